@@ -1,0 +1,22 @@
+// Windows bitmap files decoded into 0x00RRGGBB rows from the top.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A bitmap as the image loaders hand it over: rows from the top, each pixel 0x00RRGGBB.
+struct RasterBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Uncompressed 1, 4 and 8 bits with a palette, 16 bits (5-5-5 or bit fields), 24 bits, 32 bits (or bit fields).
+// False for a missing, short, compressed or malformed file; nothing outside the file is read. bitCount (when
+// given) receives the file's own bits per pixel.
+bool LoadBitmapFile(std::u16string_view path, RasterBitmap& out, int* bitCount = nullptr);
+bool DecodeBitmap(const std::uint8_t* data, std::size_t size, RasterBitmap& out, int* bitCount = nullptr);
