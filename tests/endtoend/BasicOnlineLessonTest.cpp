@@ -39,6 +39,8 @@ namespace drive = test::drive;
 
 constexpr std::uint32_t SEED = 7;
 constexpr int RANDOM_SQUARE = 5;
+// A whole game's bound: the recorded seed's game ends in some 6000 frames.
+constexpr int MAX_FRAMES = 15000;
 
 class BasicOnlineLessonTest : public EndToEndTest {
 protected:
@@ -244,6 +246,45 @@ TEST_F(BasicOnlineLessonTest, FromTheMenuThroughTheTourAndTossToTheFirstAdviceAn
         ASSERT_NO_FATAL_FAILURE(KeepTheOpeningHand());
         ASSERT_NO_FATAL_FAILURE(HearTheFirstAdvice());
         ASSERT_NO_FATAL_FAILURE(OpenTheSettingsMenu());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The whole game played out by the scripted learner, who acts only through the mouse; the end's box answered,
+// the online menu comes back with the home screen behind it.
+TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameToItsEndAndReturnsToTheOnlineMenu)
+{
+    const int code = RunProgram(SEED, [] {
+        ASSERT_NO_FATAL_FAILURE(ReachTheTable());
+        drive::TypeAtConsole(u"skipintro");
+        ASSERT_TRUE(EndToEndTest::RunUntil("the tour's end", [] { return s_pCurrentIntro == nullptr; }, 60));
+        drive::TypeAtConsole(u"skipintro");
+        test::OnlineBot bot;
+        bool humanLost = false;
+        bool cpuLost = false;
+        int turns = 0;
+        int frame = 0;
+        for (; frame < MAX_FRAMES && EndToEndTest::Screen() != 2; ++frame) {
+            bot.Step();
+            EndToEndTest::Frame();
+            if (s_GameMode == 3) {
+                humanLost = humanLost || GetPlayerState(PLAYER_HUMAN)->HasLost();
+                cpuLost = cpuLost || GetPlayerState(PLAYER_CPU)->HasLost();
+                turns = std::max(turns, s_TurnNumber);
+            }
+        }
+        std::printf("the game ended after %d frames in turn %d: %s; %d clicks, %d lands, %d creatures cast\n", frame,
+                    turns, humanLost ? "the CPU won" : (cpuLost ? "the learner won" : "no end"), bot.Clicks(),
+                    bot.LandsPlayed(), bot.CastsStarted());
+        ASSERT_EQ(EndToEndTest::Screen(), 2) << "no end within " << MAX_FRAMES << " frames";
+        EXPECT_TRUE(humanLost != cpuLost);
+        EXPECT_EQ(bot.Answered(test::Prompt::Toss), 1);
+        EXPECT_EQ(GetGameDisplay()->GetReturnScreen(), 1);
+        drive::SaveShot("online-20-back-at-the-menu");
+        ASSERT_TRUE(EndToEndTest::RunUntil("the online menu's buttons",
+                                           [] { return EndToEndTest::FindShownWindow(u"btnBack") != nullptr; }, 30));
+        ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnBack"));
+        EXPECT_TRUE(EndToEndTest::RunUntil("the home screen", [] { return EndToEndTest::Screen() == 1; }, 30));
     });
     EXPECT_EQ(code, 0);
 }
