@@ -14,6 +14,7 @@
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/SettingsMenu.h"
 #include "gamestate/TurnFlags.h"
+#include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
@@ -250,6 +251,16 @@ TEST_F(BasicOnlineLessonTest, FromTheMenuThroughTheTourAndTossToTheFirstAdviceAn
     EXPECT_EQ(code, 0);
 }
 
+// The key of the end-of-game box on the screen, empty while none shows.
+std::u16string EndBoxKey()
+{
+    for (const std::u16string_view key : {u"ONL_DeckYouText", u"ONL_CPUWonGame", u"ONL_DeckOpponentText",
+                                          u"ONL_PlayerWonGame", u"DrawGameText"})
+        if (drive::MessageWindowShows(key))
+            return std::u16string(key);
+    return {};
+}
+
 // The whole game played out by the scripted learner, who acts only through the mouse; the end's box answered,
 // the online menu comes back with the home screen behind it.
 TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameToItsEndAndReturnsToTheOnlineMenu)
@@ -259,12 +270,31 @@ TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameToItsEndAndReturnsTo
         drive::TypeAtConsole(u"skipintro");
         ASSERT_TRUE(EndToEndTest::RunUntil("the tour's end", [] { return s_pCurrentIntro == nullptr; }, 60));
         drive::TypeAtConsole(u"skipintro");
+        RegistrySettings& settings = *GetRegistrySettings();
+        const int completedBefore = settings.GetInt(u"gamescompleted");
+        const int wonBefore = settings.GetInt(u"gameswon");
         test::OnlineBot bot;
         bool humanLost = false;
         bool cpuLost = false;
         int turns = 0;
         int frame = 0;
+        std::u16string endKey;
+        int endBoxFrames = 0;
+        int cpuStepAtEnd = -1;
         for (; frame < MAX_FRAMES && EndToEndTest::Screen() != 2; ++frame) {
+            // The end's box is looked at before the learner answers it.
+            const std::u16string shown = EndBoxKey();
+            if (!shown.empty()) {
+                const Actor* const cpu = FindActorByName(u"cpuplayer");
+                if (endKey.empty()) {
+                    drive::SaveShot("online-19-game-end");
+                    cpuStepAtEnd = cpu->GetState();
+                }
+                EXPECT_EQ(cpu->GetState(), cpuStepAtEnd) << "the opponent plays on behind the end's box";
+                EXPECT_TRUE(endKey.empty() || endKey == shown) << "one end box";
+                endKey = shown;
+                ++endBoxFrames;
+            }
             bot.Step();
             EndToEndTest::Frame();
             if (s_GameMode == 3) {
@@ -273,11 +303,19 @@ TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameToItsEndAndReturnsTo
                 turns = std::max(turns, s_TurnNumber);
             }
         }
-        std::printf("the game ended after %d frames in turn %d: %s; %d clicks, %d lands, %d creatures cast\n", frame,
-                    turns, humanLost ? "the CPU won" : (cpuLost ? "the learner won" : "no end"), bot.Clicks(),
-                    bot.LandsPlayed(), bot.CastsStarted());
+        std::printf("the game ended after %d frames in turn %d: %s; %d clicks, %d lands, %d creatures cast, %d "
+                    "advice boxes answered\n",
+                    frame, turns, humanLost ? "the CPU won" : (cpuLost ? "the learner won" : "no end"), bot.Clicks(),
+                    bot.LandsPlayed(), bot.CastsStarted(), bot.Answered(test::Prompt::Advice));
         ASSERT_EQ(EndToEndTest::Screen(), 2) << "no end within " << MAX_FRAMES << " frames";
-        EXPECT_TRUE(humanLost != cpuLost);
+        ASSERT_TRUE(humanLost != cpuLost);
+        const bool deckedOut = GetPlayerState(humanLost ? PLAYER_HUMAN : PLAYER_CPU)->m_DrewFromEmptyLibrary;
+        const std::u16string_view expected = humanLost ? (deckedOut ? u"ONL_DeckYouText" : u"ONL_CPUWonGame")
+                                                       : (deckedOut ? u"ONL_DeckOpponentText" : u"ONL_PlayerWonGame");
+        EXPECT_EQ(endKey, expected);
+        EXPECT_GT(endBoxFrames, 0);
+        EXPECT_EQ(settings.GetInt(u"gamescompleted"), completedBefore + 1);
+        EXPECT_EQ(settings.GetInt(u"gameswon"), wonBefore + (cpuLost ? 1 : 0));
         EXPECT_EQ(bot.Answered(test::Prompt::Toss), 1);
         EXPECT_EQ(GetGameDisplay()->GetReturnScreen(), 1);
         drive::SaveShot("online-20-back-at-the-menu");
