@@ -171,6 +171,10 @@ void KeepTheOpeningHand()
         EndToEndTest::Frame();
     }
     ASSERT_TRUE(EndToEndTest::RunUntil("the hand kept", [] { return s_MulliganState == 1; }, 30));
+    EXPECT_EQ(drive::CardsAt(PLAYER_HUMAN, drive::Place::Hand).size(), 7u);
+    EXPECT_TRUE(drive::CardsAt(PLAYER_HUMAN, drive::Place::Table).empty());
+    EXPECT_EQ(drive::LifeOf(PLAYER_HUMAN), 20);
+    EXPECT_EQ(drive::LifeOf(PLAYER_CPU), 20);
 }
 
 // The learner goes first and so skips the draw: the advice says so, spoken once, and stays quiet while it stays up.
