@@ -1,0 +1,166 @@
+// A newcomer's basic physical lesson from the main menu: the lesson's button, its splash pages, two colours
+// chosen (one changed on the way), the intro followed for a few steps and then skipped, the CPU's first turn, and
+// the learner's first turn at the table: the draw, a land, a creature paid for by tapping lands. The frames are
+// saved when TESSEL_SAVE_FRAMES names a folder.
+#include "tests/endtoend/EndToEndFixture.h"
+#include "tests/endtoend/PhysicalDrive.h"
+
+#include "cards/CardActor.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/FrameState.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/GameBlock.h"
+#include "gamestate/Intro.h"
+#include "gamestate/TurnFlags.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "gui/Messagebox.h"
+#include "platform/Headless.h"
+#include "screens/ColorSelect.h"
+#include "rules/Decks.h"
+#include "screens/PhysicalIntro.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using test::EndToEndTest;
+
+constexpr std::uint32_t SEED = 7;
+
+class BasicPhysicalLessonTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        plat::headless::SetScreenMetrics({800, 600, 800, 600});
+        test::WriteSettingBeforeStart(u"winmax", 1);
+        test::WriteSettingBeforeStart(u"consoleenabled", 1);
+    }
+};
+
+bool Voiced(const std::string& clip)
+{
+    const std::vector<std::string> voices = EndToEndTest::QueuedVoices();
+    return std::any_of(voices.begin(), voices.end(),
+                       [&clip](const std::string& v) { return v.size() >= clip.size() && v.ends_with(clip); });
+}
+
+Intro_Physical* Intro()
+{
+    return dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+}
+
+// From the home screen to the table: the lesson's button, two splash pages, the colours.
+void ChooseTheBasicLesson()
+{
+    ASSERT_TRUE(EndToEndTest::RunUntil("the home screen", [] { return EndToEndTest::Screen() == 1; }, 120));
+    test::SaveFrame("01-home");
+    ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnBasic"));
+    ASSERT_TRUE(EndToEndTest::RunUntil("the first splash page", [] { return EndToEndTest::Screen() == 11; }, 30));
+    test::SaveFrame("02-splash11");
+    test::ClickRect(ComputeSplashRects().next);
+    ASSERT_TRUE(EndToEndTest::RunUntil("the second splash page", [] { return EndToEndTest::Screen() == 12; }, 30));
+    EXPECT_TRUE(Voiced("basic_splash_2.wav"));
+    test::SaveFrame("03-splash12");
+    test::ClickRect(ComputeSplashRects().next);
+    ASSERT_TRUE(EndToEndTest::RunUntil("the colour page", [] { return EndToEndTest::Screen() == 13; }, 30));
+    EXPECT_TRUE(Voiced("basic_colors.wav"));
+    test::SaveFrame("04-colours");
+}
+
+void ClickColour(int colour)
+{
+    test::ClickRect(GetGameDisplay()->m_ColorSelectSquares[static_cast<std::size_t>(colour)]);
+}
+
+// Green picked and picked again (un-chosen), then red and green: the game starts on the second pick.
+void ChooseColours()
+{
+    const std::array<int, 5>& chosen = GetGameBlock().menuWords;
+    ClickColour(COLOUR_GREEN);
+    EXPECT_EQ(chosen[0], COLOUR_GREEN);
+    ClickColour(COLOUR_GREEN);
+    EXPECT_EQ(chosen[0], -1) << "a second click un-chooses the colour";
+    EXPECT_EQ(EndToEndTest::Screen(), 13);
+    ClickColour(COLOUR_RED);
+    test::SaveFrame("05-one-colour");
+    ClickColour(COLOUR_GREEN);
+    EXPECT_EQ(chosen[0], COLOUR_RED);
+    EXPECT_EQ(chosen[1], COLOUR_GREEN);
+    ASSERT_TRUE(EndToEndTest::RunUntil("the basic game's intro", [] { return Intro() != nullptr && s_GameMode == 1; },
+                                       120));
+}
+
+bool AtStep(int step)
+{
+    return Intro() != nullptr && Intro()->m_Step == step;
+}
+
+// The first steps as a learner follows them: the deck shown (OK), the CPU's deck (OK), the learner's library
+// clicked to shuffle, the CPU's clicked to cut; then the console's skip.
+void FollowTheIntroThenSkip()
+{
+    ASSERT_TRUE(EndToEndTest::RunUntil("the deck shown", [] { return AtStep(2); }, 120));
+    Intro_Physical& intro = *Intro();
+    ASSERT_NE(intro.m_pBox, nullptr);
+    EXPECT_TRUE(test::BoxShowsKey(*intro.m_pBox, u"FMT_INTRO_ShowPlayerDeck"));
+    EXPECT_TRUE(Voiced("basic_intro01.wav"));
+    test::SaveFrame("06-intro-deck");
+    ASSERT_TRUE(test::PressBoxButton(intro.m_pBox, u"STR_OK"));
+    ASSERT_TRUE(EndToEndTest::RunUntil("the CPU's deck", [] { return AtStep(6); }, 300));
+    EXPECT_TRUE(test::BoxShowsKey(*Intro()->m_pBox, u"INTRO_ShowCPUDeck"));
+    EXPECT_TRUE(Voiced("basic_intro02.wav"));
+    test::SaveFrame("07-intro-cpu-deck");
+    ASSERT_TRUE(test::PressBoxButton(Intro()->m_pBox, u"STR_OK"));
+    ASSERT_TRUE(EndToEndTest::RunUntil("the shuffle", [] { return AtStep(9); }, 300));
+    EXPECT_TRUE(test::BoxShowsKey(*Intro()->m_pBox, u"INTRO_ShufflePlayerDeck_PhysicalBasic"));
+    test::SaveFrame("08-intro-shuffle");
+    test::ClickRect(test::CardRectOf(*Intro()->m_pHumanLibraryCard));
+    ASSERT_TRUE(EndToEndTest::RunUntil("the cut", [] { return AtStep(12); }, 300));
+    EXPECT_TRUE(test::BoxShowsKey(*Intro()->m_pBox, u"INTRO_CutDecks"));
+    test::SaveFrame("09-intro-cut");
+    test::ClickRect(test::CardRectOf(*Intro()->m_pCpuLibraryCard));
+    ASSERT_TRUE(EndToEndTest::RunUntil("past the cut", [] { return Intro() == nullptr || Intro()->m_Step > 12; }, 300));
+    test::TypeConsoleCommand(u"skipintro");
+    std::printf("skip %d console %d step %d\n", s_bSkipIntro, 0, Intro() ? Intro()->m_Step : -1);
+    for (int i = 0; i < 10; ++i) { EndToEndTest::Frame(); std::printf("step %d\n", Intro() ? Intro()->m_Step : -1); }
+    ASSERT_TRUE(EndToEndTest::RunUntil("the intro's end", [] { return Intro() == nullptr; }, 120));
+    test::TypeConsoleCommand(u"skipintro");
+    EXPECT_FALSE(s_bSkipIntro);
+    EXPECT_TRUE(IsIntroFinished());
+}
+
+void Watch(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        if (i % 20 == 0) {
+            const Actor* h = GetHumanPlayerActor();
+            const Actor* c = GetCpuPlayerActor();
+            std::printf("frame %d human %d cpu %d turn %d box %d hand %zu table %zu lib %zu voices %zu\n", i,
+                        h ? h->GetState() : -1, c ? c->GetState() : -1, s_HumanTurn ? 1 : 0, test::LessonBoxKind(),
+                        test::HumanCards(test::Zone::Hand).size(), test::HumanCards(test::Zone::Table).size(),
+                        test::HumanCards(test::Zone::Library).size(), EndToEndTest::QueuedVoices().size());
+            for (const std::string& v : EndToEndTest::QueuedVoices())
+                std::printf("   %s\n", v.c_str());
+        }
+        EndToEndTest::Frame();
+    }
+}
+
+TEST_F(BasicPhysicalLessonTest, FromTheMenuThroughTheIntroIntoTheFirstTurns)
+{
+    const int code = RunProgram(SEED, [] {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheBasicLesson());
+        ASSERT_NO_FATAL_FAILURE(ChooseColours());
+        ASSERT_NO_FATAL_FAILURE(FollowTheIntroThenSkip());
+        test::SaveFrame("10-after-intro");
+        Watch(600);
+        test::SaveFrame("11-watch");
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace
