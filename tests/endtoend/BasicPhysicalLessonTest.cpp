@@ -9,12 +9,22 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/AdviceState.h"
 #include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
 #include "gamestate/TurnFlags.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "gui/CardSpecificDialog.h"
+#include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
+#include "gui/TextButton.h"
+#include "gui/WordBalloon.h"
+#include "lessons/CardDropPhysical.h"
+#include "lessons/CpuPhysicalTurn.h"
+#include "lessons/UntapDrawPrompts.h"
+#include "rules/BoardQueries.h"
+#include "rules/PlayerState.h"
 #include "platform/Headless.h"
 #include "screens/ColorSelect.h"
 #include "rules/Decks.h"
@@ -22,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -125,12 +136,94 @@ void FollowTheIntroThenSkip()
     test::ClickRect(test::CardRectOf(*Intro()->m_pCpuLibraryCard));
     ASSERT_TRUE(EndToEndTest::RunUntil("past the cut", [] { return Intro() == nullptr || Intro()->m_Step > 12; }, 300));
     test::TypeConsoleCommand(u"skipintro");
-    std::printf("skip %d console %d step %d\n", s_bSkipIntro, 0, Intro() ? Intro()->m_Step : -1);
-    for (int i = 0; i < 10; ++i) { EndToEndTest::Frame(); std::printf("step %d\n", Intro() ? Intro()->m_Step : -1); }
     ASSERT_TRUE(EndToEndTest::RunUntil("the intro's end", [] { return Intro() == nullptr; }, 120));
     test::TypeConsoleCommand(u"skipintro");
     EXPECT_FALSE(s_bSkipIntro);
     EXPECT_TRUE(IsIntroFinished());
+}
+
+bool Shown(const GUI_Window* window)
+{
+    return window != nullptr && GetGameDisplay()->IsWindowRegistered(window) && !window->IsHidden();
+}
+
+// The card dialogs a learner reads and closes with OK on the way, by card id.
+std::vector<int> s_DialogsRead;
+
+bool ReadCardDialog()
+{
+    CardSpecificDialog* const dialog = GetCurrentDialog();
+    if (!Shown(dialog) || dialog->GetButtonCount() == 0)
+        return false;
+    s_DialogsRead.push_back(dialog->GetCardId());
+    const TextButton* const ok = dialog->GetButton(0);
+    test::ClickAt((ok->GetLeft() + ok->GetRight()) / 2, (ok->GetTop() + ok->GetBottom()) / 2);
+    return true;
+}
+
+// Runs frames until done holds, the learner reading and closing the card dialogs that come up meanwhile.
+bool RunReading(std::string_view what, const std::function<bool()>& done, int bound)
+{
+    return EndToEndTest::RunUntil(what, [&done] { return done() || (ReadCardDialog() && done()); }, bound);
+}
+
+const Actor& Human()
+{
+    return *GetHumanPlayerActor();
+}
+
+// The CPU begins (it wins the basic lesson's roll): the learner's side waits at the gate while the CPU plays, and
+// the CPU's balloon hands the turn over.
+void WatchTheCpusFirstTurn()
+{
+    ASSERT_NE(GetHumanPlayerActor(), nullptr);
+    ASSERT_NE(GetCpuPlayerActor(), nullptr);
+    EXPECT_EQ(test::HumanCards(test::Zone::Hand).size(), 7u);
+    EXPECT_EQ(CountCpuHandCards(), 7);
+    int learnerSteps = 0;
+    ASSERT_TRUE(RunReading("the CPU's balloon",
+                           [&learnerSteps] {
+                               learnerSteps = std::max(learnerSteps, Human().GetState());
+                               return Shown(GetCpuTurnBalloon());
+                           },
+                           1500));
+    EXPECT_FALSE(s_HumanTurn);
+    EXPECT_EQ(learnerSteps, 0) << "the learner's driver stays at the gate through the CPU's turn";
+    EXPECT_EQ(test::HumanCards(test::Zone::Hand).size(), 7u);
+    EXPECT_TRUE(Voiced("opp_yourturn.wav"));
+    test::SaveFrame("10-cpu-turn-over");
+    ASSERT_TRUE(test::PressBoxButton(GetCpuTurnBalloon(), u"STR_OK"));
+    ASSERT_TRUE(RunReading("the learner's turn", [] { return s_HumanTurn; }, 300));
+}
+
+// The draw: the box asks for it with its voice; the top card of the library is dragged to the hand. A second card
+// pulled at once is refused (too many) and goes back onto the library.
+void DrawTheFirstCard()
+{
+    ASSERT_TRUE(RunReading("the draw-step box", [] { return test::LessonBoxKind() == KIND_DRAW_STEP; }, 600));
+    EXPECT_EQ(Human().GetState(), 2);
+    EXPECT_TRUE(test::BoxShowsKey(*GetLessonBox(), u"PHYSDLG_BASIC_DrawStep1"));
+    for (const std::string& v : EndToEndTest::QueuedVoices()) std::printf("draw voice %s\n", v.c_str());
+    test::SaveFrame("11-draw-box");
+    const PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+    const int next = human.m_NextDrawIndex;
+    RasterRect library;
+    GetGameDisplay()->GetPlayerLibraryRect(library, true);
+    RasterRect hand;
+    GetGameDisplay()->GetHandAreaRect(hand);
+    const int libraryX = (library.left + library.right) / 2;
+    const int libraryY = (library.top + library.bottom) / 2;
+    test::Drag(libraryX, libraryY, (hand.left + hand.right) / 2, hand.bottom - 30);
+    ASSERT_TRUE(RunReading("the card in the hand", [] { return test::HumanCards(test::Zone::Hand).size() == 8; }, 60));
+    EXPECT_EQ(human.m_NextDrawIndex, next + 1);
+    EXPECT_NE(test::LessonBoxKind(), KIND_DRAW_STEP) << "the draw closes its box";
+    // At once a second card: the error stands while the card is still held; it is put back on the pile.
+    test::Drag(libraryX, libraryY, (hand.left + hand.right) / 2, hand.bottom - 30);
+    ASSERT_TRUE(RunReading("the too-many error", [] { return test::LessonBoxKind() == KIND_BAD_DRAW; }, 30));
+    EXPECT_TRUE(test::BoxShowsKey(*GetLessonBox(), u"PHYSDLG_Error_BadDrawTooMany1"));
+    EXPECT_TRUE(Voiced("error_BadDraw_extra.wav"));
+    test::SaveFrame("12-too-many");
+    std::printf("hand %zu next %d flight %p\n", test::HumanCards(test::Zone::Hand).size(), human.m_NextDrawIndex, (void*)GetTableFlow().cardDrawnByHand);
 }
 
 void Watch(int frames)
@@ -156,9 +249,10 @@ TEST_F(BasicPhysicalLessonTest, FromTheMenuThroughTheIntroIntoTheFirstTurns)
         ASSERT_NO_FATAL_FAILURE(ChooseTheBasicLesson());
         ASSERT_NO_FATAL_FAILURE(ChooseColours());
         ASSERT_NO_FATAL_FAILURE(FollowTheIntroThenSkip());
-        test::SaveFrame("10-after-intro");
-        Watch(600);
-        test::SaveFrame("11-watch");
+        ASSERT_NO_FATAL_FAILURE(WatchTheCpusFirstTurn());
+        ASSERT_NO_FATAL_FAILURE(DrawTheFirstCard());
+        Watch(200);
+        test::SaveFrame("19-watch");
     });
     EXPECT_EQ(code, 0);
 }
