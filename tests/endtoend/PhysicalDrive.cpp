@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::u16string_view CONFIG_KEY = u"SOFTWARE\\Quendral\\Varrow Tessel Edition Intl\\Config";
 constexpr int DRAG_STEPS = 6;
+constexpr int SETTLE_FRAMES = 10;
 
 void Queue(plat::EventType type, int x, int y)
 {
@@ -83,6 +84,9 @@ void Drag(int fromX, int fromY, int toX, int toY)
     for (int step = 1; step <= DRAG_STEPS; ++step)
         Queue(plat::EventType::MouseMove, fromX + (toX - fromX) * step / DRAG_STEPS,
               fromY + (toY - fromY) * step / DRAG_STEPS);
+    // The card eases after the pointer: it is let go once it has caught up, as a person watches it arrive.
+    for (int frame = 0; frame < SETTLE_FRAMES; ++frame)
+        EndToEndTest::Frame();
     Queue(plat::EventType::ButtonUp, toX, toY);
 }
 
