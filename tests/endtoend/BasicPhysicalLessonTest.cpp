@@ -4,6 +4,9 @@
 // saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/endtoend/EndToEndFixture.h"
 #include "tests/endtoend/PhysicalDrive.h"
+#include "tests/app/ScriptedLearner.h"
+
+#include "app/Application.h"
 
 #include "cards/CardActor.h"
 #include "engine/scene/Actor.h"
@@ -24,6 +27,7 @@
 #include "gui/WordBalloon.h"
 #include "lessons/CardDropPhysical.h"
 #include "lessons/CpuPhysicalTurn.h"
+#include "lessons/PhysicalTurnAdvice.h"
 #include "lessons/PlayChecks.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "rules/BoardQueries.h"
@@ -276,6 +280,56 @@ TEST_F(BasicPhysicalLessonTest, FromTheMenuThroughTheIntroIntoTheFirstTurns)
         ASSERT_NO_FATAL_FAILURE(WatchTheCpusFirstTurn());
         ASSERT_NO_FATAL_FAILURE(DrawTheFirstCard());
         ASSERT_NO_FATAL_FAILURE(PlayTheFirstLand());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The same path to the table with the intro skipped at once, then the scripted learner plays the game out: the end
+// box for the outcome shows once, the game is counted once (won only when won), and its button on paying for
+// spells leads to the explanation screen and from there back home.
+// Whole physical games do not end yet on this branch: the scripted learner does not play lands, spells or attacks.
+TEST_F(BasicPhysicalLessonTest, DISABLED_TheScriptedLearnerPlaysTheGameToItsEnd)
+{
+    constexpr int MAX_FRAMES = 20000;
+    const int code = RunProgram(SEED, [] {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheBasicLesson());
+        ASSERT_NO_FATAL_FAILURE(ChooseColours());
+        test::TypeConsoleCommand(u"skipintro");
+        ASSERT_TRUE(EndToEndTest::RunUntil("the intro's end", [] { return Intro() == nullptr; }, 200));
+        test::TypeConsoleCommand(u"skipintro");
+        const int played = s_GamesCompleted;
+        const int won = s_GamesWon;
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(EndToEndTest::RunUntil("the end of the game", [&learner] {
+            if (test::LessonBoxKind() == KIND_GAME_OVER)
+                return true;
+            learner.Step();
+            return false;
+        }, MAX_FRAMES));
+        const PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+        const PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+        const bool learnerWon = !human.HasLost();
+        EXPECT_NE(human.HasLost(), cpu.HasLost());
+        const PlayerState& loser = learnerWon ? cpu : human;
+        const bool decked = loser.m_LossState == LOSS_EMPTY_LIBRARY;
+        const char16_t* const key = learnerWon ? (decked ? u"PHYSDLG_WonByDecking" : u"PHYSDLG_WonByDamage")
+                                               : (decked ? u"PHYSDLG_LostByDecking" : u"PHYSDLG_LostByDamage");
+        Messagebox* const box = GetLessonBox();
+        EXPECT_TRUE(test::BoxShowsKey(*box, key));
+        test::SaveFrame("30-game-over");
+        // Frames later the same box stands alone and the game was counted once.
+        for (int frame = 0; frame < 60; ++frame)
+            EndToEndTest::Frame();
+        EXPECT_EQ(GetLessonBox(), box);
+        EXPECT_EQ(s_GamesCompleted, played + 1);
+        EXPECT_EQ(s_GamesWon, won + (learnerWon ? 1 : 0));
+        ASSERT_TRUE(test::PressBoxButton(box, u"PHYSDLG_BASIC_ENDGAME_ExplainPayForSpells"));
+        ASSERT_TRUE(EndToEndTest::RunUntil("the explanation of paying for spells",
+                                           [] { return EndToEndTest::Screen() == 20; }, 120));
+        test::SaveFrame("31-explain-paying");
+        ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnExit"));
+        ASSERT_TRUE(EndToEndTest::RunUntil("the home screen", [] { return EndToEndTest::Screen() == 1; }, 120));
+        EXPECT_EQ(s_GamesCompleted, played + 1);
     });
     EXPECT_EQ(code, 0);
 }
