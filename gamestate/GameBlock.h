@@ -6,7 +6,7 @@
 
 struct GameBlock {
     // Set to -1 when the table returns to the menus.
-    std::array<int, 5> menuWords{};
+    std::array<int, 5> menuWords{-1, -1, -1, -1, -1};
     int resetWord = 0;
     std::array<int, 6> flowWords{};
 };

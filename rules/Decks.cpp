@@ -5,6 +5,7 @@
 #include "cards/CardIds.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
+#include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
@@ -31,9 +32,25 @@ Row Expand(std::initializer_list<Run> runs)
     return row;
 }
 
-int s_HumanColours[2] = {COLOUR_WHITE, COLOUR_BLUE};
-int s_CpuColours[3] = {COLOUR_BLACK, COLOUR_RED, COLOUR_GREEN};
 int s_ForcedFirst[2] = {0, 0};
+
+// The colours live once, in the words the colour page fills (two for the learner, then the three others); a slot
+// not chosen, as in a game started without the colour page, takes white, blue, black, red and green in order.
+int ChosenColour(std::size_t slot)
+{
+    const int colour = GetGameBlock().menuWords[slot];
+    return colour >= 0 && colour <= COLOUR_GREEN ? colour : static_cast<int>(slot);
+}
+
+int HumanColour(int index)
+{
+    return ChosenColour(static_cast<std::size_t>(index));
+}
+
+int CpuColour(int index)
+{
+    return ChosenColour(static_cast<std::size_t>(index) + 2);
+}
 DeckList s_Decks[2] = {};
 std::array<int, 7> s_ForcedHand{};
 bool s_Redeal = false;
@@ -322,11 +339,10 @@ CardActor* CreateCardActor(int id, int owner)
 
 void SetChosenColours(int human1, int human2, int cpu1, int cpu2, int cpu3)
 {
-    s_HumanColours[0] = std::clamp(human1, 0, 4);
-    s_HumanColours[1] = std::clamp(human2, 0, 4);
-    s_CpuColours[0] = std::clamp(cpu1, 0, 4);
-    s_CpuColours[1] = std::clamp(cpu2, 0, 4);
-    s_CpuColours[2] = std::clamp(cpu3, 0, 4);
+    std::array<int, 5>& words = GetGameBlock().menuWords;
+    words = {human1, human2, cpu1, cpu2, cpu3};
+    for (int& colour : words)
+        colour = std::clamp(colour, COLOUR_WHITE, COLOUR_GREEN);
 }
 
 void SetForcedFirstCard(int player, int id)
@@ -475,9 +491,9 @@ void SetupDecks()
     DeckList& deck = s_Decks[PLAYER_HUMAN];
     if (IsOnlineLesson()) {
         if (s_GameMode == 3)
-            SetupOpeningHandMode3(s_HumanColours[0], s_HumanColours[1]);
-        const Row row1 = HumanRow(s_GameMode, s_HumanColours[0]);
-        const Row row2 = HumanRow(s_GameMode, s_HumanColours[1]);
+            SetupOpeningHandMode3(HumanColour(0), HumanColour(1));
+        const Row row1 = HumanRow(s_GameMode, HumanColour(0));
+        const Row row2 = HumanRow(s_GameMode, HumanColour(1));
         BuildDeckFromRows(deck, row1.data(), row2.data(), nullptr);
         // A deal that never passes keeps the last one.
         for (int tries = 0; tries < DEAL_TRIES; ++tries) {
@@ -499,9 +515,9 @@ void SetupCpuDeck()
 {
     DeckList& deck = s_Decks[PLAYER_CPU];
     if (IsOnlineLesson()) {
-        const Row row1 = CpuRow(s_GameMode, s_CpuColours[0]);
-        const Row row2 = CpuRow(s_GameMode, s_CpuColours[1]);
-        const Row row3 = CpuRow(s_GameMode, s_CpuColours[2]);
+        const Row row1 = CpuRow(s_GameMode, CpuColour(0));
+        const Row row2 = CpuRow(s_GameMode, CpuColour(1));
+        const Row row3 = CpuRow(s_GameMode, CpuColour(2));
         BuildDeckFromRows(deck, row1.data(), row2.data(), row3.data());
         for (int tries = 0; tries < DEAL_TRIES; ++tries) {
             ShuffleCpuLibrary();
@@ -600,8 +616,8 @@ void AddLands(Row& cards, int colour, int count)
 
 void BuildHumanDeckBasic(DeckList& deck)
 {
-    const int c1 = s_HumanColours[0];
-    const int c2 = s_HumanColours[1];
+    const int c1 = HumanColour(0);
+    const int c2 = HumanColour(1);
     Row cards;
     for (const int colour : {c1, c2}) {
         AddLands(cards, colour, 8);
@@ -644,7 +660,7 @@ void BuildHumanDeckBasic(DeckList& deck)
 
 void BuildCpuDeckBasic(DeckList& deck)
 {
-    const int* const colours = s_CpuColours;
+    const int colours[3] = {CpuColour(0), CpuColour(1), CpuColour(2)};
     Row cards;
     for (int i = 0; i < 3; ++i) {
         AddLands(cards, colours[i], 6);
@@ -692,8 +708,8 @@ void BuildCpuDeckBasic(DeckList& deck)
 
 void BuildHumanDeckAdvanced(DeckList& deck)
 {
-    const int c1 = s_HumanColours[0];
-    const int c2 = s_HumanColours[1];
+    const int c1 = HumanColour(0);
+    const int c2 = HumanColour(1);
     Row cards;
     for (const int colour : {c1, c2}) {
         const Row own = AdvancedCards(colour, true);
@@ -719,11 +735,11 @@ void BuildCpuDeckAdvanced(DeckList& deck)
 {
     Row cards;
     for (int i = 0; i < 3; ++i) {
-        const Row own = AdvancedCards(s_CpuColours[i], false);
+        const Row own = AdvancedCards(CpuColour(i), false);
         cards.insert(cards.end(), own.begin(), own.end());
-        AddLands(cards, s_CpuColours[i], 6);
+        AddLands(cards, CpuColour(i), 6);
     }
-    std::vector<int> pool(s_CpuColours, s_CpuColours + 3);
+    std::vector<int> pool = {CpuColour(0), CpuColour(1), CpuColour(2)};
     int order[3];
     for (int& colour : order) {
         const int k = Rand() % static_cast<int>(pool.size());
@@ -763,7 +779,7 @@ const DeckList& GetDeckList(int player)
 
 int GetDeckColour(int player)
 {
-    return player == 0 ? s_HumanColours[0] : s_CpuColours[0];
+    return player == 0 ? HumanColour(0) : CpuColour(0);
 }
 
 int GetOpeningHandSize()

@@ -20,6 +20,7 @@
 #include "gui/SpriteList.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
+#include "lessons/DrawingHand.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonQueries.h"
 #include "lessons/UntapDrawPrompts.h"
@@ -1092,6 +1093,10 @@ void Intro_Physical::RunStep()
         if (CountCpuHand() <= 6) {
             if (!s_bSkipIntro && !IsCpuOpeningHandDealt())
                 return;
+            // A skip deals the hand at once: the drawing hand's deal under way stops, or its backs still in
+            // flight would become cards beyond the seven.
+            if (s_bSkipIntro)
+                ResetDrawHand();
             RemoveCpuHand();
             StartCpuHandDeal(m_CpuHandSize);
             return;

@@ -1,3 +1,4 @@
+#include "gamestate/GameBlock.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "tests/rules/RulesGame.h"
@@ -74,6 +75,26 @@ TEST_F(DecksTest, EveryModeAndColourPairBuildsFullDecks)
             }
         }
     }
+}
+
+// The colour page writes the learner's two colours and the three others into the game block: the decks are built
+// from those, not from colours the page never sees.
+TEST_F(DecksTest, TheColourPagesChoiceBuildsBothDecks)
+{
+    s_GameMode = 1;
+    plat::SeedRand(3);
+    GetGameBlock().menuWords = {COLOUR_RED, COLOUR_GREEN, COLOUR_WHITE, COLOUR_BLUE, COLOUR_BLACK};
+    DeckList human{};
+    DeckList cpu{};
+    BuildHumanDeckBasic(human);
+    BuildCpuDeckBasic(cpu);
+    EXPECT_EQ(LandsOf(human, COLOUR_RED), 8);
+    EXPECT_EQ(LandsOf(human, COLOUR_GREEN), 8);
+    EXPECT_EQ(LandsOf(human, COLOUR_WHITE) + LandsOf(human, COLOUR_BLUE) + LandsOf(human, COLOUR_BLACK), 0);
+    EXPECT_GE(LandsOf(cpu, COLOUR_WHITE), 6);
+    EXPECT_EQ(GetDeckColour(PLAYER_HUMAN), COLOUR_RED);
+    EXPECT_EQ(GetDeckColour(PLAYER_CPU), COLOUR_WHITE);
+    GetGameBlock().menuWords.fill(-1);
 }
 
 TEST_F(DecksTest, BasicDeckArrangesTheOpeningSeven)
