@@ -266,8 +266,8 @@ std::u16string EndBoxKey()
 }
 
 // The whole game played out by the scripted learner, who acts only through the mouse; the end's box answered,
-// the online menu comes back with the home screen behind it.
-TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameToItsEndAndReturnsToTheOnlineMenu)
+// the online menu comes back with the home screen behind it, and from there a second game begins as the first.
+TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameOutAndTheNextGameStartsAfresh)
 {
     const int code = RunProgram(SEED, [] {
         ASSERT_NO_FATAL_FAILURE(ReachTheTable());
@@ -326,7 +326,15 @@ TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameToItsEndAndReturnsTo
         ASSERT_TRUE(EndToEndTest::RunUntil("the online menu's buttons",
                                            [] { return EndToEndTest::FindShownWindow(u"btnBack") != nullptr; }, 30));
         ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnBack"));
-        EXPECT_TRUE(EndToEndTest::RunUntil("the home screen", [] { return EndToEndTest::Screen() == 1; }, 30));
+        ASSERT_TRUE(EndToEndTest::RunUntil("the home screen", [] { return EndToEndTest::Screen() == 1; }, 30));
+        // The same way again: the next game starts afresh, with its tour, its toss and a new hand.
+        ASSERT_NO_FATAL_FAILURE(ReachTheTable());
+        drive::TypeAtConsole(u"skipintro");
+        ASSERT_TRUE(EndToEndTest::RunUntil("the tour's end", [] { return s_pCurrentIntro == nullptr; }, 60));
+        drive::TypeAtConsole(u"skipintro");
+        ASSERT_NO_FATAL_FAILURE(TossTheCoin());
+        ASSERT_NO_FATAL_FAILURE(KeepTheOpeningHand());
+        EXPECT_EQ(s_TurnNumber, 1);
     });
     EXPECT_EQ(code, 0);
 }
