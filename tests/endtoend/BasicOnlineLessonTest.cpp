@@ -6,7 +6,7 @@
 #include "tests/endtoend/EndToEndFixture.h"
 #include "tests/app/OnlineBot.h"
 
-#include "cards/CardActor.h"
+#include "engine/core/RegistrySettings.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -14,12 +14,8 @@
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/SettingsMenu.h"
 #include "gamestate/TurnFlags.h"
-#include "engine/core/RegistrySettings.h"
-#include "engine/core/StringTable.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
-#include "gui/OldButton.h"
-#include "gui/OldDialog.h"
 #include "lessons/OnlineAdvisor.h"
 #include "lessons/OnlineTurnServices.h"
 #include "platform/Headless.h"
@@ -78,8 +74,11 @@ bool FreePointIn(const RasterRect& area, int& x, int& y)
 // From the home screen through the online menu and its pages to the table of the basic online game.
 void ReachTheTable()
 {
-    ASSERT_TRUE(EndToEndTest::RunUntil("the home screen", [] { return EndToEndTest::Screen() == 1 &&
-                                                                       EndToEndTest::FindShownWindow(u"btnOnline"); },
+    ASSERT_TRUE(EndToEndTest::RunUntil("the home screen",
+                                       [] {
+                                           return EndToEndTest::Screen() == 1 &&
+                                                  EndToEndTest::FindShownWindow(u"btnOnline") != nullptr;
+                                       },
                                        120));
     drive::SaveShot("online-01-home");
     ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnOnline"));
@@ -111,7 +110,8 @@ void ReachTheTable()
 void FollowTheTourThenSkipIt()
 {
     for (const int step : {2, 4, 6}) {
-        ASSERT_TRUE(EndToEndTest::RunUntil("the tour's step", [step] { return Tour() != nullptr && Tour()->GetStep() == step; }, 60));
+        ASSERT_TRUE(EndToEndTest::RunUntil(
+            "the tour's step", [step] { return Tour() != nullptr && Tour()->GetStep() == step; }, 60));
         if (step == 2)
             drive::SaveShot("online-06-tour-library");
         int x = 0;
@@ -119,7 +119,8 @@ void FollowTheTourThenSkipIt()
         ASSERT_TRUE(FreePointIn(Tour()->GetHighlight(), x, y)) << step;
         drive::PressAt(x, y, plat::BUTTON_LEFT);
     }
-    ASSERT_TRUE(EndToEndTest::RunUntil("the tour's fourth region", [] { return Tour() != nullptr && Tour()->GetStep() == 8; }, 60));
+    ASSERT_TRUE(EndToEndTest::RunUntil(
+        "the tour's fourth region", [] { return Tour() != nullptr && Tour()->GetStep() == 8; }, 60));
     drive::SaveShot("online-07-tour-manapool");
     drive::TypeAtConsole(u"skipintro");
     ASSERT_TRUE(EndToEndTest::RunUntil("the tour's end", [] { return s_pCurrentIntro == nullptr; }, 60));
@@ -131,12 +132,18 @@ void FollowTheTourThenSkipIt()
 // The dice: the note on the real game read and closed, then the winner goes first or the loser acknowledges.
 void TossTheCoin()
 {
-    ASSERT_TRUE(EndToEndTest::RunUntil("the real-game note", [] { return drive::MessageWindowShows(u"ONL_RealGameText"); }, 300));
+    ASSERT_TRUE(EndToEndTest::RunUntil(
+        "the real-game note", [] { return drive::MessageWindowShows(u"ONL_RealGameText"); }, 300));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b011.wav"), 1);
     drive::SaveShot("online-08-coin-toss");
     ASSERT_TRUE(drive::PressMessageWindowButton(u"ONL_RealGameText"));
     test::OnlineBot bot;
-    ASSERT_TRUE(EndToEndTest::RunUntil("the toss's result", [] { return drive::MessageWindowShows(u"ONL_OpponentGoesFirst") || drive::MessageWindowShows(u"ONL_YouWonDieRoll"); }, 120));
+    ASSERT_TRUE(EndToEndTest::RunUntil("the toss's result",
+                                       [] {
+                                           return drive::MessageWindowShows(u"ONL_OpponentGoesFirst") ||
+                                                  drive::MessageWindowShows(u"ONL_YouWonDieRoll");
+                                       },
+                                       120));
     drive::SaveShot("online-09-toss-result");
     const bool won = drive::MessageWindowShows(u"ONL_YouWonDieRoll");
     if (won) {
@@ -155,15 +162,19 @@ void TossTheCoin()
 // The dealt hand explained and kept.
 void KeepTheOpeningHand()
 {
-    ASSERT_TRUE(EndToEndTest::RunUntil("the dealt hand", [] { return drive::MessageWindowShows(u"ONL_DrawCards"); }, 120));
+    ASSERT_TRUE(EndToEndTest::RunUntil(
+        "the dealt hand", [] { return drive::MessageWindowShows(u"ONL_DrawCards"); }, 120));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b014a.wav"), 1);
     ASSERT_TRUE(drive::PressMessageWindowButton(u"ONL_DrawCards"));
-    ASSERT_TRUE(EndToEndTest::RunUntil("the hand's colours", [] { return drive::PressAnyMessageWindowButton(); }, 60));
-    EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b015.wav"), 1);
+    // The hand's colours are a formatted text: the window is known by its spoken words.
+    ASSERT_TRUE(EndToEndTest::RunUntil(
+        "the hand's colours", [] { return drive::TimesClipSounded(u"data\\wavsonl\\b015.wav") == 1; }, 60));
+    drive::SaveShot("online-10-hand-colours");
+    ASSERT_TRUE(drive::PressAnyMessageWindowButton());
     ASSERT_TRUE(EndToEndTest::RunUntil("the mulligan question",
                                        [] { return drive::MessageWindowShows(u"ONL_MulliganExpText"); }, 120));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b026.wav"), 1);
-    drive::SaveShot("online-10-mulligan");
+    drive::SaveShot("online-11-mulligan");
     test::OnlineBot bot;
     bot.PressFieldButtonNow(0);
     while (bot.ClickPending()) {
@@ -180,12 +191,13 @@ void KeepTheOpeningHand()
 // The learner goes first and so skips the draw: the advice says so, spoken once, and stays quiet while it stays up.
 void HearTheFirstAdvice()
 {
+    ASSERT_TRUE(s_HumanTurn) << "with the recorded seed the learner wins the toss and goes first";
     ASSERT_TRUE(EndToEndTest::RunUntil("the first advice", [] { return GetOnlineAdviceBox() != nullptr; }, 120));
     EXPECT_EQ(GetOnlineAdvice(), 5);
     EXPECT_EQ(GetOnlineAdviceBox()->GetText(), KeyText(u"ONL_SkippedDrawStep"));
     EXPECT_TRUE(EndToEndTest::RunUntil("the advice spoken",
                                        [] { return drive::TimesClipSounded(u"data\\wavsonl\\b031.wav") == 1; }, 10));
-    drive::SaveShot("online-11-first-advice");
+    drive::SaveShot("online-12-first-advice");
     // Long after the clip has ended the same advice is still up, and not spoken again.
     for (int frame = 0; frame < 300; ++frame)
         EndToEndTest::Frame();
@@ -228,14 +240,14 @@ void OpenTheSettingsMenu()
             ASSERT_TRUE(EndToEndTest::RunUntil("the menu's explanation",
                                                [] { return drive::MessageWindowShows(u"GSM_EXPLAIN_SETTINGS"); }, 10));
             if (opening == 1)
-                drive::SaveShot("online-12-settings-explained");
+                drive::SaveShot("online-13-settings-explained");
             ASSERT_TRUE(drive::PressMessageWindowButton(u"GSM_EXPLAIN_SETTINGS"));
         }
         EndToEndTest::Frame();
         EXPECT_FALSE(drive::MessageWindowShows(u"GSM_EXPLAIN_SETTINGS"));
         EXPECT_FALSE(GetSettingsMenu().explaining);
         if (opening == 1)
-            drive::SaveShot("online-13-settings-menu");
+            drive::SaveShot("online-14-settings-menu");
         const SettingsMenuState& menu = GetSettingsMenu();
         drive::PressAt(menu.x + 300, menu.y + 450, plat::BUTTON_LEFT);
         EXPECT_FALSE(GetTableSelection().settingsMenuOpen);

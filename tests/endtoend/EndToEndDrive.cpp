@@ -56,7 +56,8 @@ void QueueChar(char16_t ch)
 std::vector<std::uint8_t> ReadFileFrom(std::u16string_view path, std::size_t offset)
 {
     plat::File file;
-    if (!file.Open(path, "rb") || file.Size() < static_cast<std::int64_t>(offset) || !file.Seek(static_cast<long>(offset), 0))
+    if (!file.Open(path, "rb") || file.Size() < static_cast<std::int64_t>(offset) ||
+        !file.Seek(static_cast<std::int64_t>(offset), 0))
         return {};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()) - offset);
     bytes.resize(file.Read(bytes.data(), bytes.size()));
