@@ -415,6 +415,9 @@ void CpuOnlineTurn(Actor* actor)
         ShowGameEnd();
         return;
     }
+    // The learner's driver shows the end's box: the game is over, and the opponent plays no further behind it.
+    if (GetPlayerState(PLAYER_HUMAN)->HasLost())
+        return;
     if (s_CpuBlockStep == 1 || s_CpuBlockStep == 2) {
         ChooseCpuBlockers();
         return;

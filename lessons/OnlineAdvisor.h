@@ -11,7 +11,7 @@ class Messagebox;
 void OnlineAdvisor();
 // The advice box on the screen, or null.
 Messagebox* GetOnlineAdviceBox();
-// The advice number on the screen, 0 when none.
+// The advice number: the advice on the screen, or the one last answered until the situation changes; 0 when none.
 int GetOnlineAdvice();
 // At a scene reset, when every actor goes, and at shutdown: the box goes, unregistered.
 void DeleteOnlineAdviceBox();

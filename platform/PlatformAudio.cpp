@@ -50,6 +50,8 @@ std::map<AudioBuffer, Voice> s_voices;
 std::optional<Voice> s_clip;
 bool s_recordClips = false;
 std::vector<std::size_t> s_startedClips;
+std::vector<std::uint64_t> s_startedClipDigests;
+std::vector<std::uint64_t> s_startedBufferDigests;
 // Main thread only: a device that failed to open is not tried again until AudioOpen, since every try of a
 // missing device costs time and error lines.
 bool s_outputFailed = false;
@@ -342,6 +344,9 @@ AudioResult AudioPlay(AudioBuffer buffer, bool loop)
     voice->playing = true;
     voice->loop = loop;
     voice->played = 0;
+    if (s_recordClips)
+        s_startedBufferDigests.push_back(
+            headless::SoundDigest(voice->samples->bytes.data(), voice->samples->bytes.size()));
     return AudioResult::Ok;
 }
 
@@ -435,8 +440,10 @@ bool AudioPlayClip(const void* waveFile, std::size_t size)
     if (s_clip || s_clipBusy)
         return false;
     std::shared_ptr<Samples> samples = DecodeWave(static_cast<const std::uint8_t*>(waveFile), size);
-    if (s_recordClips)
+    if (s_recordClips) {
         s_startedClips.push_back(samples ? size : 0);
+        s_startedClipDigests.push_back(samples ? headless::SoundDigest(waveFile, size) : 0);
+    }
     // Without an output nothing would ever finish the clip, so it is not kept.
     if (!samples || !output)
         return true;
@@ -476,6 +483,8 @@ void ResetAudio()
     s_clipBusy = false;
     s_recordClips = false;
     s_startedClips.clear();
+    s_startedClipDigests.clear();
+    s_startedBufferDigests.clear();
     s_outputFailed = false;
     s_failedOutputOpens = 0;
 }
@@ -519,11 +528,35 @@ void RecordStartedClips()
     const std::lock_guard lock(s_mutex);
     s_recordClips = true;
     s_startedClips.clear();
+    s_startedClipDigests.clear();
+    s_startedBufferDigests.clear();
 }
 
 const std::vector<std::size_t>& StartedClips()
 {
     return s_startedClips;
+}
+
+const std::vector<std::uint64_t>& StartedClipDigests()
+{
+    return s_startedClipDigests;
+}
+
+const std::vector<std::uint64_t>& StartedBufferDigests()
+{
+    return s_startedBufferDigests;
+}
+
+std::uint64_t SoundDigest(const void* data, std::size_t size)
+{
+    // 64-bit FNV-1a.
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto* const bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        digest ^= bytes[i];
+        digest *= 1099511628211ull;
+    }
+    return digest;
 }
 
 } // namespace headless

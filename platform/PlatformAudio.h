@@ -96,9 +96,16 @@ std::vector<std::int16_t> MixAudio(std::size_t frames);
 int PlayingAudioBuffers();
 // Tries to open the output device that failed since ResetAudio.
 int FailedOutputOpens();
-// Starts keeping the byte sizes of started clips (a test's record; nothing is kept unless asked for).
+// Starts keeping the started clips and buffers (a test's record; nothing is kept unless asked for).
 void RecordStartedClips();
 // Byte sizes of the clips started since RecordStartedClips, in order (0 for one that could not be decoded).
 const std::vector<std::size_t>& StartedClips();
+// The same clips by what they sounded: SoundDigest of each whole wave file (0 for one that could not be decoded),
+// so that a test names a clip by its file.
+const std::vector<std::uint64_t>& StartedClipDigests();
+// Buffers started with AudioPlay since RecordStartedClips, in order: SoundDigest of their sample bytes.
+const std::vector<std::uint64_t>& StartedBufferDigests();
+// A 64-bit digest of the bytes (FNV-1a), as the records above keep them.
+std::uint64_t SoundDigest(const void* data, std::size_t size);
 
 } // namespace plat::headless

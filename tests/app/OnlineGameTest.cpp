@@ -9,6 +9,7 @@
 #include "cards/MessagePrompts.h"
 #include "cards/PlayerHud.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -641,6 +642,45 @@ TEST_F(OnlineGameTest, WholeGamesEndWithTheTableSoundAndReplayTheSame)
                 "longest %d frames; answered %s\n",
                 games, static_cast<double>(turns) / games, static_cast<double>(frames) / games, humanWins, cpuWins,
                 draws, longest, AnsweredText(all).c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The learner's life runs out in the opponent's turn: the end's box stands, and behind it the opponent plays no
+// further (no next step, no prompt in the message field) until the box is answered.
+TEST_F(OnlineGameTest, AfterTheLearnerHasLostTheOpponentPlaysNoFurther)
+{
+    RunInside([] {
+        SetChosenColours(0, 1, 2, 3, 4);
+        plat::SeedRand(7);
+        s_RequestedGameMode = 3;
+        s_GameMode = -1;
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        const auto cpuMain = [] {
+            const Actor* const cpu = FindActorByName(u"cpuplayer");
+            return s_GameBegun && !s_HumanTurn && cpu != nullptr && cpu->GetState() == 5;
+        };
+        int frame = 0;
+        for (; frame < 6000 && !cpuMain(); ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        ASSERT_TRUE(cpuMain()) << "the opponent's main phase never came";
+        PlayerState::SetLife(PLAYER_HUMAN, 0, 0);
+        const std::u16string field = OnlinePromptOwner();
+        for (int i = 0; i < 600; ++i)
+            TickOnce();
+        EXPECT_EQ(FindActorByName(u"cpuplayer")->GetState(), 5);
+        EXPECT_FALSE(s_HumanTurn);
+        EXPECT_EQ(OnlinePromptOwner(), field);
+        bool endShown = false;
+        for (const OldDialog* const dialog : GetGameDisplay()->m_RegisteredMessageDialogs)
+            endShown = endShown || (!dialog->IsHidden() && dialog->GetText() == GetString(u"ONL_CPUWonGame"));
+        EXPECT_TRUE(endShown);
+    });
 }
 
 } // namespace

@@ -88,9 +88,12 @@ void EndToEndTest::TearDown()
 int EndToEndTest::RunProgram(std::uint32_t seed, const std::function<void()>& body)
 {
     // What the installer writes, and the settings a first run would write with the language choice as asked.
-    plat::RegSetString(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallPath", plat::FromUtf8(m_Install.Path()));
-    plat::RegSetString(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallLang", u"English");
-    plat::RegSetDword(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallType", 1);
+    if (m_InstallValues) {
+        plat::RegSetString(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallPath",
+                           plat::FromUtf8(m_Install.Path()));
+        plat::RegSetString(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallLang", u"English");
+        plat::RegSetDword(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallType", 1);
+    }
     if (!plat::RegKeyExists(plat::Hive::LocalMachine, SETTINGS_KEY)) {
         GetRegistrySettings();
         DeleteRegistrySettings();

@@ -25,6 +25,8 @@ protected:
     const TempDir& Install() const { return m_Install; }
     // The value the setting starts with (0 unless a test sets it before RunProgram).
     void SetShowLanguageSelect(int value) { m_ShowLanguageSelect = value; }
+    // The program started as if never installed: no install values at all.
+    void LeaveOutInstallValues() { m_InstallValues = false; }
     // Starts the program and runs body inside its loop, then quits; the program's exit code.
     int RunProgram(std::uint32_t seed, const std::function<void()>& body);
 
@@ -51,6 +53,7 @@ private:
     std::optional<ScopedCurrentFolder> m_Folder;
     std::optional<std::string> m_PreviousRuntime;
     int m_ShowLanguageSelect = 0;
+    bool m_InstallValues = true;
 };
 
 } // namespace test

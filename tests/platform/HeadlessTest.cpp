@@ -152,6 +152,17 @@ TEST(Headless, StartedClipsAreKeptOnlyWhenATestAsks)
     hl::RecordStartedClips();
     ASSERT_TRUE(plat::AudioPlayClip(clip.data(), clip.size()));
     EXPECT_EQ(hl::StartedClips(), std::vector<std::size_t>{clip.size()});
+    // The clip is named by its bytes, a buffer by its samples.
+    EXPECT_EQ(hl::StartedClipDigests(), std::vector<std::uint64_t>{hl::SoundDigest(clip.data(), clip.size())});
+    plat::AudioBuffer buffer = 0;
+    ASSERT_EQ(plat::AudioOpen(), plat::AudioResult::Ok);
+    ASSERT_EQ(plat::AudioCreateBuffer({1, 22050, 16, 2}, 4, buffer), plat::AudioResult::Ok);
+    const std::uint8_t samples[4] = {1, 2, 3, 4};
+    ASSERT_EQ(plat::AudioWriteBuffer(buffer, 0, samples, 4), plat::AudioResult::Ok);
+    ASSERT_EQ(plat::AudioPlay(buffer, false), plat::AudioResult::Ok);
+    EXPECT_EQ(hl::StartedBufferDigests(), std::vector<std::uint64_t>{hl::SoundDigest(samples, 4)});
+    EXPECT_NE(hl::SoundDigest(samples, 4), hl::SoundDigest(samples, 3));
+    plat::AudioReleaseBuffer(buffer);
 }
 
 TEST(Processes, RealSpawnReportsExitCodesAndFailures)
