@@ -540,7 +540,10 @@ void DrawPhysicalTable()
     for (CardActor* card : cards) {
         bool land = false;
         const bool libraryShown = !card->IsInLibrary() || card == flow.pendingSlots[1];
-        if ((card->GetTapState() == TAP_OFF_TABLE && card != flow.pendingSlots[1]) || card->IsExitMoveForward() ||
+        // A refused card parked in a pending slot lies on the table, off it by its tap state, until the learner
+        // takes it back: it must show, and have its window for the press that picks it up.
+        const bool parked = std::find(flow.pendingSlots.begin(), flow.pendingSlots.end(), card) != flow.pendingSlots.end();
+        if ((card->GetTapState() == TAP_OFF_TABLE && !parked) || card->IsExitMoveForward() ||
             card->m_Arrived || card->IsHeld() || !libraryShown || !IsShownPhysical(card, land))
             continue;
         const bool keepTarget = IsSpecialSlot(card) ||

@@ -418,6 +418,37 @@ TEST_F(TableDrawingTest, PhysicalTableCardsGetAWindowWhereTheyShow)
     held->EndDrag();
 }
 
+// A card refused by the lesson (a second land, an unaffordable or mistimed card) lies parked in a pending slot,
+// off the table by its tap state and out of the hand: it shows where it lies, and the mouse finds it there to
+// take it back.
+TEST_F(TableDrawingTest, ParkedCardsShowWhereTheyLieAndTheMouseFindsThem)
+{
+    TableFlowState& flow = GetTableFlow();
+    for (std::size_t slot = 0; slot < flow.pendingSlots.size(); ++slot) {
+        CardActor* const card = OnTable(slot == 0 ? m_Mountain : m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+        const Vector3 place(300.0f + 80.0f * static_cast<float>(slot), 400.0f, 150.0f);
+        card->m_TargetPoint = place;
+        card->m_Position = place;
+        flow.pendingSlots[slot] = card;
+        DrawPhysicalTable();
+        RebuildCardWindows();
+        DrawPhysicalTable();
+        const TableCardDraw* const drawn = Drawn(card);
+        ASSERT_NE(drawn, nullptr) << "slot " << slot;
+        EXPECT_FLOAT_EQ(card->m_TargetPoint.x, place.x) << "slot " << slot << " keeps its place";
+        EXPECT_FLOAT_EQ(card->m_TargetPoint.y, place.y) << "slot " << slot;
+        const GUI_Window* const window =
+            GetGUIManager()->GetWindowAt(static_cast<int>(drawn->x) + 10, static_cast<int>(drawn->y) + 10);
+        EXPECT_EQ(GetCardWindowActor(window), card) << "slot " << slot;
+        flow.pendingSlots[slot] = nullptr;
+        card->SetHeld(true);
+    }
+    // Out of every slot, a card off the table is not drawn.
+    CardActor* const loose = OnTable(m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+    DrawPhysicalTable();
+    EXPECT_EQ(Drawn(loose), nullptr);
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardWindows.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -266,9 +267,24 @@ void PlayTheFirstLand()
     EXPECT_EQ(GetUnaffordableCard(), second);
     EXPECT_EQ(test::HumanCards(test::Zone::Table).size(), 1u);
     test::SaveFrame("15-second-land");
-    // The refused land glides aside and waits there; a press on it is taken as tapping a land on the table,
-    // not as picking it up (noticed, left to the tap handler's owner).
-    ASSERT_TRUE(RunReading("the refused land aside", [second] { return !second->IsHeld(); }, 30));
+    // The refused land lies where it came to rest, with the mouse finding it: the learner takes it back.
+    ASSERT_TRUE(RunReading("the refused land at rest", [second] {
+        return !second->IsHeld() && second->m_Position.x == second->m_TargetPoint.x &&
+               second->m_Position.y == second->m_TargetPoint.y;
+    }, 120));
+    const RasterRect aside = test::CardRectOf(*second);
+    const GUI_Window* const under =
+        GetGUIManager()->GetWindowAt((aside.left + aside.right) / 2, aside.top + 20);
+    EXPECT_EQ(GetCardWindowActor(under), second) << "the refused land shows where it lies";
+    test::SaveFrame("16-refused-land-aside");
+    RasterRect hand;
+    GetGameDisplay()->GetHandAreaRect(hand);
+    test::DragCard(*second, (hand.left + hand.right) / 2, hand.bottom - 30);
+    ASSERT_TRUE(RunReading("the refused land back in the hand", [second] { return second->IsHeld(); }, 60));
+    EXPECT_EQ(GetUnaffordableCard(), nullptr);
+    EXPECT_NE(test::LessonBoxKind(), KIND_PLAY_ERROR) << "taking the land back ends its error";
+    EXPECT_EQ(test::HumanCards(test::Zone::Table).size(), 1u);
+    test::SaveFrame("17-refused-land-back");
 }
 
 TEST_F(BasicPhysicalLessonTest, FromTheMenuThroughTheIntroIntoTheFirstTurns)
