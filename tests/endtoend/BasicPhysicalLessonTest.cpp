@@ -220,9 +220,9 @@ void DrawTheFirstCard()
     GetGameDisplay()->GetPlayerLibraryRect(library, true);
     RasterRect hand;
     GetGameDisplay()->GetHandAreaRect(hand);
-    // The top card is taken by its upper part, as a person picks a card off a pile.
-    const int libraryX = library.left + 20;
-    const int libraryY = library.top + 20;
+    // The card waiting on the pile is taken where a person presses a pile: its middle.
+    const int libraryX = (library.left + library.right) / 2;
+    const int libraryY = (library.top + library.bottom) / 2;
     test::Drag(libraryX, libraryY, (hand.left + hand.right) / 2, hand.bottom - 30);
     ASSERT_TRUE(RunReading("the card in the hand", [] { return test::HumanCards(test::Zone::Hand).size() == 8; }, 60));
     EXPECT_EQ(human.m_NextDrawIndex, next) << "the drawn card was the one waiting on the pile";
