@@ -7,6 +7,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/sound/HintRegistry.h"
 #include "engine/sound/VoiceQueue.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -155,7 +156,9 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         AddString(row.key, row.key);
         s_CompletedTurns = row.ended;
         GetTurnAdviceState().adviceTurn = s_HumanTurnCount;
-        GetTurnAdviceState().landPlayedThisTurn = row.landPlayed;
+        GetCardMoveState().landPlayedTurn = -1;
+        if (row.landPlayed)
+            MarkLandPlayed();
         s_PastCombat = false;
         m_human->SetState(5);
         EXPECT_TRUE(Advice());
@@ -166,6 +169,36 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
             EXPECT_TRUE(VoiceQueued(row.voice));
         else
             EXPECT_EQ(VoiceQueueLength(), 0u);
+    }
+}
+
+// The land advice stands until the learner plays the turn's land; the drop handling marks the land played and
+// closes the box, and the advice is not given again that turn: the first turn's box comes, on a later turn the
+// main-phase box.
+TEST_F(StepAdviceTest, TheLandAdviceGoesOnceTheTurnsLandIsPlayed)
+{
+    struct Row {
+        int turn;
+        int after;
+    };
+    for (const Row row : {Row{1, 44}, Row{3, 4}}) {
+        SCOPED_TRACE(row.turn);
+        TearDown();
+        SetUp();
+        s_HumanTurnCount = row.turn;
+        GetCardMoveState().landPlayedTurn = -1;
+        s_PastCombat = false;
+        Card(RED_LAND, PLAYER_HUMAN, true);
+        Card(CREATURE, PLAYER_HUMAN, true);
+        m_human->SetState(5);
+        Advice();
+        ASSERT_EQ(ShownKind(), 45) << "a land in the hand and none played";
+        Advice();
+        EXPECT_EQ(ShownKind(), 45) << "it stands while the land waits";
+        MarkLandPlayed();
+        CloseLessonBox();
+        Advice();
+        EXPECT_EQ(ShownKind(), row.after);
     }
 }
 
