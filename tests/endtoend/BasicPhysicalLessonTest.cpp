@@ -257,6 +257,8 @@ void PlayTheFirstLand()
     test::DragCard(*land, (area.left + area.right) / 2 - 60, (area.top + area.bottom) / 2);
     ASSERT_TRUE(RunReading("the land on the table", [land] { return !land->IsHeld() && !land->IsDragging(); }, 60));
     EXPECT_EQ(land->GetTapState(), TAP_READY);
+    EXPECT_TRUE(RunReading("the land advice gone", [] { return test::LessonBoxKind() != 45; }, 10))
+        << "the land advice stands after the land is down";
     test::SaveFrame("14-first-land");
     CardActor* const second = test::FirstInHand(true);
     ASSERT_NE(second, nullptr);
