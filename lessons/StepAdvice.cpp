@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
 #include "cards/TableInput.h"
+#include "engine/core/LanguageManager.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/Actor.h"
@@ -17,6 +18,7 @@
 #include "gamestate/TurnAdviceState.h"
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
+#include "lessons/CardDropPhysical.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonQueries.h"
 #include "lessons/PhysicalCombatAdvice.h"
@@ -449,9 +451,20 @@ void AdviseMainPhaseBox()
         PlayVoice(text.voice);
 }
 
+// The bad-draw error stands its reading time before the phase's advice takes the box: the refused card goes at
+// once, so nothing else holds the advice back.
+bool IsBadDrawErrorBeingRead()
+{
+    if (!BoxShows(KIND_BAD_DRAW) || !IsLessonBoxShowing())
+        return false;
+    const LanguageManager* const languages = GetLanguageManager();
+    const std::uint32_t delay = GetAdviceDelayForLanguage(languages != nullptr ? languages->GetLanguageId() : 0);
+    return plat::TimeGetTime() - GetLessonTime() < delay;
+}
+
 bool AdviseMainPhase(Actor* human)
 {
-    if (!IsMainPhaseQuiet())
+    if (!IsMainPhaseQuiet() || IsBadDrawErrorBeingRead())
         return true;
     if (IsNormalDialogShown() || HasNormalDialogQueued()) {
         UnregisterBox();

@@ -236,6 +236,10 @@ void DrawTheFirstCard()
     ASSERT_TRUE(RunReading("the pulled card gone back", [] { return GetTableFlow().cardDrawnByHand == nullptr; }, 60));
     EXPECT_EQ(test::HumanCards(test::Zone::Hand).size(), 8u);
     EXPECT_EQ(human.m_NextDrawIndex, next) << "the refused card is not used up";
+    // The error stays up long enough to be read (a few seconds), then the main phase's advice takes its place.
+    for (int frame = 0; frame < 120; ++frame)
+        EndToEndTest::Frame();
+    EXPECT_EQ(test::LessonBoxKind(), KIND_BAD_DRAW) << "the error stands two seconds after the card went back";
 }
 
 RasterRect PlayArea()
@@ -249,8 +253,8 @@ RasterRect PlayArea()
 void PlayTheFirstLand()
 {
     ASSERT_TRUE(RunReading("the main phase", [] { return Human().GetState() == 5; }, 120));
+    ASSERT_TRUE(RunReading("the land advice", [] { return test::LessonBoxKind() == 45; }, 600));
     test::SaveFrame("13-main-phase");
-    EXPECT_EQ(test::LessonBoxKind(), 45) << "the main phase's advice";
     CardActor* const land = test::FirstInHand(true);
     ASSERT_NE(land, nullptr);
     const RasterRect area = PlayArea();

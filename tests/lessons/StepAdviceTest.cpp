@@ -2,6 +2,7 @@
 // main-phase box that falls silent after six turns, the End Turn button held back by a must-attack creature, and
 // the discard box's count.
 #include "cards/CardActor.h"
+#include "cards/TableInput.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -11,10 +12,13 @@
 #include "gamestate/Intro.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
 #include "gamestate/TurnAdviceState.h"
 #include "lessons/CpuPhysicalTurn.h"
+#include "lessons/CardDropPhysical.h"
 #include "lessons/LessonBox.h"
 #include "lessons/TurnAdvice.h"
+#include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "rules/PlayerState.h"
 #include "tests/lessons/LessonFixture.h"
@@ -200,6 +204,35 @@ TEST_F(StepAdviceTest, TheLandAdviceGoesOnceTheTurnsLandIsPlayed)
         Advice();
         EXPECT_EQ(ShownKind(), row.after);
     }
+}
+
+// A card back pulled off the pile right after the draw is refused and taken away at its release; its error
+// stands the reading time before the main phase's advice takes the box.
+TEST_F(StepAdviceTest, TheBadDrawErrorStandsItsReadingTimeBeforeTheMainPhaseAdvice)
+{
+    AddString(u"PHYSDLG_Error_BadDrawTooMany1", u"Just one card!");
+    s_PastCombat = false;
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    m_human->SetState(5);
+    Advice();
+    ASSERT_EQ(ShownKind(), 45) << "the land advice";
+    GetCardMoveState().lastDrawTime = plat::TimeGetTime() - 500;
+    CardActor* const prop = Card(0, PLAYER_HUMAN, true);
+    GetTableFlow().cardDrawnByHand = prop;
+    prop->m_Position.Set(300.0f, 200.0f, 0.0f);
+    SetDraggedCard(prop);
+    HandleCardDropPhysical(prop);
+    ASSERT_EQ(ShownKind(), KIND_BAD_DRAW);
+    ASSERT_EQ(GetTableFlow().cardDrawnByHand, nullptr) << "the card back goes at its release";
+    Advice();
+    EXPECT_EQ(ShownKind(), KIND_BAD_DRAW) << "the error is not replaced at once";
+    plat::headless::AdvanceTime(5900);
+    Advice();
+    EXPECT_EQ(ShownKind(), KIND_BAD_DRAW) << "nor before the reading time has passed";
+    plat::headless::AdvanceTime(200);
+    Advice();
+    EXPECT_EQ(ShownKind(), 45) << "then the advice comes back";
+    GetTableFlow().pendingRemovals.clear();
 }
 
 TEST_F(StepAdviceTest, TheDiscardBoxCountsTheCardsOverSeven)
