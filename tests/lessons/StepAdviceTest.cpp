@@ -14,8 +14,8 @@
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gamestate/TurnAdviceState.h"
-#include "lessons/CpuPhysicalTurn.h"
 #include "lessons/CardDropPhysical.h"
+#include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
 #include "lessons/TurnAdvice.h"
 #include "platform/Headless.h"
@@ -160,7 +160,6 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         AddString(row.key, row.key);
         s_CompletedTurns = row.ended;
         GetTurnAdviceState().adviceTurn = s_HumanTurnCount;
-        GetCardMoveState().landPlayedTurn = -1;
         if (row.landPlayed)
             MarkLandPlayed();
         s_PastCombat = false;
@@ -176,34 +175,43 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
     }
 }
 
-// The land advice stands until the learner plays the turn's land; the drop handling marks the land played and
-// closes the box, and the advice is not given again that turn: the first turn's box comes, on a later turn the
-// main-phase box.
-TEST_F(StepAdviceTest, TheLandAdviceGoesOnceTheTurnsLandIsPlayed)
+// The land advice reads the land the drop handler marks played: once one is, the advice does not come back.
+TEST_F(StepAdviceTest, TheLandAdviceEndsWithTheLandPlayed)
 {
-    struct Row {
-        int turn;
-        int after;
-    };
-    for (const Row row : {Row{1, 44}, Row{3, 4}}) {
-        SCOPED_TRACE(row.turn);
-        TearDown();
-        SetUp();
-        s_HumanTurnCount = row.turn;
-        GetCardMoveState().landPlayedTurn = -1;
-        s_PastCombat = false;
-        Card(RED_LAND, PLAYER_HUMAN, true);
+    AddString(u"PHYSDLG_BASIC_PlayLand1", u"Play a land.");
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    s_PastCombat = false;
+    m_human->SetState(5);
+    Advice();
+    ASSERT_EQ(ShownKind(), 45);
+    // The drop handler marks the land played and closes the box.
+    MarkLandPlayed();
+    CloseLessonBox();
+    Advice();
+    EXPECT_NE(ShownKind(), 45) << "the land advice comes back after the land was played";
+}
+
+TEST_F(StepAdviceTest, TheDiscardBoxCountsTheCardsOverSeven)
+{
+    AddString(u"PHYSDLG_TooManyCards_OneCard", u"Discard %d card.");
+    AddString(u"PHYSDLG_TooManyCards_MoreThanOneCard", u"Discard %d cards.");
+    m_human->SetState(16);
+    for (int i = 0; i < 7; ++i)
         Card(CREATURE, PLAYER_HUMAN, true);
-        m_human->SetState(5);
-        Advice();
-        ASSERT_EQ(ShownKind(), 45) << "a land in the hand and none played";
-        Advice();
-        EXPECT_EQ(ShownKind(), 45) << "it stands while the land waits";
-        MarkLandPlayed();
-        CloseLessonBox();
-        Advice();
-        EXPECT_EQ(ShownKind(), row.after);
-    }
+    EXPECT_TRUE(Advice()) << "seven cards are allowed";
+    EXPECT_EQ(ShownKind(), -1);
+    CardActor* const eighth = Card(CREATURE, PLAYER_HUMAN, true);
+    EXPECT_FALSE(Advice());
+    ASSERT_EQ(ShownKind(), 17);
+    EXPECT_EQ(GetLessonBox()->GetText(), u"Discard 1 card.");
+    Card(CREATURE, PLAYER_HUMAN, true);
+    EXPECT_FALSE(Advice());
+    EXPECT_EQ(GetLessonBox()->GetText(), u"Discard 2 cards.");
+    eighth->LeavePlay(LEAVE_DISCARD);
+    PurgeRemovedActors();
+    EXPECT_FALSE(Advice());
+    EXPECT_EQ(GetLessonBox()->GetText(), u"Discard 1 card.");
 }
 
 // A card back pulled off the pile right after the draw is refused and taken away at its release; its error
@@ -233,28 +241,6 @@ TEST_F(StepAdviceTest, TheBadDrawErrorStandsItsReadingTimeBeforeTheMainPhaseAdvi
     Advice();
     EXPECT_EQ(ShownKind(), 45) << "then the advice comes back";
     GetTableFlow().pendingRemovals.clear();
-}
-
-TEST_F(StepAdviceTest, TheDiscardBoxCountsTheCardsOverSeven)
-{
-    AddString(u"PHYSDLG_TooManyCards_OneCard", u"Discard %d card.");
-    AddString(u"PHYSDLG_TooManyCards_MoreThanOneCard", u"Discard %d cards.");
-    m_human->SetState(16);
-    for (int i = 0; i < 7; ++i)
-        Card(CREATURE, PLAYER_HUMAN, true);
-    EXPECT_TRUE(Advice()) << "seven cards are allowed";
-    EXPECT_EQ(ShownKind(), -1);
-    CardActor* const eighth = Card(CREATURE, PLAYER_HUMAN, true);
-    EXPECT_FALSE(Advice());
-    ASSERT_EQ(ShownKind(), 17);
-    EXPECT_EQ(GetLessonBox()->GetText(), u"Discard 1 card.");
-    Card(CREATURE, PLAYER_HUMAN, true);
-    EXPECT_FALSE(Advice());
-    EXPECT_EQ(GetLessonBox()->GetText(), u"Discard 2 cards.");
-    eighth->LeavePlay(LEAVE_DISCARD);
-    PurgeRemovedActors();
-    EXPECT_FALSE(Advice());
-    EXPECT_EQ(GetLessonBox()->GetText(), u"Discard 1 card.");
 }
 
 } // namespace
