@@ -6,6 +6,7 @@
 #include "rules/CombatLinks.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
 #include "tests/cards/TableBehaviourFixture.h"
 
 #include <gtest/gtest.h>
@@ -447,6 +448,30 @@ TEST_F(TableDrawingTest, ParkedCardsShowWhereTheyLieAndTheMouseFindsThem)
     CardActor* const loose = OnTable(m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
     DrawPhysicalTable();
     EXPECT_EQ(Drawn(loose), nullptr);
+}
+
+// A spell out of the hand but not yet a permanent shows on the table: the learner's card while its lands are
+// tapped (being cast, or in payment) and a card waiting on the stack; each takes a place of its own.
+TEST_F(TableDrawingTest, SpellsOnTheirWayShowOnTheTable)
+{
+    CardActor* const bear = OnTable(m_Creature);
+    CardActor* const cast = OnTable(m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+    CardActor* const paid = OnTable(m_Sorcery, PLAYER_HUMAN, TAP_OFF_TABLE);
+    CardActor* const stacked = OnTable(m_Creature, PLAYER_CPU, TAP_OFF_TABLE);
+    GetTableFlow().castingCard = cast;
+    GetTableSelection().pendingSpell = paid;
+    stacked->SetOnStack(true);
+    DrawPhysicalTable();
+    for (const CardActor* const card : {bear, cast, paid, stacked})
+        EXPECT_NE(Drawn(card), nullptr);
+    EXPECT_EQ(GetGameDisplay()->m_TableSlots[0].permanentCount, 3) << "the bear, the creature and the sorcery";
+    EXPECT_NE(cast->m_TargetPoint.x, bear->m_TargetPoint.x) << "the cast creature has a slot of its own";
+    GetTableFlow().castingCard = nullptr;
+    GetTableSelection().pendingSpell = nullptr;
+    stacked->SetOnStack(false);
+    DrawPhysicalTable();
+    for (const CardActor* const card : {cast, paid, stacked})
+        EXPECT_EQ(Drawn(card), nullptr) << "off the table again";
 }
 
 } // namespace
