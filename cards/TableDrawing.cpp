@@ -552,9 +552,11 @@ void DrawPhysicalTable()
         const bool libraryShown = !card->IsInLibrary() || card == flow.pendingSlots[1];
         // A refused card parked in a pending slot lies on the table, off it by its tap state, until the learner
         // takes it back: it must show, and have its window for the press that picks it up.
-        const bool parked = std::find(flow.pendingSlots.begin(), flow.pendingSlots.end(), card) != flow.pendingSlots.end();
-        if ((card->GetTapState() == TAP_OFF_TABLE && !parked && !IsSpellOnItsWay(card)) || card->IsExitMoveForward() ||
-            card->m_Arrived || card->IsHeld() || !libraryShown || !IsShownPhysical(card, land))
+        const bool parked =
+            std::find(flow.pendingSlots.begin(), flow.pendingSlots.end(), card) != flow.pendingSlots.end();
+        const bool offTable = card->GetTapState() == TAP_OFF_TABLE && !parked && !IsSpellOnItsWay(card);
+        if (offTable || card->IsExitMoveForward() || card->m_Arrived || card->IsHeld() || !libraryShown ||
+            !IsShownPhysical(card, land))
             continue;
         const bool keepTarget = IsSpecialSlot(card) ||
                                 (card->IsExitMoveBackward() && (IsCardInDelayedSet(card) || card->m_EasingStopped));
