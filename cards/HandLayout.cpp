@@ -268,7 +268,7 @@ static void CreateWaitingCardWindow(CardActor* card)
     const GameDisplay& display = *GetGameDisplay();
     if (IsPhysicalLesson() && card->IsInLibrary() && card->m_DrawAnimation == 0) {
         RasterRect pile;
-        display.GetPlayerLibraryRect(pile, false);
+        display.GetPlayerLibraryRect(pile, true);
         CreateCardWindowAt(card, pile.left, pile.top, pile.right - pile.left, pile.bottom - pile.top);
         return;
     }
