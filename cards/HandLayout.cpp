@@ -261,6 +261,21 @@ int PhaseForState(int state, int phase, bool online)
     }
 }
 
+// A card on its way to the hand. The card the turn's draw leaves on the library pile is taken from anywhere on
+// the pile, as the learner sees it lie there; a press beside a counter-sized corner would be lost.
+static void CreateWaitingCardWindow(CardActor* card)
+{
+    const GameDisplay& display = *GetGameDisplay();
+    if (IsPhysicalLesson() && card->IsInLibrary() && card->m_DrawAnimation == 0) {
+        RasterRect pile;
+        display.GetPlayerLibraryRect(pile, true);
+        CreateCardWindowAt(card, pile.left, pile.top, pile.right - pile.left, pile.bottom - pile.top);
+        return;
+    }
+    const RasterRect& counter = display.m_CounterBoxes[0][0];
+    CreateCardWindowForActor(card, counter.right - counter.left, counter.bottom - counter.top + 8);
+}
+
 void UpdateHandCards()
 {
     TableInputState& input = GetTableInput();
@@ -291,8 +306,7 @@ void UpdateHandCards()
                 if (card->m_DrawAnimation == 0 && !card->IsInLibrary())
                     CreateCardWindowForActor(card, display.GetCardWidth(), display.GetCardHeight());
                 else if (GetTableFlow().pendingSlots[1] == nullptr)
-                    CreateCardWindowForActor(card, display.m_CounterBoxes[0][0].right - display.m_CounterBoxes[0][0].left,
-                                             display.m_CounterBoxes[0][0].bottom - display.m_CounterBoxes[0][0].top + 8);
+                    CreateWaitingCardWindow(card);
             }
             ++heldCount;
         }

@@ -24,6 +24,7 @@
 #include "rules/BoardSteps.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
 
 #include <algorithm>
 #include <array>
@@ -202,6 +203,14 @@ bool IsSpecialSlot(const CardActor* card)
     const TableFlowState& flow = GetTableFlow();
     return std::find(flow.pendingSlots.begin(), flow.pendingSlots.end(), card) != flow.pendingSlots.end() ||
            flow.cardDrawnByHand == card;
+}
+
+// A card out of the hand but not yet a permanent lies on the table: the learner's spell while its lands are
+// tapped, and a spell waiting on the stack (the top one glows).
+bool IsSpellOnItsWay(const CardActor* card)
+{
+    return card != nullptr && (card == GetTableFlow().castingCard || card == GetTableSelection().pendingSpell ||
+                               card->IsOnStack());
 }
 
 bool IsLateSpecialSlot(const CardActor* card)
@@ -514,8 +523,9 @@ void DrawPhysicalTable()
         bool land = false;
         const bool leavingShown = card->IsNotLeaving() || (card->IsExitMoveBackward() && !IsCardInDelayedSet(card));
         const bool special = IsLateSpecialSlot(card) || card == flow.cardDrawnByHand;
-        if (card->GetTapState() == TAP_OFF_TABLE || card->IsHeld() || card->IsInLibrary() || special ||
-            card->m_Arrived || !leavingShown || !IsShownPhysical(card, land))
+        const bool offTable = card->GetTapState() == TAP_OFF_TABLE && !IsSpellOnItsWay(card);
+        if (offTable || card->IsHeld() || card->IsInLibrary() || special || card->m_Arrived || !leavingShown ||
+            !IsShownPhysical(card, land))
             continue;
         CountCard(s_State.owners[static_cast<std::size_t>(OwnerIndex(card))], card, land);
     }
@@ -540,8 +550,13 @@ void DrawPhysicalTable()
     for (CardActor* card : cards) {
         bool land = false;
         const bool libraryShown = !card->IsInLibrary() || card == flow.pendingSlots[1];
-        if ((card->GetTapState() == TAP_OFF_TABLE && card != flow.pendingSlots[1]) || card->IsExitMoveForward() ||
-            card->m_Arrived || card->IsHeld() || !libraryShown || !IsShownPhysical(card, land))
+        // A refused card parked in a pending slot lies on the table, off it by its tap state, until the learner
+        // takes it back: it must show, and have its window for the press that picks it up.
+        const bool parked =
+            std::find(flow.pendingSlots.begin(), flow.pendingSlots.end(), card) != flow.pendingSlots.end();
+        const bool offTable = card->GetTapState() == TAP_OFF_TABLE && !parked && !IsSpellOnItsWay(card);
+        if (offTable || card->IsExitMoveForward() || card->m_Arrived || card->IsHeld() || !libraryShown ||
+            !IsShownPhysical(card, land))
             continue;
         const bool keepTarget = IsSpecialSlot(card) ||
                                 (card->IsExitMoveBackward() && (IsCardInDelayedSet(card) || card->m_EasingStopped));

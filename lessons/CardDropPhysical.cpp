@@ -236,6 +236,8 @@ void ShowBadDrawError()
         DeleteLessonBox();
         ShowBox(KIND_BAD_DRAW, 200, 200, soon ? u"PHYSDLG_Error_BadDrawTooMany1" : u"PHYSDLG_Error_BadDrawTooMany2",
                 nullptr);
+        // The prop goes at its release, so the error must stand its reading time on its own.
+        StampLessonTime();
         Speak(soon ? u"vo_phys\\error_BadDraw_extra.wav" : u"vo_phys\\error_BadDraw_mistime.wav");
     }
     if (WordBalloon* const balloon = GetCpuTurnBalloon()) {

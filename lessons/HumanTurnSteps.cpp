@@ -488,7 +488,9 @@ void RunHumanTurnStep(Actor* actor)
         return;
     case HUMAN_STEP_MAIN1:
         PostDialogEvent(1, nullptr);
-        s_PastCombat = s_GameMode == 1 && s_HumanTurnCount == 1;
+        // Only the basic game's learner who began has no combat in his first turn; after the CPU began, the
+        // learner's first main phase is the first of its turn.
+        s_PastCombat = s_GameMode == 1 && s_bCpuStarted == 0 && s_HumanTurnCount == 1;
         PostDialogEvent(3, nullptr);
         s_StepFlag = true;
         actor->SetState(HUMAN_STEP_MAIN);

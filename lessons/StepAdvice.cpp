@@ -3,12 +3,14 @@
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
 #include "cards/TableInput.h"
+#include "engine/core/LanguageManager.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -16,6 +18,7 @@
 #include "gamestate/TurnAdviceState.h"
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
+#include "lessons/CardDropPhysical.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonQueries.h"
 #include "lessons/PhysicalCombatAdvice.h"
@@ -157,7 +160,6 @@ void BeginAdviceTurn()
     advice.adviceTurn = s_HumanTurnCount;
     advice.landAdviceAnswered = false;
     advice.lastSuggestedCreature = nullptr;
-    advice.landPlayedThisTurn = false;
 }
 
 // ---- Step 0 -----------------------------------------------------------------------------------------------------
@@ -218,7 +220,7 @@ void ShowUntapHint(int lands, int creatures)
 
 bool AdviseUntap()
 {
-    Advice().untapStepFlag = true;
+    GetCardMoveState().untapPromptUp = true;
     int lands = 0;
     int creatures = 0;
     CountTappedLandsAndCreatures(PLAYER_HUMAN, &lands, &creatures);
@@ -299,7 +301,7 @@ bool IsMainPhaseQuiet()
 bool AdviseLand()
 {
     TurnAdviceState& advice = Advice();
-    if (!IsBasic() || advice.landPlayedThisTurn || advice.landAdviceAnswered || !HumanHasLandInHand() ||
+    if (!IsBasic() || IsLandPlayedThisTurn() || advice.landAdviceAnswered || !HumanHasLandInHand() ||
         Count(KIND_LAND) > 2)
         return false;
     if (BoxShows(KIND_LAND)) {
@@ -372,7 +374,7 @@ bool AdviseCreature()
 bool AdviseFirstTurn(Actor* human, bool& result)
 {
     if (!IsBasic() || s_PastCombat || s_HumanTurnCount != 1 || Count(KIND_FIRST_TURN) != 0 ||
-        FindCardActorByState(PLAYER_HUMAN) != 0 || !Advice().landPlayedThisTurn)
+        FindCardActorByState(PLAYER_HUMAN) != 0 || !IsLandPlayedThisTurn())
         return false;
     if (BoxShows(KIND_FIRST_TURN) && IsLessonBoxShowing()) {
         if (IsAnswered(KIND_FIRST_TURN)) {
@@ -401,7 +403,7 @@ MainBoxText PreCombatText()
     const bool talk = s_CompletedTurns <= SILENT_AFTER_TURNS;
     if (!IsBasic())
         return {u"PRE_PHYSDLG_ADV_PreCombatMainPhase", talk ? u"vo_phys\\adv_precombatmain.wav" : nullptr};
-    if (Advice().landPlayedThisTurn && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_1) < 3)
+    if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_1) < 3)
         return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft", u"vo_phys\\basic_PreCombatMain_NoLandLeft.wav"};
     return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", talk ? u"vo_phys\\basic_precombatmain.wav" : nullptr};
 }
@@ -410,7 +412,7 @@ MainBoxText PostCombatText()
 {
     const bool talk = s_CompletedTurns <= SILENT_AFTER_TURNS;
     if (IsBasic()) {
-        if (Advice().landPlayedThisTurn && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_2) < 3)
+        if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_2) < 3)
             return {u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft",
                     u"vo_phys\\basic_PostCombatMain_NoLandLeft.wav"};
         if ((!HumanHasLandInHand() && FindCardActorByState(PLAYER_HUMAN) == 0) || GetTableInput().handCount == 0)
@@ -449,9 +451,20 @@ void AdviseMainPhaseBox()
         PlayVoice(text.voice);
 }
 
+// The bad-draw error stands its reading time before the phase's advice takes the box: the refused card goes at
+// once, so nothing else holds the advice back.
+bool IsBadDrawErrorBeingRead()
+{
+    if (!BoxShows(KIND_BAD_DRAW) || !IsLessonBoxShowing())
+        return false;
+    const LanguageManager* const languages = GetLanguageManager();
+    const std::uint32_t delay = GetAdviceDelayForLanguage(languages != nullptr ? languages->GetLanguageId() : 0);
+    return plat::TimeGetTime() - GetLessonTime() < delay;
+}
+
 bool AdviseMainPhase(Actor* human)
 {
-    if (!IsMainPhaseQuiet())
+    if (!IsMainPhaseQuiet() || IsBadDrawErrorBeingRead())
         return true;
     if (IsNormalDialogShown() || HasNormalDialogQueued()) {
         UnregisterBox();
@@ -531,7 +544,7 @@ bool RunStepAdvice(Actor* human)
     BeginAdviceTurn();
     const int step = human->GetState();
     if (step != 1)
-        Advice().untapStepFlag = false;
+        GetCardMoveState().untapPromptUp = false;
     switch (step) {
     case 0:
         return AdviseTurnStart();

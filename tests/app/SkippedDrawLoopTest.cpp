@@ -178,7 +178,7 @@ TEST_F(SkippedDrawLoopTest, ACreatureClickedBeforeTheDrawShowsTheErrorUntilTheDr
         EXPECT_EQ(GetHumanPlayerActor()->GetState(), HUMAN_STEP_DRAW);
 
         // The draw: the turn's card dragged off the pile into the hand ends the error.
-        // The card on the pile answers to the mouse near its top left corner, over the pile's counter.
+        // The card on the pile answers to the mouse anywhere on the pile; here near its top left corner.
         {
             RasterRect r;
             GetGameDisplay()->GetCardRect(drawn, r, false);

@@ -1,8 +1,10 @@
 #include "cards/CardBehaviour.h"
+#include "cards/CardWindows.h"
 #include "cards/HandLayout.h"
 #include "cards/TableEffects.h"
 #include "cards/TableScene.h"
 #include "gamestate/AdviceState.h"
+#include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "rules/PlayerState.h"
@@ -215,6 +217,39 @@ TEST_F(HandLayoutTest, ARefusedDrawsPropGoesWhenReleased)
     DeleteLessonBox();
     PurgeRemovedActors();
     GetPlayerState(0)->m_LibraryCount = 0;
+}
+
+// The card the turn's draw leaves on the library pile is found anywhere on the pile, not only in its corner;
+// online, a card on its way keeps the counter-sized window.
+TEST_F(HandLayoutTest, TheCardWaitingOnThePileIsFoundAnywhereOnIt)
+{
+    static const std::vector<std::uint16_t> s_back(66 * 98, 0x1234);
+    GetGameDisplay()->m_SmallCardBack = GetGameDisplay()->CreateTextureFromPixels(s_back.data(), 66, 98, 0);
+    GetGameDisplay()->m_PilePoints[0] = {600, 420};
+    GetGameDisplay()->m_CounterBoxes[0][0] = RasterRect{0, 0, 30, 20};
+    RasterRect library;
+    GetGameDisplay()->GetPlayerLibraryRect(library, false);
+    RasterRect raised;
+    GetGameDisplay()->GetPlayerLibraryRect(raised, true);
+    ASSERT_EQ(library.right - library.left, 66) << "the pile box has a card's size";
+    CardActor* const waiting = NewCard(0);
+    waiting->SetHeld(true);
+    waiting->m_Position = Vector3(static_cast<float>(raised.left), static_cast<float>(raised.top), 0.0f);
+    const int centreX = (library.left + library.right) / 2;
+    const int centreY = (library.top + library.bottom) / 2;
+    struct Case {
+        int mode;
+        bool foundAtCentre;
+    };
+    for (const Case c : {Case{1, true}, Case{3, false}}) {
+        SetMode(c.mode);
+        RebuildCardWindows();
+        UpdateHandCards();
+        const auto at = [](int x, int y) { return GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)); };
+        EXPECT_EQ(at(raised.left + 2, raised.top + 2), waiting) << "mode " << c.mode << ": the corner";
+        EXPECT_EQ(at(centreX, centreY) == waiting, c.foundAtCentre) << "mode " << c.mode << ": the centre";
+        EXPECT_EQ(at(library.right - 3, library.bottom - 3) == waiting, c.foundAtCentre) << "mode " << c.mode;
+    }
 }
 
 TEST_F(HandLayoutTest, SparkleOfLifetimeOneLivesTwoFramesAtSixty)

@@ -6,6 +6,7 @@
 #include "rules/CombatLinks.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
 #include "tests/cards/TableBehaviourFixture.h"
 
 #include <gtest/gtest.h>
@@ -416,6 +417,61 @@ TEST_F(TableDrawingTest, PhysicalTableCardsGetAWindowWhereTheyShow)
     }
     EXPECT_EQ(GetCardWindowCount(), 2);
     held->EndDrag();
+}
+
+// A card refused by the lesson (a second land, an unaffordable or mistimed card) lies parked in a pending slot,
+// off the table by its tap state and out of the hand: it shows where it lies, and the mouse finds it there to
+// take it back.
+TEST_F(TableDrawingTest, ParkedCardsShowWhereTheyLieAndTheMouseFindsThem)
+{
+    TableFlowState& flow = GetTableFlow();
+    for (std::size_t slot = 0; slot < flow.pendingSlots.size(); ++slot) {
+        CardActor* const card = OnTable(slot == 0 ? m_Mountain : m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+        const Vector3 place(300.0f + 80.0f * static_cast<float>(slot), 400.0f, 150.0f);
+        card->m_TargetPoint = place;
+        card->m_Position = place;
+        flow.pendingSlots[slot] = card;
+        DrawPhysicalTable();
+        RebuildCardWindows();
+        DrawPhysicalTable();
+        const TableCardDraw* const drawn = Drawn(card);
+        ASSERT_NE(drawn, nullptr) << "slot " << slot;
+        EXPECT_FLOAT_EQ(card->m_TargetPoint.x, place.x) << "slot " << slot << " keeps its place";
+        EXPECT_FLOAT_EQ(card->m_TargetPoint.y, place.y) << "slot " << slot;
+        const GUI_Window* const window =
+            GetGUIManager()->GetWindowAt(static_cast<int>(drawn->x) + 10, static_cast<int>(drawn->y) + 10);
+        EXPECT_EQ(GetCardWindowActor(window), card) << "slot " << slot;
+        flow.pendingSlots[slot] = nullptr;
+        card->SetHeld(true);
+    }
+    // Out of every slot, a card off the table is not drawn.
+    CardActor* const loose = OnTable(m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+    DrawPhysicalTable();
+    EXPECT_EQ(Drawn(loose), nullptr);
+}
+
+// A spell out of the hand but not yet a permanent shows on the table: the learner's card while its lands are
+// tapped (being cast, or in payment) and a card waiting on the stack; each takes a place of its own.
+TEST_F(TableDrawingTest, SpellsOnTheirWayShowOnTheTable)
+{
+    CardActor* const bear = OnTable(m_Creature);
+    CardActor* const cast = OnTable(m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+    CardActor* const paid = OnTable(m_Sorcery, PLAYER_HUMAN, TAP_OFF_TABLE);
+    CardActor* const stacked = OnTable(m_Creature, PLAYER_CPU, TAP_OFF_TABLE);
+    GetTableFlow().castingCard = cast;
+    GetTableSelection().pendingSpell = paid;
+    stacked->SetOnStack(true);
+    DrawPhysicalTable();
+    for (const CardActor* const card : {bear, cast, paid, stacked})
+        EXPECT_NE(Drawn(card), nullptr);
+    EXPECT_EQ(GetGameDisplay()->m_TableSlots[0].permanentCount, 3) << "the bear, the creature and the sorcery";
+    EXPECT_NE(cast->m_TargetPoint.x, bear->m_TargetPoint.x) << "the cast creature has a slot of its own";
+    GetTableFlow().castingCard = nullptr;
+    GetTableSelection().pendingSpell = nullptr;
+    stacked->SetOnStack(false);
+    DrawPhysicalTable();
+    for (const CardActor* const card : {cast, paid, stacked})
+        EXPECT_EQ(Drawn(card), nullptr) << "off the table again";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A newcomer's basic physical lesson from the main menu: the lesson's button, its splash pages, two colours
 // chosen (one changed on the way), the intro followed for a few steps and then skipped, the CPU's first turn, and
-// the learner's first turn at the table: the draw, a land, a creature paid for by tapping lands. The frames are
-// saved when TESSEL_SAVE_FRAMES names a folder.
+// the learner's first two turns at the table: the draws, a second card and a second land refused and taken back,
+// the CPU's spell let happen, a creature left beside the play area, then paid for by tapping lands, and its
+// dialog. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/endtoend/EndToEndFixture.h"
 #include "tests/endtoend/PhysicalDrive.h"
 #include "tests/app/ScriptedLearner.h"
@@ -9,6 +10,7 @@
 #include "app/Application.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardWindows.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -219,9 +221,9 @@ void DrawTheFirstCard()
     GetGameDisplay()->GetPlayerLibraryRect(library, true);
     RasterRect hand;
     GetGameDisplay()->GetHandAreaRect(hand);
-    // The top card is taken by its upper part, as a person picks a card off a pile.
-    const int libraryX = library.left + 20;
-    const int libraryY = library.top + 20;
+    // The card waiting on the pile is taken where a person presses a pile: its middle.
+    const int libraryX = (library.left + library.right) / 2;
+    const int libraryY = (library.top + library.bottom) / 2;
     test::Drag(libraryX, libraryY, (hand.left + hand.right) / 2, hand.bottom - 30);
     ASSERT_TRUE(RunReading("the card in the hand", [] { return test::HumanCards(test::Zone::Hand).size() == 8; }, 60));
     EXPECT_EQ(human.m_NextDrawIndex, next) << "the drawn card was the one waiting on the pile";
@@ -235,6 +237,10 @@ void DrawTheFirstCard()
     ASSERT_TRUE(RunReading("the pulled card gone back", [] { return GetTableFlow().cardDrawnByHand == nullptr; }, 60));
     EXPECT_EQ(test::HumanCards(test::Zone::Hand).size(), 8u);
     EXPECT_EQ(human.m_NextDrawIndex, next) << "the refused card is not used up";
+    // The error stays up long enough to be read (a few seconds), then the main phase's advice takes its place.
+    for (int frame = 0; frame < 120; ++frame)
+        EndToEndTest::Frame();
+    EXPECT_EQ(test::LessonBoxKind(), KIND_BAD_DRAW) << "the error stands two seconds after the card went back";
 }
 
 RasterRect PlayArea()
@@ -248,14 +254,16 @@ RasterRect PlayArea()
 void PlayTheFirstLand()
 {
     ASSERT_TRUE(RunReading("the main phase", [] { return Human().GetState() == 5; }, 120));
+    ASSERT_TRUE(RunReading("the land advice", [] { return test::LessonBoxKind() == 45; }, 600));
     test::SaveFrame("13-main-phase");
-    EXPECT_EQ(test::LessonBoxKind(), 45) << "the main phase's advice";
     CardActor* const land = test::FirstInHand(true);
     ASSERT_NE(land, nullptr);
     const RasterRect area = PlayArea();
     test::DragCard(*land, (area.left + area.right) / 2 - 60, (area.top + area.bottom) / 2);
     ASSERT_TRUE(RunReading("the land on the table", [land] { return !land->IsHeld() && !land->IsDragging(); }, 60));
     EXPECT_EQ(land->GetTapState(), TAP_READY);
+    EXPECT_TRUE(RunReading("the land advice gone", [] { return test::LessonBoxKind() != 45; }, 10))
+        << "the land advice stands after the land is down";
     test::SaveFrame("14-first-land");
     CardActor* const second = test::FirstInHand(true);
     ASSERT_NE(second, nullptr);
@@ -266,9 +274,159 @@ void PlayTheFirstLand()
     EXPECT_EQ(GetUnaffordableCard(), second);
     EXPECT_EQ(test::HumanCards(test::Zone::Table).size(), 1u);
     test::SaveFrame("15-second-land");
-    // The refused land glides aside and waits there; a press on it is taken as tapping a land on the table,
-    // not as picking it up (noticed, left to the tap handler's owner).
-    ASSERT_TRUE(RunReading("the refused land aside", [second] { return !second->IsHeld(); }, 30));
+    // The refused land lies where it came to rest, with the mouse finding it: the learner takes it back.
+    ASSERT_TRUE(RunReading("the refused land at rest", [second] {
+        return !second->IsHeld() && second->m_Position.x == second->m_TargetPoint.x &&
+               second->m_Position.y == second->m_TargetPoint.y;
+    }, 120));
+    const RasterRect aside = test::CardRectOf(*second);
+    const GUI_Window* const under =
+        GetGUIManager()->GetWindowAt((aside.left + aside.right) / 2, aside.top + 20);
+    EXPECT_EQ(GetCardWindowActor(under), second) << "the refused land shows where it lies";
+    test::SaveFrame("16-refused-land-aside");
+    RasterRect hand;
+    GetGameDisplay()->GetHandAreaRect(hand);
+    test::DragCard(*second, (hand.left + hand.right) / 2, hand.bottom - 30);
+    ASSERT_TRUE(RunReading("the refused land back in the hand", [second] { return second->IsHeld(); }, 60));
+    EXPECT_EQ(GetUnaffordableCard(), nullptr);
+    EXPECT_NE(test::LessonBoxKind(), KIND_PLAY_ERROR) << "taking the land back ends its error";
+    EXPECT_EQ(test::HumanCards(test::Zone::Table).size(), 1u);
+    test::SaveFrame("17-refused-land-back");
+}
+
+// The first turn ends on its box's End Turn; the CPU plays its second turn and hands the turn back.
+void EndTheFirstTurn()
+{
+    Messagebox* const box = test::ShownLessonBox(44);
+    ASSERT_NE(box, nullptr) << "the first turn's box";
+    EXPECT_TRUE(test::BoxShowsKey(*box, u"PHYSDLG_BASIC_PreCombatMainPhase_FirstTurn"));
+    ASSERT_TRUE(test::PressBoxButton(box, u"PHYSDLG_BUTTON_EndTurn"));
+    ASSERT_TRUE(RunReading("the CPU's second turn", [] { return s_CpuTurn; }, 600));
+    int spellsAnnounced = 0;
+    ASSERT_TRUE(RunReading("the CPU's balloon",
+                           [&spellsAnnounced] {
+                               // The CPU's spell is announced in a box: the learner reads it and lets it happen.
+                               if (Messagebox* const spell = test::ShownLessonBox(20)) {
+                                   if (spellsAnnounced++ == 0)
+                                       test::SaveFrame("18-cpu-spell");
+                                   EXPECT_TRUE(test::PressBoxButton(spell, u"STR_OK"));
+                               }
+                               return Shown(GetCpuTurnBalloon());
+                           },
+                           3000));
+    EXPECT_GT(spellsAnnounced, 0) << "the CPU cast a spell in its second turn";
+    test::SaveFrame("19-cpu-second-turn");
+    ASSERT_TRUE(test::PressBoxButton(GetCpuTurnBalloon(), u"STR_OK"));
+    ASSERT_TRUE(RunReading("the learner's second turn", [] { return s_HumanTurn; }, 300));
+}
+
+// The second turn's draw, from the middle of the pile, and its land.
+void DrawAndPlayTheSecondLand()
+{
+    ASSERT_TRUE(RunReading("the draw-step box", [] { return test::LessonBoxKind() == KIND_DRAW_STEP; }, 600));
+    RasterRect library;
+    GetGameDisplay()->GetPlayerLibraryRect(library, false);
+    RasterRect hand;
+    GetGameDisplay()->GetHandAreaRect(hand);
+    const std::size_t held = test::HumanCards(test::Zone::Hand).size();
+    test::Drag((library.left + library.right) / 2, (library.top + library.bottom) / 2, (hand.left + hand.right) / 2,
+               hand.bottom - 30);
+    ASSERT_TRUE(RunReading("the card in the hand",
+                           [held] { return test::HumanCards(test::Zone::Hand).size() == held + 1; }, 60));
+    ASSERT_TRUE(RunReading("the land advice", [] { return test::LessonBoxKind() == 45; }, 600));
+    test::SaveFrame("20-second-land-advice");
+    CardActor* const land = test::FirstInHand(true);
+    ASSERT_NE(land, nullptr);
+    const RasterRect area = PlayArea();
+    test::DragCard(*land, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    ASSERT_TRUE(RunReading("the land on the table", [land] { return !land->IsHeld() && !land->IsDragging(); }, 60));
+    EXPECT_EQ(test::HumanCards(test::Zone::Table).size(), 2u);
+    for (int frame = 0; frame < 60; ++frame)
+        EndToEndTest::Frame();
+    test::SaveFrame("21-second-land");
+}
+
+// Some point of the card where the mouse finds it (a card may lie partly under another).
+bool FindWhereItShows(const CardActor& card, int& x, int& y)
+{
+    const RasterRect rect = test::CardRectOf(card);
+    for (y = rect.top + 4; y < rect.bottom - 2; y += 4)
+        for (x = rect.left + 4; x < rect.right - 2; x += 4)
+            if (GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)) == &card)
+                return true;
+    return false;
+}
+
+bool ShowsWhereItLies(const CardActor& card)
+{
+    int x = 0;
+    int y = 0;
+    return FindWhereItShows(card, x, y);
+}
+
+bool ClickWhereItShows(const CardActor& card)
+{
+    int x = 0;
+    int y = 0;
+    if (!FindWhereItShows(card, x, y))
+        return false;
+    test::ClickAt(x, y);
+    return true;
+}
+
+// A creature the lands can pay for: first dropped beside the play area (it waits there, being paid for), then
+// dragged onto the table, paid by tapping the lands the payment box asks for, and its dialog read.
+void PlayACreature()
+{
+    if (Messagebox* const advice = test::ShownLessonBox(21)) {
+        test::SaveFrame("22-creature-advice");
+        ASSERT_TRUE(test::PressBoxButton(advice, u"STR_OK"));
+        ASSERT_TRUE(RunReading("the advice read", [] { return test::LessonBoxKind() != 21; }, 30));
+    }
+    CardActor* const creature = test::PayableCreatureInHand();
+    ASSERT_NE(creature, nullptr);
+    RasterRect opponent;
+    GetGameDisplay()->GetOpponentPlayArea(opponent);
+    test::DragCard(*creature, (opponent.left + opponent.right) / 2 + 60, (opponent.top + opponent.bottom) / 2);
+    ASSERT_TRUE(RunReading("the creature in the wrong place",
+                           [] { return test::LessonBoxKind() == KIND_PLAY_ERROR; }, 30));
+    EXPECT_TRUE(test::BoxShowsKey(*GetLessonBox(), u"PHYSDLG_Error_CreatureInWrongPlace"));
+    EXPECT_TRUE(Voiced("Error_CreatureInWrongPlace.wav"));
+    EXPECT_EQ(GetCardBeingPaid(), creature);
+    ASSERT_TRUE(RunReading("the creature at rest", [creature] {
+        return creature->m_Position.x == creature->m_TargetPoint.x &&
+               creature->m_Position.y == creature->m_TargetPoint.y;
+    }, 120));
+    test::SaveFrame("23-creature-wrong-place");
+    const RasterRect area = PlayArea();
+    test::DragCard(*creature, (area.left + area.right) / 2 + 80, (area.top + area.bottom) / 2);
+    ASSERT_TRUE(RunReading("the payment box", [] { return test::LessonBoxKind() == 8; }, 60));
+    test::SaveFrame("24-payment-box");
+    EXPECT_TRUE(ShowsWhereItLies(*creature)) << "the creature being paid for lies on the table";
+    // The box asks for a Forest and one other land: the learner's two Forests, each clicked where it shows.
+    for (CardActor* const land : test::HumanCards(test::Zone::Table)) {
+        if (!land->IsLand())
+            continue;
+        ASSERT_TRUE(ClickWhereItShows(*land));
+        ASSERT_TRUE(RunReading("the land tapped", [land] { return land->GetTapState() == TAP_TAPPED; }, 30));
+    }
+    test::SaveFrame("25-lands-tapped");
+    ASSERT_TRUE(test::PressBoxButton(test::ShownLessonBox(8), u"PHYSDLG_BUTTON_DoneTappingLands"));
+    // Cast: the creature waits on the stack, then its dialog tells what a creature on the table does.
+    ASSERT_TRUE(EndToEndTest::RunUntil("the creature's dialog", [] { return Shown(GetCurrentDialog()); }, 600));
+    CardSpecificDialog* const dialog = GetCurrentDialog();
+    EXPECT_TRUE(test::BoxShowsKey(*dialog, u"PRE_PHYSDLG_BASIC_CASTSPELL_CD_KAVORVIN"));
+    EXPECT_TRUE(Voiced("basic_CastSpell_Vanilla.wav"));
+    EXPECT_TRUE(ShowsWhereItLies(*creature)) << "the creature shows while its dialog is read";
+    test::SaveFrame("26-creature-dialog");
+    ASSERT_TRUE(test::PressBoxButton(dialog, u"STR_OK"));
+    ASSERT_TRUE(RunReading("the creature on the table", [creature] {
+        return creature->GetTapState() == TAP_NEW && !Shown(GetCurrentDialog());
+    }, 600));
+    EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), 0) << "the lands' mana paid the creature";
+    ASSERT_TRUE(RunReading("the main phase's box", [] { return test::LessonBoxKind() == 4; }, 120));
+    EXPECT_TRUE(test::BoxShowsKey(*GetLessonBox(), u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft"));
+    test::SaveFrame("27-creature-cast");
 }
 
 TEST_F(BasicPhysicalLessonTest, FromTheMenuThroughTheIntroIntoTheFirstTurns)
@@ -280,6 +438,9 @@ TEST_F(BasicPhysicalLessonTest, FromTheMenuThroughTheIntroIntoTheFirstTurns)
         ASSERT_NO_FATAL_FAILURE(WatchTheCpusFirstTurn());
         ASSERT_NO_FATAL_FAILURE(DrawTheFirstCard());
         ASSERT_NO_FATAL_FAILURE(PlayTheFirstLand());
+        ASSERT_NO_FATAL_FAILURE(EndTheFirstTurn());
+        ASSERT_NO_FATAL_FAILURE(DrawAndPlayTheSecondLand());
+        ASSERT_NO_FATAL_FAILURE(PlayACreature());
     });
     EXPECT_EQ(code, 0);
 }

@@ -13,6 +13,7 @@
 #include "lessons/HumanTurnSteps.h"
 #include "lessons/PhysicalLesson.h"
 #include "lessons/TurnAdvice.h"
+#include "lessons/UntapDrawPrompts.h"
 #include "rules/BoardQueries.h"
 #include "rules/PendingCards.h"
 #include "rules/TableSelection.h"
@@ -108,6 +109,32 @@ TEST_F(HumanPhysicalTurnTest, FirstTurnSkipsUntapAndDrawThenEndsAndHandsOver)
     EXPECT_FALSE(s_HumanTurn);
     Frames(3);
     EXPECT_EQ(m_player->GetState(), HUMAN_STEP_START) << "waits while the CPU has the turn";
+}
+
+// The first main phase counts as past combat only in the basic game's first turn of a learner who began; after
+// the CPU began, the learner's first main phase is the first (the phase bar and the main-phase box read it).
+TEST_F(HumanPhysicalTurnTest, TheFirstMainPhaseIsPastCombatOnlyForTheBasicLearnerWhoBegan)
+{
+    struct Case {
+        int mode;
+        int cpuStarted;
+        int turn;
+        bool pastCombat;
+    };
+    const int savedCpuStarted = s_bCpuStarted;
+    for (const Case c : {Case{1, 0, 1, true}, Case{1, 1, 1, false}, Case{1, 0, 2, false}, Case{2, 0, 1, false}}) {
+        SetMode(c.mode);
+        s_bCpuStarted = c.cpuStarted;
+        s_HumanTurnCount = c.turn;
+        s_PastCombat = !c.pastCombat;
+        m_player->SetState(HUMAN_STEP_MAIN1);
+        RunHumanTurnStep(m_player);
+        EXPECT_EQ(m_player->GetState(), HUMAN_STEP_MAIN);
+        EXPECT_EQ(s_PastCombat, c.pastCombat) << "mode " << c.mode << ", CPU began " << c.cpuStarted << ", turn "
+                                              << c.turn;
+    }
+    s_bCpuStarted = savedCpuStarted;
+    s_PastCombat = false;
 }
 
 TEST_F(HumanPhysicalTurnTest, LaterTurnsUntapAndDrawOneCardOffThePile)

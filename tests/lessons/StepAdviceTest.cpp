@@ -2,18 +2,23 @@
 // main-phase box that falls silent after six turns, the End Turn button held back by a must-attack creature, and
 // the discard box's count.
 #include "cards/CardActor.h"
+#include "cards/TableInput.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/sound/HintRegistry.h"
 #include "engine/sound/VoiceQueue.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
 #include "gamestate/TurnAdviceState.h"
+#include "lessons/CardDropPhysical.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
 #include "lessons/TurnAdvice.h"
+#include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "rules/PlayerState.h"
 #include "tests/lessons/LessonFixture.h"
@@ -113,7 +118,7 @@ TEST_F(StepAdviceTest, UntapHintsComeWithinTheirLimitsThenThePromptAlone)
             m_human->SetState(1);
             tap(true);
             EXPECT_TRUE(Advice());
-            EXPECT_TRUE(GetTurnAdviceState().untapStepFlag);
+            EXPECT_TRUE(GetCardMoveState().untapPromptUp) << "the tap handler reads the untap step's word";
             EXPECT_EQ(ShownKind(), kind);
             tap(false);
             Advice();
@@ -155,7 +160,8 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         AddString(row.key, row.key);
         s_CompletedTurns = row.ended;
         GetTurnAdviceState().adviceTurn = s_HumanTurnCount;
-        GetTurnAdviceState().landPlayedThisTurn = row.landPlayed;
+        if (row.landPlayed)
+            MarkLandPlayed();
         s_PastCombat = false;
         m_human->SetState(5);
         EXPECT_TRUE(Advice());
@@ -167,6 +173,23 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         else
             EXPECT_EQ(VoiceQueueLength(), 0u);
     }
+}
+
+// The land advice reads the land the drop handler marks played: once one is, the advice does not come back.
+TEST_F(StepAdviceTest, TheLandAdviceEndsWithTheLandPlayed)
+{
+    AddString(u"PHYSDLG_BASIC_PlayLand1", u"Play a land.");
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    s_PastCombat = false;
+    m_human->SetState(5);
+    Advice();
+    ASSERT_EQ(ShownKind(), 45);
+    // The drop handler marks the land played and closes the box.
+    MarkLandPlayed();
+    CloseLessonBox();
+    Advice();
+    EXPECT_NE(ShownKind(), 45) << "the land advice comes back after the land was played";
 }
 
 TEST_F(StepAdviceTest, TheDiscardBoxCountsTheCardsOverSeven)
@@ -189,6 +212,35 @@ TEST_F(StepAdviceTest, TheDiscardBoxCountsTheCardsOverSeven)
     PurgeRemovedActors();
     EXPECT_FALSE(Advice());
     EXPECT_EQ(GetLessonBox()->GetText(), u"Discard 1 card.");
+}
+
+// A card back pulled off the pile right after the draw is refused and taken away at its release; its error
+// stands the reading time before the main phase's advice takes the box.
+TEST_F(StepAdviceTest, TheBadDrawErrorStandsItsReadingTimeBeforeTheMainPhaseAdvice)
+{
+    AddString(u"PHYSDLG_Error_BadDrawTooMany1", u"Just one card!");
+    s_PastCombat = false;
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    m_human->SetState(5);
+    Advice();
+    ASSERT_EQ(ShownKind(), 45) << "the land advice";
+    GetCardMoveState().lastDrawTime = plat::TimeGetTime() - 500;
+    CardActor* const prop = Card(0, PLAYER_HUMAN, true);
+    GetTableFlow().cardDrawnByHand = prop;
+    prop->m_Position.Set(300.0f, 200.0f, 0.0f);
+    SetDraggedCard(prop);
+    HandleCardDropPhysical(prop);
+    ASSERT_EQ(ShownKind(), KIND_BAD_DRAW);
+    ASSERT_EQ(GetTableFlow().cardDrawnByHand, nullptr) << "the card back goes at its release";
+    Advice();
+    EXPECT_EQ(ShownKind(), KIND_BAD_DRAW) << "the error is not replaced at once";
+    plat::headless::AdvanceTime(5900);
+    Advice();
+    EXPECT_EQ(ShownKind(), KIND_BAD_DRAW) << "nor before the reading time has passed";
+    plat::headless::AdvanceTime(200);
+    Advice();
+    EXPECT_EQ(ShownKind(), 45) << "then the advice comes back";
+    GetTableFlow().pendingRemovals.clear();
 }
 
 } // namespace
