@@ -269,6 +269,7 @@ bool Blocking()
             if (c->GetStats().hasCannotBlock) {
                 s_Words.text = std::u16string(KeyText(u"ONL_CantBlockText")) + u" " + c->GetNameField();
                 Explain(s_Words.text.c_str());
+                s_bCloseBlock = true;
                 return true;
             }
             if (ClickPending()) {
@@ -303,8 +304,11 @@ bool Blocking()
         reason = u"ONL_CantBlockFearText";
     else if (a.walk.Total() != 0 && CountCardsPayableWith(PLAYER_HUMAN, a.walk) != 0)
         reason = u"ONL_CantBlockWalkText";
-    if (reason != nullptr)
+    if (reason != nullptr) {
         Explain(KeyText(reason));
+        // The blocking advice stays up beside the explanation of why this block is refused.
+        s_bCloseBlock = true;
+    }
     if (display != nullptr)
         display->DrawLinkBetweenCards(blocker, attacker, 1.0f, 1.0f, 0.0f, true, true, 12, 6.0f);
     if (ClickPending()) {
@@ -600,6 +604,7 @@ void RunState(Actor* actor)
 void HumanOnlineTurn(Actor* actor)
 {
     SetHumanPlayerActor(actor);
+    s_bCloseBlock = false;
     GameDisplay* const display = GetGameDisplay();
     if (display != nullptr && display->m_bQuitPromptOpen)
         return;
