@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,11 @@ struct AdviceGame {
     int frames = 0;
     int turns = 0;
     int answered = 0;
+    // What the learner did, to tell advice that a game never asked for from advice that failed to show.
+    int casts = 0;
+    int instants = 0;
+    int attackers = 0;
+    int blocks = 0;
     std::map<int, int> shown;
 };
 
@@ -97,6 +103,10 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed)
     }
     game.turns = s_TurnNumber;
     game.answered = bot.Answered(test::Prompt::Advice);
+    game.casts = bot.CastsStarted();
+    game.instants = bot.InstantsStarted();
+    game.attackers = bot.AttackersDeclared();
+    game.blocks = bot.BlocksTried();
     return game;
 }
 
@@ -116,7 +126,11 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
         int cpu;
         unsigned seed;
     };
-    const Setup setups[] = {{3, 1, 3, 7}, {3, 4, 0, 11}, {4, 1, 3, 7}, {4, 0, 2, 11}};
+    std::vector<Setup> setups;
+    for (unsigned seed : {7u, 11u, 3u})
+        for (int mode : {3, 4})
+            for (int h = 0; h < 5; ++h)
+                setups.push_back({mode, h, (h + 2 + static_cast<int>(seed)) % 5, seed});
     std::map<int, int> totals[5];
     for (const Setup& setup : setups) {
         AdviceGame game;
@@ -126,13 +140,16 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
         EXPECT_TRUE(game.ended) << name << ": no end within " << game.frames << " frames, turn " << game.turns;
         for (const auto& [number, count] : game.shown) {
             totals[setup.mode][number] += count;
-            // The advanced game explains abilities; besides them only the two modes' question and mana burn.
+            // The advanced game explains abilities; besides them only what asks for the learner's answer (the two
+            // modes' question, the colours of a land's aura mana) and mana burn, which every online game applies.
             if (setup.mode == 4)
-                EXPECT_TRUE(number == 1001 || number == 1002 || number == 153 || number == 1010)
+                EXPECT_TRUE(number == 1001 || number == 1002 || number == 153 || number == 1010 || number == 1020)
                     << name << ": advice " << number;
         }
-        std::printf("%s: %d turns, %d frames, %d advice boxes answered with OK\n%s", name.c_str(), game.turns,
-                    game.frames, game.answered, Table(game.shown).c_str());
+        std::printf("%s: %d turns, %d frames, %d advice boxes answered with OK; the learner started %d casts and %d "
+                    "instants, declared %d attackers and tried %d blocks\n%s",
+                    name.c_str(), game.turns, game.frames, game.answered, game.casts, game.instants, game.attackers,
+                    game.blocks, Table(game.shown).c_str());
     }
     EXPECT_GE(totals[3].size(), 5u) << "the basic game shows several kinds of advice";
     std::printf("advice shown by number, mode 3:\n%smode 4:\n%s", Table(totals[3]).c_str(), Table(totals[4]).c_str());
