@@ -348,7 +348,8 @@ bool TryLandPlay()
 void MainPhase(Actor* actor)
 {
     SpellStack& stack = GetSpellStack();
-    if (!stack.IsPaused() && stack.GetTopController() == 0) {
+    // While a card is being cast its target and payment prompts hold the message field.
+    if (!stack.IsPaused() && stack.GetTopController() == 0 && s_Words.casting == nullptr) {
         const bool land = !s_Words.landPlayed && HumanHasLandInHand();
         const char16_t* key = s_PastCombat ? (land ? u"ONL_POST_L" : u"ONL_POST_NL") : (land ? u"ONL_PRE_L" : u"ONL_PRE_NL");
         if (s_GameBegun && ShowKeyPrompt(key, 1) != 0) {
@@ -386,8 +387,12 @@ void MainPhase(Actor* actor)
             s_Words.casting = nullptr;
         return;
     }
-    if (card->GetCost().Total() != 0 && !BeginManaPayment(*card, false, GetClickedPoolRow()))
+    if (card->GetCost().Total() != 0 && !BeginManaPayment(*card, false, GetClickedPoolRow())) {
+        // The payment prompt's Cancel gave the card up: it goes back to the hand instead of being paid again.
+        if (!GetPaymentState().paying)
+            s_Words.casting = nullptr;
         return;
+    }
     card->SetPlayedMark(1);
     s_Words.castAllowed = false;
     if (card->IsXSpell() && PayXCost(card))

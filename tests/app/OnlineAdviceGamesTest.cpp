@@ -8,21 +8,27 @@
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
+#include "engine/scene/GameDisplay.h"
 #include "gui/Messagebox.h"
 #include "engine/scene/FrameState.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineAdvisor.h"
 #include "lessons/TableFlow.h"
 #include "platform/Platform.h"
 #include "rules/Decks.h"
+#include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 #include <vector>
 
 namespace {
@@ -222,6 +228,54 @@ TEST_P(OnlineAdviceFrameTest, TheAdviceBoxLiesInsideTheTable)
         }
         for (const Moment& m : moments)
             EXPECT_TRUE(m.seen) << m.name;
+    });
+}
+
+// The first frame of a payment shows the payment prompt alone in the message field (the main phase's prompt gave
+// way), the same as the frames after it; the prompt's Cancel gives the spell up for good.
+TEST_P(OnlineAdviceFrameTest, ThePaymentPromptHasTheFieldAloneAndItsCancelGivesTheSpellUp)
+{
+    RunInside([] {
+        SetChosenColours(1, 1, 3, 3, 3);
+        ResetTable(3);
+        plat::SeedRand(7);
+        test::OnlineBot bot;
+        const auto fieldPixels = [] {
+            const RasterRect& field = GetGameDisplay()->GetZoneRectByIndex(15);
+            const plat::headless::Frame& frame = plat::headless::LastFrame();
+            std::vector<std::uint16_t> pixels;
+            for (int y = std::max(field.top, 0); y < std::min(field.bottom, frame.height); ++y)
+                for (int x = std::max(field.left, 0); x < std::min(field.right, frame.width); ++x)
+                    pixels.push_back(frame.pixels[static_cast<std::size_t>(y * frame.width + x)]);
+            return pixels;
+        };
+        int frame = 0;
+        for (; frame < 6000 && !GetPaymentState().paying; ++frame) {
+            bot.Step();
+            plat::headless::AdvanceTime(17);
+            GetRaster()->Invalidate();
+            test::TickOnce();
+        }
+        ASSERT_TRUE(GetPaymentState().paying) << "no payment within " << frame << " frames";
+        CardActor* const card = GetHumanCastingCard();
+        ASSERT_NE(card, nullptr);
+        const std::vector<std::uint16_t> first = fieldPixels();
+        ASSERT_FALSE(first.empty());
+        GetRaster()->Invalidate();
+        test::TickOnce();
+        EXPECT_TRUE(fieldPixels() == first) << "the field of the payment's first frame differs from the next";
+
+        bot.PressFieldButtonNow(0);
+        for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
+            bot.Step();
+            test::TickOnce();
+        }
+        for (int i = 0; i < 60; ++i) {
+            test::TickOnce();
+            ASSERT_FALSE(GetPaymentState().paying) << "paid again " << i << " frames after the cancel";
+        }
+        EXPECT_EQ(GetHumanCastingCard(), nullptr);
+        EXPECT_TRUE(card->IsHeld()) << "back in the hand";
     });
 }
 

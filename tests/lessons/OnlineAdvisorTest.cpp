@@ -355,4 +355,27 @@ TEST_F(OnlineAdvisorTest, TheNextAdviceKeepsTheSizeOfThePaymentBoxBeforeIt)
     ClearStringTables();
 }
 
+// The attack explanation's last page has no button: the declared attack ends it, and the instants of the attack
+// are advised next.
+TEST_F(OnlineAdvisorTest, TheDeclaredAttackEndsTheLastPageOfTheAttackExplanation)
+{
+    s_bAdvisorOn = true;
+    CardActor& attacker = OnTable(Creature(2, 2), PLAYER_HUMAN);
+    OnTable(Creature(1, 3), PLAYER_CPU);
+    Memory().blockingExplanationBudget = 0;
+    HandTurnTo(PLAYER_HUMAN);
+    m_human->SetState(STEP_COMBAT);
+    Frame();
+    ASSERT_EQ(GetOnlineAdvice(), 43);
+    ASSERT_EQ(Memory().page, 1);
+    ASSERT_FALSE(Memory().shown.ok);
+    Frame();
+    EXPECT_EQ(GetOnlineAdvice(), 43) << "waits for the attack";
+    attacker.SetAttacking(true);
+    s_AttackStep = 2;
+    Frame();
+    Frame();
+    EXPECT_EQ(GetOnlineAdvice(), 47);
+}
+
 } // namespace
