@@ -169,8 +169,9 @@ void Show(const Advice& a, OnlineAdvisorState& m)
     if (a.costGeneric >= 0)
         ExplainManaCostOnce(a.costGeneric, a.costColored, a.costColour);
     ApplySideEffects(a);
-    PlaceArrow(a);
+    // The box is built first: taking the old box off puts its arrow away.
     BuildBox(a, m);
+    PlaceArrow(a);
 }
 
 void DrawArrow()

@@ -9,6 +9,7 @@
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
+#include "engine/scene/ScriptParser.h"
 #include "gui/Messagebox.h"
 #include "engine/scene/FrameState.h"
 #include "gamestate/OnlineTurnState.h"
@@ -157,8 +158,8 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
     std::printf("advice shown by number, mode 3:\n%smode 4:\n%s", Table(totals[3]).c_str(), Table(totals[4]).c_str());
 }
 
-// The advice box lies inside the window at both table sizes while the first land, a payment and a block are
-// advised; with TESSEL_SAVE_FRAMES set the frame of each is saved to be looked at.
+// The advice box lies inside the window at both table sizes while the first land, a payment, a block and the pass
+// with its hint arrow are advised; with TESSEL_SAVE_FRAMES set the frame of each is saved to be looked at.
 struct TableSize {
     int width;
     int height;
@@ -192,7 +193,10 @@ TEST_P(OnlineAdviceFrameTest, TheAdviceBoxLiesInsideTheTable)
             int last;
             bool seen;
         };
-        Moment moments[] = {{"first-land", 7, 7, false}, {"payment", 31, 36, false}, {"blocking", 58, 61, false}};
+        Moment moments[] = {{"first-land", 7, 7, false},
+                            {"payment", 31, 36, false},
+                            {"blocking", 58, 61, false},
+                            {"pass-with-arrow", 30, 30, false}};
         const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
         for (int frame = 0; frame < 6000; ++frame) {
             bot.Step();
@@ -209,6 +213,16 @@ TEST_P(OnlineAdviceFrameTest, TheAdviceBoxLiesInsideTheTable)
             for (Moment& m : moments) {
                 if (!m.seen && GetOnlineAdvice() >= m.first && GetOnlineAdvice() <= m.last) {
                     m.seen = true;
+                    if (GetOnlineAdvice() == 30) {
+                        // The pass advice points its hint arrow the way on, from its next frame.
+                        test::TickOnce();
+                        const int arrow = GetTextureByName(u"hintarrow");
+                        const std::vector<DrawPrimitive> drawn = GetRaster()->GetFramePrimitives();
+                        EXPECT_TRUE(arrow > 0 && std::any_of(drawn.begin(), drawn.end(), [arrow](const DrawPrimitive& p) {
+                                        return (p.flags & PRIM_TEXTURE) != 0 && p.item == arrow;
+                                    }))
+                            << "the hint arrow is not drawn";
+                    }
                     if (folder != nullptr) {
                         GetRaster()->Invalidate();
                         test::TickOnce();
