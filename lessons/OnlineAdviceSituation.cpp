@@ -110,7 +110,6 @@ bool DetectSituationChange(bool force)
     now.valid = true;
     now.learnerWord = human->GetState() + 16 * s_PastCombat + 32 * s_AttackStep + 64 * LearnerBlocking();
     now.opponentWord = cpu->GetState() + 16 * s_PastCombat + 32 * GetCpuCombatStep() + 64 * BlocksAgainstLearner();
-    now.attackStep = s_AttackStep;
     now.turnSide = s_CpuTurn;
     SpellStack& stack = GetSpellStack();
     now.stackState = stack.m_ResolutionPaused ? 1 : 0;
@@ -145,9 +144,10 @@ bool DetectSituationChange(bool force)
             if (m.busy)
                 m.dirty = true;
         }
-        // The attack explanation's last page has no button and waits for the attack: once it is declared the
-        // advice of the combat (its instants, the damage) may follow.
-        if (now.attackStep != was.attackStep && (m.advice == 43 || m.advice == 44) && m.page <= 1 && m.busy)
+        // The attack explanation's last page has no button and waits for the attack: once it is declared, or the
+        // learner leaves the step without attacking, the advice of what follows (the combat's instants and damage,
+        // the skipped combat) may come.
+        if (now.learnerWord != was.learnerWord && (m.advice == 43 || m.advice == 44) && m.page <= 1 && m.busy)
             m.dirty = true;
         if (landRise && s_PastCombat)
             m.bestCreatureAfter = nullptr;

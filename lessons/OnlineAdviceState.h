@@ -33,7 +33,6 @@ struct SituationSignature {
     bool valid = false;
     int learnerWord = 0;
     int opponentWord = 0;
-    int attackStep = 0;
     bool turnSide = false;
     int stackState = 0;
     int watchedState = 0;

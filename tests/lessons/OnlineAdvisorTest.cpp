@@ -355,27 +355,37 @@ TEST_F(OnlineAdvisorTest, TheNextAdviceKeepsTheSizeOfThePaymentBoxBeforeIt)
     ClearStringTables();
 }
 
-// The attack explanation's last page has no button: the declared attack ends it, and the instants of the attack
-// are advised next.
-TEST_F(OnlineAdvisorTest, TheDeclaredAttackEndsTheLastPageOfTheAttackExplanation)
+// The attack explanation's last page has no button: the declared attack ends it and the instants of the attack
+// are advised next; a learner who leaves the step without attacking is told about the skipped combat.
+TEST_F(OnlineAdvisorTest, TheAttackExplanationsLastPageEndsWithTheStep)
 {
-    s_bAdvisorOn = true;
-    CardActor& attacker = OnTable(Creature(2, 2), PLAYER_HUMAN);
-    OnTable(Creature(1, 3), PLAYER_CPU);
-    Memory().blockingExplanationBudget = 0;
-    HandTurnTo(PLAYER_HUMAN);
-    m_human->SetState(STEP_COMBAT);
-    Frame();
-    ASSERT_EQ(GetOnlineAdvice(), 43);
-    ASSERT_EQ(Memory().page, 1);
-    ASSERT_FALSE(Memory().shown.ok);
-    Frame();
-    EXPECT_EQ(GetOnlineAdvice(), 43) << "waits for the attack";
-    attacker.SetAttacking(true);
-    s_AttackStep = 2;
-    Frame();
-    Frame();
-    EXPECT_EQ(GetOnlineAdvice(), 47);
+    for (const bool attack : {true, false}) {
+        Fresh();
+        SetPlayerActors(m_human, m_cpu);
+        s_bAdvisorOn = true;
+        CardActor& attacker = OnTable(Creature(2, 2), PLAYER_HUMAN);
+        OnTable(Creature(1, 3), PLAYER_CPU);
+        Memory().blockingExplanationBudget = 0;
+        HandTurnTo(PLAYER_HUMAN);
+        m_human->SetState(STEP_COMBAT);
+        Frame();
+        ASSERT_EQ(GetOnlineAdvice(), 43);
+        ASSERT_EQ(Memory().page, 1);
+        ASSERT_FALSE(Memory().shown.ok);
+        Frame();
+        EXPECT_EQ(GetOnlineAdvice(), 43) << "waits for the attack";
+        if (attack) {
+            attacker.SetAttacking(true);
+            s_AttackStep = 2;
+        } else {
+            s_PastCombat = true;
+            m_human->SetState(STEP_MAIN);
+        }
+        Frame();
+        Frame();
+        EXPECT_EQ(GetOnlineAdvice(), attack ? 47 : 16) << attack;
+        DeleteOnlineAdviceBox();
+    }
 }
 
 } // namespace
