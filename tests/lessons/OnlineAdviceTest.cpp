@@ -212,7 +212,8 @@ TEST_F(OnlineAdviceTest, TheOpponentsInstantOnTheStackNamesTheAnswerTheLearnerCa
         if (c.answerId != 0)
             InHand(c.answerId == CD_SAVOTNEL ? DamageInstant(CD_SAVOTNEL, 2) : TargetInstant(c.answerId));
         CardActor& instant = OnTable(DamageInstant(c.instantId, 2), PLAYER_CPU);
-        instant.m_SummoningSick = true;
+        // Just cast: its card waits on the stack, as the opponent's spells do in a game.
+        instant.SetOnStack(true);
         SpellStack& stack = GetSpellStack();
         stack.m_Entries[0].card = &instant;
         stack.m_Entries[0].targetCard = c.atPlayer ? nullptr : &target;
@@ -231,6 +232,9 @@ TEST_F(OnlineAdviceTest, TheOpponentsInstantOnTheStackNamesTheAnswerTheLearnerCa
         EXPECT_EQ(a->key, c.key) << c.board;
         EXPECT_EQ(a->height, 180);
         EXPECT_FALSE(a->ok);
+        // The same card no longer waiting on the stack is not the opponent's instant any more.
+        instant.SetOnStack(false);
+        EXPECT_FALSE(AdviseOpponentInstant(s, Memory())) << c.board;
         stack.m_Count = 0;
         stack.m_Entries[0] = StackEntry();
     }
