@@ -5,7 +5,8 @@
 //   OnlineGame_Drawn     every frame drawn and presented, as if the window were exposed each time; the drivers'
 //                        behaviours (player, cpuplayer) with the CPU's online answers, the cards' behaviours and
 //                        the camera's rules steps (stack prompt, census, actionable cards, selected card, mana
-//                        clicks and counts) timed apart with the clock
+//                        clicks and counts) timed apart with the clock, and the online advisor (the camera's
+//                        last step) with them: advisor_share is its part of the game's time
 //   OnlineGame_NotDrawn  the same game with the raster inactive: everything queued, nothing drawn
 // Drawn minus NotDrawn is the drawing; the counters give each phase's milliseconds a game.
 #include "app/Application.h"
@@ -22,6 +23,7 @@
 #include "platform/Platform.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
+#include "screens/IntroChoice.h"
 #include "tests/app/OnlineBot.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +51,7 @@ bool PrepareOnce()
 }
 
 // Time spent in each timed behaviour kind during one game.
-enum Phase { PHASE_DRIVERS, PHASE_CARDS, PHASE_RULES, PHASE_COUNT };
+enum Phase { PHASE_DRIVERS, PHASE_CARDS, PHASE_RULES, PHASE_ADVISOR, PHASE_COUNT };
 Clock::duration s_Spent[PHASE_COUNT];
 
 template <ActorBehaviour Real, Phase P>
@@ -60,9 +62,9 @@ void Timed(Actor* actor)
     s_Spent[P] += Clock::now() - start;
 }
 
-// The camera's rules steps, and the CPU's online answers it runs for the drivers, each through the clock.
+// The camera's rules steps, the CPU's online answers it runs for the drivers and the advisor, each through the clock.
 using Step = void (*)();
-constexpr int TIMED_STEP_COUNT = 7;
+constexpr int TIMED_STEP_COUNT = 8;
 Step s_RealSteps[TIMED_STEP_COUNT];
 
 template <int I, Phase P>
@@ -79,10 +81,10 @@ void WrapCameraSteps()
     Step* const slots[TIMED_STEP_COUNT] = {&steps.UpdateStackPrompt,   &steps.UpdateBoardCensus,
                                            &steps.BuildActionableCards, &steps.ProcessSelectedCard,
                                            &steps.HandleManaClick,     &steps.UpdateAvailableMana,
-                                           &steps.CpuOnlineRespond};
+                                           &steps.CpuOnlineRespond,    &steps.OnlineAdvisor};
     const Step timed[TIMED_STEP_COUNT] = {
         TimedStep<0, PHASE_RULES>, TimedStep<1, PHASE_RULES>, TimedStep<2, PHASE_RULES>,  TimedStep<3, PHASE_RULES>,
-        TimedStep<4, PHASE_RULES>, TimedStep<5, PHASE_RULES>, TimedStep<6, PHASE_DRIVERS>};
+        TimedStep<4, PHASE_RULES>, TimedStep<5, PHASE_RULES>, TimedStep<6, PHASE_DRIVERS>, TimedStep<7, PHASE_ADVISOR>};
     for (int i = 0; i < TIMED_STEP_COUNT; ++i) {
         if (*slots[i] != nullptr && *slots[i] != timed[i]) {
             s_RealSteps[i] = *slots[i];
@@ -173,9 +175,12 @@ void RunGames(benchmark::State& state, bool draw)
         state.SkipWithError("the build's data set is missing");
         return;
     }
+    // The games begin at the table: the online tour waits for clicks the scripted learner does not give.
+    SetIntroChoice(IntroChoice::EndAtOnce);
     const unsigned seed = static_cast<unsigned>(state.range(0));
     double frames = 0;
     double turns = 0;
+    double gameMs = 0;
     double spent[PHASE_COUNT] = {};
     int humanWins = 0;
     int games = 0;
@@ -193,12 +198,15 @@ void RunGames(benchmark::State& state, bool draw)
         options.driver = &driver;
         RunApplication(options);
         if (!result.ended) {
-            state.SkipWithError("the game did not end");
+            const std::string why = "the game did not end (" + std::to_string(result.frames) + " frames, turn " +
+                                    std::to_string(result.turns) + ")";
+            state.SkipWithError(why.c_str());
             return;
         }
         state.SetIterationTime(result.seconds);
         frames += result.frames;
         turns += result.turns;
+        gameMs += result.seconds * 1000.0;
         for (int p = 0; p < PHASE_COUNT; ++p)
             spent[p] += std::chrono::duration<double, std::milli>(s_Spent[p]).count();
         humanWins += result.cpuLost && !result.humanLost ? 1 : 0;
@@ -214,6 +222,8 @@ void RunGames(benchmark::State& state, bool draw)
         state.counters["drivers_ms"] = spent[PHASE_DRIVERS] / games;
         state.counters["cards_ms"] = spent[PHASE_CARDS] / games;
         state.counters["rules_ms"] = spent[PHASE_RULES] / games;
+        state.counters["advisor_ms"] = spent[PHASE_ADVISOR] / games;
+        state.counters["advisor_share"] = gameMs > 0 ? spent[PHASE_ADVISOR] / gameMs : 0.0;
     }
 }
 

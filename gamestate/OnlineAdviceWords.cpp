@@ -4,6 +4,7 @@ int g_OnlineAdviceNumber = 0;
 bool s_bAdvisorOn = false;
 bool s_bCloseBlock = false;
 bool s_bAttackExplained = false;
+int g_ManaColoursToChoose = 0;
 
 void ResetOnlineAdviceWords()
 {
@@ -11,4 +12,5 @@ void ResetOnlineAdviceWords()
     s_bAdvisorOn = false;
     s_bCloseBlock = false;
     s_bAttackExplained = false;
+    g_ManaColoursToChoose = 0;
 }

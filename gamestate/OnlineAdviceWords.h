@@ -10,5 +10,8 @@ extern bool s_bAdvisorOn;
 extern bool s_bCloseBlock;
 // The attack explanation has been given this game; the learner's attack need not wait for it again.
 extern bool s_bAttackExplained;
+// Extra mana (from auras on a tapped land) whose colour the learner still has to choose; while above 0 a click on
+// the mana pool chooses a colour instead of taking mana.
+extern int g_ManaColoursToChoose;
 
 void ResetOnlineAdviceWords();

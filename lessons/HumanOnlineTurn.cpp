@@ -269,6 +269,7 @@ bool Blocking()
             if (c->GetStats().hasCannotBlock) {
                 s_Words.text = std::u16string(KeyText(u"ONL_CantBlockText")) + u" " + c->GetNameField();
                 Explain(s_Words.text.c_str());
+                s_bCloseBlock = true;
                 return true;
             }
             if (ClickPending()) {
@@ -303,8 +304,11 @@ bool Blocking()
         reason = u"ONL_CantBlockFearText";
     else if (a.walk.Total() != 0 && CountCardsPayableWith(PLAYER_HUMAN, a.walk) != 0)
         reason = u"ONL_CantBlockWalkText";
-    if (reason != nullptr)
+    if (reason != nullptr) {
         Explain(KeyText(reason));
+        // The blocking advice stays up beside the explanation of why this block is refused.
+        s_bCloseBlock = true;
+    }
     if (display != nullptr)
         display->DrawLinkBetweenCards(blocker, attacker, 1.0f, 1.0f, 0.0f, true, true, 12, 6.0f);
     if (ClickPending()) {
@@ -344,7 +348,8 @@ bool TryLandPlay()
 void MainPhase(Actor* actor)
 {
     SpellStack& stack = GetSpellStack();
-    if (!stack.IsPaused() && stack.GetTopController() == 0) {
+    // While a card is being cast its target and payment prompts hold the message field.
+    if (!stack.IsPaused() && stack.GetTopController() == 0 && s_Words.casting == nullptr) {
         const bool land = !s_Words.landPlayed && HumanHasLandInHand();
         const char16_t* key = s_PastCombat ? (land ? u"ONL_POST_L" : u"ONL_POST_NL") : (land ? u"ONL_PRE_L" : u"ONL_PRE_NL");
         if (s_GameBegun && ShowKeyPrompt(key, 1) != 0) {
@@ -382,8 +387,12 @@ void MainPhase(Actor* actor)
             s_Words.casting = nullptr;
         return;
     }
-    if (card->GetCost().Total() != 0 && !BeginManaPayment(*card, false, GetClickedPoolRow()))
+    if (card->GetCost().Total() != 0 && !BeginManaPayment(*card, false, GetClickedPoolRow())) {
+        // The payment prompt's Cancel gave the card up: it goes back to the hand instead of being paid again.
+        if (!GetPaymentState().paying)
+            s_Words.casting = nullptr;
         return;
+    }
     card->SetPlayedMark(1);
     s_Words.castAllowed = false;
     if (card->IsXSpell() && PayXCost(card))
@@ -600,6 +609,7 @@ void RunState(Actor* actor)
 void HumanOnlineTurn(Actor* actor)
 {
     SetHumanPlayerActor(actor);
+    s_bCloseBlock = false;
     GameDisplay* const display = GetGameDisplay();
     if (display != nullptr && display->m_bQuitPromptOpen)
         return;

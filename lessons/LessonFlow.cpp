@@ -1,6 +1,7 @@
 #include "lessons/LessonFlow.h"
 
 #include "cards/CardWindows.h"
+#include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
@@ -51,8 +52,11 @@ bool IsCardTheExpectedLand(const CardActor* /*card*/)
     return true;
 }
 
-void NotifyLandTapped(CardActor* /*card*/)
+// Online, a tapped land carrying mana auras asks the learner for the colours of its extra mana.
+void NotifyLandTapped(CardActor* card)
 {
+    if (IsOnlineLesson())
+        BeginChooseMana(card);
 }
 
 void PositionOpponentBalloon()

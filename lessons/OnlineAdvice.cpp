@@ -49,6 +49,11 @@ CardActor* AffordableLearnerCard(int id)
     return card != nullptr && CanAffordCard(card, false, true) ? card : nullptr;
 }
 
+bool IsJustCast(const CardActor& card)
+{
+    return card.IsSummoningSick() || card.IsOnStack();
+}
+
 std::u16string ActorName(const Actor* actor)
 {
     const auto* const card = dynamic_cast<const CardActor*>(actor);

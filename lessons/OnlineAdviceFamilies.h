@@ -26,7 +26,10 @@ AdviceChoice AdvisePayment(const AdviceSituation& s, OnlineAdvisorState& m);
 AdviceChoice AdviseOpponentInstant(const AdviceSituation& s, OnlineAdvisorState& m);
 // 1-4: what the untap step untaps, once per game each.
 AdviceChoice AdviseUntap(const AdviceSituation& s, OnlineAdvisorState& m);
-// 42-44, 47, 48, 51: the learner's attack.
+// The number of the advice that an instant can destroy a blocker of the learner's attacker.
+constexpr int ADVICE_INSTANT_KILLS_BLOCKER = 49;
+
+// 42-44, 47-49, 51: the learner's attack.
 AdviceChoice AdviseLearnerAttack(const AdviceSituation& s, OnlineAdvisorState& m);
 // 57, 76, 102: combat damage of either turn.
 AdviceChoice AdviseCombatDamage(const AdviceSituation& s, OnlineAdvisorState& m);
@@ -60,6 +63,8 @@ AdviceChoice KeepShown(const OnlineAdvisorState& m);
 // The learner's card of that id in hand that its available mana pays for, or null.
 CardActor* AffordableLearnerCard(int id);
 std::u16string ActorName(const Actor* actor);
+// A spell just cast: its card waits on the stack (or carries the just-cast mark).
+bool IsJustCast(const CardActor& card);
 // The text of a key, empty when the table lacks it.
 std::u16string KeyString(std::u16string_view key);
 // "data\wavsonl\" + stem + ".wav".

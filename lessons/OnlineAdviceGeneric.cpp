@@ -143,7 +143,7 @@ AdviceChoice AdviseAbilities(const AdviceSituation& s, OnlineAdvisorState& /*m*/
             continue;
         const int type = c->GetCardType();
         const bool settled = !c->IsSummoningSick() && !c->IsOnStack() && IsTableType(type);
-        const bool justCast = c->IsSummoningSick() && IsSpellType(type);
+        const bool justCast = IsJustCast(*c) && IsSpellType(type);
         if (!settled && !justCast)
             continue;
         if (AdviceChoice a = Explanation(*c, 2, true))

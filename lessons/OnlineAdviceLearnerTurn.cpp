@@ -198,6 +198,39 @@ AdviceChoice PumpReminder(OnlineAdvisorState& m)
     return std::nullopt;
 }
 
+// 49: a damage instant of the learner (97, then 100) destroys a creature blocking the learner's attacker before
+// damage is dealt.
+AdviceChoice InstantKillsBlocker(OnlineAdvisorState& m)
+{
+    static constexpr std::array<int, 2> IDS = {CD_SAVOTNEL, CD_VORENTON};
+    for (const int id : IDS) {
+        const CardActor* const instant = AffordableLearnerCard(id);
+        if (instant == nullptr || instant->GetSpellEffect() == nullptr)
+            continue;
+        const int damage = instant->GetSpellEffect()->damageAmt;
+        for (const CardActor* c : GetCardActors()) {
+            const CardActor* const attacker = c->GetBlockedAttacker();
+            if (c->GetOwner() != PLAYER_CPU || !c->IsNotLeaving() || attacker == nullptr ||
+                !IsLearnerAttacker(*attacker))
+                continue;
+            const int left = c->GetStats().toughness + c->GetShields() - c->GetDamage() - c->GetPendingDamage();
+            if (left <= 0 || left > damage)
+                continue;
+            Advice a = Make(ADVICE_INSTANT_KILLS_BLOCKER, u"ONL_InstKillBlocker", 200);
+            a.args = {ActorName(instant), ActorName(c)};
+            if (IsNewAdvice(m, a.number)) {
+                a.voice.push_back(OnlineClip(u"b220"));
+                AddCardClip(a, id, u"a");
+                a.voice.push_back(OnlineClip(u"b221"));
+                AddCardClip(a, c->GetId(), u"a");
+                a.voice.push_back(OnlineClip(u"b222"));
+            }
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
 // ---- The main phase -----------------------------------------------------------------------------------------
 
 int PlayerLifeAndShield(int player)
@@ -378,6 +411,8 @@ AdviceChoice AdviseLearnerAttack(const AdviceSituation& s, OnlineAdvisorState& m
         return std::nullopt;
     if (AdviceChoice pump = PumpReminder(m))
         return pump;
+    if (AdviceChoice kill = InstantKillsBlocker(m))
+        return kill;
     if (m.attackInstantsBudget != 0 || (m.lastAdvice == 47 && m.shown.number == 47))
         return CombatInstants(m, 47, false);
     const bool noBlocks = CountBlockersOfPlayer(PLAYER_CPU) == 0 && CountAbleBlockers(PLAYER_CPU) > 0;

@@ -84,7 +84,7 @@ AdviceChoice AdviseOpponentInstant(const AdviceSituation& s, OnlineAdvisorState&
 {
     const CardActor* const instant = s.topCard;
     if (s.advisedCard != nullptr || s.paying || instant == nullptr || instant->GetOwner() != PLAYER_CPU ||
-        instant->GetCardType() != CT_INSTANT || !instant->IsSummoningSick() || !instant->IsNotLeaving() ||
+        instant->GetCardType() != CT_INSTANT || !IsJustCast(*instant) || !instant->IsNotLeaving() ||
         instant->IsHeld() || s.topController != 2)
         return std::nullopt;
     auto* const target = dynamic_cast<CardActor*>(s.topTargetCard);

@@ -144,6 +144,11 @@ bool DetectSituationChange(bool force)
             if (m.busy)
                 m.dirty = true;
         }
+        // The attack explanation's last page has no button and waits for the attack: once it is declared, or the
+        // learner leaves the step without attacking, the advice of what follows (the combat's instants and damage,
+        // the skipped combat) may come.
+        if (now.learnerWord != was.learnerWord && (m.advice == 43 || m.advice == 44) && m.page <= 1 && m.busy)
+            m.dirty = true;
         if (landRise && s_PastCombat)
             m.bestCreatureAfter = nullptr;
         if (now.opponentWord != was.opponentWord || now.stackState != was.stackState ||

@@ -1,6 +1,7 @@
 #include "lessons/OnlineAdviceState.h"
 
 #include "cards/CardActor.h"
+#include "gamestate/OnlineAdviceWords.h"
 #include "rules/BoardQueries.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void ResetAdvisorTurn()
     s.prompt1112Seen = false;
     s.landAdvisedThisTurn = false;
     s.skippedCombatDone = false;
-    s.chooseManaCount = 0;
+    g_ManaColoursToChoose = 0;
 }
 
 void ResetAdvisorGame()

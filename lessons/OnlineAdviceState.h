@@ -105,8 +105,10 @@ struct OnlineAdvisorState {
     int landsAtTurnStart = 0;
     // Mana left in the learner's pool at the end of a turn, shown as mana burn next.
     int pendingManaBurn = 0;
-    int chooseManaCount = 0;
     int savedPromptCode = 0;
+    // The box size the last formatted record was shown at: the next situation's box starts from it.
+    int recordBoxWidth = 0;
+    int recordBoxHeight = 0;
     SituationSignature signature;
 };
 

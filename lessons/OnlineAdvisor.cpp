@@ -12,6 +12,7 @@
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/OnlineAdviceWords.h"
 #include "gamestate/OnlineTurnState.h"
+#include "gamestate/SettingsMenu.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
@@ -108,6 +109,10 @@ void BuildBox(const Advice& a, OnlineAdvisorState& m)
     box.AutoSize();
     if (box.GetHeight() < MIN_BOX_HEIGHT)
         box.SetRect(box.GetLeft(), box.GetTop(), box.GetRight(), box.GetTop() + MIN_BOX_HEIGHT, true);
+    if (a.record != nullptr && !a.choice) {
+        m.recordBoxWidth = a.width;
+        m.recordBoxHeight = box.GetHeight();
+    }
     if (m.moveBox || a.moveBox) {
         m.moveBox = false;
         const int x = static_cast<int>(static_cast<float>(display->m_Width - ADVICE_BOX_WIDTH) / 1.5f);
@@ -164,8 +169,9 @@ void Show(const Advice& a, OnlineAdvisorState& m)
     if (a.costGeneric >= 0)
         ExplainManaCostOnce(a.costGeneric, a.costColored, a.costColour);
     ApplySideEffects(a);
-    PlaceArrow(a);
+    // The box is built first: taking the old box off puts its arrow away.
     BuildBox(a, m);
+    PlaceArrow(a);
 }
 
 void DrawArrow()
@@ -254,24 +260,29 @@ void HandleAnswer(OnlineAdvisorState& m, CardActor* advised)
 
 void UpdateChooseManaPrompt(OnlineAdvisorState& m)
 {
-    if (m.chooseManaCount <= 0)
+    if (g_ManaColoursToChoose <= 0)
         return;
     Advice a;
     a.number = ADVICE_CHOOSE_MANA;
     a.key = u"ONL_CHOOSE_MANA";
-    a.args = {IntToWString(m.chooseManaCount)};
+    a.args = {IntToWString(g_ManaColoursToChoose)};
     a.ok = false;
     a.height = 200;
     a.busy = true;
     Show(a, m);
+    const char16_t* const waiting = GetString(u"STACK_WAITING_FOR_PLAYER");
+    if (GameDisplay* const display = GetGameDisplay())
+        display->ShowMessagePrompt(waiting != nullptr ? waiting : u"", 0);
     const int row = GetClickedPoolRow();
     if (row < 10 || row > 14)
         return;
+    MouseState.leftClicked = 0;
+    MouseState.clickConsumed = 1;
     // Rows 10-14: white, blue, black, red, green.
     static constexpr int COUNTERS[5] = {5, 3, 4, 1, 2};
     ++GetPlayerState(PLAYER_HUMAN)->m_ManaPool.At(COUNTERS[row - 10]);
     UpdateHumanAvailableMana();
-    if (--m.chooseManaCount > 0)
+    if (--g_ManaColoursToChoose > 0)
         return;
     m.busy = false;
     m.redraw = true;
@@ -291,9 +302,8 @@ bool GameIsOver()
 bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation& s)
 {
     UpdateChooseManaPrompt(m);
-    const bool closeBlocked = s_bCloseBlock && (m.advice == 50 || (m.advice >= 58 && m.advice <= 61) ||
-                                                m.advice == ADVICE_ABILITY_LEARNER);
-    if (m.advice != 0 && MayCloseAdvice() && !closeBlocked)
+    // While the settings explanation stands in front of the table the click belongs to it, not to the advice.
+    if (m.advice != 0 && !GetSettingsMenu().explaining && MayCloseAdvice())
         HandleAnswer(m, advised);
     DrawArrow();
     if (s.turnNumber == 0 && s.humanTurn && s.activeStep == 0 && GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw > 0)
@@ -319,6 +329,18 @@ bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation&
     return true;
 }
 
+// After advice shown with a formatted record, the next advice's box starts at that box's size (where the advice
+// sets no size of its own), so the box does not jump when a payment gives way to the next step.
+void KeepRecordSize(Advice& a, const OnlineAdvisorState& m)
+{
+    if (m.shown.record == nullptr || m.recordBoxHeight <= 0)
+        return;
+    if (a.width == ADVICE_BOX_WIDTH)
+        a.width = m.recordBoxWidth;
+    if (a.height == ADVICE_BOX_HEIGHT)
+        a.height = m.recordBoxHeight;
+}
+
 // The learner's creature that was just paid for is watched until it has resolved.
 void WatchNewCreature(OnlineAdvisorState& m, const AdviceSituation& s)
 {
@@ -341,7 +363,7 @@ void NewSituation(OnlineAdvisorState& m)
     m.lastActiveStep = s.activeStep;
     ++m.situations;
     m.redraw = false;
-    m.chooseManaCount = 0;
+    g_ManaColoursToChoose = 0;
     if (s.turnNumber != m.turnNumber) {
         ResetOnlineAdvisor(false);
         s = TakeAdviceSituation();
@@ -363,6 +385,7 @@ void NewSituation(OnlineAdvisorState& m)
     m.answered = false;
     if (!(IsBoxUp() && IsSameAdvice(*choice, m.shown)))
         StopVoiceQueue();
+    KeepRecordSize(*choice, m);
     Show(*choice, m);
 }
 
@@ -464,7 +487,7 @@ void BeginChooseMana(const CardActor* land)
     if (auras <= 0)
         return;
     OnlineAdvisorState& m = GetOnlineAdvisorState();
-    m.chooseManaCount = auras;
+    g_ManaColoursToChoose = auras;
     m.savedPromptCode = GetSpellStack().m_PromptCode;
     SetAdviceNumber(m, ADVICE_CHOOSE_MANA);
     m.busy = true;

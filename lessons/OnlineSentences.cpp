@@ -5,6 +5,7 @@
 #include "engine/core/TextHelpers.h"
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/LessonState.h"
+#include "gamestate/OnlineAdviceWords.h"
 
 #include <array>
 #include <cstddef>
@@ -47,8 +48,6 @@ std::array<bool, 5> s_Explained = {};
 
 // The advice ids that stay up while a can't-block explanation shows: the block advices among them.
 constexpr int KEPT_ADVICE_IDS[] = {50, 58, 59, 60, 61, 1001};
-
-bool s_bCloseBlock = false;
 
 std::u16string ClipPath(std::u16string_view name, std::u16string_view suffix)
 {

@@ -7,6 +7,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/Wave.h"
+#include "gamestate/OnlineAdviceWords.h"
 #include "rules/BoardQueries.h"
 #include "rules/HumanPayment.h"
 #include "rules/PlayerState.h"
@@ -418,7 +419,7 @@ int GetClickedPoolRow()
         return -1;
     const RasterRect& panel = display->GetZoneRectByIndex(PLAYER_STATUS_ZONE);
     return GetManaPoolSymbolAt(MouseState.x, MouseState.y, panel.left, panel.top, panel.right, panel.bottom,
-                               MouseState.leftClicked != 0, false);
+                               MouseState.leftClicked != 0, g_ManaColoursToChoose > 0);
 }
 
 bool TakePoolSymbol(int row, ManaCost& out)

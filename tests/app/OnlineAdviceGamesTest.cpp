@@ -8,21 +8,29 @@
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
+#include "engine/scene/GameDisplay.h"
+#include "engine/scene/ScriptParser.h"
 #include "gui/Messagebox.h"
 #include "engine/scene/FrameState.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineAdvisor.h"
 #include "lessons/TableFlow.h"
 #include "platform/Platform.h"
 #include "rules/Decks.h"
+#include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
+#include <vector>
 
 namespace {
 
@@ -47,6 +55,11 @@ struct AdviceGame {
     int frames = 0;
     int turns = 0;
     int answered = 0;
+    // What the learner did, to tell advice that a game never asked for from advice that failed to show.
+    int casts = 0;
+    int instants = 0;
+    int attackers = 0;
+    int blocks = 0;
     std::map<int, int> shown;
 };
 
@@ -97,6 +110,10 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed)
     }
     game.turns = s_TurnNumber;
     game.answered = bot.Answered(test::Prompt::Advice);
+    game.casts = bot.CastsStarted();
+    game.instants = bot.InstantsStarted();
+    game.attackers = bot.AttackersDeclared();
+    game.blocks = bot.BlocksTried();
     return game;
 }
 
@@ -126,20 +143,23 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
         EXPECT_TRUE(game.ended) << name << ": no end within " << game.frames << " frames, turn " << game.turns;
         for (const auto& [number, count] : game.shown) {
             totals[setup.mode][number] += count;
-            // The advanced game explains abilities; besides them only the two modes' question and mana burn.
+            // The advanced game explains abilities; besides them only what asks for the learner's answer (the two
+            // modes' question, the colours of a land's aura mana) and mana burn, which every online game applies.
             if (setup.mode == 4)
-                EXPECT_TRUE(number == 1001 || number == 1002 || number == 153 || number == 1010)
+                EXPECT_TRUE(number == 1001 || number == 1002 || number == 153 || number == 1010 || number == 1020)
                     << name << ": advice " << number;
         }
-        std::printf("%s: %d turns, %d frames, %d advice boxes answered with OK\n%s", name.c_str(), game.turns,
-                    game.frames, game.answered, Table(game.shown).c_str());
+        std::printf("%s: %d turns, %d frames, %d advice boxes answered with OK; the learner started %d casts and %d "
+                    "instants, declared %d attackers and tried %d blocks\n%s",
+                    name.c_str(), game.turns, game.frames, game.answered, game.casts, game.instants, game.attackers,
+                    game.blocks, Table(game.shown).c_str());
     }
     EXPECT_GE(totals[3].size(), 5u) << "the basic game shows several kinds of advice";
     std::printf("advice shown by number, mode 3:\n%smode 4:\n%s", Table(totals[3]).c_str(), Table(totals[4]).c_str());
 }
 
-// The advice box lies inside the window at both table sizes while the first land, a payment and a block are
-// advised; with TESSEL_SAVE_FRAMES set the frame of each is saved to be looked at.
+// The advice box lies inside the window at both table sizes while the first land, a payment, a block and the pass
+// with its hint arrow are advised; with TESSEL_SAVE_FRAMES set the frame of each is saved to be looked at.
 struct TableSize {
     int width;
     int height;
@@ -173,7 +193,10 @@ TEST_P(OnlineAdviceFrameTest, TheAdviceBoxLiesInsideTheTable)
             int last;
             bool seen;
         };
-        Moment moments[] = {{"first-land", 7, 7, false}, {"payment", 31, 36, false}, {"blocking", 58, 61, false}};
+        Moment moments[] = {{"first-land", 7, 7, false},
+                            {"payment", 31, 36, false},
+                            {"blocking", 58, 61, false},
+                            {"pass-with-arrow", 30, 30, false}};
         const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
         for (int frame = 0; frame < 6000; ++frame) {
             bot.Step();
@@ -190,6 +213,16 @@ TEST_P(OnlineAdviceFrameTest, TheAdviceBoxLiesInsideTheTable)
             for (Moment& m : moments) {
                 if (!m.seen && GetOnlineAdvice() >= m.first && GetOnlineAdvice() <= m.last) {
                     m.seen = true;
+                    if (GetOnlineAdvice() == 30) {
+                        // The pass advice points its hint arrow the way on, from its next frame.
+                        test::TickOnce();
+                        const int arrow = GetTextureByName(u"hintarrow");
+                        const std::vector<DrawPrimitive> drawn = GetRaster()->GetFramePrimitives();
+                        EXPECT_TRUE(arrow > 0 && std::any_of(drawn.begin(), drawn.end(), [arrow](const DrawPrimitive& p) {
+                                        return (p.flags & PRIM_TEXTURE) != 0 && p.item == arrow;
+                                    }))
+                            << "the hint arrow is not drawn";
+                    }
                     if (folder != nullptr) {
                         GetRaster()->Invalidate();
                         test::TickOnce();
@@ -205,6 +238,54 @@ TEST_P(OnlineAdviceFrameTest, TheAdviceBoxLiesInsideTheTable)
         }
         for (const Moment& m : moments)
             EXPECT_TRUE(m.seen) << m.name;
+    });
+}
+
+// The first frame of a payment shows the payment prompt alone in the message field (the main phase's prompt gave
+// way), the same as the frames after it; the prompt's Cancel gives the spell up for good.
+TEST_P(OnlineAdviceFrameTest, ThePaymentPromptHasTheFieldAloneAndItsCancelGivesTheSpellUp)
+{
+    RunInside([] {
+        SetChosenColours(1, 1, 3, 3, 3);
+        ResetTable(3);
+        plat::SeedRand(7);
+        test::OnlineBot bot;
+        const auto fieldPixels = [] {
+            const RasterRect& field = GetGameDisplay()->GetZoneRectByIndex(15);
+            const plat::headless::Frame& frame = plat::headless::LastFrame();
+            std::vector<std::uint16_t> pixels;
+            for (int y = std::max(field.top, 0); y < std::min(field.bottom, frame.height); ++y)
+                for (int x = std::max(field.left, 0); x < std::min(field.right, frame.width); ++x)
+                    pixels.push_back(frame.pixels[static_cast<std::size_t>(y * frame.width + x)]);
+            return pixels;
+        };
+        int frame = 0;
+        for (; frame < 6000 && !GetPaymentState().paying; ++frame) {
+            bot.Step();
+            plat::headless::AdvanceTime(17);
+            GetRaster()->Invalidate();
+            test::TickOnce();
+        }
+        ASSERT_TRUE(GetPaymentState().paying) << "no payment within " << frame << " frames";
+        CardActor* const card = GetHumanCastingCard();
+        ASSERT_NE(card, nullptr);
+        const std::vector<std::uint16_t> first = fieldPixels();
+        ASSERT_FALSE(first.empty());
+        GetRaster()->Invalidate();
+        test::TickOnce();
+        EXPECT_TRUE(fieldPixels() == first) << "the field of the payment's first frame differs from the next";
+
+        bot.PressFieldButtonNow(0);
+        for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
+            bot.Step();
+            test::TickOnce();
+        }
+        for (int i = 0; i < 60; ++i) {
+            test::TickOnce();
+            ASSERT_FALSE(GetPaymentState().paying) << "paid again " << i << " frames after the cancel";
+        }
+        EXPECT_EQ(GetHumanCastingCard(), nullptr);
+        EXPECT_TRUE(card->IsHeld()) << "back in the hand";
     });
 }
 

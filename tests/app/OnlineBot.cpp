@@ -348,8 +348,7 @@ bool OnlineBot::PayWithLand()
     const PaymentState& payment = GetPaymentState();
     if (!payment.paying)
         return false;
-    // Every step below is one answer: a land, a pool symbol, or the cancel.
-    Answer(Prompt::Payment);
+    // Every step below is one answer: a land, a pool symbol, or the cancel (a frame spent waiting is none).
     const ManaCost& owed = payment.outstanding;
     const auto wanted = [&owed](const CardActor* land) {
         for (int colour = 1; colour < 6; ++colour)
@@ -359,19 +358,37 @@ bool OnlineBot::PayWithLand()
     };
     for (const CardActor* const card : GetCardActors()) {
         if (IsOwnReadyLand(card) && wanted(card) && ClickCard(card)) {
+            Answer(Prompt::Payment);
+            m_PaymentWait = 0;
             ++m_LandsTappedToPay;
             return true;
         }
     }
     // Only generic owed and mana in the pool: a person clicks a number shown in the pool before tapping more.
-    if (!owed.HasColour() && owed.generic > 0 && ClickPoolRow())
+    if (!owed.HasColour() && owed.generic > 0 && ClickPoolRow()) {
+        Answer(Prompt::Payment);
+        m_PaymentWait = 0;
         return true;
+    }
+    bool covered = false;
     for (const CardActor* const card : GetCardActors()) {
-        if (owed.generic > 0 && IsOwnReadyLand(card) && ClickCard(card)) {
+        if (!IsOwnReadyLand(card) || !(owed.generic > 0 || wanted(card)))
+            continue;
+        if (owed.generic > 0 && ClickCard(card)) {
+            Answer(Prompt::Payment);
+            m_PaymentWait = 0;
             ++m_LandsTappedToPay;
             return true;
         }
+        covered = true;
     }
+    // A land that could pay lies under another card for now (a land just played slides to its place): a person
+    // waits for it a moment before giving the spell up.
+    constexpr int PAYMENT_PATIENCE = 120;
+    if (covered && ++m_PaymentWait < PAYMENT_PATIENCE)
+        return true;
+    Answer(Prompt::Payment);
+    m_PaymentWait = 0;
     PressFieldButton(0);
     return true;
 }
@@ -499,13 +516,15 @@ bool OnlineBot::ChooseSpellTarget()
     return true;
 }
 
-// Every creature that can attack, one click each; then the field button ends the declaration.
+// Every creature that can attack, clicked until it attacks (in the basic game the first click on a creature only
+// opens the attack step, as a person sees by the step lighting up, so it is clicked again), at most twice each;
+// then the field button ends the declaration.
 bool OnlineBot::DeclareAttacker()
 {
     for (const CardActor* const card : GetCardActors()) {
         if (!IsOwnCreatureOnTable(card) || card->GetTapState() != TAP_READY || card->IsAttacking() ||
             card->IsSummoningSick() || card->GetStats().cannotAttack ||
-            std::find(m_Tried.begin(), m_Tried.end(), card) != m_Tried.end())
+            std::count(m_Tried.begin(), m_Tried.end(), card) >= 2)
             continue;
         m_Tried.push_back(card);
         if (ClickCard(card)) {

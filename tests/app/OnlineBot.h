@@ -109,6 +109,8 @@ private:
     int m_BlocksTried = 0;
     int m_Discards = 0;
     int m_Wait = 0;
+    // Frames spent waiting for a land that could pay but cannot be clicked yet (still sliding under another card).
+    int m_PaymentWait = 0;
     int m_LandTurn = -1;
     int m_CastTurn = -1;
     int m_BlockTurn = -1;

@@ -2,6 +2,7 @@
 #include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/ScriptParser.h"
+#include "gamestate/OnlineAdviceWords.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
@@ -262,6 +263,48 @@ TEST_F(OnlineBlockingTest, ThePickedBlockerIsFramed)
     frame(blocker, true);
     frame(nullptr, false);
     EXPECT_TRUE(FrameUses(glow)) << "the picked blocker";
+}
+
+// Pointing the picked blocker at an attacker it cannot block explains why; for that frame the blocking advice may
+// not be closed (the flag the advisor reads later in the frame), and the next frame step clears it.
+TEST_F(OnlineBlockingTest, ARefusedBlockKeepsTheBlockingAdviceUpForItsFrame)
+{
+    SetMode(3);
+    GetSpellStack().Reset(0);
+    Actor* const human = SpawnActor(u"player", 0, nullptr, 0, 0, 0, 0, 0, 0);
+    Actor* const cpu = SpawnActor(u"cpuplayer", 0, nullptr, 0, 0, 0, 0, 0, 0);
+    human->m_Flags &= ~ACTOR_FLAG_FIRST_FRAME;
+    SetPlayerActors(human, cpu);
+    Human().SetLife(20, true);
+    Cpu().SetLife(20, true);
+    GetTableInput().pickingReady = 1;
+    s_MulliganState = 1;
+    s_GameBegun = true;
+    HandTurnTo(PLAYER_CPU);
+    human->SetState(0);
+    cpu->SetState(7);
+    s_HumanBlockStep = 1;
+    s_HumanBlockingEntered = true;
+    CardActor* const blocker = Card(30, PLAYER_HUMAN);
+    blocker->m_Position.z = 100.0f;
+    CardActor* const flier = Card(30, PLAYER_CPU);
+    flier->GetStats().flying = true;
+    flier->SetAttacking(true);
+
+    const auto frame = [&](CardActor* pointed, bool click) {
+        GetTableInput().pointedCard = pointed;
+        MouseState.leftClicked = click ? 1 : 0;
+        GetRaster()->BeginFrame();
+        HumanOnlineTurn(human);
+        GetRaster()->EndFrame();
+    };
+    frame(blocker, true);
+    EXPECT_FALSE(s_bCloseBlock);
+    frame(flier, false);
+    EXPECT_TRUE(s_bCloseBlock) << "the can't-block explanation shows";
+    s_bCloseBlock = true;
+    frame(nullptr, false);
+    EXPECT_FALSE(s_bCloseBlock) << "cleared at the next frame step";
 }
 
 } // namespace

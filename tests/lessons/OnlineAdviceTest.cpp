@@ -3,6 +3,7 @@
 #include "tests/lessons/OnlineAdviceFixture.h"
 
 #include "engine/core/TextHelpers.h"
+#include "rules/CombatDamage.h"
 #include "rules/SpellStack.h"
 
 #include <functional>
@@ -211,7 +212,8 @@ TEST_F(OnlineAdviceTest, TheOpponentsInstantOnTheStackNamesTheAnswerTheLearnerCa
         if (c.answerId != 0)
             InHand(c.answerId == CD_SAVOTNEL ? DamageInstant(CD_SAVOTNEL, 2) : TargetInstant(c.answerId));
         CardActor& instant = OnTable(DamageInstant(c.instantId, 2), PLAYER_CPU);
-        instant.m_SummoningSick = true;
+        // Just cast: its card waits on the stack, as the opponent's spells do in a game.
+        instant.SetOnStack(true);
         SpellStack& stack = GetSpellStack();
         stack.m_Entries[0].card = &instant;
         stack.m_Entries[0].targetCard = c.atPlayer ? nullptr : &target;
@@ -230,6 +232,9 @@ TEST_F(OnlineAdviceTest, TheOpponentsInstantOnTheStackNamesTheAnswerTheLearnerCa
         EXPECT_EQ(a->key, c.key) << c.board;
         EXPECT_EQ(a->height, 180);
         EXPECT_FALSE(a->ok);
+        // The same card no longer waiting on the stack is not the opponent's instant any more.
+        instant.SetOnStack(false);
+        EXPECT_FALSE(AdviseOpponentInstant(s, Memory())) << c.board;
         stack.m_Count = 0;
         stack.m_Entries[0] = StackEntry();
     }
@@ -285,6 +290,57 @@ TEST_F(OnlineAdviceTest, TheLearnersAttackIsExplainedPageByPageAndThenItsInstant
     Memory().lastAdvice = 0;
     a = AdviseLearnerAttack(Situation(STEP_COMBAT), Memory());
     EXPECT_EQ(a->key, u"ONL_CombatInstants2");
+}
+
+// Blocks declared against the learner's attack, the stop after blocks set: a damage instant in hand that can
+// destroy the blocker before damage is offered (49), else the instants of the attack follow.
+TEST_F(OnlineAdviceTest, AnInstantThatDestroysTheBlockerIsOfferedOnceBlocksAreDeclared)
+{
+    struct Case {
+        const char* board;
+        int instant;
+        int lands;
+        int blockerToughness;
+        int blockerDamage;
+        int number;
+    };
+    const Case cases[] = {
+        {"Savotnel (2) against a 1/2 blocker", CD_SAVOTNEL, 1, 2, 0, 49},
+        {"Savotnel against a damaged 1/3 blocker", CD_SAVOTNEL, 1, 3, 1, 49},
+        {"Vorenton (4) against a 1/4 blocker", CD_VORENTON, 1, 4, 0, 49},
+        {"Savotnel against a 1/3 blocker", CD_SAVOTNEL, 1, 3, 0, 47},
+        {"Savotnel with no land to pay it", CD_SAVOTNEL, 0, 2, 0, 47},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        InHand(DamageInstant(c.instant, c.instant == CD_SAVOTNEL ? 2 : 4));
+        RedLands(c.lands);
+        CardActor& attacker = OnTable(Creature(2, 2), PLAYER_HUMAN);
+        attacker.SetAttacking(true);
+        CardActor& blocker = OnTable(Creature(1, c.blockerToughness), PLAYER_CPU);
+        blocker.SetDamage(c.blockerDamage);
+        AssignBlocker(&attacker, &blocker);
+        s_AttackStep = 2;
+        s_CpuBlockStep = 2;
+        AdviceSituation s = Situation(STEP_COMBAT);
+        s.stops[0][5] = true;
+        const AdviceChoice a = AdviseLearnerAttack(s, Memory());
+        ASSERT_TRUE(a) << c.board;
+        EXPECT_EQ(a->number, c.number) << c.board;
+        if (c.number != 49)
+            continue;
+        EXPECT_EQ(a->key, u"ONL_InstKillBlocker") << c.board;
+        ASSERT_EQ(a->args.size(), 2u);
+        EXPECT_EQ(a->args[1], ActorName(&blocker)) << c.board;
+        ASSERT_FALSE(a->voice.empty());
+        EXPECT_EQ(a->voice.front(), Clip("b220"));
+        EXPECT_EQ(a->voice.back(), Clip("b222"));
+        // The same advice in the next situation is not new: no sentence again.
+        Memory().lastAdvice = 49;
+        const AdviceChoice again = AdviseLearnerAttack(s, Memory());
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->voice.empty()) << c.board;
+    }
 }
 
 TEST_F(OnlineAdviceTest, TheLearnersMainPhaseWalksItsAdviceInOrder)

@@ -3,7 +3,10 @@
 // cursors kept in step with the actor list.
 #include "tests/lessons/OnlineAdviceFixture.h"
 
+#include "engine/core/StringTable.h"
+#include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/SettingsMenu.h"
 #include "engine/sound/VoiceQueue.h"
 #include "gui/GUI_Event.h"
 #include "gui/Messagebox.h"
@@ -244,6 +247,145 @@ TEST_F(OnlineAdvisorTest, ACursorOnALeavingCardMovesToTheNextAndAllActorsGoneMov
     EXPECT_TRUE(Memory().sicknessCursor.atEnd);
     EXPECT_TRUE(Memory().pumpCursor.atEnd);
     EXPECT_EQ(GetOnlineAdviceBox(), nullptr);
+}
+
+// A land carrying two mana auras is tapped: the learner chooses the colours of its two extra mana by clicking
+// the mana pool's rows; the click is taken by the choice, not by the payment, and the advice ends at 0.
+TEST_F(OnlineAdvisorTest, ATappedLandWithManaAurasAsksForTheColoursOfItsExtraMana)
+{
+    s_bAdvisorOn = true;
+    HandTurnTo(PLAYER_HUMAN);
+    m_human->SetState(STEP_MAIN);
+    CardActor& land = OnTable(Land(ManaCost(0, 1, 0, 0, 0, 0)), PLAYER_HUMAN);
+    for (int i = 0; i < 2; ++i)
+        land.AttachCard(&OnTable(Known(CD_BRAILMEL, CT_ENCHANT, ManaCost(0, 0, 0, 0, 1, 0)), PLAYER_HUMAN));
+    Frame();  // the main phase has been looked at: its mana is not burnt on the way
+    GetSpellStack().m_PromptCode = 7;
+    NotifyLandTapped(&land);
+    EXPECT_EQ(GetOnlineAdvice(), 1020);
+    EXPECT_EQ(g_ManaColoursToChoose, 2);
+    Frame();
+    ASSERT_NE(GetOnlineAdviceBox(), nullptr);
+    EXPECT_EQ(GetOnlineAdviceBox()->GetButtonCount(), 0) << "answered on the pool only";
+
+    GameDisplay& display = *GetGameDisplay();
+    const RasterRect savedPanel = display.m_Zones[7].rect;
+    display.m_Zones[7].rect = RasterRect{600, 400, 760, 520};
+    const RasterRect panel = display.m_Zones[7].rect;
+    const int rowHeight = (panel.bottom - panel.top + 1) / 6;
+    ASSERT_GT(rowHeight, 1);
+    const auto clickRow = [&](int row) {
+        MouseState.x = panel.left + (panel.right - panel.left) * 3 / 4;
+        MouseState.y = panel.top + rowHeight * row + rowHeight / 2;
+        MouseState.leftClicked = 1;
+        EXPECT_EQ(GetClickedPoolRow(), 10 + row) << "the choice reads rows 10-14";
+        Frame();
+        EXPECT_EQ(MouseState.leftClicked, 0) << "the click is taken";
+    };
+    ManaCost& pool = GetPlayerState(PLAYER_HUMAN)->m_ManaPool;
+    pool.Clear();
+    clickRow(3);  // red
+    EXPECT_EQ(pool.At(1), 1);
+    EXPECT_EQ(g_ManaColoursToChoose, 1);
+    EXPECT_EQ(GetOnlineAdvice(), 1020);
+    clickRow(4);  // green
+    EXPECT_EQ(pool.At(2), 1);
+    EXPECT_EQ(g_ManaColoursToChoose, 0);
+    EXPECT_NE(GetOnlineAdvice(), 1020);
+    EXPECT_EQ(GetSpellStack().m_PromptCode, 7) << "the stack's prompt is back";
+    MouseState = MouseRecord();
+    display.m_Zones[7].rect = savedPanel;
+    pool.Clear();
+    GetSpellStack().m_PromptCode = 0;
+    // A land without auras asks nothing.
+    NotifyLandTapped(&OnTable(Land(ManaCost(0, 1, 0, 0, 0, 0)), PLAYER_HUMAN));
+    EXPECT_EQ(g_ManaColoursToChoose, 0);
+}
+
+// The click of the settings explanation's OK belongs to it: the advice under it is not answered meanwhile.
+TEST_F(OnlineAdvisorTest, TheAdviceIsNotAnsweredWhileTheSettingsExplanationShows)
+{
+    s_bAdvisorOn = true;
+    HandTurnTo(PLAYER_HUMAN);
+    m_human->SetState(STEP_MAIN);
+    Frame();
+    ASSERT_EQ(GetOnlineAdvice(), 5);
+    Messagebox* const box = GetOnlineAdviceBox();
+    ASSERT_NE(box, nullptr);
+    GetSettingsMenu().explaining = true;
+    Click(box, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(GetOnlineAdviceBox(), box) << "held while the explanation shows";
+    GetSettingsMenu().explaining = false;
+    Frame();
+    EXPECT_EQ(GetOnlineAdviceBox(), nullptr);
+}
+
+// Advice that follows a payment shown with its mana symbols starts from that box's size, where it sets none.
+TEST_F(OnlineAdvisorTest, TheNextAdviceKeepsTheSizeOfThePaymentBoxBeforeIt)
+{
+    AddString(u"ONL_PayforSpell_1C", u"Tap %0 and any other land.");
+    s_bAdvisorOn = true;
+    HandTurnTo(PLAYER_HUMAN);
+    m_human->SetState(STEP_MAIN);
+    CardActor& card = InHand(Creature(2, 2, ManaCost(1, 1, 0, 0, 0, 0)));
+    GetTableSelection().pendingSpell = &card;
+    GetTableSelection().spellPayment = true;
+    Frame();
+    ASSERT_EQ(GetOnlineAdvice(), 33);
+    ASSERT_NE(Memory().shown.record, nullptr);
+    EXPECT_EQ(Memory().recordBoxWidth, 320);
+    EXPECT_EQ(Memory().recordBoxHeight, GetOnlineAdviceBox()->GetHeight()) << "the size it was shown at";
+    // A taller record (a longer text, another language) than this headless box lays out.
+    const int width = 360;
+    const int height = 300;
+    Memory().recordBoxWidth = width;
+    Memory().recordBoxHeight = height;
+    // The spell is given up; the learner's attack brings the blocking pages, which set no size of their own.
+    GetTableSelection().pendingSpell = nullptr;
+    GetTableSelection().spellPayment = false;
+    OnTable(Creature(2, 2), PLAYER_HUMAN);
+    OnTable(Creature(1, 3), PLAYER_CPU);
+    m_human->SetState(STEP_COMBAT);
+    Frame();
+    ASSERT_EQ(GetOnlineAdvice(), 43);
+    EXPECT_EQ(Memory().shown.width, width);
+    EXPECT_EQ(Memory().shown.height, height);
+    ClearStringTables();
+}
+
+// The attack explanation's last page has no button: the declared attack ends it and the instants of the attack
+// are advised next; a learner who leaves the step without attacking is told about the skipped combat.
+TEST_F(OnlineAdvisorTest, TheAttackExplanationsLastPageEndsWithTheStep)
+{
+    for (const bool attack : {true, false}) {
+        Fresh();
+        SetPlayerActors(m_human, m_cpu);
+        s_bAdvisorOn = true;
+        CardActor& attacker = OnTable(Creature(2, 2), PLAYER_HUMAN);
+        OnTable(Creature(1, 3), PLAYER_CPU);
+        Memory().blockingExplanationBudget = 0;
+        HandTurnTo(PLAYER_HUMAN);
+        m_human->SetState(STEP_COMBAT);
+        Frame();
+        ASSERT_EQ(GetOnlineAdvice(), 43);
+        ASSERT_EQ(Memory().page, 1);
+        ASSERT_FALSE(Memory().shown.ok);
+        Frame();
+        EXPECT_EQ(GetOnlineAdvice(), 43) << "waits for the attack";
+        if (attack) {
+            attacker.SetAttacking(true);
+            s_AttackStep = 2;
+        } else {
+            s_PastCombat = true;
+            m_human->SetState(STEP_MAIN);
+        }
+        Frame();
+        Frame();
+        EXPECT_EQ(GetOnlineAdvice(), attack ? 47 : 16) << attack;
+        DeleteOnlineAdviceBox();
+    }
 }
 
 } // namespace
