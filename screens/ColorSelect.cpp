@@ -12,6 +12,7 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/GameBlock.h"
 #include "platform/Platform.h"
+#include "rules/Decks.h"
 #include "screens/ColorSelect.h"
 
 #include <array>
@@ -173,7 +174,9 @@ void DrawFormatted(const char16_t* key, const RasterRect& rect, int font, std::u
     Raster* const raster = GetRaster();
     const int depth = raster->GetTextDepth();
     raster->SetDepth(0);
-    GetGameDisplay()->DrawWrappedText(text, rect, font, 1, colour, -1, 0, true);
+    // A page is drawn only on the frames that change it: the call that lays the text out must not be its only one.
+    if (GetGameDisplay()->DrawWrappedText(text, rect, font, 1, colour, -1, 0, true) != 0)
+        GetGameDisplay()->DrawWrappedText(text, rect, font, 1, colour, -1, 0, true);
     raster->SetDepth(depth);
 }
 
@@ -406,6 +409,8 @@ void GameDisplay::UpdateColorSelect()
             }
             MouseState.leftClicked = 0;
             ResetHover();
+            // This frame's backdrop is the old page's: the new page is first drawn, and shown, on the next frame.
+            return;
         }
     }
     for (const ColourPage& page : COLOUR_PAGES) {
@@ -413,6 +418,9 @@ void GameDisplay::UpdateColorSelect()
             continue;
         m_ReturnScreenId = page.returnScreen;
         if (UpdateColorChoice() && s_GameMode != page.mode) {
+            // The decks are built from the colours picked here.
+            const std::array<int, 5>& words = GetGameBlock().menuWords;
+            SetChosenColours(words[0], words[1], words[2], words[3], words[4]);
             ResetTable(page.mode);
             if (page.mode <= 2)
                 m_ReturnScreenId = 1;
