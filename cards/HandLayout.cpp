@@ -288,7 +288,9 @@ void UpdateHandCards()
             }
             if (IntroGate(15) && (!card->IsDragging() || card->m_DrawAnimation != 0)) {
                 const GameDisplay& display = *GetGameDisplay();
-                if (card->m_DrawAnimation == 0 && !card->IsInLibrary())
+                // In the physical lesson the card waiting on the library pile is taken by a press anywhere on
+                // the pile, as a person takes a card: it gets the whole card's window.
+                if ((card->m_DrawAnimation == 0 && !card->IsInLibrary()) || IsPhysicalLesson())
                     CreateCardWindowForActor(card, display.GetCardWidth(), display.GetCardHeight());
                 else if (GetTableFlow().pendingSlots[1] == nullptr)
                     CreateCardWindowForActor(card, display.m_CounterBoxes[0][0].right - display.m_CounterBoxes[0][0].left,

@@ -217,6 +217,29 @@ TEST_F(HandLayoutTest, ARefusedDrawsPropGoesWhenReleased)
     GetPlayerState(0)->m_LibraryCount = 0;
 }
 
+// The turn's card waits on the library pile until the learner drags it down: a press anywhere on the card takes
+// it in the physical lesson, not only one on its top-left corner.
+TEST_F(HandLayoutTest, TheCardWaitingOnThePileIsTakenAnywhereOnItInThePhysicalLesson)
+{
+    GameDisplay& display = *GetGameDisplay();
+    display.m_CounterBoxes[0][0] = RasterRect{0, 0, 30, 20};
+    for (const int mode : {1, 2}) {
+        SetMode(mode);
+        CardActor* const drawn = NewCard(0);
+        drawn->SetHeld(true);
+        drawn->SetInLibrary(true);
+        drawn->m_Position = Vector3{600.0f, 400.0f, 0.0f};
+        UpdateHandCards();
+        const int x = 600 + display.GetCardWidth() / 2;
+        const int y = 400 + display.GetCardHeight() / 2;
+        EXPECT_EQ(GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)), drawn) << "mode " << mode;
+        DestroyAllCardWindows();
+        RemoveActor(drawn);
+        PurgeRemovedActors();
+    }
+    SetMode(0);
+}
+
 TEST_F(HandLayoutTest, SparkleOfLifetimeOneLivesTwoFramesAtSixty)
 {
     const float savedFramesPerSecond = s_FramesPerSecond;
