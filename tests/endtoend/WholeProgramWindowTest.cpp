@@ -201,11 +201,41 @@ protected:
         Xdo({"click", "1"});
     }
 
+    // A drag as a hand makes it: press, a few steps on the way with the button held, release.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        Xdo({"mousemove", "--window", m_Window, std::to_string(fromX), std::to_string(fromY)});
+        Pause(200);
+        Xdo({"mousedown", "1"});
+        Pause(200);
+        for (int step = 1; step <= 10; ++step) {
+            const int x = fromX + (toX - fromX) * step / 10;
+            const int y = fromY + (toY - fromY) * step / 10;
+            Xdo({"mousemove", "--window", m_Window, std::to_string(x), std::to_string(y)});
+            Pause(40);
+        }
+        Pause(200);
+        Xdo({"mouseup", "1"});
+    }
+
     // The screen pixel of a client point of Tessel's window.
     Rgb At(const Screen& screen, int x, int y) const { return screen.At(m_OriginX + x, m_OriginY + y); }
     int WhiteCount(const Screen& screen, int left, int top, int right, int bottom) const
     {
         return screen.WhiteCount(m_OriginX + left, m_OriginY + top, m_OriginX + right, m_OriginY + bottom);
+    }
+
+    // Pixels of the rectangle in the phase list's colour for the step under way.
+    int CyanCount(const Screen& screen, int left, int top, int right, int bottom) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Rgb c = At(screen, x, y);
+                count += c.g > 180 && c.b > 180 && c.r < 120 ? 1 : 0;
+            }
+        }
+        return count;
     }
 
     // The main menu, without the language choice over it: its second button is blue.
@@ -304,13 +334,19 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     }
     ASSERT_FALSE(box.empty()) << "the install question did not appear";
     WaitForScreen("02-install-question", [](const Screen&) { return true; }, 1);
-    for (int attempt = 0; attempt < 4 && RegistryText().find("InstallLang") == std::string::npos; ++attempt) {
+    // The installer writes its values one by one, the install type last: the console setting is added after it.
+    const auto installed = [this] {
+        const std::string text = RegistryText();
+        return text.find("InstallLang") != std::string::npos && text.find("InstallType") != std::string::npos;
+    };
+    for (int attempt = 0; attempt < 4 && !installed(); ++attempt) {
         Xdo({"windowfocus", "--sync", box});
         Xdo({"key", "Return"});
-        for (int i = 0; i < 50 && RegistryText().find("InstallLang") == std::string::npos; ++i)
+        for (int i = 0; i < 50 && !installed(); ++i)
             Pause(100);
     }
-    ASSERT_NE(RegistryText().find("InstallLang"), std::string::npos) << "the installer wrote nothing";
+    ASSERT_TRUE(installed()) << "the installer did not record the installation";
+    Pause(500);
     EnableConsole();
 
     // Play stands where Install stood: Tessel starts and the launcher ends.
@@ -399,16 +435,66 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
                               [this](const Screen& s) { return WhiteCount(s, 760, 140, 990, 210) > 300; }, 60))
         << "the draw step's box did not appear";
 
+    // The learner's first turn: the card waiting on the library pile dragged down into the hand; the phase list
+    // then lights a main phase instead of the draw.
+    const auto mainPhase = [this](const Screen& s) {
+        return CyanCount(s, 20, 580, 100, 596) == 0 && CyanCount(s, 20, 597, 100, 647) > 40;
+    };
+    const auto endTurnBox = [this](const Screen& s) {
+        const Rgb c = At(s, 895, 281);
+        return c.b > 110 && c.b > c.r + 50;
+    };
+    const auto drawCard = [&](const std::string& name) {
+        Drag(884, 625, 484, 725);
+        Xdo({"mousemove", "--window", m_Window, "600", "400"});
+        return WaitForScreen(name, mainPhase);
+    };
+    ASSERT_TRUE(drawCard("12-drawn")) << "the drawn card did not reach the hand";
+    // A Forest of the opening hand, third in it, dropped on the table: the main-phase box offers End Turn. The
+    // pointer rests on the hand first, which raises it whole, as a person looks before taking a card.
+    Xdo({"mousemove", "--window", m_Window, "388", "725"});
+    Pause(2500);
+    Drag(388, 640, 500, 430);
+    ASSERT_TRUE(WaitForScreen("13-land-played", endTurnBox)) << "no End Turn after the land was played";
+    Click(938, 281);
+
+    // The CPU's turn: the advice on its spell answered OK, then its balloon.
+    const auto spellAdvice = [this](const Screen& s) {
+        const Rgb c = At(s, 925, 175);
+        return c.b > 130 && c.b > c.r + 50;
+    };
+    const auto balloon = [this](const Screen& s) {
+        const Rgb c = At(s, 165, 67);
+        return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
+    };
+    bool turnOver = false;
+    for (int answers = 0; answers < 4 && !turnOver; ++answers) {
+        ASSERT_TRUE(WaitForScreen("14-cpu-turn-" + std::to_string(answers),
+                                  [&](const Screen& s) { return spellAdvice(s) || balloon(s); }, 60))
+            << "the CPU's second turn did not end";
+        const std::optional<Screen> now = Shot();
+        turnOver = now.has_value() && balloon(*now);
+        Click(turnOver ? 165 : 954, turnOver ? 67 : 181);
+        Pause(1500);
+    }
+    ASSERT_TRUE(turnOver);
+
+    // The learner's second turn: the draw box (placed where it covers no card) and the draw.
+    ASSERT_TRUE(WaitForScreen("15-second-draw",
+                              [this](const Screen& s) { return WhiteCount(s, 170, 140, 1000, 210) > 300; }, 60))
+        << "the second turn's draw box did not appear";
+    ASSERT_TRUE(drawCard("16-second-drawn")) << "the second draw did not reach the hand";
+
     // The quit warning, Yes: back at the menu, without the language choice.
     Click(40, 717);
-    ASSERT_TRUE(WaitForScreen("12-quit-warning",
+    ASSERT_TRUE(WaitForScreen("17-quit-warning",
                               [this](const Screen& s) { return WhiteCount(s, 360, 330, 650, 390) > 400; }))
         << "the quit warning did not appear";
     Click(525, 407);
-    ASSERT_TRUE(WaitForScreen("13-menu-again", [this](const Screen& s) { return MenuShows(s); }))
+    ASSERT_TRUE(WaitForScreen("18-menu-again", [this](const Screen& s) { return MenuShows(s); }))
         << "the menu did not come back";
     Pause(1000);
-    ASSERT_TRUE(WaitForScreen("13-menu-again", [this](const Screen& s) { return MenuShows(s); }, 2))
+    ASSERT_TRUE(WaitForScreen("18-menu-again", [this](const Screen& s) { return MenuShows(s); }, 2))
         << "the language choice came back";
 
     // Quit ends the program cleanly.
