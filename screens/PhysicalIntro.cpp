@@ -20,6 +20,7 @@
 #include "gui/SpriteList.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
+#include "lessons/DrawingHand.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonQueries.h"
 #include "lessons/UntapDrawPrompts.h"
@@ -1096,6 +1097,11 @@ void Intro_Physical::RunStep()
                 return;
             RemoveCpuHand();
             StartCpuHandDeal(m_CpuHandSize);
+            // Skipped, the hand is dealt here at once: the drawing hand must not deal a second one after the intro.
+            if (s_bSkipIntro) {
+                ResetDrawHand();
+                StartHandAnimation(0);
+            }
             return;
         }
         s_bLayoutChanged = true;
