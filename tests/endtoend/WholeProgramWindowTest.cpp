@@ -458,10 +458,26 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     ASSERT_TRUE(WaitForScreen("13-land-played", endTurnBox)) << "no End Turn after the land was played";
     Click(938, 281);
 
-    // The CPU's turn: the advice on its spell answered OK, then its balloon.
-    const auto spellAdvice = [this](const Screen& s) {
-        const Rgb c = At(s, 925, 175);
-        return c.b > 130 && c.b > c.r + 50;
+    // The CPU's turn: the advice on its spell answered OK, then its balloon. The advice stands right of the
+    // opponent's cards; its OK button is found by its blue.
+    const auto okButton = [this](const Screen& s, int& x, int& y) {
+        for (y = 140; y < 340; y += 2) {
+            int run = 0;
+            for (x = 600; x < 1000; ++x) {
+                const Rgb c = At(s, x, y);
+                run = c.b > 130 && c.g > 90 && c.b > c.r + 50 ? run + 1 : 0;
+                if (run == 30) {
+                    x -= 15;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const auto spellAdvice = [&](const Screen& s) {
+        int x = 0;
+        int y = 0;
+        return okButton(s, x, y);
     };
     const auto balloon = [this](const Screen& s) {
         const Rgb c = At(s, 165, 67);
@@ -474,7 +490,13 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
             << "the CPU's second turn did not end";
         const std::optional<Screen> now = Shot();
         turnOver = now.has_value() && balloon(*now);
-        Click(turnOver ? 165 : 954, turnOver ? 67 : 181);
+        int x = 165;
+        int y = 67;
+        if (!turnOver && now.has_value() && !okButton(*now, x, y)) {
+            x = 165;
+            y = 67;
+        }
+        Click(x, y);
         Pause(1500);
     }
     ASSERT_TRUE(turnOver);
