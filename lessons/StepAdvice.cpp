@@ -301,6 +301,12 @@ bool IsMainPhaseQuiet()
 bool AdviseLand()
 {
     TurnAdviceState& advice = Advice();
+    // The box asking for a land goes once one is down: left up it would hold back the main-phase box and its
+    // End Turn button.
+    if (IsLandPlayedThisTurn() && BoxShows(KIND_LAND)) {
+        StopVoices();
+        DeleteBox();
+    }
     if (!IsBasic() || IsLandPlayedThisTurn() || advice.landAdviceAnswered || !HumanHasLandInHand() ||
         Count(KIND_LAND) > 2)
         return false;

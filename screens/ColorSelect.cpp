@@ -173,7 +173,9 @@ void DrawFormatted(const char16_t* key, const RasterRect& rect, int font, std::u
     Raster* const raster = GetRaster();
     const int depth = raster->GetTextDepth();
     raster->SetDepth(0);
-    GetGameDisplay()->DrawWrappedText(text, rect, font, 1, colour, -1, 0, true);
+    // A page is drawn only on the frames that change it: the call that lays the text out must not be its only one.
+    if (GetGameDisplay()->DrawWrappedText(text, rect, font, 1, colour, -1, 0, true) != 0)
+        GetGameDisplay()->DrawWrappedText(text, rect, font, 1, colour, -1, 0, true);
     raster->SetDepth(depth);
 }
 
@@ -406,6 +408,8 @@ void GameDisplay::UpdateColorSelect()
             }
             MouseState.leftClicked = 0;
             ResetHover();
+            // This frame's backdrop is the old page's: the new page is first drawn, and shown, on the next frame.
+            return;
         }
     }
     for (const ColourPage& page : COLOUR_PAGES) {

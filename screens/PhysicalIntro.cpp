@@ -270,7 +270,6 @@ void Intro_Physical::ShowBox(int width, int height, const char16_t* key, bool fo
         m_pBox->SetTextBlock(GetFormattedText(key), true, buttons != BOX_NONE, buttons == BOX_CHOICE ? 2 : 1, 0);
     } else {
         m_pBox->SetText(GetString(key), false, false);
-        m_pBox->AutoSize();
     }
     if (buttons == BOX_OK)
         m_pBox->CreateButtons(0);
@@ -279,6 +278,9 @@ void Intro_Physical::ShowBox(int width, int height, const char16_t* key, bool fo
             m_pBox->AddButton(Text(label).data(), BUTTON_TEXT, BUTTON_HIGHLIGHT, BUTTON_HIGHLIGHT, BUTTON_FONT, -1, -1);
         m_pBox->MakeButtonsSameWidth();
     }
+    // A plain text is measured with its button row in place, or the row would cover its last lines.
+    if (!formatted)
+        m_pBox->AutoSize();
     GameDisplay& display = Display();
     m_pBox->MoveTo((ScreenWidth() - m_pBox->GetWidth()) / 2, (ScreenHeight() - m_pBox->GetHeight()) / 2, true);
     display.RegisterWindow(m_pBox);
@@ -1093,10 +1095,12 @@ void Intro_Physical::RunStep()
         if (CountCpuHand() <= 6) {
             if (!s_bSkipIntro && !IsCpuOpeningHandDealt())
                 return;
-            // A skip deals the hand at once: the drawing hand's deal under way stops, or its backs still in
-            // flight would become cards beyond the seven.
-            if (s_bSkipIntro)
+            // A skip deals the hand at once: the drawing hand's deal under way stops (its backs still in flight
+            // would become cards beyond the seven) and it deals no second hand after the intro.
+            if (s_bSkipIntro) {
                 ResetDrawHand();
+                StartHandAnimation(0);
+            }
             RemoveCpuHand();
             StartCpuHandDeal(m_CpuHandSize);
             return;

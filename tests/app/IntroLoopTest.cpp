@@ -18,6 +18,7 @@
 #include "gui/WordBalloon.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
+#include "rules/PlayerState.h"
 #include "screens/IntroCards.h"
 #include "screens/IntroChoice.h"
 #include "screens/OnlineIntro.h"
@@ -209,6 +210,27 @@ TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
         Frames(100);
         SaveFrame("intro1-first-turn");
         EXPECT_EQ(HumanHand() + CountCpuHand() >= 14, true);
+    });
+}
+
+// Skipped from its start (the console's skipintro), the intro deals the CPU's opening hand at once; the drawing hand
+// deals no second one after it.
+TEST_F(IntroLoopTest, ASkippedIntroDealsTheCpusOpeningHandOnce)
+{
+    RunInside([] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(1));
+        Frames(3);
+        ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
+        s_bSkipIntro = true;
+        for (int i = 0; i < 600 && s_pCurrentIntro != nullptr; ++i)
+            Frames(1);
+        s_bSkipIntro = false;
+        ASSERT_EQ(s_pCurrentIntro, nullptr);
+        EXPECT_EQ(CountCpuHand(), 7);
+        // The CPU begins without a draw; its drawing hand stays idle.
+        Frames(200);
+        EXPECT_LE(CountCpuHand(), 7);
+        EXPECT_LE(GetPlayerState(PLAYER_CPU)->m_NextDrawIndex, 8);
     });
 }
 

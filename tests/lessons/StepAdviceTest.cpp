@@ -6,6 +6,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
+#include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/CardMoveState.h"
@@ -241,6 +242,32 @@ TEST_F(StepAdviceTest, TheBadDrawErrorStandsItsReadingTimeBeforeTheMainPhaseAdvi
     Advice();
     EXPECT_EQ(ShownKind(), 45) << "then the advice comes back";
     GetTableFlow().pendingRemovals.clear();
+}
+
+// The land box asks for a land and has no button: once the learner's land is down (the drop handler's mark) it
+// goes, and the main-phase box with its End Turn button takes its place.
+TEST_F(StepAdviceTest, TheLandBoxGoesOnceALandIsPlayed)
+{
+    AddString(u"PHYSDLG_BASIC_PlayLand1", u"Drag a land onto the table.");
+    AddString(u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", u"Attack or end the turn.");
+    GetTurnAdviceState().adviceTurn = s_HumanTurnCount;
+    GetCardMoveState().landPlayedTurn = -1;
+    s_PastCombat = false;
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    m_human->SetState(5);
+    EXPECT_TRUE(Advice());
+    ASSERT_EQ(ShownKind(), 45);
+    MarkLandPlayed();
+    EXPECT_TRUE(Advice());
+    EXPECT_EQ(ShownKind(), 4) << "the land box stayed after the land was played";
+    // The next turn asks again.
+    ++s_HumanTurnCount;
+    if (Messagebox* const box = GetLessonBox())
+        GetGameDisplay()->UnregisterWindow(box);
+    DeleteLessonBox();
+    EXPECT_TRUE(Advice());
+    EXPECT_EQ(ShownKind(), 45);
 }
 
 } // namespace

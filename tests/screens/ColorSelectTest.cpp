@@ -1,6 +1,10 @@
 // The splash pages and colour choice: the chains of the four lesson modes with their voices and return screens,
 // the colour picks with their toggle and random rules, and the game starting the frame after the second pick.
+#include "engine/core/StringTable.h"
+#include "engine/raster/Raster.h"
 #include "engine/sound/Wave.h"
+#include "rules/Decks.h"
+#include "rules/PlayerState.h"
 #include "screens/ColorSelect.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/screens/ScreenFixture.h"
@@ -33,6 +37,7 @@ protected:
         s_GameMode = m_savedMode;
         s_RequestedGameMode = m_savedRequested;
         SetColorChoiceConfirmed(false);
+        SetChosenColours(0, 1, 2, 3, 4);
         ScreenTest::TearDown();
     }
 
@@ -186,6 +191,10 @@ TEST_F(ColorSelectTest, TheGameStartsTheFrameAfterTheSecondPickUnlessItsModeRuns
         EXPECT_EQ(display.m_SceneTag, 1) << c.page;
         EXPECT_EQ(display.GetReturnScreen(), c.returnAfter) << c.page;
         EXPECT_FALSE(GetRaster()->IsActive()) << c.page;
+        // The decks are built from the picks: green first for the learner, the lowest other colour for the CPU.
+        EXPECT_EQ(GetDeckColour(PLAYER_HUMAN), 4) << c.page;
+        EXPECT_EQ(GetDeckColour(PLAYER_CPU), 1) << c.page;
+        SetChosenColours(0, 1, 2, 3, 4);
         // While the game runs the pages do nothing.
         display.SetScreen(c.page, false);
         display.UpdateColorSelect();
@@ -223,6 +232,24 @@ TEST_F(ColorSelectTest, ScreenThreeDrawsItsPageAndIdsWithoutPagesDrawNothing)
     EXPECT_GT(GetRaster()->GetQueuedCount(), 0);
     GetRaster()->EndFrame();
     EXPECT_EQ(display.GetScreen(), 3);
+}
+
+// A page is drawn only on the frames that change it, so the first frame of a page must hold its text: the frame
+// that lays a formatted text out draws it as well.
+TEST_F(ColorSelectTest, APagesTextIsDrawnOnItsFirstFrame)
+{
+    AddFormattedText(u"FMT_SplashText_12", u"*Choose your colors*\n\nEach color has its own style.");
+    GameDisplay& display = *GetGameDisplay();
+    display.SetScreen(12, false);
+    Raster& raster = *GetRaster();
+    raster.BeginFrame();
+    display.UpdateColorSelect();
+    raster.EndFrame();
+    const std::vector<DrawPrimitive> primitives = raster.GetFramePrimitives();
+    const auto texts = std::count_if(primitives.begin(), primitives.end(),
+                                     [](const DrawPrimitive& p) { return (p.flags & PRIM_TEXT) != 0; });
+    EXPECT_GE(texts, 2);
+    AddFormattedText(u"FMT_SplashText_12", u"");
 }
 
 } // namespace

@@ -242,6 +242,24 @@ TEST_F(IntroPhysicalTest, AnAnsweredBalloonPassesNoLaterWait)
     EXPECT_EQ(intro.m_Step, 39);
 }
 
+// A plain-text box is measured with its OK row in place: measured again, it keeps its height (the row used to be
+// added after the measuring and covered the text's last lines).
+TEST_F(IntroPhysicalTest, APlainTextBoxHasRoomForItsTextAndItsOkRow)
+{
+    AddString(u"INTRO_ShowCPUDeck", u"And this is your opponent's deck. You and your opponent each play with your own "
+                                    u"deck, and neither of you may look into the other's.");
+    Decks(1);
+    Intro_Physical intro;
+    Frame(intro);
+    intro.m_Step = 5;
+    Frame(intro);
+    ASSERT_TRUE(GetGameDisplay()->IsWindowRegistered(intro.m_pBox));
+    ASSERT_EQ(intro.m_pBox->GetButtonCount(), 1);
+    const int shown = intro.m_pBox->GetHeight();
+    intro.m_pBox->AutoSize();
+    EXPECT_EQ(intro.m_pBox->GetHeight(), shown);
+}
+
 TEST_F(IntroPhysicalTest, TheStepOpensTheGates)
 {
     Decks(1);

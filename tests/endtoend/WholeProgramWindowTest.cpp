@@ -1,0 +1,537 @@
+// The whole program in a real window under an Xvfb server of the test's own, driven with xdotool as a person
+// would: Dorvane from the disc folder installs and starts Tessel, which is taken through the language choice, the
+// basic lesson's pages and colours into a game, the CPU's first turn, the quit warning and back to the menu. Every
+// wait is on what the server's screen shows (its frame-buffer file), bounded in seconds.
+#include "engine/core/RegistrySettings.h"
+#include "platform/Platform.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int SCREEN_W = 1024;
+constexpr int SCREEN_H = 768;
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// The server's screen, read from its frame-buffer file (xwd format, 32 bits a pixel).
+struct Screen {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+
+    Rgb At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return {};
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x)];
+        return {static_cast<int>(p >> 16), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+
+    // Pixels of the rectangle brighter than 200 in every channel: text drawn in white on the dark pages.
+    int WhiteCount(int left, int top, int right, int bottom) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Rgb c = At(x, y);
+                count += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+std::optional<Screen> ReadScreen(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 100)
+        return std::nullopt;
+    const auto be32 = [&](std::size_t field) {
+        const std::size_t at = field * 4;
+        return static_cast<std::uint32_t>((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) |
+                                          bytes[at + 3]);
+    };
+    const std::uint32_t width = be32(4);
+    const std::uint32_t height = be32(5);
+    const std::uint32_t byteOrder = be32(7);
+    const std::uint32_t bytesPerLine = be32(12);
+    const std::size_t offset = be32(0) + static_cast<std::size_t>(be32(19)) * 12;
+    if (width != SCREEN_W || height != SCREEN_H || be32(11) != 32 ||
+        offset + static_cast<std::size_t>(bytesPerLine) * height > bytes.size())
+        return std::nullopt;
+    Screen screen;
+    screen.width = static_cast<int>(width);
+    screen.height = static_cast<int>(height);
+    screen.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = &bytes[offset + static_cast<std::size_t>(y) * bytesPerLine + x * 4];
+            screen.pixels[y * width + x] = byteOrder == 0 ? (p[2] << 16) | (p[1] << 8) | p[0]
+                                                          : (p[1] << 16) | (p[2] << 8) | p[3];
+        }
+    }
+    return screen;
+}
+
+// A 24-bit .bmp of the screen, to be looked at.
+void SaveBmp(const Screen& screen, const std::string& path)
+{
+    const int stride = (screen.width * 3 + 3) & ~3;
+    const int size = 54 + stride * screen.height;
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(size), 0);
+    const auto put32 = [&file](std::size_t at, int value) {
+        for (int i = 0; i < 4; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, screen.width);
+    put32(22, screen.height);
+    file[26] = 1;
+    file[28] = 24;
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            const Rgb c = screen.At(x, y);
+            const std::size_t at = 54 + static_cast<std::size_t>(screen.height - 1 - y) * static_cast<std::size_t>(stride) +
+                                   static_cast<std::size_t>(x) * 3;
+            file[at] = static_cast<std::uint8_t>(c.b);
+            file[at + 1] = static_cast<std::uint8_t>(c.g);
+            file[at + 2] = static_cast<std::uint8_t>(c.r);
+        }
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), size);
+}
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class WholeProgramWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const int pid : m_Others) {
+            if (test::ProcessAlive(pid))
+                ::kill(pid, SIGKILL);
+        }
+        if (m_Dorvane > 0 && ::waitpid(m_Dorvane, nullptr, WNOHANG) == 0) {
+            ::kill(m_Dorvane, SIGKILL);
+            ::waitpid(m_Dorvane, nullptr, 0);
+        }
+        m_Xvfb.reset();
+    }
+
+    std::vector<std::string> XEnv() const { return {"DISPLAY=" + m_Display}; }
+
+    int Xdo(const std::vector<std::string>& args) const
+    {
+        const int pid = test::SpawnProgram("xdotool", args, XEnv());
+        return pid > 0 ? test::WaitProgramExit(pid, 20) : -1;
+    }
+
+    std::string XdoLine(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> command = {"xdotool"};
+        command.insert(command.end(), args.begin(), args.end());
+        return test::CaptureLine(command, XEnv(), m_Work);
+    }
+
+    std::string WaitForWindow(const std::string& pattern, int tenths)
+    {
+        std::string window;
+        for (int i = 0; i < tenths && window.empty(); ++i) {
+            Pause(100);
+            window = XdoLine({"search", "--onlyvisible", "--name", pattern});
+        }
+        return window;
+    }
+
+    std::optional<Screen> Shot() const { return ReadScreen(m_Screens.File("Xvfb_screen0")); }
+
+    // Waits until the screen shows what done() looks for; the last screen is kept under the name for a person to
+    // look at (TESSEL_SAVE_FRAMES). False after the bound.
+    bool WaitForScreen(const std::string& name, const std::function<bool(const Screen&)>& done, int seconds = 30)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        std::optional<Screen> screen;
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < deadline) {
+            Pause(200);
+            screen = Shot();
+            seen = screen.has_value() && done(*screen);
+        }
+        if (screen.has_value()) {
+            if (const char* keep = std::getenv("TESSEL_SAVE_FRAMES"))
+                SaveBmp(*screen, std::string(keep) + "/window-" + name + ".bmp");
+        }
+        return seen;
+    }
+
+    // A click at client coordinates of Tessel's window, the pointer moved there a moment before the press.
+    void Click(int x, int y)
+    {
+        Xdo({"mousemove", "--window", m_Window, std::to_string(x), std::to_string(y)});
+        Pause(150);
+        Xdo({"click", "1"});
+    }
+
+    // A drag as a hand makes it: press, a few steps on the way with the button held, release.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        Xdo({"mousemove", "--window", m_Window, std::to_string(fromX), std::to_string(fromY)});
+        Pause(200);
+        Xdo({"mousedown", "1"});
+        Pause(200);
+        for (int step = 1; step <= 10; ++step) {
+            const int x = fromX + (toX - fromX) * step / 10;
+            const int y = fromY + (toY - fromY) * step / 10;
+            Xdo({"mousemove", "--window", m_Window, std::to_string(x), std::to_string(y)});
+            Pause(40);
+        }
+        Pause(200);
+        Xdo({"mouseup", "1"});
+    }
+
+    // The screen pixel of a client point of Tessel's window.
+    Rgb At(const Screen& screen, int x, int y) const { return screen.At(m_OriginX + x, m_OriginY + y); }
+    int WhiteCount(const Screen& screen, int left, int top, int right, int bottom) const
+    {
+        return screen.WhiteCount(m_OriginX + left, m_OriginY + top, m_OriginX + right, m_OriginY + bottom);
+    }
+
+    // Pixels of the rectangle in the phase list's colour for the step under way.
+    int CyanCount(const Screen& screen, int left, int top, int right, int bottom) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Rgb c = At(screen, x, y);
+                count += c.g > 180 && c.b > 180 && c.r < 120 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // The main menu, without the language choice over it: its second button is blue.
+    bool MenuShows(const Screen& screen) const
+    {
+        const Rgb c = At(screen, 501, 293);
+        return c.b > 110 && c.b > c.r + 40;
+    }
+    // The language choice: the disabled language buttons are grey where the menu's buttons are blue.
+    bool LanguageChoiceShows(const Screen& screen) const
+    {
+        const Rgb c = At(screen, 501, 293);
+        return c.r > 40 && std::abs(c.r - c.b) < 20 && std::abs(c.g - c.b) < 20;
+    }
+
+    std::string RegistryText() const
+    {
+        std::ifstream in(m_Config.File("local-machine.reg"));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Settings a person sets before starting the tutorial: the debug console, whose "skipintro" skips the intro.
+    void EnableConsole() const
+    {
+        const std::string previous = plat::ConfigFolder();
+        plat::SetConfigFolder(m_Config.Path());
+        GetRegistrySettings()->SetInt(u"consoleenabled", 1);
+        DeleteRegistrySettings();
+        plat::SetConfigFolder(previous);
+    }
+
+    // The launcher's question box (named "Dorvane" like its main window), as a decimal id.
+    std::string LauncherBox(const std::string& main) const
+    {
+        const std::string out = m_Work.File("tree.txt");
+        const int pid = test::SpawnProgram("xwininfo", {"-root", "-children"}, XEnv(), {}, out);
+        if (pid <= 0 || test::WaitProgramExit(pid, 20) != 0)
+            return {};
+        std::ifstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t at = line.find("0x");
+            if (at == std::string::npos || line.find("\"Dorvane\"") == std::string::npos)
+                continue;
+            const std::string id = std::to_string(std::stoul(line.substr(at), nullptr, 16));
+            if (id != main)
+                return id;
+        }
+        return {};
+    }
+
+    std::unique_ptr<test::ScopedXvfb> m_Xvfb;
+    std::string m_Display;
+    std::string m_Window;
+    int m_OriginX = 0;
+    int m_OriginY = 0;
+    int m_Dorvane = -1;
+    std::vector<int> m_Others;
+    test::TempDir m_Screens;
+    test::TempDir m_Config;
+    test::TempDir m_Runtime;
+    test::TempDir m_Work;
+};
+
+TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroughTheMenus)
+{
+    if (!test::ScopedXvfb::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (::access("/usr/bin/xdotool", X_OK) != 0 || ::access("/usr/bin/xwininfo", X_OK) != 0)
+        GTEST_SKIP() << "xdotool or xwininfo is not installed";
+    m_Xvfb = std::make_unique<test::ScopedXvfb>(SCREEN_W, SCREEN_H, 24, m_Screens.Path());
+    ASSERT_TRUE(m_Xvfb->Available()) << "Xvfb did not start";
+    m_Display = m_Xvfb->Display();
+
+    // The launcher, from the disc folder, with a fresh configuration.
+    m_Dorvane = test::SpawnProgram(std::string(TESSEL_DISC_DIR) + "/Dorvane", {},
+                                   {"TESSEL_CONFIG_HOME=" + m_Config.Path(), "XDG_RUNTIME_DIR=" + m_Runtime.Path(),
+                                    "DISPLAY=" + m_Display, "SDL_AUDIODRIVER=dummy",
+                                    // X's libraries keep allocations to the end; the headless tests check leaks.
+                                    "ASAN_OPTIONS=detect_leaks=0"},
+                                   TESSEL_DISC_DIR);
+    ASSERT_GT(m_Dorvane, 0);
+    const std::string launcher = WaitForWindow("^Dorvane$", 300);
+    ASSERT_FALSE(launcher.empty()) << "the launcher's window did not appear";
+    ASSERT_TRUE(WaitForScreen("01-launcher", [](const Screen& s) { return s.At(600, 300).b > 50; }));
+
+    // Install, answered OK; the installer records the installation.
+    std::string box;
+    for (int attempt = 0; attempt < 4 && box.empty(); ++attempt) {
+        Xdo({"mousemove", "--window", launcher, "601", "206"});
+        Pause(200);
+        Xdo({"click", "1"});
+        for (int i = 0; i < 50 && box.empty(); ++i) {
+            Pause(100);
+            box = LauncherBox(launcher);
+        }
+    }
+    ASSERT_FALSE(box.empty()) << "the install question did not appear";
+    WaitForScreen("02-install-question", [](const Screen&) { return true; }, 1);
+    // The installer writes its values one by one, the install type last: the console setting is added after it.
+    const auto installed = [this] {
+        const std::string text = RegistryText();
+        return text.find("InstallLang") != std::string::npos && text.find("InstallType") != std::string::npos;
+    };
+    for (int attempt = 0; attempt < 4 && !installed(); ++attempt) {
+        Xdo({"windowfocus", "--sync", box});
+        Xdo({"key", "Return"});
+        for (int i = 0; i < 50 && !installed(); ++i)
+            Pause(100);
+    }
+    ASSERT_TRUE(installed()) << "the installer did not record the installation";
+    Pause(500);
+    EnableConsole();
+
+    // Play stands where Install stood: Tessel starts and the launcher ends.
+    int launcherExit = -1;
+    for (int attempt = 0; attempt < 4 && launcherExit == -1; ++attempt) {
+        Pause(300);
+        Xdo({"mousemove", "--window", launcher, "600", "200"});
+        Xdo({"mousemove", "--window", launcher, "601", "206"});
+        Pause(200);
+        Xdo({"click", "1"});
+        for (int i = 0; i < 50 && launcherExit == -1; ++i) {
+            int status = 0;
+            if (::waitpid(m_Dorvane, &status, WNOHANG) == m_Dorvane)
+                launcherExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else
+                Pause(100);
+        }
+    }
+    EXPECT_EQ(launcherExit, 0);
+    m_Dorvane = -1;
+    m_Window = WaitForWindow("Varrow", 600);
+    ASSERT_FALSE(m_Window.empty()) << "Tessel's window did not appear";
+    const std::string pidText = XdoLine({"getwindowpid", m_Window});
+    const int tessel = pidText.empty() ? -1 : std::stoi(pidText);
+    ASSERT_GT(tessel, 0);
+    m_Others.push_back(tessel);
+    // Without a window manager the window stands where the program put it; its client origin is read once.
+    const std::string shell = m_Work.File("geometry.txt");
+    const int geometry = test::SpawnProgram("xdotool", {"getwindowgeometry", "--shell", m_Window}, XEnv(), {}, shell);
+    ASSERT_EQ(test::WaitProgramExit(geometry, 20), 0);
+    std::ifstream values(shell);
+    for (std::string line; std::getline(values, line);) {
+        if (line.rfind("X=", 0) == 0)
+            m_OriginX = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0)
+            m_OriginY = std::stoi(line.substr(2));
+    }
+
+    // The first start offers the language choice over the menu; English reloads the scene without it.
+    ASSERT_TRUE(WaitForScreen("03-language-choice", [this](const Screen& s) { return LanguageChoiceShows(s); }, 60));
+    Click(501, 253);
+    ASSERT_TRUE(WaitForScreen("04-menu", [this](const Screen& s) { return MenuShows(s); }));
+
+    // The basic lesson: two splash pages with their text, the colour page on its light backdrop.
+    Click(500, 228);
+    ASSERT_TRUE(WaitForScreen("05-splash-welcome",
+                              [this](const Screen& s) { return WhiteCount(s, 250, 370, 770, 440) > 400; }))
+        << "the first splash page shows no text under the logo";
+    Click(501, 564);
+    ASSERT_TRUE(WaitForScreen("06-splash-colours",
+                              [this](const Screen& s) { return WhiteCount(s, 250, 220, 770, 340) > 400; }))
+        << "the second splash page shows no text";
+    Click(501, 564);
+    ASSERT_TRUE(WaitForScreen("07-colour-page", [this](const Screen& s) {
+        const Rgb c = At(s, 690, 390);
+        return c.r > 180 && c.g > 180 && c.b > 180;
+    })) << "the colour page is not on its light backdrop";
+    // Green, un-chosen by a second click, then green and red.
+    Click(351, 275);
+    Click(351, 275);
+    Click(351, 275);
+    Click(383, 475);
+
+    // The intro's first box over the dealt deck: green and red cards.
+    ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) { return WhiteCount(s, 400, 290, 610, 430) > 400; }, 60))
+        << "the intro's first box did not appear";
+    // Skipped through the console, as the program offers (typing the command again would undo it).
+    Xdo({"windowfocus", "--sync", m_Window});
+    Xdo({"type", "--delay", "60", "`skipintro"});
+    Xdo({"key", "Return"});
+    Xdo({"type", "--delay", "60", "`"});
+    // The table: the learner's life track stands at the bottom right, golden.
+    ASSERT_TRUE(WaitForScreen("09-table", [this](const Screen& s) {
+        const Rgb c = At(s, 790, 650);
+        return c.r > 150 && c.g > 110 && c.b < 120 && c.r > c.b + 60;
+    }, 40)) << "the table did not come after the intro";
+
+    // The CPU begins; its turn ends with its balloon, answered OK.
+    ASSERT_TRUE(WaitForScreen("10-cpu-done", [this](const Screen& s) {
+        const Rgb c = At(s, 165, 67);
+        return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
+    }, 60)) << "the CPU's turn did not end with its balloon";
+    Click(165, 67);
+    // The learner's draw step: the box asking for the draw stands right of the table.
+    ASSERT_TRUE(WaitForScreen("11-draw-prompt",
+                              [this](const Screen& s) { return WhiteCount(s, 760, 140, 990, 210) > 300; }, 60))
+        << "the draw step's box did not appear";
+
+    // The learner's first turn: the card waiting on the library pile dragged down into the hand; the phase list
+    // then lights a main phase instead of the draw.
+    const auto mainPhase = [this](const Screen& s) {
+        return CyanCount(s, 20, 580, 100, 596) == 0 && CyanCount(s, 20, 597, 100, 647) > 40;
+    };
+    // A box's button right of the table, found by its blue: the box's height follows its text.
+    const auto okButton = [this](const Screen& s, int& x, int& y) {
+        for (y = 140; y < 340; y += 2) {
+            int run = 0;
+            for (x = 600; x < 1000; ++x) {
+                const Rgb c = At(s, x, y);
+                run = c.b > 130 && c.g > 90 && c.b > c.r + 50 ? run + 1 : 0;
+                if (run == 30) {
+                    x -= 15;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const auto endTurnBox = [&](const Screen& s) {
+        int x = 0;
+        int y = 0;
+        return okButton(s, x, y);
+    };
+    const auto drawCard = [&](const std::string& name) {
+        Drag(884, 625, 484, 725);
+        Xdo({"mousemove", "--window", m_Window, "600", "400"});
+        return WaitForScreen(name, mainPhase);
+    };
+    ASSERT_TRUE(drawCard("12-drawn")) << "the drawn card did not reach the hand";
+    // A Forest of the opening hand, third in it, dropped on the table: the main-phase box offers End Turn. The
+    // pointer rests on the hand first, which raises it whole, as a person looks before taking a card.
+    Xdo({"mousemove", "--window", m_Window, "388", "725"});
+    Pause(2500);
+    Drag(388, 640, 500, 430);
+    ASSERT_TRUE(WaitForScreen("13-land-played", endTurnBox)) << "no End Turn after the land was played";
+    {
+        int x = 0;
+        int y = 0;
+        const std::optional<Screen> now = Shot();
+        ASSERT_TRUE(now.has_value() && okButton(*now, x, y));
+        Click(x, y);
+    }
+
+    // The CPU's turn: the advice on its spell answered OK, then its balloon. The advice stands right of the
+    // opponent's cards; its OK button is found by its blue.
+    const auto spellAdvice = [&](const Screen& s) {
+        int x = 0;
+        int y = 0;
+        return okButton(s, x, y);
+    };
+    const auto balloon = [this](const Screen& s) {
+        const Rgb c = At(s, 165, 67);
+        return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
+    };
+    bool turnOver = false;
+    for (int answers = 0; answers < 4 && !turnOver; ++answers) {
+        ASSERT_TRUE(WaitForScreen("14-cpu-turn-" + std::to_string(answers),
+                                  [&](const Screen& s) { return spellAdvice(s) || balloon(s); }, 60))
+            << "the CPU's second turn did not end";
+        const std::optional<Screen> now = Shot();
+        turnOver = now.has_value() && balloon(*now);
+        int x = 165;
+        int y = 67;
+        if (!turnOver && now.has_value() && !okButton(*now, x, y)) {
+            x = 165;
+            y = 67;
+        }
+        Click(x, y);
+        Pause(1500);
+    }
+    ASSERT_TRUE(turnOver);
+
+    // The learner's second turn: the draw box (placed where it covers no card) and the draw.
+    ASSERT_TRUE(WaitForScreen("15-second-draw",
+                              [this](const Screen& s) { return WhiteCount(s, 170, 140, 1000, 210) > 300; }, 60))
+        << "the second turn's draw box did not appear";
+    ASSERT_TRUE(drawCard("16-second-drawn")) << "the second draw did not reach the hand";
+
+    // The quit warning, Yes: back at the menu, without the language choice.
+    Click(40, 717);
+    ASSERT_TRUE(WaitForScreen("17-quit-warning",
+                              [this](const Screen& s) { return WhiteCount(s, 360, 330, 650, 390) > 400; }))
+        << "the quit warning did not appear";
+    Click(525, 407);
+    ASSERT_TRUE(WaitForScreen("18-menu-again", [this](const Screen& s) { return MenuShows(s); }))
+        << "the menu did not come back";
+    Pause(1000);
+    ASSERT_TRUE(WaitForScreen("18-menu-again", [this](const Screen& s) { return MenuShows(s); }, 2))
+        << "the language choice came back";
+
+    // Quit ends the program cleanly.
+    Click(500, 507);
+    for (int i = 0; i < 300 && test::ProcessAlive(tessel); ++i)
+        Pause(100);
+    EXPECT_FALSE(test::ProcessAlive(tessel)) << "Quit did not end the program";
+}
+
+} // namespace
