@@ -686,6 +686,17 @@ int Intro_Physical::DieFrame(const IntroDie& die, int& face) const
     }
 }
 
+// The box asks the learner to click the library until the hand is whole: each click on the bare pile draws its top
+// card. The table's own draw stays closed while the intro lets the learner act.
+void Intro_Physical::DrawOnClick()
+{
+    if (!ClickedOn(LibraryPile(PLAYER_HUMAN)) || IsAdviceBlocked())
+        return;
+    ConsumeClick();
+    if (TakeTopDeckCardIntoHand())
+        PlayEffect(CLICK_EFFECT, FULL_VOLUME, 0, 0, 0, nullptr);
+}
+
 void Intro_Physical::ShowHandExplanation()
 {
     const ColourWords first = WordsOfColour(GetDeckColour(PLAYER_HUMAN));
@@ -1082,6 +1093,7 @@ void Intro_Physical::RunStep()
         KeepBoxBesideLessonBox();
         if (s_bSkipIntro)
             TakeDeckCardsIntoHand();
+        DrawOnClick();
         if (CountDeckMarkedCards() > 0)
             return;
         Display().m_LibraryHighlight = false;

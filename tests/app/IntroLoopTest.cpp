@@ -1,8 +1,9 @@
-// The lesson intros in the real frame loop with the shipped data at 800 x 600: the learner clicks what each step
-// asks for (a box's button, the library, the mat, the die, the tour's regions); drags are left to the console's
-// skip for the frame they would take. Each step that shows something new is saved when TESSEL_SAVE_FRAMES names
+// The lesson intros in the real frame loop with the shipped data at 800 x 600: the intro learner does with the
+// mouse what each step asks for (a box's button, the library, the mat, the die, the drags of the library card, the
+// life token, the opening hand and the mulligan's redraw, the tour's regions). Each step that shows something new is saved when TESSEL_SAVE_FRAMES names
 // a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/IntroLearner.h"
 
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
@@ -22,6 +23,7 @@
 #include "screens/IntroChoice.h"
 #include "screens/OnlineIntro.h"
 #include "screens/PhysicalIntro.h"
+#include "lessons/DrawingHand.h"
 
 #include <cstdlib>
 #include <set>
@@ -57,19 +59,6 @@ void Frames(int count)
     }
 }
 
-void Click(int x, int y)
-{
-    for (const plat::EventType type :
-         {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
-        test::QueueLeftMouse(type, x, y);
-        plat::headless::AdvanceTime(20);
-        TickOnce();
-    }
-}
-
-// A click where the rectangle shows and no window lies over it.
-void ClickCentre(const RasterRect& rect);
-
 // A formatted text is laid out on its first frame and drawn from the next: two frames.
 void SaveFrame(const std::string& name)
 {
@@ -82,44 +71,14 @@ void SaveFrame(const std::string& name)
         plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(saveTo) + "/" + name + ".bmp");
 }
 
-void BeginGame(int mode)
+void BeginGame(int mode, unsigned seed = 11)
 {
     TickOnce();
     SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-    plat::SeedRand(11);
+    plat::SeedRand(seed);
     ResetTable(mode);
     TickOnce();
     ASSERT_EQ(s_GameMode, mode);
-}
-
-// Clicks a registered box's button by index; false when it shows none.
-bool ClickBoxButton(const Messagebox* box, int index)
-{
-    if (box == nullptr || !GetGameDisplay()->IsWindowRegistered(box) || box->GetButtonCount() <= index)
-        return false;
-    const TextButton* const button = box->GetButton(index);
-    Click((button->GetLeft() + button->GetRight()) / 2, (button->GetTop() + button->GetBottom()) / 2);
-    return true;
-}
-
-// A point of the highlight with no window over it.
-bool FreePointIn(const RasterRect& area, int& x, int& y)
-{
-    for (y = area.top + 2; y < area.bottom - 1; y += 4)
-        for (x = area.left + 2; x < area.right - 1; x += 4)
-            if (GetGUIManager()->GetWindowAt(x, y) == nullptr)
-                return true;
-    return false;
-}
-
-void ClickCentre(const RasterRect& rect)
-{
-    int x = 0;
-    int y = 0;
-    if (FreePointIn(rect, x, y))
-        Click(x, y);
-    else
-        Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 int HumanHand()
@@ -131,60 +90,35 @@ int HumanHand()
     return held;
 }
 
-// One learner's move for the step the physical intro is at; the choice button is pressed at the mulligan.
-void PlayPhysicalStep(Intro_Physical& intro, int choice)
-{
-    const int step = intro.m_Step;
-    const bool choosing = step == 56 || step == 60 || step == 62;
-    if (ClickBoxButton(intro.m_pBox, choosing ? choice : 0) || ClickBoxButton(intro.m_pBalloon, 0))
-        return;
-    RasterRect rect{};
-    switch (step) {
-    case 9:
-    case 12: {
-        const CardActor* const card = step == 9 ? intro.m_pHumanLibraryCard : intro.m_pCpuLibraryCard;
-        const int x = static_cast<int>(card->m_Position.x);
-        const int y = static_cast<int>(card->m_Position.y);
-        ClickCentre(RasterRect{x + 2, y + 2, x + 30, y + 40});
-        return;
-    }
-    case 15:
-        GetGameDisplay()->GetPlayAreaRect(rect);
-        ClickCentre(rect);
-        return;
-    case 28:
-        ClickCentre(RasterRect{intro.m_Dice[0].x, intro.m_Dice[0].y, intro.m_Dice[0].x + DIE_SIZE, intro.m_Dice[0].y + DIE_SIZE});
-        return;
-    case 18:
-    case 21:
-    case 22:
-    case 35:
-    case 58:
-        // The drags: the library card, the life token, the opening hand and the redraw.
-        s_bSkipIntro = true;
-        Frames(1);
-        s_bSkipIntro = false;
-        return;
-    default:
-        Frames(1);
-        return;
-    }
-}
-
-// Runs the physical intro to its end; the steps seen.
-std::set<int> PlayPhysicalIntro(int mode, int choice)
+// Runs the physical intro to its end with the learner's mouse; the steps seen. A step that waits longer than a
+// person would is reported.
+std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
 {
     std::set<int> seen;
-    for (int i = 0; i < 4000; ++i) {
+    int lastStep = -1;
+    int sameStep = 0;
+    for (int i = 0; i < 6000; ++i) {
         auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
         if (intro == nullptr)
             break;
+        const int step = intro->m_Step;
+        sameStep = step == lastStep ? sameStep + 1 : 0;
+        lastStep = step;
+        if (sameStep > 1500) {
+            int inLibrary = 0;
+            for (const CardActor* const card : GetCardActors())
+                inLibrary += card->GetOwner() == 0 && card->m_DeckCardMarker != 0 ? 1 : 0;
+            ADD_FAILURE() << "the intro waits at step " << step << " (redraw " << intro->m_RedrawState << ", "
+                          << inLibrary << " opening cards in the library, " << HumanHand() << " in the hand)";
+            break;
+        }
         // Saving takes frames, after which the intro may have ended: it is looked up again.
-        if (seen.insert(intro->m_Step).second) {
-            SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(intro->m_Step));
+        if (!learner.Busy() && seen.insert(step).second) {
+            SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(step));
             continue;
         }
-        PlayPhysicalStep(*intro, choice);
+        learner.Step();
+        Frames(1);
     }
     return seen;
 }
@@ -195,10 +129,15 @@ TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
         ASSERT_NO_FATAL_FAILURE(BeginGame(1));
         Frames(3);
         ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
-        const std::set<int> seen = PlayPhysicalIntro(1, 0);
+        test::IntroLearner learner;
+        const std::set<int> seen = PlayPhysicalIntro(1, learner);
         EXPECT_EQ(s_pCurrentIntro, nullptr);
         // Clicks pass some steps within the frames they take; the basic path shows its own boxes.
         EXPECT_TRUE(seen.contains(15) && seen.contains(23) && seen.contains(34));
+        // The library card and the life token each took one drag, the opening hand one click a card.
+        EXPECT_EQ(learner.Gestures().count(18), 1u);
+        EXPECT_EQ(learner.Gestures().count(21), 1u);
+        EXPECT_EQ(learner.Gestures().count(35), 7u);
         EXPECT_FALSE(seen.contains(43));
         EXPECT_TRUE(IsIntroFinished());
         for (const int gate : {7, 8, 9, 11, 12, 13, 14, 15, 16, 17})
@@ -219,13 +158,52 @@ TEST_F(IntroLoopTest, TheAdvancedIntroEndsWithTheMulliganKept)
         ASSERT_NO_FATAL_FAILURE(BeginGame(2));
         Frames(3);
         ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
-        const std::set<int> seen = PlayPhysicalIntro(2, 1);
+        test::IntroLearner learner;
+        const std::set<int> seen = PlayPhysicalIntro(2, learner);
         EXPECT_EQ(s_pCurrentIntro, nullptr);
         EXPECT_TRUE(seen.contains(56) || seen.contains(62));
         EXPECT_FALSE(seen.contains(1) || seen.contains(23) || seen.contains(39));
         EXPECT_EQ(HumanHand(), 7);
         EXPECT_GE(CountCpuHand(), 4);
         EXPECT_TRUE(IsIntroFinished());
+        SetVoiceMuted(false);
+    });
+}
+
+// The learner gives its hand back once by dragging it onto the library, clicks the pile and draws six; the CPU,
+// which begins and takes two mulligans with this seed, is dealt its smaller hands by the drawing hand.
+TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
+{
+    RunInside([] {
+        SetVoiceMuted(true);
+        ASSERT_NO_FATAL_FAILURE(BeginGame(2, 23));
+        Frames(3);
+        auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+        ASSERT_NE(intro, nullptr);
+        test::IntroLearner learner(1);
+        std::set<int> seen;
+        int cpuHand = 7;
+        int backsSeen = 0;
+        for (int i = 0; i < 8000 && s_pCurrentIntro == intro; ++i) {
+            if (seen.insert(intro->m_Step).second && !learner.Busy() &&
+                (intro->m_Step == 46 || intro->m_Step == 57 || intro->m_Step == 65 || intro->m_Step == 59))
+                SaveFrame("intro2m-step" + std::to_string(intro->m_Step));
+            if (intro->m_CpuMulliganState == 6)
+                backsSeen = std::max(backsSeen, GetCardBacksInFlight());
+            cpuHand = intro->m_CpuHandSize;
+            learner.Step();
+            Frames(1);
+        }
+        ASSERT_EQ(s_pCurrentIntro, nullptr);
+        // The CPU began and put two hands back (46-54) before the learner's choice.
+        EXPECT_TRUE(seen.contains(46) && seen.contains(52) && seen.contains(50));
+        EXPECT_TRUE(seen.contains(57) && seen.contains(58) && seen.contains(59));
+        // One drag gave the hand back, one click shuffled, six clicks drew the new hand.
+        EXPECT_EQ(learner.Gestures().count(58), 8u);
+        EXPECT_EQ(HumanHand(), 6);
+        EXPECT_LT(cpuHand, 7);
+        EXPECT_EQ(CountCpuHand(), cpuHand);
+        EXPECT_GT(backsSeen, 0);
         SetVoiceMuted(false);
     });
 }
@@ -237,21 +215,14 @@ TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinToss)
         Frames(3);
         std::set<int> seen;
         bool tossSeen = false;
+        test::IntroLearner learner;
         for (int i = 0; i < 600 && !tossSeen; ++i) {
             tossSeen = FindActorByName(u"cointoss") != nullptr;
-            auto* const intro = dynamic_cast<Intro_Online*>(s_pCurrentIntro);
-            if (intro == nullptr) {
-                Frames(1);
-                continue;
-            }
-            if (seen.insert(intro->GetStep()).second && intro->GetStep() % 2 == 0)
+            const auto* const intro = dynamic_cast<const Intro_Online*>(s_pCurrentIntro);
+            if (intro != nullptr && !learner.Busy() && seen.insert(intro->GetStep()).second && intro->GetStep() % 2 == 0)
                 SaveFrame("intro3-step" + std::to_string(intro->GetStep()));
-            int x = 0;
-            int y = 0;
-            if (intro->GetStep() % 2 == 0 && FreePointIn(intro->GetHighlight(), x, y))
-                Click(x, y);
-            else
-                Frames(1);
+            learner.Step();
+            Frames(1);
         }
         for (int step = 2; step <= 20; step += 2)
             EXPECT_TRUE(seen.contains(step)) << step;

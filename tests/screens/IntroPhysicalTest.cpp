@@ -218,6 +218,41 @@ TEST_F(IntroPhysicalTest, TheLibraryDragWaitsForAReleaseOverThePile)
     EXPECT_TRUE(intro.IntroGate14());
 }
 
+// The draw box says to click the library until the hand is whole: each click on the pile draws one card, a click
+// beside it none.
+TEST_F(IntroPhysicalTest, EachClickOnTheLibraryDrawsOneOpeningCard)
+{
+    Decks(2);
+    Intro_Physical intro;
+    Frame(intro);
+    CreateLibraryActors();
+    intro.m_Step = 34;
+    Frame(intro);
+    ASSERT_EQ(intro.m_Step, 35);
+    RasterRect pile;
+    GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+    const auto click = [&](int x, int y) {
+        MouseState.x = x;
+        MouseState.y = y;
+        MouseState.leftClicked = 1;
+        MouseState.clickConsumed = 0;
+        Frame(intro);
+        MouseState.leftClicked = 0;
+    };
+    click(pile.left - 40, pile.top + 10);
+    EXPECT_EQ(CountDeckMarkedCards(), 7);
+    for (int drawn = 1; drawn <= 7; ++drawn) {
+        click(pile.left + 10, pile.top + 10);
+        EXPECT_EQ(CountDeckMarkedCards(), 7 - drawn);
+    }
+    Frame(intro);
+    EXPECT_EQ(intro.m_Step, 36);
+    int held = 0;
+    for (const CardActor* const card : GetCardActors())
+        held += card->GetOwner() == 0 && card->IsHeld() && !card->IsInLibrary() ? 1 : 0;
+    EXPECT_EQ(held, 7);
+}
+
 // The balloon that announced the CPU's win keeps its pressed button: later waits must not take it for theirs.
 TEST_F(IntroPhysicalTest, AnAnsweredBalloonPassesNoLaterWait)
 {
