@@ -1,6 +1,7 @@
 #include "screens/OnlineIntro.h"
 
 #include "engine/core/StringTable.h"
+#include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
@@ -229,16 +230,23 @@ void Intro_Online::LayoutStep()
         LayoutImageRegion(ZONE_DIALOG, nullptr, 0);
         break;
     case 8: {
-        // The turn sequence is drawn as its own picture; the lifted copy is the dialog box beside it.
+        // The turn's steps as the side panel lists them under the dialog box, one row each (icon and name); the
+        // list itself is drawn only once the tour has passed it, so the tour draws its picture in the same rows.
         LayoutImageRegion(ZONE_DIALOG, nullptr, 0);
-        const RasterRect& bar = display.GetZoneRectByIndex(ZONE_TURN_SEQUENCE);
-        m_Highlight = Union(bar, display.GetZoneRectByIndex(ZONE_DIALOG));
-        m_TurnPicture = bar;
-        // The turn's twelve parts, one row each down the bar.
-        const int rowHeight = std::max(1, bar.Height() / TURN_SEQUENCE_RECTS);
-        for (int i = 0; i < TURN_SEQUENCE_RECTS; ++i)
-            m_TurnRects[static_cast<std::size_t>(i)] =
-                RasterRect{bar.left, bar.top + i * rowHeight, bar.right, bar.top + (i + 1) * rowHeight - 1};
+        const RasterRect& dialog = display.GetZoneRectByIndex(ZONE_DIALOG);
+        const RasterRect& panel = display.GetZoneRectByIndex(ZONE_TURN_SEQUENCE);
+        const RasterRect clip{dialog.left, dialog.bottom, panel.right, panel.bottom};
+        m_TurnPicture = RasterRect{};
+        for (int i = 0; i < TURN_SEQUENCE_RECTS; ++i) {
+            const RasterRect& icon = display.m_PhaseRects[static_cast<std::size_t>(i)];
+            RasterRect& row = m_TurnRects[static_cast<std::size_t>(i)];
+            row = RasterRect{};
+            if (icon.left == -1 || icon.top < clip.top || icon.bottom > clip.bottom)
+                continue;
+            row = RasterRect{icon.left, icon.top, clip.right, icon.bottom};
+            m_TurnPicture = m_TurnPicture.right > m_TurnPicture.left ? Union(m_TurnPicture, row) : row;
+        }
+        m_Highlight = m_TurnPicture.right > m_TurnPicture.left ? Union(dialog, m_TurnPicture) : dialog;
         break;
     }
     default:
@@ -279,6 +287,31 @@ void Intro_Online::DrawSampleDialog(const RasterRect& rect, float depth) const
                           display.MakeColor(96, 96, 96, 255), true, 0);
 }
 
+// The turn's steps, each its icon and name in its row, as the side panel shows them during the game.
+void Intro_Online::DrawTurnSequence() const
+{
+    const GameDisplay& display = Display();
+    Raster* const raster = GetRaster();
+    if (raster == nullptr)
+        return;
+    raster->SetDepth(static_cast<int>(FRAME_DEPTH));
+    for (int i = 0; i < TURN_SEQUENCE_RECTS; ++i) {
+        const RasterRect& row = m_TurnRects[static_cast<std::size_t>(i)];
+        if (row.right <= row.left)
+            continue;
+        const RasterRect& icon = display.m_PhaseRects[static_cast<std::size_t>(i)];
+        const int image = display.m_PhaseIcons[static_cast<std::size_t>(i)];
+        if (image >= 0)
+            raster->DrawTexture(image, static_cast<float>(row.left), static_cast<float>(row.top),
+                                static_cast<float>(row.left + icon.Width()), static_cast<float>(row.bottom), FRAME_DEPTH, 0);
+        const auto& name = display.m_PhaseNames[static_cast<std::size_t>(i)];
+        const RasterRect text{row.left + icon.Width() + 2, row.top + 5, row.right, row.bottom + 5};
+        raster->DrawText(std::u16string_view(name.data(), std::char_traits<char16_t>::length(name.data())), text, 0, 0,
+                         0xffffffu, false);
+    }
+    raster->SetDepth(19999);
+}
+
 void Intro_Online::DrawStepHighlight()
 {
     if (m_Step < 2 || m_Step > 20 || m_Step % 2 != 0)
@@ -305,8 +338,7 @@ void Intro_Online::DrawStepHighlight()
         DrawSampleDialog(m_Highlight, FRAME_DEPTH);
         break;
     case 18:
-        for (const RasterRect& rect : m_TurnRects)
-            display.DrawFrameAroundRect(rect, FRAME_DEPTH, display.MakeColor(200, 200, 120, 255), false, 1);
+        DrawTurnSequence();
         break;
     default:
         break;

@@ -215,17 +215,35 @@ TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinToss)
         Frames(3);
         std::set<int> seen;
         bool tossSeen = false;
+        int turnRows = 0;
         test::IntroLearner learner;
         for (int i = 0; i < 600 && !tossSeen; ++i) {
             tossSeen = FindActorByName(u"cointoss") != nullptr;
             const auto* const intro = dynamic_cast<const Intro_Online*>(s_pCurrentIntro);
             if (intro != nullptr && !learner.Busy() && seen.insert(intro->GetStep()).second && intro->GetStep() % 2 == 0)
                 SaveFrame("intro3-step" + std::to_string(intro->GetStep()));
+            if (intro != nullptr && intro->GetStep() == 18 && turnRows == 0) {
+                // The turn sequence is highlighted where the side panel lists the steps.
+                const GameDisplay& display = *GetGameDisplay();
+                const RasterRect& area = intro->GetHighlight();
+                for (int k = 0; k < TURN_SEQUENCE_RECTS; ++k) {
+                    const RasterRect& icon = display.m_PhaseRects[static_cast<std::size_t>(k)];
+                    const RasterRect& row = intro->GetTurnRect(k);
+                    if (icon.left == -1)
+                        continue;
+                    ++turnRows;
+                    EXPECT_TRUE(row.left == icon.left && row.top == icon.top && row.bottom == icon.bottom) << k;
+                    EXPECT_TRUE(icon.left >= area.left && icon.right <= area.right && icon.top >= area.top &&
+                                icon.bottom <= area.bottom)
+                        << k;
+                }
+            }
             learner.Step();
             Frames(1);
         }
         for (int step = 2; step <= 20; step += 2)
             EXPECT_TRUE(seen.contains(step)) << step;
+        EXPECT_GE(turnRows, 7);
         EXPECT_TRUE(tossSeen);
         EXPECT_EQ(s_pCurrentIntro, nullptr);
         for (const int gate : {20, 21, 22, 23, 24, 25, 26})
