@@ -59,11 +59,9 @@ void Frames(int count)
     }
 }
 
-// A formatted text is laid out on its first frame and drawn from the next: two frames.
+// The frame after the step's own, drawn whole.
 void SaveFrame(const std::string& name)
 {
-    plat::headless::AdvanceTime(20);
-    TickOnce();
     GetRaster()->Invalidate();
     plat::headless::AdvanceTime(20);
     TickOnce();
