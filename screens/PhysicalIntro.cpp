@@ -269,7 +269,6 @@ void Intro_Physical::ShowBox(int width, int height, const char16_t* key, bool fo
         m_pBox->SetTextBlock(GetFormattedText(key), true, buttons != BOX_NONE, buttons == BOX_CHOICE ? 2 : 1, 0);
     } else {
         m_pBox->SetText(GetString(key), false, false);
-        m_pBox->AutoSize();
     }
     if (buttons == BOX_OK)
         m_pBox->CreateButtons(0);
@@ -278,6 +277,9 @@ void Intro_Physical::ShowBox(int width, int height, const char16_t* key, bool fo
             m_pBox->AddButton(Text(label).data(), BUTTON_TEXT, BUTTON_HIGHLIGHT, BUTTON_HIGHLIGHT, BUTTON_FONT, -1, -1);
         m_pBox->MakeButtonsSameWidth();
     }
+    // A plain text is sized with its buttons, so the button row does not cover its last lines.
+    if (!formatted)
+        m_pBox->AutoSize();
     GameDisplay& display = Display();
     m_pBox->MoveTo((ScreenWidth() - m_pBox->GetWidth()) / 2, (ScreenHeight() - m_pBox->GetHeight()) / 2, true);
     display.RegisterWindow(m_pBox);

@@ -88,6 +88,17 @@ int HumanHand()
     return held;
 }
 
+// A shown box's plain text, wrapped in its text rectangle, ends above its button row.
+void ExpectTextAboveButtons(const Messagebox* box, int step)
+{
+    if (box == nullptr || !GetGameDisplay()->IsWindowRegistered(box) || box->GetButtonCount() == 0 ||
+        box->GetText().empty())
+        return;
+    RasterRect measured{};
+    GetRaster()->DrawTextNow(box->GetText(), box->GetTextRect(), &measured, 0, MESSAGEBOX_FONT);
+    EXPECT_LE(box->GetTextRect().top + measured.Height(), box->GetButton(0)->GetTop()) << "step " << step;
+}
+
 // Runs the physical intro to its end with the learner's mouse; the steps seen. A step that waits longer than a
 // person would is reported.
 std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
@@ -112,6 +123,7 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
         }
         // Saving takes frames, after which the intro may have ended: it is looked up again.
         if (!learner.Busy() && seen.insert(step).second) {
+            ExpectTextAboveButtons(intro->m_pBox, step);
             SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(step));
             continue;
         }
