@@ -20,6 +20,7 @@
 #include "gui/SpriteList.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
+#include "lessons/HandSprite.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonQueries.h"
 #include "lessons/UntapDrawPrompts.h"
@@ -44,6 +45,8 @@ constexpr int FULL_VOLUME = 255;
 constexpr float POINTER_SPEED = 300.0f;
 constexpr float POINTER_DEPTH = 150.0f;
 constexpr int POINTER_OFF_Y = -350;
+// Where the hand grips the CPU's library card it carries, from the card's corner.
+constexpr int CARRY_GRIP = 20;
 constexpr std::uint32_t POINTER_PRESS_MS = 500;
 constexpr std::uint32_t DEAL_INTERVAL_MS = 70;
 constexpr std::uint32_t UNFOLD_MS = 300;
@@ -352,7 +355,7 @@ void Intro_Physical::StartPointerGroup(int firstPhase, int x, int y)
 {
     if (m_Pointer.sprite == nullptr) {
         m_Pointer.sprite = std::make_unique<Sprite>();
-        m_Pointer.sprite->SetPosition(x, POINTER_OFF_Y);
+        m_Pointer.sprite->SetPosition(x - FINGER_X, POINTER_OFF_Y);
     }
     Sprite& sprite = *m_Pointer.sprite;
     sprite.SetTexture(GetTextureByName(u"hand_up"));
@@ -361,8 +364,8 @@ void Intro_Physical::StartPointerGroup(int firstPhase, int x, int y)
     sprite.SetDepth(POINTER_DEPTH);
     sprite.SetSpeed(POINTER_SPEED);
     sprite.SetStartTime(plat::TimeGetTime());
-    // The finger sits near the image's left edge: the image is placed so that the finger lands on the target.
-    sprite.SetTarget(x - 10, y - 10);
+    // The hand points down: the image is placed so that its fingertip lands on the target.
+    sprite.SetTarget(x - FINGER_X, y - FINGER_Y);
     if (!sprite.IsListed())
         GetSpriteList()->Add(&sprite);
     m_Pointer.phase = firstPhase;
@@ -388,8 +391,10 @@ void Intro_Physical::StepPointer()
     case 1:
         if (m_Pointer.carried != nullptr) {
             const RasterRect pile = LibraryPile(PLAYER_CPU);
-            sprite.SetTarget(pile.left - 10, pile.top - 10);
-            GlideCard(m_Pointer.carried, sprite.GetX() + 10, sprite.GetY() + 10, false);
+            // The card keeps its place under the fingertip, which pressed it 20 pixels into its corner.
+            sprite.SetTarget(pile.left + CARRY_GRIP - FINGER_X, pile.top + CARRY_GRIP - FINGER_Y);
+            GlideCard(m_Pointer.carried, sprite.GetX() + FINGER_X - CARRY_GRIP, sprite.GetY() + FINGER_Y - CARRY_GRIP,
+                      false);
             if (!sprite.IsAtTarget(2) && !s_bSkipIntro)
                 return;
             RemoveActor(m_Pointer.carried);
@@ -942,8 +947,9 @@ void Intro_Physical::RunStep()
         return;
     case 17: {
         const RasterRect pile = LibraryPile(PLAYER_CPU);
-        StartPointerGroup(13, static_cast<int>(m_pCpuLibraryCard != nullptr ? m_pCpuLibraryCard->m_Position.x : pile.left) + 20,
-                          static_cast<int>(m_pCpuLibraryCard != nullptr ? m_pCpuLibraryCard->m_Position.y : pile.top) + 20);
+        const CardActor* const card = m_pCpuLibraryCard;
+        StartPointerGroup(13, (card != nullptr ? static_cast<int>(card->m_Position.x) : pile.left) + CARRY_GRIP,
+                          (card != nullptr ? static_cast<int>(card->m_Position.y) : pile.top) + CARRY_GRIP);
         m_Pointer.carried = m_pCpuLibraryCard;
         ShowBox(240, 200, u"INTRO_DragLibrary", false, BOX_NONE);
         Voice(u"vo_phys\\basic_intro06.wav");

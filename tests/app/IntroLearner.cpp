@@ -21,6 +21,8 @@ namespace {
 
 // Frames the learner waits after a gesture before it looks again, as a person would read the answer.
 constexpr int LOOK_AGAIN_FRAMES = 4;
+// Frames a new step's text is read before the learner acts on it.
+constexpr int READING_FRAMES = 15;
 // The moves of a drag between the press and the release.
 constexpr int DRAG_MOVES = 6;
 constexpr int LIFE_START = 20;
@@ -114,6 +116,17 @@ bool IntroLearner::PhysicalGesture()
     if (intro == nullptr)
         return false;
     const int step = intro->m_Step;
+    // The text is read first, and where the opponent's hand shows the way it is watched until it has pressed.
+    if (step != m_LastStep) {
+        m_LastStep = step;
+        m_Reading = READING_FRAMES;
+    }
+    if (m_Reading > 0) {
+        --m_Reading;
+        return false;
+    }
+    if ((step == 9 || step == 12 || step == 15 || step == 18 || step == 28) && intro->m_Pointer.phase % 4 == 1)
+        return false;
     // A box or balloon with buttons: the choice at the mulligan, else its first button.
     for (const Messagebox* const box : {static_cast<const Messagebox*>(intro->m_pBox),
                                         static_cast<const Messagebox*>(intro->m_pBalloon)}) {

@@ -39,6 +39,8 @@ private:
     int m_Cooldown = 0;
     int m_MulligansLeft = 0;
     int m_Drags = 0;
+    int m_LastStep = -1;
+    int m_Reading = 0;
     std::multiset<int> m_Gestures;
 };
 

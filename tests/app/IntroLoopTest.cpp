@@ -104,6 +104,7 @@ void ExpectTextAboveButtons(const Messagebox* box, int step)
 std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
 {
     std::set<int> seen;
+    std::set<int> pressed;
     int lastStep = -1;
     int sameStep = 0;
     for (int i = 0; i < 6000; ++i) {
@@ -125,6 +126,11 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
         if (!learner.Busy() && seen.insert(step).second) {
             ExpectTextAboveButtons(intro->m_pBox, step);
             SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(step));
+            continue;
+        }
+        // The opponent's hand each time it presses on what the text names.
+        if (intro->m_Pointer.phase % 4 == 2 && pressed.insert(intro->m_Pointer.phase).second) {
+            SaveFrame("intro" + std::to_string(mode) + "-pointer" + std::to_string(intro->m_Pointer.phase));
             continue;
         }
         learner.Step();

@@ -9,6 +9,7 @@
 #include "gui/Sprite.h"
 #include "gui/SpriteList.h"
 #include "gui/WordBalloon.h"
+#include "lessons/HandSprite.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
@@ -157,6 +158,7 @@ TEST_F(IntroPhysicalTest, ThePointerPressesThenLeavesAndRests)
     intro.m_Step = -1;
     intro.StartPointerGroup(5, 300, 200);
     std::vector<int> phases{intro.m_Pointer.phase};
+    std::pair<int, int> pressedAt{-1, -1};
     for (int frame = 0; frame < 1000 && intro.m_Pointer.phase < 8; ++frame) {
         m_now += FRAME_MS;
         plat::headless::SetTime(m_now);
@@ -164,8 +166,13 @@ TEST_F(IntroPhysicalTest, ThePointerPressesThenLeavesAndRests)
         GetSpriteList()->UpdateAll();
         if (phases.back() != intro.m_Pointer.phase)
             phases.push_back(intro.m_Pointer.phase);
+        if (intro.m_Pointer.phase == 6 && pressedAt.first < 0)
+            pressedAt = {intro.m_Pointer.sprite->GetX() + FINGER_X, intro.m_Pointer.sprite->GetY() + FINGER_Y};
     }
     EXPECT_EQ(phases, (std::vector<int>{5, 6, 7, 8}));
+    // It pressed with its fingertip on the target.
+    EXPECT_EQ(pressedAt.first, 300);
+    EXPECT_EQ(pressedAt.second, 200);
     EXPECT_FALSE(intro.m_Pointer.sprite->IsListed());
     // Resting, it waits for the next group.
     intro.StepPointer();
