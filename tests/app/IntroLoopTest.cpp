@@ -4,6 +4,7 @@
 // a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/IntroLearner.h"
+#include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
@@ -24,6 +25,7 @@
 #include "screens/OnlineIntro.h"
 #include "screens/PhysicalIntro.h"
 #include "lessons/DrawingHand.h"
+#include "lessons/OnlineAdvisor.h"
 
 #include <cstdlib>
 #include <set>
@@ -224,7 +226,7 @@ TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
     });
 }
 
-TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinToss)
+TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinTossAndTheFirstAdvice)
 {
     RunInside([] {
         ASSERT_NO_FATAL_FAILURE(BeginGame(3));
@@ -266,6 +268,16 @@ TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinToss)
             EXPECT_TRUE(IntroGate(gate)) << gate;
         Frames(10);
         SaveFrame("intro3-coin-toss");
+        // The online learner answers the toss and the real-game note; the advisor's first advice follows.
+        test::OnlineBot bot;
+        for (int i = 0; i < 1500 && GetOnlineAdviceBox() == nullptr; ++i) {
+            bot.Step();
+            Frames(1);
+        }
+        ASSERT_NE(GetOnlineAdviceBox(), nullptr);
+        EXPECT_GE(bot.Answered(test::Prompt::Toss), 1);
+        EXPECT_EQ(FindActorByName(u"cointoss"), nullptr);
+        SaveFrame("intro3-first-advice");
     });
 }
 
