@@ -15,6 +15,8 @@
 #include "screens/OnlineIntro.h"
 #include "screens/PhysicalIntro.h"
 
+#include <algorithm>
+
 namespace test {
 
 namespace {
@@ -231,14 +233,12 @@ bool IntroLearner::OnlineGesture()
 
 bool IntroLearner::ChooseGesture()
 {
-    if (s_pCurrentIntro == nullptr)
-        return false;
-    const int step = dynamic_cast<Intro_Physical*>(s_pCurrentIntro) != nullptr
-                         ? static_cast<Intro_Physical*>(s_pCurrentIntro)->m_Step
-                         : (dynamic_cast<Intro_Online*>(s_pCurrentIntro) != nullptr
-                                ? static_cast<Intro_Online*>(s_pCurrentIntro)->GetStep()
-                                : -1);
-    if (!PhysicalGesture() && !OnlineGesture())
+    int step = -1;
+    if (const auto* const physical = dynamic_cast<const Intro_Physical*>(s_pCurrentIntro))
+        step = physical->m_Step;
+    else if (const auto* const online = dynamic_cast<const Intro_Online*>(s_pCurrentIntro))
+        step = online->GetStep();
+    if (step < 0 || (!PhysicalGesture() && !OnlineGesture()))
         return false;
     m_Gestures.insert(step);
     return true;

@@ -219,7 +219,9 @@ TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
         // One drag gave the hand back, one click shuffled, six clicks drew the new hand.
         EXPECT_EQ(learner.Gestures().count(58), 8u);
         EXPECT_EQ(HumanHand(), 6);
+        // Its rule stops it at four cards, three mulligans at most.
         EXPECT_LT(cpuHand, 7);
+        EXPECT_GE(cpuHand, 4);
         EXPECT_EQ(CountCpuHand(), cpuHand);
         EXPECT_GT(backsSeen, 0);
         SetVoiceMuted(false);
