@@ -215,6 +215,8 @@ TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
         ASSERT_EQ(s_pCurrentIntro, nullptr);
         // The CPU began and put two hands back (46-54) before the learner's choice.
         EXPECT_TRUE(seen.contains(46) && seen.contains(52) && seen.contains(50));
+        // With the sound off step 47 waits for no clip: the CPU's mulligan follows in the same frame.
+        EXPECT_TRUE(seen.contains(48));
         EXPECT_TRUE(seen.contains(57) && seen.contains(58) && seen.contains(59));
         // One drag gave the hand back, one click shuffled, six clicks drew the new hand.
         EXPECT_EQ(learner.Gestures().count(58), 8u);
