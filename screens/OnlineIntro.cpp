@@ -280,8 +280,14 @@ void Intro_Online::DrawSampleDialog(const RasterRect& rect, float depth) const
                           display.MakeColor(0, 0, 0, 255), true, 0);
     display.DrawFrameRect(left, top, left + width, top + height, depth, display.MakeColor(40, 40, 56, 255), true, 0);
     const char16_t* const text = GetString(u"STACK_WAITING_FOR_PLAYER");
+    // Texts go to the raster's text depth: in front of the dialog's face, not behind the table.
+    Raster* const raster = GetRaster();
+    if (raster != nullptr)
+        raster->SetDepth(static_cast<int>(depth) - 1);
     display.DrawShadowedText(text != nullptr ? text : u"", RasterRect{left + 4, top + 4, left + width - 4, top + height - 26},
                              1, 0, 0xFFFFFF, 1, 1, 0);
+    if (raster != nullptr)
+        raster->SetDepth(19999);
     const int buttonLeft = left + width / 2 - 30;
     display.DrawFrameRect(buttonLeft, top + height - 22, buttonLeft + 60, top + height - 6, depth - 1.0f,
                           display.MakeColor(96, 96, 96, 255), true, 0);
