@@ -191,10 +191,25 @@ void Intro_Online::LayoutImageRegion(int zone, const RasterRect* sub, int sprite
                             area.top + static_cast<int>(static_cast<float>(part.bottom) * sy)};
     }
     m_Highlight = sprite == 0 ? mapped : Union(m_Highlight, mapped);
-    // The lifted copy: the region at its scaled size, in the middle of the screen; the others beside it.
-    const int x = (ScreenWidth() - part.Width()) / 2 + (sprite == 0 ? 0 : (sprite == 1 ? -part.Width() - BOX_GAP : part.Width() + BOX_GAP));
-    const int y = (ScreenHeight() - part.Height()) / 2;
+    // The lifted copy: the region at its scaled size, in the middle of the screen. A later region that lies inside
+    // the first keeps its place in it, so a lifted column shows whole; another goes to the left, clear of the box.
+    int x = (ScreenWidth() - part.Width()) / 2;
+    int y = (ScreenHeight() - part.Height()) / 2;
+    if (sprite > 0 && mapped.left >= m_LiftArea.left && mapped.right <= m_LiftArea.right &&
+        mapped.top >= m_LiftArea.top && mapped.bottom <= m_LiftArea.bottom) {
+        x = m_LiftX + mapped.left - m_LiftArea.left;
+        y = m_LiftY + mapped.top - m_LiftArea.top;
+    } else if (sprite > 0) {
+        x = m_LiftX - BOX_GAP - mapped.Width();
+        y = (ScreenHeight() - mapped.Height()) / 2;
+    } else {
+        m_LiftArea = mapped;
+        m_LiftX = x;
+        m_LiftY = y;
+    }
     LiftSprite(sprite, display.GetZoneImage(zone), part, mapped.Width(), mapped.Height(), x, y);
+    // Inner copies lie in front of the first.
+    m_Sprites[static_cast<std::size_t>(sprite)]->SetDepth(LIFT_DEPTH - static_cast<float>(sprite));
     if (sprite == 0) {
         m_BoxX = x + mapped.Width() + BOX_GAP;
         m_BoxY = (ScreenHeight() - m_BoxHeight) / 2;

@@ -77,6 +77,10 @@ private:
     RasterRect m_TurnPicture{};
     int m_BoxWidth = 300;
     int m_BoxHeight = 200;
+    // The first lifted region of the step, on the table and where its copy stands.
+    RasterRect m_LiftArea{};
+    int m_LiftX = 0;
+    int m_LiftY = 0;
     int m_BoxX = 0;
     int m_BoxY = 0;
     std::unique_ptr<Messagebox> m_pBox;
