@@ -12,6 +12,7 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/GameBlock.h"
 #include "platform/Platform.h"
+#include "rules/Decks.h"
 #include "screens/ColorSelect.h"
 
 #include <array>
@@ -413,6 +414,9 @@ void GameDisplay::UpdateColorSelect()
             continue;
         m_ReturnScreenId = page.returnScreen;
         if (UpdateColorChoice() && s_GameMode != page.mode) {
+            // The decks are built from the learner's two picks and, for the CPU, the three colours left.
+            const std::array<int, 5>& words = GetGameBlock().menuWords;
+            SetChosenColours(words[0], words[1], words[2], words[3], words[4]);
             ResetTable(page.mode);
             if (page.mode <= 2)
                 m_ReturnScreenId = 1;

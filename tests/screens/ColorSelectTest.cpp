@@ -1,6 +1,8 @@
 // The splash pages and colour choice: the chains of the four lesson modes with their voices and return screens,
 // the colour picks with their toggle and random rules, and the game starting the frame after the second pick.
 #include "engine/sound/Wave.h"
+#include "rules/Decks.h"
+#include "rules/PlayerState.h"
 #include "screens/ColorSelect.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/screens/ScreenFixture.h"
@@ -184,6 +186,9 @@ TEST_F(ColorSelectTest, TheGameStartsTheFrameAfterTheSecondPickUnlessItsModeRuns
         display.UpdateColorSelect();
         EXPECT_EQ(s_RequestedGameMode, c.mode) << c.page;
         EXPECT_EQ(display.m_SceneTag, 1) << c.page;
+        // The decks take the picks: green first for the learner, the lowest colour left (blue) for the CPU.
+        EXPECT_EQ(GetDeckColour(PLAYER_HUMAN), COLOUR_GREEN) << c.page;
+        EXPECT_EQ(GetDeckColour(PLAYER_CPU), COLOUR_BLUE) << c.page;
         EXPECT_EQ(display.GetReturnScreen(), c.returnAfter) << c.page;
         EXPECT_FALSE(GetRaster()->IsActive()) << c.page;
         // While the game runs the pages do nothing.
