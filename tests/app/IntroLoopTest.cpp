@@ -13,6 +13,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/VoiceQueue.h"
+#include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
@@ -20,6 +21,7 @@
 #include "gui/WordBalloon.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
+#include "rules/PlayerState.h"
 #include "screens/IntroCards.h"
 #include "screens/IntroChoice.h"
 #include "screens/OnlineIntro.h"
@@ -79,6 +81,37 @@ void BeginGame(int mode, unsigned seed = 11)
     ResetTable(mode);
     TickOnce();
     ASSERT_EQ(s_GameMode, mode);
+}
+
+void ClickAt(int x, int y)
+{
+    for (const plat::EventType type :
+         {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
+        test::QueueLeftMouse(type, x, y);
+        plat::headless::AdvanceTime(20);
+        TickOnce();
+    }
+}
+
+// The basic lesson's colour choice page: green, then red, clicked on their squares; the game starts after.
+void BeginFromColourChoice(unsigned seed)
+{
+    constexpr int BASIC_COLOUR_PAGE = 13;
+    TickOnce();
+    plat::SeedRand(seed);
+    // As the page before it leaves it: no colour chosen yet.
+    GetGameBlock().menuWords.fill(-1);
+    GetGameDisplay()->SetScreen(BASIC_COLOUR_PAGE, false);
+    TickOnce();
+    for (const int colour : {COLOUR_GREEN, COLOUR_RED}) {
+        const RasterRect& square = GetGameDisplay()->m_ColorSelectSquares[static_cast<std::size_t>(colour)];
+        ClickAt((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    }
+    for (int i = 0; i < 200 && s_pCurrentIntro == nullptr; ++i) {
+        plat::headless::AdvanceTime(20);
+        TickOnce();
+    }
+    ASSERT_EQ(s_GameMode, 1);
 }
 
 int HumanHand()
@@ -144,7 +177,7 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
 TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
 {
     RunInside([] {
-        ASSERT_NO_FATAL_FAILURE(BeginGame(1));
+        ASSERT_NO_FATAL_FAILURE(BeginFromColourChoice(11));
         Frames(3);
         ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
         test::IntroLearner learner;
@@ -163,6 +196,8 @@ TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
         EXPECT_EQ(FindActorByName(u"intro"), nullptr);
         EXPECT_EQ(HumanHand(), 7);
         EXPECT_EQ(CountCpuHand(), 7);
+        // The deck is of the colour clicked first.
+        EXPECT_EQ(GetDeckColour(PLAYER_HUMAN), COLOUR_GREEN);
         Frames(100);
         SaveFrame("intro1-first-turn");
         EXPECT_EQ(HumanHand() + CountCpuHand() >= 14, true);
