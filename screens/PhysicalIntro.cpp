@@ -154,6 +154,9 @@ CardActor* MakeIntroCard(int id, int owner)
     card->SetInLibrary(true);
     card->m_Position.x = -100.0f;
     card->m_Position.y = -100.0f;
+    // The card's behaviour eases it toward its target: off the screen too, until the intro brings it in.
+    card->m_TargetPoint.x = card->m_Position.x;
+    card->m_TargetPoint.y = card->m_Position.y;
     return card;
 }
 

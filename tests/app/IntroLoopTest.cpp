@@ -29,6 +29,7 @@
 #include "lessons/DrawingHand.h"
 #include "lessons/OnlineAdvisor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -140,6 +141,7 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
 {
     std::set<int> seen;
     std::set<int> pressed;
+    float cpuDeckLeft = -1000.0f;
     int lastStep = -1;
     int sameStep = 0;
     for (int i = 0; i < 6000; ++i) {
@@ -147,6 +149,9 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
         if (intro == nullptr)
             break;
         const int step = intro->m_Step;
+        // The CPU's deck stays off the screen while the learner's deck is dealt and gathered.
+        if (step >= 1 && step <= 3 && intro->m_pCpuLibraryCard != nullptr)
+            cpuDeckLeft = std::max(cpuDeckLeft, intro->m_pCpuLibraryCard->m_Position.x);
         sameStep = step == lastStep ? sameStep + 1 : 0;
         lastStep = step;
         if (sameStep > 1500) {
@@ -160,6 +165,7 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
         // Saving takes frames, after which the intro may have ended: it is looked up again.
         if (!learner.Busy() && seen.insert(step).second) {
             ExpectTextAboveButtons(intro->m_pBox, step);
+
             SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(step));
             continue;
         }
@@ -171,6 +177,8 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
         learner.Step();
         Frames(1);
     }
+    // Wholly off: left of the screen by more than a card's width.
+    EXPECT_LT(cpuDeckLeft, -70.0f);
     return seen;
 }
 
