@@ -7,6 +7,7 @@
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/Intro.h"
 #include "gui/GUI_Manager.h"
+#include "gui/GUI_TextButton.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int LOOK_AGAIN_FRAMES = 4;
 // Frames a new step's text is read before the learner acts on it.
 constexpr int READING_FRAMES = 15;
+// Frames the mouse rests on a link it points at.
+constexpr int POINT_FRAMES = 10;
 // The moves of a drag between the press and the release.
 constexpr int DRAG_MOVES = 6;
 constexpr int LIFE_START = 20;
@@ -129,6 +132,17 @@ bool IntroLearner::PhysicalGesture()
     }
     if ((step == 9 || step == 12 || step == 15 || step == 18 || step == 28) && intro->m_Pointer.phase % 4 == 1)
         return false;
+    // The hand explanation: each link is pointed at for a moment, as the text invites, before OK.
+    if (step == 40 && m_LinksPointed < 3 && IsShown(intro->m_pBox)) {
+        if (const GUI_TextButton* const link = intro->m_pBox->FindExtraWindowByTag(8 + m_LinksPointed)) {
+            const int x = (link->GetLeft() + link->GetRight()) / 2;
+            const int y = (link->GetTop() + link->GetBottom()) / 2;
+            m_Gesture.assign(POINT_FRAMES, Event{0, x, y});
+            m_Next = 0;
+            ++m_LinksPointed;
+            return true;
+        }
+    }
     // A box or balloon with buttons: the choice at the mulligan, else its first button.
     for (const Messagebox* const box : {static_cast<const Messagebox*>(intro->m_pBox),
                                         static_cast<const Messagebox*>(intro->m_pBalloon)}) {

@@ -1,7 +1,7 @@
 // A learner for the lesson intros. Each frame it looks at what the current intro step asks of a person (a box's or
-// balloon's button, the library or the mat to click, the die, the library card or the life token to drag, the
-// opening hand to draw from the pile, the hand to give back at a mulligan, the tour's highlighted region) and does
-// it only by queuing mouse events: press, moves and release, one event a frame.
+// balloon's button, the library or the mat to click, the die, the hand explanation's links to point at, the library
+// card or the life token to drag, the opening hand to draw from the pile, the hand to give back at a mulligan, the
+// tour's highlighted region) and does it only by queuing mouse events: press, moves and release, one event a frame.
 #pragma once
 
 #include <set>
@@ -39,6 +39,7 @@ private:
     int m_Cooldown = 0;
     int m_MulligansLeft = 0;
     int m_Drags = 0;
+    int m_LinksPointed = 0;
     int m_LastStep = -1;
     int m_Reading = 0;
     std::multiset<int> m_Gestures;

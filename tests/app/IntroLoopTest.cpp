@@ -15,6 +15,7 @@
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
@@ -141,6 +142,7 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
 {
     std::set<int> seen;
     std::set<int> pressed;
+    std::set<int> pointed;
     float cpuDeckLeft = -1000.0f;
     int lastStep = -1;
     int sameStep = 0;
@@ -167,6 +169,22 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
             ExpectTextAboveButtons(intro->m_pBox, step);
 
             SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(step));
+            continue;
+        }
+        // The hand explanation while a link is pointed at: the cards of its type are highlighted.
+        if (step == 40 && intro->m_HoveredLink >= 0 && pointed.insert(intro->m_HoveredLink).second) {
+            // The hand's cards of the link's type rise above the others.
+            const int type = GetHighlightedCardType();
+            float raised = 10000.0f;
+            float others = 10000.0f;
+            for (const CardActor* const card : GetCardActors()) {
+                if (card->GetOwner() != 0 || !card->IsHeld() || card->IsInLibrary())
+                    continue;
+                float& row = card->GetCardType() == type ? raised : others;
+                row = std::min(row, card->m_TargetPoint.y);
+            }
+            EXPECT_LT(raised, others) << "link " << intro->m_HoveredLink;
+            SaveFrame("intro" + std::to_string(mode) + "-link" + std::to_string(intro->m_HoveredLink));
             continue;
         }
         // The opponent's hand each time it presses on what the text names.
@@ -197,6 +215,7 @@ TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
         EXPECT_EQ(learner.Gestures().count(18), 1u);
         EXPECT_EQ(learner.Gestures().count(21), 1u);
         EXPECT_EQ(learner.Gestures().count(35), 7u);
+        EXPECT_EQ(learner.Gestures().count(40), 4u);
         EXPECT_FALSE(seen.contains(43));
         EXPECT_TRUE(IsIntroFinished());
         for (const int gate : {7, 8, 9, 11, 12, 13, 14, 15, 16, 17})
