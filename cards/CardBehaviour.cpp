@@ -14,6 +14,7 @@
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gamestate/TableLessonCalls.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_Window.h"
@@ -175,8 +176,8 @@ bool DrawHighlight(const CardActor& card, const RasterRect& rect, float depth)
             return true;
         }
     }
-    if (!IsIntroFinished() && input.pointedOutCardType != -1) {
-        if (card.GetCardType() == input.pointedOutCardType)
+    if (!IsIntroFinished() && GetHighlightedCardType() != -1) {
+        if (card.GetCardType() == GetHighlightedCardType())
             GetGameDisplay()->DrawHoverGlow(rect, depth, 0, 255, 0, false);
         else
             GetRaster()->DrawTextureTiled(GetTextureByName(u"sick"), static_cast<float>(rect.left),

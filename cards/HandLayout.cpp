@@ -16,6 +16,7 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_Window.h"
@@ -341,7 +342,7 @@ void UpdateHandLayout()
         if (card != input.insertingCard) {
             card->m_TargetPoint.x = static_cast<float>(SlotX(i));
             card->m_TargetPoint.y = static_cast<float>(HandRowY());
-            if (input.pointedOutCardType != -1 && card->GetCardType() == input.pointedOutCardType)
+            if (GetHighlightedCardType() != -1 && card->GetCardType() == GetHighlightedCardType())
                 card->m_TargetPoint.y = static_cast<float>(RaisedTop());
         }
         if (!IsPhysicalLesson() || hovered >= 0)

@@ -52,7 +52,6 @@ struct TableInputState {
     // Drawing switches the lessons and the window set.
     bool faceDownDrag = false;
     bool relayout = false;
-    int pointedOutCardType = -1;
 };
 TableInputState& GetTableInput();
 // A table reset: the next frame picks nothing.

@@ -649,8 +649,13 @@ void Messagebox::DrawText()
     // The text stays above the button row, so a text taller than the box never covers the buttons.
     RasterRect rect = m_TextRect;
     rect.bottom -= GetButtonRowExtent(GetButtonCount(), m_Arrangement);
-    if (FormattedText* const block = GetTextBlock())
+    if (FormattedText* const block = GetTextBlock()) {
+        // The host only lays a text out when the width it was last laid out for differs (sizing the box to its
+        // text stores the box's width): lay it out first, or the box's first frame would show no text.
+        if (block->m_Width != rect.Width())
+            GUI_System::DrawFormattedText(block, rect, m_Font, 0, m_TextColour, -1, 0, true);
         GUI_System::DrawFormattedText(block, rect, m_Font, 0, m_TextColour, -1, 0, true);
+    }
     else if (m_bHasText)
         raster->DrawText(m_Text, rect, 0, m_Font, m_TextColour, false);
     raster->SetDepth(TEXT_DEPTH_AFTER);

@@ -97,10 +97,6 @@ void StartCpuHandDeal(int cards)
     cpu.m_NextDrawIndex = count;
 }
 
-bool IsCpuHandDealt()
-{
-    return true;
-}
 
 CardActor* FindHumanHandCardAt(int x, int y)
 {
@@ -161,9 +157,29 @@ void TakeDeckCardsIntoHand()
     }
 }
 
+bool TakeTopDeckCardIntoHand()
+{
+    // Library position 0 is the top of the pile.
+    for (int i = 0; i < LIBRARY_ACTOR_CAPACITY; ++i) {
+        CardActor* const card = GetLibraryActor(i);
+        if (card == nullptr || !IsActorRegistered(card) || card->m_DeckCardMarker == 0)
+            continue;
+        card->SetInLibrary(false);
+        card->SetHeld(true);
+        card->m_DeckCardMarker = 0;
+        return true;
+    }
+    return false;
+}
+
 bool IsCpuOpeningHandDealt()
 {
     return GetDrawHandState() == 5 && GetCardBacksDealt() > 0 && GetCardBacksInFlight() == 0;
+}
+
+bool IsCpuHandDealtByHand()
+{
+    return GetDrawHandState() == 5 && GetCardBacksInFlight() == 0;
 }
 
 int GetSecondDeckColour()

@@ -14,10 +14,9 @@ bool GlideCard(CardActor* card, int x, int y, bool snap);
 // Removes every card the CPU holds; the number removed.
 int RemoveCpuHand();
 int CountCpuHand();
-// Deals the CPU a new hand of that many cards from the top of its library. The animated deal belongs to the hand
-// animation; until it can deal a given number, the cards are held at once.
+// Deals the CPU a new hand of that many cards from the top of its library at once (the skip's deal; the drawing
+// hand deals it otherwise).
 void StartCpuHandDeal(int cards);
-bool IsCpuHandDealt();
 
 // The learner's held card under the point (not one still in the library), or null.
 CardActor* FindHumanHandCardAt(int x, int y);
@@ -29,8 +28,13 @@ void SendHumanHandToPile(const RasterRect& pile, bool snap);
 int RemoveHumanHandAtPile(const RasterRect& pile, bool snap);
 // Every deck-marked card of the learner leaves the library into the hand at once.
 void TakeDeckCardsIntoHand();
+// The top deck-marked card of the learner's library goes into the hand, as one click on the pile draws it; false
+// when none is left.
+bool TakeTopDeckCardIntoHand();
 
 // The CPU's opening hand has been dealt by the drawing hand (it is at rest after dealing).
 bool IsCpuOpeningHandDealt();
+// The drawing hand is at rest with no card back still on its way (whatever it dealt).
+bool IsCpuHandDealtByHand();
 // The learner's second deck colour, read from the basic lands of the deck (the first colour when there is none).
 int GetSecondDeckColour();

@@ -16,6 +16,7 @@
 #include "gui/Messagebox.h"
 #include "gui/Sprite.h"
 #include "gui/SpriteList.h"
+#include "lessons/DrawingHand.h"
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
@@ -140,11 +141,16 @@ bool Intro_Physical::AnimateCpuMulligan()
         return false;
     case 5:
         --m_CpuHandSize;
-        StartCpuHandDeal(m_CpuHandSize);
+        // The new hand comes off the top of the shuffled library, dealt by the drawing hand.
+        GetPlayerState(PLAYER_CPU)->m_NextDrawIndex = 0;
+        if (s_bSkipIntro)
+            StartCpuHandDeal(m_CpuHandSize);
+        else
+            StartHandAnimation(m_CpuHandSize);
         m_CpuMulliganState = 6;
         return false;
     case 6:
-        if (!IsCpuHandDealt())
+        if (!s_bSkipIntro && CountCpuHand() < m_CpuHandSize && !IsCpuHandDealtByHand())
             return false;
         m_CpuMulliganState = 7;
         return true;
@@ -219,6 +225,7 @@ bool Intro_Physical::AnimateHumanRedraw()
         KeepBoxBesideLessonBox();
         if (s_bSkipIntro)
             TakeDeckCardsIntoHand();
+        DrawOnClick();
         if (CountDeckMarkedCards() > 0)
             return false;
         display.m_LibraryHighlight = false;

@@ -1,6 +1,7 @@
 #include "screens/OnlineIntro.h"
 
 #include "engine/core/StringTable.h"
+#include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
@@ -190,10 +191,25 @@ void Intro_Online::LayoutImageRegion(int zone, const RasterRect* sub, int sprite
                             area.top + static_cast<int>(static_cast<float>(part.bottom) * sy)};
     }
     m_Highlight = sprite == 0 ? mapped : Union(m_Highlight, mapped);
-    // The lifted copy: the region at its scaled size, in the middle of the screen; the others beside it.
-    const int x = (ScreenWidth() - part.Width()) / 2 + (sprite == 0 ? 0 : (sprite == 1 ? -part.Width() - BOX_GAP : part.Width() + BOX_GAP));
-    const int y = (ScreenHeight() - part.Height()) / 2;
+    // The lifted copy: the region at its scaled size, in the middle of the screen. A later region that lies inside
+    // the first keeps its place in it, so a lifted column shows whole; another goes to the left, clear of the box.
+    int x = (ScreenWidth() - part.Width()) / 2;
+    int y = (ScreenHeight() - part.Height()) / 2;
+    if (sprite > 0 && mapped.left >= m_LiftArea.left && mapped.right <= m_LiftArea.right &&
+        mapped.top >= m_LiftArea.top && mapped.bottom <= m_LiftArea.bottom) {
+        x = m_LiftX + mapped.left - m_LiftArea.left;
+        y = m_LiftY + mapped.top - m_LiftArea.top;
+    } else if (sprite > 0) {
+        x = m_LiftX - BOX_GAP - mapped.Width();
+        y = (ScreenHeight() - mapped.Height()) / 2;
+    } else {
+        m_LiftArea = mapped;
+        m_LiftX = x;
+        m_LiftY = y;
+    }
     LiftSprite(sprite, display.GetZoneImage(zone), part, mapped.Width(), mapped.Height(), x, y);
+    // Inner copies lie in front of the first.
+    m_Sprites[static_cast<std::size_t>(sprite)]->SetDepth(LIFT_DEPTH - static_cast<float>(sprite));
     if (sprite == 0) {
         m_BoxX = x + mapped.Width() + BOX_GAP;
         m_BoxY = (ScreenHeight() - m_BoxHeight) / 2;
@@ -229,16 +245,23 @@ void Intro_Online::LayoutStep()
         LayoutImageRegion(ZONE_DIALOG, nullptr, 0);
         break;
     case 8: {
-        // The turn sequence is drawn as its own picture; the lifted copy is the dialog box beside it.
+        // The turn's steps as the side panel lists them under the dialog box, one row each (icon and name); the
+        // list itself is drawn only once the tour has passed it, so the tour draws its picture in the same rows.
         LayoutImageRegion(ZONE_DIALOG, nullptr, 0);
-        const RasterRect& bar = display.GetZoneRectByIndex(ZONE_TURN_SEQUENCE);
-        m_Highlight = Union(bar, display.GetZoneRectByIndex(ZONE_DIALOG));
-        m_TurnPicture = bar;
-        // The turn's twelve parts, one row each down the bar.
-        const int rowHeight = std::max(1, bar.Height() / TURN_SEQUENCE_RECTS);
-        for (int i = 0; i < TURN_SEQUENCE_RECTS; ++i)
-            m_TurnRects[static_cast<std::size_t>(i)] =
-                RasterRect{bar.left, bar.top + i * rowHeight, bar.right, bar.top + (i + 1) * rowHeight - 1};
+        const RasterRect& dialog = display.GetZoneRectByIndex(ZONE_DIALOG);
+        const RasterRect& panel = display.GetZoneRectByIndex(ZONE_TURN_SEQUENCE);
+        const RasterRect clip{dialog.left, dialog.bottom, panel.right, panel.bottom};
+        m_TurnPicture = RasterRect{};
+        for (int i = 0; i < TURN_SEQUENCE_RECTS; ++i) {
+            const RasterRect& icon = display.m_PhaseRects[static_cast<std::size_t>(i)];
+            RasterRect& row = m_TurnRects[static_cast<std::size_t>(i)];
+            row = RasterRect{};
+            if (icon.left == -1 || icon.top < clip.top || icon.bottom > clip.bottom)
+                continue;
+            row = RasterRect{icon.left, icon.top, clip.right, icon.bottom};
+            m_TurnPicture = m_TurnPicture.right > m_TurnPicture.left ? Union(m_TurnPicture, row) : row;
+        }
+        m_Highlight = m_TurnPicture.right > m_TurnPicture.left ? Union(dialog, m_TurnPicture) : dialog;
         break;
     }
     default:
@@ -272,11 +295,42 @@ void Intro_Online::DrawSampleDialog(const RasterRect& rect, float depth) const
                           display.MakeColor(0, 0, 0, 255), true, 0);
     display.DrawFrameRect(left, top, left + width, top + height, depth, display.MakeColor(40, 40, 56, 255), true, 0);
     const char16_t* const text = GetString(u"STACK_WAITING_FOR_PLAYER");
+    // Texts go to the raster's text depth: in front of the dialog's face, not behind the table.
+    Raster* const raster = GetRaster();
+    if (raster != nullptr)
+        raster->SetDepth(static_cast<int>(depth) - 1);
     display.DrawShadowedText(text != nullptr ? text : u"", RasterRect{left + 4, top + 4, left + width - 4, top + height - 26},
                              1, 0, 0xFFFFFF, 1, 1, 0);
+    if (raster != nullptr)
+        raster->SetDepth(19999);
     const int buttonLeft = left + width / 2 - 30;
     display.DrawFrameRect(buttonLeft, top + height - 22, buttonLeft + 60, top + height - 6, depth - 1.0f,
                           display.MakeColor(96, 96, 96, 255), true, 0);
+}
+
+// The turn's steps, each its icon and name in its row, as the side panel shows them during the game.
+void Intro_Online::DrawTurnSequence() const
+{
+    const GameDisplay& display = Display();
+    Raster* const raster = GetRaster();
+    if (raster == nullptr)
+        return;
+    raster->SetDepth(static_cast<int>(FRAME_DEPTH));
+    for (int i = 0; i < TURN_SEQUENCE_RECTS; ++i) {
+        const RasterRect& row = m_TurnRects[static_cast<std::size_t>(i)];
+        if (row.right <= row.left)
+            continue;
+        const RasterRect& icon = display.m_PhaseRects[static_cast<std::size_t>(i)];
+        const int image = display.m_PhaseIcons[static_cast<std::size_t>(i)];
+        if (image >= 0)
+            raster->DrawTexture(image, static_cast<float>(row.left), static_cast<float>(row.top),
+                                static_cast<float>(row.left + icon.Width()), static_cast<float>(row.bottom), FRAME_DEPTH, 0);
+        const auto& name = display.m_PhaseNames[static_cast<std::size_t>(i)];
+        const RasterRect text{row.left + icon.Width() + 2, row.top + 5, row.right, row.bottom + 5};
+        raster->DrawText(std::u16string_view(name.data(), std::char_traits<char16_t>::length(name.data())), text, 0, 0,
+                         0xffffffu, false);
+    }
+    raster->SetDepth(19999);
 }
 
 void Intro_Online::DrawStepHighlight()
@@ -305,8 +359,7 @@ void Intro_Online::DrawStepHighlight()
         DrawSampleDialog(m_Highlight, FRAME_DEPTH);
         break;
     case 18:
-        for (const RasterRect& rect : m_TurnRects)
-            display.DrawFrameAroundRect(rect, FRAME_DEPTH, display.MakeColor(200, 200, 120, 255), false, 1);
+        DrawTurnSequence();
         break;
     default:
         break;

@@ -51,6 +51,9 @@ public:
     int GetStep() const { return m_Step; }
     void SetStep(int step) { m_Step = step; }
     const RasterRect& GetHighlight() const { return m_Highlight; }
+    // The rows of the turn-sequence picture (empty for a step the list leaves out) and their bounds.
+    const RasterRect& GetTurnRect(int index) const { return m_TurnRects[static_cast<std::size_t>(index)]; }
+    const RasterRect& GetTurnPicture() const { return m_TurnPicture; }
     const Messagebox* GetBox() const { return m_pBox.get(); }
     const Sprite* GetSprite(int index) const { return m_Sprites[static_cast<std::size_t>(index)].get(); }
     // True when this frame's click moves the tour on: inside the highlight and over no window.
@@ -65,6 +68,7 @@ private:
     void UnlistSprites(int count);
     void DrawSampleDialog(const RasterRect& rect, float depth) const;
     void DrawShadow(const Sprite* sprite) const;
+    void DrawTurnSequence() const;
 
     int m_Step = 0;
     RasterRect m_Highlight{};
@@ -73,6 +77,10 @@ private:
     RasterRect m_TurnPicture{};
     int m_BoxWidth = 300;
     int m_BoxHeight = 200;
+    // The first lifted region of the step, on the table and where its copy stands.
+    RasterRect m_LiftArea{};
+    int m_LiftX = 0;
+    int m_LiftY = 0;
     int m_BoxX = 0;
     int m_BoxY = 0;
     std::unique_ptr<Messagebox> m_pBox;

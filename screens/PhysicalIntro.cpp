@@ -21,6 +21,7 @@
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
 #include "lessons/DrawingHand.h"
+#include "lessons/HandSprite.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonQueries.h"
 #include "lessons/UntapDrawPrompts.h"
@@ -45,6 +46,8 @@ constexpr int FULL_VOLUME = 255;
 constexpr float POINTER_SPEED = 300.0f;
 constexpr float POINTER_DEPTH = 150.0f;
 constexpr int POINTER_OFF_Y = -350;
+// Where the hand grips the CPU's library card it carries, from the card's corner.
+constexpr int CARRY_GRIP = 20;
 constexpr std::uint32_t POINTER_PRESS_MS = 500;
 constexpr std::uint32_t DEAL_INTERVAL_MS = 70;
 constexpr std::uint32_t UNFOLD_MS = 300;
@@ -152,6 +155,9 @@ CardActor* MakeIntroCard(int id, int owner)
     card->SetInLibrary(true);
     card->m_Position.x = -100.0f;
     card->m_Position.y = -100.0f;
+    // The card's behaviour eases it toward its target: off the screen too, until the intro brings it in.
+    card->m_TargetPoint.x = card->m_Position.x;
+    card->m_TargetPoint.y = card->m_Position.y;
     return card;
 }
 
@@ -278,7 +284,7 @@ void Intro_Physical::ShowBox(int width, int height, const char16_t* key, bool fo
             m_pBox->AddButton(Text(label).data(), BUTTON_TEXT, BUTTON_HIGHLIGHT, BUTTON_HIGHLIGHT, BUTTON_FONT, -1, -1);
         m_pBox->MakeButtonsSameWidth();
     }
-    // A plain text is measured with its button row in place, or the row would cover its last lines.
+    // A plain text is sized with its buttons, so the button row does not cover its last lines.
     if (!formatted)
         m_pBox->AutoSize();
     GameDisplay& display = Display();
@@ -353,7 +359,7 @@ void Intro_Physical::StartPointerGroup(int firstPhase, int x, int y)
 {
     if (m_Pointer.sprite == nullptr) {
         m_Pointer.sprite = std::make_unique<Sprite>();
-        m_Pointer.sprite->SetPosition(x, POINTER_OFF_Y);
+        m_Pointer.sprite->SetPosition(x - FINGER_X, POINTER_OFF_Y);
     }
     Sprite& sprite = *m_Pointer.sprite;
     sprite.SetTexture(GetTextureByName(u"hand_up"));
@@ -362,8 +368,8 @@ void Intro_Physical::StartPointerGroup(int firstPhase, int x, int y)
     sprite.SetDepth(POINTER_DEPTH);
     sprite.SetSpeed(POINTER_SPEED);
     sprite.SetStartTime(plat::TimeGetTime());
-    // The finger sits near the image's left edge: the image is placed so that the finger lands on the target.
-    sprite.SetTarget(x - 10, y - 10);
+    // The hand points down: the image is placed so that its fingertip lands on the target.
+    sprite.SetTarget(x - FINGER_X, y - FINGER_Y);
     if (!sprite.IsListed())
         GetSpriteList()->Add(&sprite);
     m_Pointer.phase = firstPhase;
@@ -389,8 +395,10 @@ void Intro_Physical::StepPointer()
     case 1:
         if (m_Pointer.carried != nullptr) {
             const RasterRect pile = LibraryPile(PLAYER_CPU);
-            sprite.SetTarget(pile.left - 10, pile.top - 10);
-            GlideCard(m_Pointer.carried, sprite.GetX() + 10, sprite.GetY() + 10, false);
+            // The card keeps its place under the fingertip, which pressed it 20 pixels into its corner.
+            sprite.SetTarget(pile.left + CARRY_GRIP - FINGER_X, pile.top + CARRY_GRIP - FINGER_Y);
+            GlideCard(m_Pointer.carried, sprite.GetX() + FINGER_X - CARRY_GRIP, sprite.GetY() + FINGER_Y - CARRY_GRIP,
+                      false);
             if (!sprite.IsAtTarget(2) && !s_bSkipIntro)
                 return;
             RemoveActor(m_Pointer.carried);
@@ -689,6 +697,17 @@ int Intro_Physical::DieFrame(const IntroDie& die, int& face) const
     }
 }
 
+// The box asks the learner to click the library until the hand is whole: each click on the bare pile draws its top
+// card. The table's own draw stays closed while the intro lets the learner act.
+void Intro_Physical::DrawOnClick()
+{
+    if (!ClickedOn(LibraryPile(PLAYER_HUMAN)) || IsAdviceBlocked())
+        return;
+    ConsumeClick();
+    if (TakeTopDeckCardIntoHand())
+        PlayEffect(CLICK_EFFECT, FULL_VOLUME, 0, 0, 0, nullptr);
+}
+
 void Intro_Physical::ShowHandExplanation()
 {
     const ColourWords first = WordsOfColour(GetDeckColour(PLAYER_HUMAN));
@@ -932,8 +951,9 @@ void Intro_Physical::RunStep()
         return;
     case 17: {
         const RasterRect pile = LibraryPile(PLAYER_CPU);
-        StartPointerGroup(13, static_cast<int>(m_pCpuLibraryCard != nullptr ? m_pCpuLibraryCard->m_Position.x : pile.left) + 20,
-                          static_cast<int>(m_pCpuLibraryCard != nullptr ? m_pCpuLibraryCard->m_Position.y : pile.top) + 20);
+        const CardActor* const card = m_pCpuLibraryCard;
+        StartPointerGroup(13, (card != nullptr ? static_cast<int>(card->m_Position.x) : pile.left) + CARRY_GRIP,
+                          (card != nullptr ? static_cast<int>(card->m_Position.y) : pile.top) + CARRY_GRIP);
         m_Pointer.carried = m_pCpuLibraryCard;
         ShowBox(240, 200, u"INTRO_DragLibrary", false, BOX_NONE);
         Voice(u"vo_phys\\basic_intro06.wav");
@@ -1085,6 +1105,7 @@ void Intro_Physical::RunStep()
         KeepBoxBesideLessonBox();
         if (s_bSkipIntro)
             TakeDeckCardsIntoHand();
+        DrawOnClick();
         if (CountDeckMarkedCards() > 0)
             return;
         Display().m_LibraryHighlight = false;

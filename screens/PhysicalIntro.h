@@ -162,6 +162,7 @@ public:
     void StepDice();
     // The frame of the die's strip to show now; face is set to the strip's face.
     int DieFrame(const IntroDie& die, int& face) const;
+    void DrawOnClick();
     void ShowHandExplanation();
     void TintHandLinks();
     void PlaceBoxOnPreview();

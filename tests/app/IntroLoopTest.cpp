@@ -1,8 +1,10 @@
-// The lesson intros in the real frame loop with the shipped data at 800 x 600: the learner clicks what each step
-// asks for (a box's button, the library, the mat, the die, the tour's regions); drags are left to the console's
-// skip for the frame they would take. Each step that shows something new is saved when TESSEL_SAVE_FRAMES names
+// The lesson intros in the real frame loop with the shipped data at 800 x 600: the intro learner does with the
+// mouse what each step asks for (a box's button, the library, the mat, the die, the drags of the library card, the
+// life token, the opening hand and the mulligan's redraw, the tour's regions). Each step that shows something new is saved when TESSEL_SAVE_FRAMES names
 // a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/IntroLearner.h"
+#include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
@@ -11,7 +13,9 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/VoiceQueue.h"
+#include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
@@ -23,7 +27,10 @@
 #include "screens/IntroChoice.h"
 #include "screens/OnlineIntro.h"
 #include "screens/PhysicalIntro.h"
+#include "lessons/DrawingHand.h"
+#include "lessons/OnlineAdvisor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -58,7 +65,27 @@ void Frames(int count)
     }
 }
 
-void Click(int x, int y)
+// The frame after the step's own, drawn whole.
+void SaveFrame(const std::string& name)
+{
+    GetRaster()->Invalidate();
+    plat::headless::AdvanceTime(20);
+    TickOnce();
+    if (const char* const saveTo = std::getenv("TESSEL_SAVE_FRAMES"))
+        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(saveTo) + "/" + name + ".bmp");
+}
+
+void BeginGame(int mode, unsigned seed = 11)
+{
+    TickOnce();
+    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+    plat::SeedRand(seed);
+    ResetTable(mode);
+    TickOnce();
+    ASSERT_EQ(s_GameMode, mode);
+}
+
+void ClickAt(int x, int y)
 {
     for (const plat::EventType type :
          {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
@@ -68,59 +95,25 @@ void Click(int x, int y)
     }
 }
 
-// A click where the rectangle shows and no window lies over it.
-void ClickCentre(const RasterRect& rect);
-
-// A formatted text is laid out on its first frame and drawn from the next: two frames.
-void SaveFrame(const std::string& name)
+// The basic lesson's colour choice page: green, then red, clicked on their squares; the game starts after.
+void BeginFromColourChoice(unsigned seed)
 {
-    plat::headless::AdvanceTime(20);
+    constexpr int BASIC_COLOUR_PAGE = 13;
     TickOnce();
-    GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(20);
+    plat::SeedRand(seed);
+    // As the page before it leaves it: no colour chosen yet.
+    GetGameBlock().menuWords.fill(-1);
+    GetGameDisplay()->SetScreen(BASIC_COLOUR_PAGE, false);
     TickOnce();
-    if (const char* const saveTo = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(saveTo) + "/" + name + ".bmp");
-}
-
-void BeginGame(int mode)
-{
-    TickOnce();
-    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-    plat::SeedRand(11);
-    ResetTable(mode);
-    TickOnce();
-    ASSERT_EQ(s_GameMode, mode);
-}
-
-// Clicks a registered box's button by index; false when it shows none.
-bool ClickBoxButton(const Messagebox* box, int index)
-{
-    if (box == nullptr || !GetGameDisplay()->IsWindowRegistered(box) || box->GetButtonCount() <= index)
-        return false;
-    const TextButton* const button = box->GetButton(index);
-    Click((button->GetLeft() + button->GetRight()) / 2, (button->GetTop() + button->GetBottom()) / 2);
-    return true;
-}
-
-// A point of the highlight with no window over it.
-bool FreePointIn(const RasterRect& area, int& x, int& y)
-{
-    for (y = area.top + 2; y < area.bottom - 1; y += 4)
-        for (x = area.left + 2; x < area.right - 1; x += 4)
-            if (GetGUIManager()->GetWindowAt(x, y) == nullptr)
-                return true;
-    return false;
-}
-
-void ClickCentre(const RasterRect& rect)
-{
-    int x = 0;
-    int y = 0;
-    if (FreePointIn(rect, x, y))
-        Click(x, y);
-    else
-        Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    for (const int colour : {COLOUR_GREEN, COLOUR_RED}) {
+        const RasterRect& square = GetGameDisplay()->m_ColorSelectSquares[static_cast<std::size_t>(colour)];
+        ClickAt((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    }
+    for (int i = 0; i < 200 && s_pCurrentIntro == nullptr; ++i) {
+        plat::headless::AdvanceTime(20);
+        TickOnce();
+    }
+    ASSERT_EQ(s_GameMode, 1);
 }
 
 int HumanHand()
@@ -132,74 +125,97 @@ int HumanHand()
     return held;
 }
 
-// One learner's move for the step the physical intro is at; the choice button is pressed at the mulligan.
-void PlayPhysicalStep(Intro_Physical& intro, int choice)
+// A shown box's plain text, wrapped in its text rectangle, ends above its button row.
+void ExpectTextAboveButtons(const Messagebox* box, int step)
 {
-    const int step = intro.m_Step;
-    const bool choosing = step == 56 || step == 60 || step == 62;
-    if (ClickBoxButton(intro.m_pBox, choosing ? choice : 0) || ClickBoxButton(intro.m_pBalloon, 0))
+    if (box == nullptr || !GetGameDisplay()->IsWindowRegistered(box) || box->GetButtonCount() == 0 ||
+        box->GetText().empty())
         return;
-    RasterRect rect{};
-    switch (step) {
-    case 9:
-    case 12: {
-        const CardActor* const card = step == 9 ? intro.m_pHumanLibraryCard : intro.m_pCpuLibraryCard;
-        const int x = static_cast<int>(card->m_Position.x);
-        const int y = static_cast<int>(card->m_Position.y);
-        ClickCentre(RasterRect{x + 2, y + 2, x + 30, y + 40});
-        return;
-    }
-    case 15:
-        GetGameDisplay()->GetPlayAreaRect(rect);
-        ClickCentre(rect);
-        return;
-    case 28:
-        ClickCentre(RasterRect{intro.m_Dice[0].x, intro.m_Dice[0].y, intro.m_Dice[0].x + DIE_SIZE, intro.m_Dice[0].y + DIE_SIZE});
-        return;
-    case 18:
-    case 21:
-    case 22:
-    case 35:
-    case 58:
-        // The drags: the library card, the life token, the opening hand and the redraw.
-        s_bSkipIntro = true;
-        Frames(1);
-        s_bSkipIntro = false;
-        return;
-    default:
-        Frames(1);
-        return;
-    }
+    RasterRect measured{};
+    GetRaster()->DrawTextNow(box->GetText(), box->GetTextRect(), &measured, 0, MESSAGEBOX_FONT);
+    EXPECT_LE(box->GetTextRect().top + measured.Height(), box->GetButton(0)->GetTop()) << "step " << step;
 }
 
-// Runs the physical intro to its end; the steps seen.
-std::set<int> PlayPhysicalIntro(int mode, int choice)
+// Runs the physical intro to its end with the learner's mouse; the steps seen. A step that waits longer than a
+// person would is reported.
+std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
 {
     std::set<int> seen;
-    for (int i = 0; i < 4000; ++i) {
+    std::set<int> pressed;
+    std::set<int> pointed;
+    float cpuDeckLeft = -1000.0f;
+    int lastStep = -1;
+    int sameStep = 0;
+    for (int i = 0; i < 6000; ++i) {
         auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
         if (intro == nullptr)
             break;
+        const int step = intro->m_Step;
+        // The CPU's deck stays off the screen while the learner's deck is dealt and gathered.
+        if (step >= 1 && step <= 3 && intro->m_pCpuLibraryCard != nullptr)
+            cpuDeckLeft = std::max(cpuDeckLeft, intro->m_pCpuLibraryCard->m_Position.x);
+        sameStep = step == lastStep ? sameStep + 1 : 0;
+        lastStep = step;
+        if (sameStep > 1500) {
+            int inLibrary = 0;
+            for (const CardActor* const card : GetCardActors())
+                inLibrary += card->GetOwner() == 0 && card->m_DeckCardMarker != 0 ? 1 : 0;
+            ADD_FAILURE() << "the intro waits at step " << step << " (redraw " << intro->m_RedrawState << ", "
+                          << inLibrary << " opening cards in the library, " << HumanHand() << " in the hand)";
+            break;
+        }
         // Saving takes frames, after which the intro may have ended: it is looked up again.
-        if (seen.insert(intro->m_Step).second) {
-            SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(intro->m_Step));
+        if (!learner.Busy() && seen.insert(step).second) {
+            ExpectTextAboveButtons(intro->m_pBox, step);
+
+            SaveFrame("intro" + std::to_string(mode) + "-step" + std::to_string(step));
             continue;
         }
-        PlayPhysicalStep(*intro, choice);
+        // The hand explanation while a link is pointed at: the cards of its type are highlighted.
+        if (step == 40 && intro->m_HoveredLink >= 0 && pointed.insert(intro->m_HoveredLink).second) {
+            // The hand's cards of the link's type rise above the others.
+            const int type = GetHighlightedCardType();
+            float raised = 10000.0f;
+            float others = 10000.0f;
+            for (const CardActor* const card : GetCardActors()) {
+                if (card->GetOwner() != 0 || !card->IsHeld() || card->IsInLibrary())
+                    continue;
+                float& row = card->GetCardType() == type ? raised : others;
+                row = std::min(row, card->m_TargetPoint.y);
+            }
+            EXPECT_LT(raised, others) << "link " << intro->m_HoveredLink;
+            SaveFrame("intro" + std::to_string(mode) + "-link" + std::to_string(intro->m_HoveredLink));
+            continue;
+        }
+        // The opponent's hand each time it presses on what the text names.
+        if (intro->m_Pointer.phase % 4 == 2 && pressed.insert(intro->m_Pointer.phase).second) {
+            SaveFrame("intro" + std::to_string(mode) + "-pointer" + std::to_string(intro->m_Pointer.phase));
+            continue;
+        }
+        learner.Step();
+        Frames(1);
     }
+    // Wholly off: left of the screen by more than a card's width.
+    EXPECT_LT(cpuDeckLeft, -70.0f);
     return seen;
 }
 
 TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
 {
     RunInside([] {
-        ASSERT_NO_FATAL_FAILURE(BeginGame(1));
+        ASSERT_NO_FATAL_FAILURE(BeginFromColourChoice(11));
         Frames(3);
         ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
-        const std::set<int> seen = PlayPhysicalIntro(1, 0);
+        test::IntroLearner learner;
+        const std::set<int> seen = PlayPhysicalIntro(1, learner);
         EXPECT_EQ(s_pCurrentIntro, nullptr);
         // Clicks pass some steps within the frames they take; the basic path shows its own boxes.
         EXPECT_TRUE(seen.contains(15) && seen.contains(23) && seen.contains(34));
+        // The library card and the life token each took one drag, the opening hand one click a card.
+        EXPECT_EQ(learner.Gestures().count(18), 1u);
+        EXPECT_EQ(learner.Gestures().count(21), 1u);
+        EXPECT_EQ(learner.Gestures().count(35), 7u);
+        EXPECT_EQ(learner.Gestures().count(40), 4u);
         EXPECT_FALSE(seen.contains(43));
         EXPECT_TRUE(IsIntroFinished());
         for (const int gate : {7, 8, 9, 11, 12, 13, 14, 15, 16, 17})
@@ -207,6 +223,8 @@ TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
         EXPECT_EQ(FindActorByName(u"intro"), nullptr);
         EXPECT_EQ(HumanHand(), 7);
         EXPECT_EQ(CountCpuHand(), 7);
+        // The deck is of the colour clicked first.
+        EXPECT_EQ(GetDeckColour(PLAYER_HUMAN), COLOUR_GREEN);
         Frames(100);
         SaveFrame("intro1-first-turn");
         EXPECT_EQ(HumanHand() + CountCpuHand() >= 14, true);
@@ -241,7 +259,8 @@ TEST_F(IntroLoopTest, TheAdvancedIntroEndsWithTheMulliganKept)
         ASSERT_NO_FATAL_FAILURE(BeginGame(2));
         Frames(3);
         ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
-        const std::set<int> seen = PlayPhysicalIntro(2, 1);
+        test::IntroLearner learner;
+        const std::set<int> seen = PlayPhysicalIntro(2, learner);
         EXPECT_EQ(s_pCurrentIntro, nullptr);
         EXPECT_TRUE(seen.contains(56) || seen.contains(62));
         EXPECT_FALSE(seen.contains(1) || seen.contains(23) || seen.contains(39));
@@ -252,37 +271,100 @@ TEST_F(IntroLoopTest, TheAdvancedIntroEndsWithTheMulliganKept)
     });
 }
 
-TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinToss)
+// The learner gives its hand back once by dragging it onto the library, clicks the pile and draws six; the CPU,
+// which begins and takes two mulligans with this seed, is dealt its smaller hands by the drawing hand.
+TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
+{
+    RunInside([] {
+        SetVoiceMuted(true);
+        ASSERT_NO_FATAL_FAILURE(BeginGame(2, 23));
+        Frames(3);
+        auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+        ASSERT_NE(intro, nullptr);
+        test::IntroLearner learner(1);
+        std::set<int> seen;
+        int cpuHand = 7;
+        int backsSeen = 0;
+        for (int i = 0; i < 8000 && s_pCurrentIntro == intro; ++i) {
+            if (seen.insert(intro->m_Step).second && !learner.Busy() &&
+                (intro->m_Step == 46 || intro->m_Step == 57 || intro->m_Step == 65 || intro->m_Step == 59))
+                SaveFrame("intro2m-step" + std::to_string(intro->m_Step));
+            if (intro->m_CpuMulliganState == 6)
+                backsSeen = std::max(backsSeen, GetCardBacksInFlight());
+            cpuHand = intro->m_CpuHandSize;
+            learner.Step();
+            Frames(1);
+        }
+        ASSERT_EQ(s_pCurrentIntro, nullptr);
+        // The CPU began and put two hands back (46-54) before the learner's choice.
+        EXPECT_TRUE(seen.contains(46) && seen.contains(52) && seen.contains(50));
+        // With the sound off step 47 waits for no clip: the CPU's mulligan follows in the same frame.
+        EXPECT_TRUE(seen.contains(48));
+        EXPECT_TRUE(seen.contains(57) && seen.contains(58) && seen.contains(59));
+        // One drag gave the hand back, one click shuffled, six clicks drew the new hand.
+        EXPECT_EQ(learner.Gestures().count(58), 8u);
+        EXPECT_EQ(HumanHand(), 6);
+        // Its rule stops it at four cards, three mulligans at most.
+        EXPECT_LT(cpuHand, 7);
+        EXPECT_GE(cpuHand, 4);
+        EXPECT_EQ(CountCpuHand(), cpuHand);
+        EXPECT_GT(backsSeen, 0);
+        SetVoiceMuted(false);
+    });
+}
+
+TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinTossAndTheFirstAdvice)
 {
     RunInside([] {
         ASSERT_NO_FATAL_FAILURE(BeginGame(3));
         Frames(3);
         std::set<int> seen;
         bool tossSeen = false;
+        int turnRows = 0;
+        test::IntroLearner learner;
         for (int i = 0; i < 600 && !tossSeen; ++i) {
             tossSeen = FindActorByName(u"cointoss") != nullptr;
-            auto* const intro = dynamic_cast<Intro_Online*>(s_pCurrentIntro);
-            if (intro == nullptr) {
-                Frames(1);
-                continue;
-            }
-            if (seen.insert(intro->GetStep()).second && intro->GetStep() % 2 == 0)
+            const auto* const intro = dynamic_cast<const Intro_Online*>(s_pCurrentIntro);
+            if (intro != nullptr && !learner.Busy() && seen.insert(intro->GetStep()).second && intro->GetStep() % 2 == 0)
                 SaveFrame("intro3-step" + std::to_string(intro->GetStep()));
-            int x = 0;
-            int y = 0;
-            if (intro->GetStep() % 2 == 0 && FreePointIn(intro->GetHighlight(), x, y))
-                Click(x, y);
-            else
-                Frames(1);
+            if (intro != nullptr && intro->GetStep() == 18 && turnRows == 0) {
+                // The turn sequence is highlighted where the side panel lists the steps.
+                const GameDisplay& display = *GetGameDisplay();
+                const RasterRect& area = intro->GetHighlight();
+                for (int k = 0; k < TURN_SEQUENCE_RECTS; ++k) {
+                    const RasterRect& icon = display.m_PhaseRects[static_cast<std::size_t>(k)];
+                    const RasterRect& row = intro->GetTurnRect(k);
+                    if (icon.left == -1)
+                        continue;
+                    ++turnRows;
+                    EXPECT_TRUE(row.left == icon.left && row.top == icon.top && row.bottom == icon.bottom) << k;
+                    EXPECT_TRUE(icon.left >= area.left && icon.right <= area.right && icon.top >= area.top &&
+                                icon.bottom <= area.bottom)
+                        << k;
+                }
+            }
+            learner.Step();
+            Frames(1);
         }
         for (int step = 2; step <= 20; step += 2)
             EXPECT_TRUE(seen.contains(step)) << step;
+        EXPECT_GE(turnRows, 7);
         EXPECT_TRUE(tossSeen);
         EXPECT_EQ(s_pCurrentIntro, nullptr);
         for (const int gate : {20, 21, 22, 23, 24, 25, 26})
             EXPECT_TRUE(IntroGate(gate)) << gate;
         Frames(10);
         SaveFrame("intro3-coin-toss");
+        // The online learner answers the toss and the real-game note; the advisor's first advice follows.
+        test::OnlineBot bot;
+        for (int i = 0; i < 1500 && GetOnlineAdviceBox() == nullptr; ++i) {
+            bot.Step();
+            Frames(1);
+        }
+        ASSERT_NE(GetOnlineAdviceBox(), nullptr);
+        EXPECT_GE(bot.Answered(test::Prompt::Toss), 1);
+        EXPECT_EQ(FindActorByName(u"cointoss"), nullptr);
+        SaveFrame("intro3-first-advice");
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/LanguageManager.h"
 #include "engine/raster/Raster.h"
+#include "cards/FormattedTextLayout.h"
+#include "gui/GUI_System.h"
 #include "gui/OldButton.h"
 #include "gui/OldDialog.h"
 #include "gui/WordBalloon.h"
@@ -16,6 +18,35 @@ using guitest::MessageboxFixture;
 class MessageboxTest : public MessageboxFixture {};
 
 const std::uint32_t WHITE = PackColour(255, 255, 255);
+
+// The display's wrapped-text drawing, counting the calls that drew (it answers 0 when it drew, the height when it
+// only laid the text out for a new width).
+int s_TextDraws = 0;
+
+int CountingTextDraw(FormattedText* text, const RasterRect& rect, int font, int alignment, std::uint32_t colour,
+                     int target, int verticalOffset, bool flag)
+{
+    const int height = DrawGUIFormattedText(text, rect, font, alignment, colour, target, verticalOffset, flag);
+    if (height == 0)
+        ++s_TextDraws;
+    return height;
+}
+
+// A box sized to its formatted text shows the text on its first frame, not only from the second.
+TEST_F(MessageboxTest, AFormattedTextIsDrawnOnTheBoxsFirstFrame)
+{
+    GUI_System::SetDrawFormattedTextFunction(CountingTextDraw);
+    FormattedText* const text = AddFormattedText(u"FMT_FIRST_FRAME", u"Each player starts with <b>seven cards.<b> Click your library.");
+    for (const bool resize : {true, false}) {
+        auto box = MakeBox(100, 100, 400, 300);
+        box->SetTextBlock(text, resize, true, 1, 1);
+        s_TextDraws = 0;
+        box->Draw();
+        EXPECT_EQ(s_TextDraws, 1) << resize;
+        box->Draw();
+        EXPECT_EQ(s_TextDraws, 2) << resize;
+    }
+}
 
 TEST_F(MessageboxTest, LayoutPlacesButtonsAndExtraWindowsForEveryArrangement)
 {

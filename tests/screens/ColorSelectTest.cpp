@@ -189,6 +189,9 @@ TEST_F(ColorSelectTest, TheGameStartsTheFrameAfterTheSecondPickUnlessItsModeRuns
         display.UpdateColorSelect();
         EXPECT_EQ(s_RequestedGameMode, c.mode) << c.page;
         EXPECT_EQ(display.m_SceneTag, 1) << c.page;
+        // The decks take the picks: green first for the learner, the lowest colour left (blue) for the CPU.
+        EXPECT_EQ(GetDeckColour(PLAYER_HUMAN), COLOUR_GREEN) << c.page;
+        EXPECT_EQ(GetDeckColour(PLAYER_CPU), COLOUR_BLUE) << c.page;
         EXPECT_EQ(display.GetReturnScreen(), c.returnAfter) << c.page;
         EXPECT_FALSE(GetRaster()->IsActive()) << c.page;
         // The decks are built from the picks: green first for the learner, the lowest other colour for the CPU.

@@ -113,6 +113,31 @@ TEST_F(IntroOnlineTest, OnlyAClickInsideTheFrameAndOverNoWindowMovesOn)
     EXPECT_EQ(OnlineGates(intro), 0x01u);
 }
 
+// The opponent's statistics: its column (zone 4) holds its portrait (zone 2) and its strip (zone 6); the copies
+// are lifted as the column stands, left of the box.
+TEST_F(IntroOnlineTest, TheOpponentsColumnIsLiftedWhole)
+{
+    GameDisplay& display = *GetGameDisplay();
+    display.m_Zones[4].rect = RasterRect{198, 22, 268, 202};
+    display.m_Zones[2].rect = RasterRect{198, 22, 268, 92};
+    display.m_Zones[6].rect = RasterRect{198, 92, 268, 202};
+    Intro_Online intro;
+    intro.Advance();
+    intro.SetStep(19);
+    intro.Advance();
+    ASSERT_EQ(intro.GetStep(), 20);
+    const Sprite& column = *intro.GetSprite(0);
+    for (const int sprite : {1, 2}) {
+        const RasterRect& zone = display.m_Zones[sprite == 1 ? 2 : 6].rect;
+        EXPECT_EQ(intro.GetSprite(sprite)->GetX() - column.GetX(), zone.left - 198) << sprite;
+        EXPECT_EQ(intro.GetSprite(sprite)->GetY() - column.GetY(), zone.top - 22) << sprite;
+        EXPECT_TRUE(intro.GetSprite(sprite)->IsListed()) << sprite;
+    }
+    EXPECT_LE(column.GetX() + 70, intro.GetBox()->GetLeft());
+    EXPECT_EQ(intro.GetHighlight().top, 22);
+    EXPECT_EQ(intro.GetHighlight().bottom, 202);
+}
+
 TEST_F(IntroOnlineTest, TheSkipPassesEveryWaitAndOpensTheGatesInOrder)
 {
     Intro_Online intro;

@@ -9,6 +9,7 @@
 #include "gui/Sprite.h"
 #include "gui/SpriteList.h"
 #include "gui/WordBalloon.h"
+#include "lessons/HandSprite.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
@@ -157,6 +158,7 @@ TEST_F(IntroPhysicalTest, ThePointerPressesThenLeavesAndRests)
     intro.m_Step = -1;
     intro.StartPointerGroup(5, 300, 200);
     std::vector<int> phases{intro.m_Pointer.phase};
+    std::pair<int, int> pressedAt{-1, -1};
     for (int frame = 0; frame < 1000 && intro.m_Pointer.phase < 8; ++frame) {
         m_now += FRAME_MS;
         plat::headless::SetTime(m_now);
@@ -164,8 +166,13 @@ TEST_F(IntroPhysicalTest, ThePointerPressesThenLeavesAndRests)
         GetSpriteList()->UpdateAll();
         if (phases.back() != intro.m_Pointer.phase)
             phases.push_back(intro.m_Pointer.phase);
+        if (intro.m_Pointer.phase == 6 && pressedAt.first < 0)
+            pressedAt = {intro.m_Pointer.sprite->GetX() + FINGER_X, intro.m_Pointer.sprite->GetY() + FINGER_Y};
     }
     EXPECT_EQ(phases, (std::vector<int>{5, 6, 7, 8}));
+    // It pressed with its fingertip on the target.
+    EXPECT_EQ(pressedAt.first, 300);
+    EXPECT_EQ(pressedAt.second, 200);
     EXPECT_FALSE(intro.m_Pointer.sprite->IsListed());
     // Resting, it waits for the next group.
     intro.StepPointer();
@@ -216,6 +223,41 @@ TEST_F(IntroPhysicalTest, TheLibraryDragWaitsForAReleaseOverThePile)
     EXPECT_EQ(intro.m_pHumanLibraryCard, nullptr);
     EXPECT_TRUE(intro.IntroGate13());
     EXPECT_TRUE(intro.IntroGate14());
+}
+
+// The draw box says to click the library until the hand is whole: each click on the pile draws one card, a click
+// beside it none.
+TEST_F(IntroPhysicalTest, EachClickOnTheLibraryDrawsOneOpeningCard)
+{
+    Decks(2);
+    Intro_Physical intro;
+    Frame(intro);
+    CreateLibraryActors();
+    intro.m_Step = 34;
+    Frame(intro);
+    ASSERT_EQ(intro.m_Step, 35);
+    RasterRect pile;
+    GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+    const auto click = [&](int x, int y) {
+        MouseState.x = x;
+        MouseState.y = y;
+        MouseState.leftClicked = 1;
+        MouseState.clickConsumed = 0;
+        Frame(intro);
+        MouseState.leftClicked = 0;
+    };
+    click(pile.left - 40, pile.top + 10);
+    EXPECT_EQ(CountDeckMarkedCards(), 7);
+    for (int drawn = 1; drawn <= 7; ++drawn) {
+        click(pile.left + 10, pile.top + 10);
+        EXPECT_EQ(CountDeckMarkedCards(), 7 - drawn);
+    }
+    Frame(intro);
+    EXPECT_EQ(intro.m_Step, 36);
+    int held = 0;
+    for (const CardActor* const card : GetCardActors())
+        held += card->GetOwner() == 0 && card->IsHeld() && !card->IsInLibrary() ? 1 : 0;
+    EXPECT_EQ(held, 7);
 }
 
 // The balloon that announced the CPU's win keeps its pressed button: later waits must not take it for theirs.

@@ -8,6 +8,7 @@
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/SpriteList.h"
+#include "lessons/DrawingHand.h"
 #include "platform/Headless.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
@@ -121,6 +122,8 @@ protected:
                                          GetGameDisplay()->IsWindowRegistered(m_intro.m_pBox)))
                 return;
             m_intro.Advance();
+            // The CPU's new hands are dealt by the drawing hand.
+            UpdateDrawHand();
             GetSpriteList()->UpdateAll();
         }
         ADD_FAILURE() << "no wait reached from step " << m_intro.m_Step;
@@ -170,6 +173,8 @@ TEST_F(MulliganTest, TheCpuGoesDownToFourAtMost)
     EXPECT_EQ(steps, (std::vector<int>{43, 46, 47, 48, 49, 52, 53, 54, 52, 53, 54, 50, 51, 55, 56, 68, 69}));
     EXPECT_EQ(m_intro.m_CpuHandSize, 4);
     EXPECT_EQ(CountCpuHand(), 4);
+    // The last hand came as four card backs from the drawing hand.
+    EXPECT_EQ(GetCardBacksDealt(), 4);
     // The learner kept first: the CPU answers after and still stops at four.
     RemoveCpuHand();
     StartCpuHandDeal(7);
