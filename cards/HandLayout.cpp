@@ -267,7 +267,9 @@ int PhaseForState(int state, int phase, bool online)
 static void CreateWaitingCardWindow(CardActor* card)
 {
     const GameDisplay& display = *GetGameDisplay();
-    if (IsPhysicalLesson() && card->IsInLibrary() && card->m_DrawAnimation == 0) {
+    // The turn's card waits on the pile for the learner to drag it; the intro's opening cards lying there are
+    // taken by clicks on the pile itself, which such a window would catch.
+    if (IsPhysicalLesson() && !IsIntroRunning() && card->IsInLibrary() && card->m_DrawAnimation == 0) {
         RasterRect pile;
         display.GetPlayerLibraryRect(pile, true);
         CreateCardWindowAt(card, pile.left, pile.top, pile.right - pile.left, pile.bottom - pile.top);
