@@ -938,8 +938,8 @@ TEST(RasterFramePrimitives, ListsTheLastFrameInDrawOrderUntilTheNextFrameBegins)
     EXPECT_TRUE(raster->GetFramePrimitives().empty());
 }
 
-// A large stretch drawn frame after frame shows what stretching it afresh would, also after it moves or its
-// texture's pixels change, and with a source rectangle.
+// A large stretch drawn frame after frame shows what stretching it afresh would, also after it moves, its
+// texture's pixels change or the device loses its surfaces, and with a source rectangle.
 TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
 {
     constexpr int BW = 300;
@@ -949,19 +949,27 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
     std::vector<std::uint16_t> second(first.rbegin(), first.rend());
     const int tex = raster->CreateTexture(7, 5, first.data(), 16, TEXTURE_KIND_SURFACE);
     const RasterRect part{1, 1, 6, 4};
+    enum Change { NONE, RELOAD, LOSE };
     struct Step {
         RasterRect dest;
         const RasterRect* source;
-        bool reload;
+        Change change;
     };
     const Step steps[] = {
-        {{3, 2, 253, 152}, nullptr, false}, {{3, 2, 253, 152}, nullptr, false}, {{3, 2, 253, 152}, nullptr, false},
-        {{40, 30, 290, 180}, nullptr, false}, {{40, 30, 290, 180}, nullptr, true}, {{40, 30, 290, 180}, nullptr, false},
-        {{0, 0, 250, 150}, &part, false},   {{0, 0, 250, 150}, &part, false},   {{0, 0, 250, 150}, &part, false},
+        {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},
+        {{40, 30, 290, 180}, nullptr, NONE}, {{40, 30, 290, 180}, nullptr, RELOAD}, {{40, 30, 290, 180}, nullptr, NONE},
+        {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, NONE},
+        // Lost, the surface shows nothing until it is reloaded; the copy kept before the loss must not show.
+        {{0, 0, 250, 150}, &part, LOSE},     {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, RELOAD},
+        {{0, 0, 250, 150}, &part, NONE},
     };
     bool showsSecond = false;
     for (const Step& step : steps) {
-        if (step.reload) {
+        if (step.change == LOSE) {
+            plat::headless::LoseSurfaces();
+            raster->Present(false);  // notices the loss, which empties every surface
+        }
+        if (step.change == RELOAD) {
             showsSecond = !showsSecond;
             ASSERT_EQ(raster->ReloadTexture(tex, showsSecond ? second.data() : first.data()), 1);
         }
@@ -977,6 +985,6 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         const TexelSource texels{entry.handle->pixels.data(), entry.width, entry.height, nullptr};
         BlitTexels(texels, PixelTarget{expected.data(), BW, BH, BW, true}, step.dest.left, step.dest.top,
                    step.dest.right, step.dest.bottom, true, false, step.source);
-        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " reload " << step.reload;
+        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " change " << step.change;
     }
 }
