@@ -691,6 +691,14 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
     if (texels == nullptr) {
         return false;
     }
+    // Drawn at its own size the stretch is already a copy.
+    const RasterRect sampled = ClipToArea(source != nullptr && source->IsValidSource()
+                                              ? source->Clamped()
+                                              : RasterRect{0, 0, entry.width, entry.height},
+                                          entry.width, entry.height);
+    if (sampled.Width() == width && sampled.Height() == height) {
+        return false;
+    }
     const RasterRect none{0, 0, -1, -1};
     const RasterRect& key = source != nullptr ? *source : none;
     const auto same = [&](const StretchCopy& c) {

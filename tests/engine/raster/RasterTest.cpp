@@ -742,6 +742,68 @@ TEST_F(KeyedRunsTest, DrawingOntoATextureRebuildsItsRuns)
     EXPECT_EQ(m_raster->GetSecondTextureEntry(under).handle->pixels, expected);
 }
 
+// A stretch whose sampled source is as large as its destination is drawn as a copy: it must give what sampling
+// each pixel gives, keyed or not, cut at each edge and with source rectangles reaching past the texture.
+TEST(StretchAtItsOwnSize, DrawsWhatSamplingEachPixelDraws)
+{
+    constexpr int TW = 10;
+    constexpr int TH = 7;
+    constexpr int W = 16;
+    constexpr int H = 12;
+    std::vector<std::uint16_t> texels(TW * TH);
+    for (int i = 0; i < TW * TH; ++i) {
+        texels[static_cast<std::size_t>(i)] = (i % 3 == 0 || i % 7 == 2) ? 0 : static_cast<std::uint16_t>(0x100 + i);
+    }
+    KeyRuns runs;
+    BuildKeyRuns(texels.data(), TW, TH, runs);
+    struct Case {
+        const char* what;
+        RasterRect dest;
+        RasterRect source;
+    };
+    const RasterRect none{0, 0, -1, -1};
+    const Case cases[] = {
+        {"whole texture inside", {3, 2, 13, 9}, none},
+        {"cut left and top", {-4, -3, 6, 4}, none},
+        {"cut right and bottom", {9, 8, 19, 15}, none},
+        {"source rectangle", {1, 1, 6, 5}, {2, 1, 7, 5}},
+        {"source rectangle cut", {-2, 9, 3, 13}, {4, 3, 9, 7}},
+        {"source past the texture's left", {0, 0, 6, 7}, {-4, 0, 6, 7}},
+        {"source past the texture's bottom right", {5, 5, 9, 8}, {6, 4, 14, 11}},
+        {"scaled, for the reference", {0, 0, 15, 11}, none},
+    };
+    for (const Case& c : cases) {
+        for (const bool keyed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (keyed ? ", keyed" : ""));
+            const RasterRect* source = c.source.IsValidSource() ? &c.source : nullptr;
+            std::vector<std::uint16_t> drawn(W * H);
+            std::iota(drawn.begin(), drawn.end(), std::uint16_t{0x4000});
+            std::vector<std::uint16_t> expected = drawn;
+            ASSERT_TRUE(BlitTexels(TexelSource{texels.data(), TW, TH, &runs}, PixelTarget{drawn.data(), W, H, W, true},
+                                   c.dest.left, c.dest.top, c.dest.right, c.dest.bottom, true, keyed, source));
+            // Each destination pixel samples the source rectangle (cut to the texture) spread over the whole
+            // destination.
+            const RasterRect sampled = ClipToArea(source != nullptr ? *source : RasterRect{0, 0, TW, TH}, TW, TH);
+            for (int y = std::max(c.dest.top, 0); y < std::min(c.dest.bottom, H); ++y) {
+                for (int x = std::max(c.dest.left, 0); x < std::min(c.dest.right, W); ++x) {
+                    const int sx = sampled.left + (x - c.dest.left) * sampled.Width() / c.dest.Width();
+                    const int sy = sampled.top + (y - c.dest.top) * sampled.Height() / c.dest.Height();
+                    const std::uint16_t t = texels[static_cast<std::size_t>(sy * TW + sx)];
+                    if (!keyed || t != 0) {
+                        expected[static_cast<std::size_t>(y * W + x)] = t;
+                    }
+                }
+            }
+            EXPECT_EQ(drawn, expected);
+            const RasterRect covered = BlitCoverage(TW, TH, W, H, c.dest.left, c.dest.top, c.dest.right,
+                                                    c.dest.bottom, true, source);
+            const RasterRect visible = ClipToArea(c.dest, W, H);
+            EXPECT_TRUE(covered.left == visible.left && covered.top == visible.top &&
+                        covered.right == visible.right && covered.bottom == visible.bottom);
+        }
+    }
+}
+
 // Runs of every length from 1 to 150 at shifting columns, a second short run after each, empty rows and rows dense
 // with single texels (masked): the keyed copy with the wide moves, with the narrow ones and texel by texel give the
 // same pixels, whole and cut at each edge.
