@@ -83,11 +83,20 @@ bool Is565Masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 constexpr int CLEAR_CELL = 8;
 
 // Scratch for the painted cells, kept between frames.
-std::vector<std::uint8_t>& PaintedCells()
+std::vector<std::uint64_t>& PaintedCells()
 {
-    static std::vector<std::uint8_t> s_cells;
+    static std::vector<std::uint64_t> s_cells;
     return s_cells;
 }
+
+// A cell's rows [top, bottom) as a 0x01 in each of their bytes.
+constexpr std::uint64_t CellRows(int top, int bottom)
+{
+    const std::uint64_t all = 0x0101010101010101ULL;
+    const std::uint64_t below = bottom >= CLEAR_CELL ? all : all & ((std::uint64_t{1} << (bottom * 8)) - 1);
+    return below & ~((std::uint64_t{1} << (top * 8)) - 1);
+}
+static_assert(CellRows(0, 8) == 0x0101010101010101ULL && CellRows(1, 3) == 0x0000000000010100ULL);
 
 // The rectangle of a width x height buffer whose every pixel the record writes whatever was there before (no key,
 // blending or text); empty when it has none. lost: it draws a texture whose surface is lost, so that a callback
@@ -453,10 +462,12 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
         return;
     }
     // A pixel that some opaque primitive of the frame paints ends up the same whatever it held, wherever that
-    // primitive lies in the order: only the cells of the client that none paints whole are cleared.
+    // primitive lies in the order: only the pixels of the client that none paints are cleared. Each 8 x 8 cell
+    // keeps one bit per pixel (a byte per row), so primitives that meet off the cells' grid, as tiles do, leave
+    // no seam to clear.
     const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
     const int cellsY = (height + CLEAR_CELL - 1) / CLEAR_CELL;
-    std::vector<std::uint8_t>& cells = PaintedCells();
+    std::vector<std::uint64_t>& cells = PaintedCells();
     cells.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
     bool lost = false;
     // The chain runs from the back-most record to the tail sentinel.
@@ -470,33 +481,55 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
         const int top = std::max(painted.top, 0);
         const int right = std::min(painted.right, width);
         const int bottom = std::min(painted.bottom, height);
-        // Whole cells only; the client's last, partial cells count as whole when painted to the client's edge.
-        const int cx0 = (left + CLEAR_CELL - 1) / CLEAR_CELL;
-        const int cy0 = (top + CLEAR_CELL - 1) / CLEAR_CELL;
-        const int cx1 = right >= width ? cellsX : right / CLEAR_CELL;
-        const int cy1 = bottom >= height ? cellsY : bottom / CLEAR_CELL;
-        if (right <= left || bottom <= top || cx1 <= cx0) {
+        if (right <= left || bottom <= top) {
             continue;
         }
-        for (int cy = cy0; cy < cy1; ++cy) {
-            std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(cy) * cellsX + cx0, cx1 - cx0, std::uint8_t{1});
+        const int cx0 = left / CLEAR_CELL;
+        const int cx1 = (right - 1) / CLEAR_CELL;
+        for (int cy = top / CLEAR_CELL; cy <= (bottom - 1) / CLEAR_CELL; ++cy) {
+            const int rowTop = std::max(top - cy * CLEAR_CELL, 0);
+            const int rowBottom = std::min(bottom - cy * CLEAR_CELL, CLEAR_CELL);
+            // A 0x01 in the byte of each painted row of the cell; times a byte of columns, those columns.
+            const std::uint64_t rows = CellRows(rowTop, rowBottom);
+            std::uint64_t* const row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const int columnLeft = std::max(left - cx * CLEAR_CELL, 0);
+                const int columnRight = std::min(right - cx * CLEAR_CELL, CLEAR_CELL);
+                row[cx] |= rows * ((0xFFU >> (CLEAR_CELL - (columnRight - columnLeft))) << columnLeft);
+            }
         }
     }
+    const PixelTarget target = BackBuffer();
     for (int cy = 0; cy < cellsY; ++cy) {
-        const std::uint8_t* row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
+        const std::uint64_t* const row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
+        const int y0 = cy * CLEAR_CELL;
+        const int y1 = std::min(y0 + CLEAR_CELL, height);
         for (int cx = 0; cx < cellsX;) {
-            if (row[cx] != 0) {
+            if (row[cx] == ~std::uint64_t{0}) {
                 ++cx;
                 continue;
             }
-            const int first = cx;
-            while (cx < cellsX && row[cx] == 0) {
-                ++cx;
+            if (row[cx] == 0) {
+                // Whole unpainted cells side by side: one fill.
+                const int first = cx;
+                while (cx < cellsX && row[cx] == 0) {
+                    ++cx;
+                }
+                FillPixels(target, RasterRect{first * CLEAR_CELL, y0, std::min(cx * CLEAR_CELL, width), y1}, 0);
+                continue;
             }
-            FillPixels(BackBuffer(),
-                       RasterRect{first * CLEAR_CELL, cy * CLEAR_CELL, std::min(cx * CLEAR_CELL, width),
-                                  std::min((cy + 1) * CLEAR_CELL, height)},
-                       0);
+            const int x0 = cx * CLEAR_CELL;
+            const int x1 = std::min(x0 + CLEAR_CELL, width);
+            for (int y = y0; y < y1; ++y) {
+                const unsigned paintedColumns = static_cast<unsigned>(row[cx] >> ((y - y0) * 8)) & 0xFFU;
+                std::uint16_t* const pixels = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+                for (int x = x0; x < x1; ++x) {
+                    if ((paintedColumns & (1U << (x - x0))) == 0) {
+                        pixels[x] = 0;
+                    }
+                }
+            }
+            ++cx;
         }
     }
 }

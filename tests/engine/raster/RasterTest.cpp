@@ -418,6 +418,51 @@ TEST(RasterPendingClear, TheNextFrameClearsOnlyTheClientUnlessItsBackMostPrimiti
 // A frame that no one primitive paints whole, on a 21x13 client of a 24x16 buffer after a clearing present: its
 // opaque primitives' pixels are theirs and every other client pixel shows the clear, whatever the order, keyed
 // and partial cells included; the buffer outside the client keeps what it held where nothing draws.
+// Fills at odd places and sizes, meeting and overlapping off the clear's grid, some reaching past the client: every
+// pixel of the client shows its fill or the clear, whatever the buffer held, and none outside it is cleared.
+TEST(RasterPendingClear, OddlyPlacedFillsLeaveNoStalePixelAndClearNothingOutsideTheClient)
+{
+    constexpr int BW = 40;
+    constexpr int BH = 30;
+    constexpr int CW = 37;
+    constexpr int CH = 27;
+    struct Fill {
+        int x0, y0, x1, y1;
+    };
+    const Fill fills[] = {
+        {0, 0, 13, 11},  {13, 0, 29, 5},  {13, 5, 29, 11}, {29, 0, 45, 9},  {0, 11, 5, 27},  {6, 11, 37, 19},
+        {5, 19, 36, 26}, {3, 25, 4, 26},  {20, 9, 22, 12}, {-3, 26, 40, 33}, {31, 9, 33, 10},
+    };
+    auto raster = StartRaster(Mode565(BW, BH));
+    plat::WindowDesc desc;
+    desc.width = CW;
+    desc.height = CH;
+    plat::CreateMainWindow(desc);
+    raster->ClearBackBuffer(BACKGROUND);
+    raster->Invalidate();
+    raster->Present(true);
+    raster->BeginFrame();
+    std::vector<std::uint16_t> expected(BW * BH, BACKGROUND);
+    for (int y = 0; y < CH; ++y) {
+        std::fill_n(expected.begin() + y * BW, CW, std::uint16_t{0});
+    }
+    float z = 1000.0f;
+    std::uint16_t colour = 0x0841;
+    for (const Fill& f : fills) {
+        raster->FillRect(static_cast<float>(f.x0), static_cast<float>(f.y0), static_cast<float>(f.x1),
+                         static_cast<float>(f.y1), z, colour);
+        for (int y = std::max(f.y0, 0); y < std::min(f.y1, BH); ++y) {
+            for (int x = std::max(f.x0, 0); x < std::min(f.x1, BW); ++x) {
+                expected[static_cast<std::size_t>(y * BW + x)] = colour;
+            }
+        }
+        z -= 50.0f;
+        colour = static_cast<std::uint16_t>(colour + 0x0841);
+    }
+    Render(*raster);
+    EXPECT_EQ(Pixels(*raster), expected);
+}
+
 TEST(RasterPendingClear, PixelsNoOpaquePrimitivePaintsAreClearedWhenSeveralPaintTheRest)
 {
     constexpr int BW = 24;
