@@ -98,6 +98,26 @@ constexpr std::uint64_t CellRows(int top, int bottom)
 }
 static_assert(CellRows(0, 8) == 0x0101010101010101ULL && CellRows(1, 3) == 0x0000000000010100ULL);
 
+// The first cell of a row from cx on that is not painted whole; cellsX when there is none. Most are, so they are
+// tested four at a time.
+int NextUnpainted(const std::uint64_t* row, int cx, int cellsX)
+{
+    constexpr std::uint64_t WHOLE = ~std::uint64_t{0};
+    for (; cx + 4 <= cellsX && (row[cx] & row[cx + 1] & row[cx + 2] & row[cx + 3]) == WHOLE; cx += 4) {
+    }
+    while (cx < cellsX && row[cx] == WHOLE) {
+        ++cx;
+    }
+    return cx;
+}
+
+// A cell's columns [left, right) as bits of a byte; right > left.
+constexpr std::uint64_t CellColumns(int left, int right)
+{
+    return (0xFFU >> (CLEAR_CELL - (right - left))) << left;
+}
+static_assert(CellColumns(0, 8) == 0xFF && CellColumns(2, 5) == 0x1C);
+
 // The rectangle of a width x height buffer whose every pixel the record writes whatever was there before (no key,
 // blending or text); empty when it has none. lost: it draws a texture whose surface is lost, so that a callback
 // runs, and may change any texture, while the frame is drawn.
@@ -492,10 +512,22 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
             // A 0x01 in the byte of each painted row of the cell; times a byte of columns, those columns.
             const std::uint64_t rows = CellRows(rowTop, rowBottom);
             std::uint64_t* const row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                const int columnLeft = std::max(left - cx * CLEAR_CELL, 0);
-                const int columnRight = std::min(right - cx * CLEAR_CELL, CLEAR_CELL);
-                row[cx] |= rows * ((0xFFU >> (CLEAR_CELL - (columnRight - columnLeft))) << columnLeft);
+            const int edgeLeft = left - cx0 * CLEAR_CELL;
+            const int edgeRight = right - cx1 * CLEAR_CELL;
+            if (cx0 == cx1) {
+                row[cx0] |= rows * CellColumns(edgeLeft, edgeRight);
+                continue;
+            }
+            row[cx0] |= rows * CellColumns(edgeLeft, CLEAR_CELL);
+            row[cx1] |= rows * CellColumns(0, edgeRight);
+            // The cells between are painted across their width.
+            const std::uint64_t whole = rows * 0xFFU;
+            if (whole == ~std::uint64_t{0}) {
+                std::fill(row + cx0 + 1, row + cx1, whole);
+            } else {
+                for (int cx = cx0 + 1; cx < cx1; ++cx) {
+                    row[cx] |= whole;
+                }
             }
         }
     }
@@ -504,11 +536,7 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
         const std::uint64_t* const row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
         const int y0 = cy * CLEAR_CELL;
         const int y1 = std::min(y0 + CLEAR_CELL, height);
-        for (int cx = 0; cx < cellsX;) {
-            if (row[cx] == ~std::uint64_t{0}) {
-                ++cx;
-                continue;
-            }
+        for (int cx = NextUnpainted(row, 0, cellsX); cx < cellsX; cx = NextUnpainted(row, cx, cellsX)) {
             if (row[cx] == 0) {
                 // Whole unpainted cells side by side: one fill.
                 const int first = cx;
