@@ -274,6 +274,14 @@ TESSEL_WIDE void CopySpansWide(std::uint16_t* d, std::ptrdiff_t dPitch, const st
         }
     }
 }
+// Opaque rows no wider than a card: inline moves cost less than a call to memcpy per row.
+TESSEL_WIDE void CopyRowsWide(std::uint16_t* d, std::ptrdiff_t dPitch, const std::uint16_t* s, std::ptrdiff_t pitch,
+                              int w, int h)
+{
+    for (int y = 0; y < h; ++y, d += dPitch, s += pitch) {
+        CopyPixelsWide(d, s, w);
+    }
+}
 #endif
 
 void FillRow(std::uint16_t* d, std::size_t count, std::uint16_t colour)
@@ -334,6 +342,20 @@ void BlitCopy(const PixelTarget& dst, int dx, int dy, const TexelSource& source,
         return;
     }
     const std::uint16_t* s = source.pixels + static_cast<std::ptrdiff_t>(sy) * pitch + sx;
+    // Narrow rows (cards, tiles) are copied inline rather than by a call per row.
+    constexpr int INLINE_ROW = 128;
+    if (w <= INLINE_ROW) {
+#if TESSEL_WIDE_MOVES
+        if (s_wideMoves) {
+            CopyRowsWide(d, dst.pitch, s, pitch, w, h);
+            return;
+        }
+#endif
+        for (int y = 0; y < h; ++y, s += pitch, d += dst.pitch) {
+            CopyPixels(d, s, w);
+        }
+        return;
+    }
     if (w == dst.pitch && w == pitch) {
         std::memcpy(d, s, static_cast<std::size_t>(w) * h * sizeof(std::uint16_t));
         return;

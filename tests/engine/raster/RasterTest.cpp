@@ -917,6 +917,39 @@ TEST(KeyedMovesTest, WideAndNarrowMovesDrawWhatThePerTexelPathDraws)
     }
 }
 
+// Opaque copies of every width from 1 to 140, placed at every alignment and cut at the edges: narrow rows are moved
+// inline, wide or narrow, and must land exactly where a plain copy puts them.
+TEST(KeyedMovesTest, OpaqueRowsOfEveryWidthCopyExactly)
+{
+    constexpr int TW = 140;
+    constexpr int TH = 3;
+    constexpr int W = 160;
+    constexpr int H = 6;
+    std::vector<std::uint16_t> texels(TW * TH);
+    std::iota(texels.begin(), texels.end(), std::uint16_t{1});
+    const TexelSource source{texels.data(), TW, TH, nullptr};
+    for (const bool wide : {true, false}) {
+        UseWideMoves(wide);
+        for (int width = 1; width <= TW; ++width) {
+            for (const int x0 : {-3, 0, 5, W - width + 2}) {
+                SCOPED_TRACE(testing::Message() << (wide ? "wide" : "narrow") << " width " << width << " at " << x0);
+                std::vector<std::uint16_t> drawn(W * H, 0x4444);
+                std::vector<std::uint16_t> expected = drawn;
+                const RasterRect part{0, 0, width, TH};
+                BlitTexels(source, PixelTarget{drawn.data(), W, H, W, true}, x0, 2, x0 + width, 2 + TH, false, false,
+                           &part);
+                for (int y = 0; y < TH; ++y) {
+                    for (int x = std::max(x0, 0); x < std::min(x0 + width, W); ++x) {
+                        expected[static_cast<std::size_t>((y + 2) * W + x)] = texels[static_cast<std::size_t>(y * TW + x - x0)];
+                    }
+                }
+                ASSERT_EQ(drawn, expected);
+            }
+        }
+    }
+    UseWideMoves(true);
+}
+
 // ---- Surface loss ----------------------------------------------------------------------------------------------
 
 int s_deviceLost = 0;
