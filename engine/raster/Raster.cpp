@@ -79,45 +79,6 @@ bool Is565Masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
     return CountBits(red) == 5 && CountBits(green) == 6 && CountBits(blue) == 5;
 }
 
-// A pending clear skips the client's cells of this side that opaque primitives of the frame paint whole.
-constexpr int CLEAR_CELL = 8;
-
-// Scratch for the painted cells, kept between frames.
-std::vector<std::uint64_t>& PaintedCells()
-{
-    static std::vector<std::uint64_t> s_cells;
-    return s_cells;
-}
-
-// A cell's rows [top, bottom) as a 0x01 in each of their bytes.
-constexpr std::uint64_t CellRows(int top, int bottom)
-{
-    const std::uint64_t all = 0x0101010101010101ULL;
-    const std::uint64_t below = bottom >= CLEAR_CELL ? all : all & ((std::uint64_t{1} << (bottom * 8)) - 1);
-    return below & ~((std::uint64_t{1} << (top * 8)) - 1);
-}
-static_assert(CellRows(0, 8) == 0x0101010101010101ULL && CellRows(1, 3) == 0x0000000000010100ULL);
-
-// The first cell of a row from cx on that is not painted whole; cellsX when there is none. Most are, so they are
-// tested four at a time.
-int NextUnpainted(const std::uint64_t* row, int cx, int cellsX)
-{
-    constexpr std::uint64_t WHOLE = ~std::uint64_t{0};
-    for (; cx + 4 <= cellsX && (row[cx] & row[cx + 1] & row[cx + 2] & row[cx + 3]) == WHOLE; cx += 4) {
-    }
-    while (cx < cellsX && row[cx] == WHOLE) {
-        ++cx;
-    }
-    return cx;
-}
-
-// A cell's columns [left, right) as bits of a byte; right > left.
-constexpr std::uint64_t CellColumns(int left, int right)
-{
-    return (0xFFU >> (CLEAR_CELL - (right - left))) << left;
-}
-static_assert(CellColumns(0, 8) == 0xFF && CellColumns(2, 5) == 0x1C);
-
 // The rectangle of a width x height buffer whose every pixel the record writes whatever was there before (no key,
 // blending or text); empty when it has none. lost: it draws a texture whose surface is lost, so that a callback
 // runs, and may change any texture, while the frame is drawn.
@@ -482,84 +443,22 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
         return;
     }
     // A pixel that some opaque primitive of the frame paints ends up the same whatever it held, wherever that
-    // primitive lies in the order: only the pixels of the client that none paints are cleared. Each 8 x 8 cell
-    // keeps one bit per pixel (a byte per row), so primitives that meet off the cells' grid, as tiles do, leave
-    // no seam to clear.
-    const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
-    const int cellsY = (height + CLEAR_CELL - 1) / CLEAR_CELL;
-    std::vector<std::uint64_t>& cells = PaintedCells();
-    cells.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
+    // primitive lies in the order: only the pixels of the client that none paints are cleared.
+    m_ClearPlan.Begin();
     bool lost = false;
     // The chain runs from the back-most record to the tail sentinel.
     for (const DrawPrimitive* record = backMost; record->skip != -1; record = &m_Pool[record->next]) {
-        const RasterRect painted = OpaquePaint(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost);
+        const RasterRect painted =
+            ClipToArea(OpaquePaint(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost), width, height);
         if (lost) {
             FillPixels(BackBuffer(), client, 0);
             return;
         }
-        const int left = std::max(painted.left, 0);
-        const int top = std::max(painted.top, 0);
-        const int right = std::min(painted.right, width);
-        const int bottom = std::min(painted.bottom, height);
-        if (right <= left || bottom <= top) {
-            continue;
-        }
-        const int cx0 = left / CLEAR_CELL;
-        const int cx1 = (right - 1) / CLEAR_CELL;
-        for (int cy = top / CLEAR_CELL; cy <= (bottom - 1) / CLEAR_CELL; ++cy) {
-            const int rowTop = std::max(top - cy * CLEAR_CELL, 0);
-            const int rowBottom = std::min(bottom - cy * CLEAR_CELL, CLEAR_CELL);
-            // A 0x01 in the byte of each painted row of the cell; times a byte of columns, those columns.
-            const std::uint64_t rows = CellRows(rowTop, rowBottom);
-            std::uint64_t* const row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
-            const int edgeLeft = left - cx0 * CLEAR_CELL;
-            const int edgeRight = right - cx1 * CLEAR_CELL;
-            if (cx0 == cx1) {
-                row[cx0] |= rows * CellColumns(edgeLeft, edgeRight);
-                continue;
-            }
-            row[cx0] |= rows * CellColumns(edgeLeft, CLEAR_CELL);
-            row[cx1] |= rows * CellColumns(0, edgeRight);
-            // The cells between are painted across their width.
-            const std::uint64_t whole = rows * 0xFFU;
-            if (whole == ~std::uint64_t{0}) {
-                std::fill(row + cx0 + 1, row + cx1, whole);
-            } else {
-                for (int cx = cx0 + 1; cx < cx1; ++cx) {
-                    row[cx] |= whole;
-                }
-            }
+        if (painted.right > painted.left && painted.bottom > painted.top) {
+            m_ClearPlan.Add(painted);
         }
     }
-    const PixelTarget target = BackBuffer();
-    for (int cy = 0; cy < cellsY; ++cy) {
-        const std::uint64_t* const row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
-        const int y0 = cy * CLEAR_CELL;
-        const int y1 = std::min(y0 + CLEAR_CELL, height);
-        for (int cx = NextUnpainted(row, 0, cellsX); cx < cellsX; cx = NextUnpainted(row, cx, cellsX)) {
-            if (row[cx] == 0) {
-                // Whole unpainted cells side by side: one fill.
-                const int first = cx;
-                while (cx < cellsX && row[cx] == 0) {
-                    ++cx;
-                }
-                FillPixels(target, RasterRect{first * CLEAR_CELL, y0, std::min(cx * CLEAR_CELL, width), y1}, 0);
-                continue;
-            }
-            const int x0 = cx * CLEAR_CELL;
-            const int x1 = std::min(x0 + CLEAR_CELL, width);
-            for (int y = y0; y < y1; ++y) {
-                const unsigned paintedColumns = static_cast<unsigned>(row[cx] >> ((y - y0) * 8)) & 0xFFU;
-                std::uint16_t* const pixels = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-                for (int x = x0; x < x1; ++x) {
-                    if ((paintedColumns & (1U << (x - x0))) == 0) {
-                        pixels[x] = 0;
-                    }
-                }
-            }
-            ++cx;
-        }
-    }
+    m_ClearPlan.Clear(BackBuffer(), width, height);
 }
 
 // True when the record writes every pixel of the client with no key, blending or text between.

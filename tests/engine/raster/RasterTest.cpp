@@ -463,6 +463,64 @@ TEST(RasterPendingClear, OddlyPlacedFillsLeaveNoStalePixelAndClearNothingOutside
     EXPECT_EQ(Pixels(*raster), expected);
 }
 
+// Frame after frame on one raster: the clear worked out for one set of opaque rectangles serves the frames that
+// paint the same set, and a frame that paints less, or a client of another size, gets its own.
+TEST(RasterPendingClear, AFrameThatPaintsLessOrAClientResizedLeavesNoStalePixel)
+{
+    constexpr int BW = 40;
+    constexpr int BH = 30;
+    struct Fill {
+        int x0, y0, x1, y1;
+    };
+    const std::vector<Fill> all = {{0, 0, 21, 13}, {21, 0, 40, 13}, {0, 13, 37, 27}, {3, 5, 9, 11}};
+    const std::vector<Fill> fewer = {{0, 0, 21, 13}, {0, 13, 37, 27}, {3, 5, 9, 11}};
+    const std::vector<Fill> inside = {{0, 0, 21, 13}, {3, 5, 9, 11}};
+    struct Step {
+        const char* what;
+        const std::vector<Fill>* fills;
+        int clientWidth, clientHeight;
+    };
+    const Step steps[] = {
+        {"first frame", &all, 37, 27},        {"the same again", &all, 37, 27}, {"one fill fewer", &fewer, 37, 27},
+        {"the same again", &fewer, 37, 27},    {"a smaller client", &fewer, 30, 20},
+        {"a larger client", &fewer, 40, 30},     {"fills inside both clients", &inside, 37, 27},
+        {"the smaller client", &inside, 30, 20},
+    };
+    auto raster = StartRaster(Mode565(BW, BH));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.what << " " << step.clientWidth << "x" << step.clientHeight);
+        plat::WindowDesc desc;
+        desc.width = step.clientWidth;
+        desc.height = step.clientHeight;
+        plat::CreateMainWindow(desc);
+        raster->Invalidate();
+        raster->Present(true);
+        // What the last frame left, as a pattern the clear must not let through.
+        const PixelTarget back = raster->BackBuffer();
+        std::vector<std::uint16_t> expected(BW * BH);
+        for (int y = 0; y < BH; ++y) {
+            for (int x = 0; x < BW; ++x) {
+                const auto left = static_cast<std::uint16_t>(0x4000 + y * BW + x);
+                back.pixels[y * back.pitch + x] = left;
+                const bool inClient = x < step.clientWidth && y < step.clientHeight;
+                expected[static_cast<std::size_t>(y * BW + x)] = inClient ? 0 : left;
+            }
+        }
+        raster->BeginFrame();
+        float z = 1000.0f;
+        for (const Fill& f : *step.fills) {
+            raster->FillRect(static_cast<float>(f.x0), static_cast<float>(f.y0), static_cast<float>(f.x1),
+                             static_cast<float>(f.y1), z, 0x0841);
+            for (int y = f.y0; y < f.y1; ++y) {
+                std::fill_n(expected.begin() + y * BW + f.x0, f.x1 - f.x0, std::uint16_t{0x0841});
+            }
+            z -= 50.0f;
+        }
+        Render(*raster);
+        EXPECT_EQ(Pixels(*raster), expected);
+    }
+}
+
 TEST(RasterPendingClear, PixelsNoOpaquePrimitivePaintsAreClearedWhenSeveralPaintTheRest)
 {
     constexpr int BW = 24;
