@@ -79,16 +79,6 @@ bool Is565Masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
     return CountBits(red) == 5 && CountBits(green) == 6 && CountBits(blue) == 5;
 }
 
-// A pending clear skips the client's cells of this side that opaque primitives of the frame paint whole.
-constexpr int CLEAR_CELL = 8;
-
-// Scratch for the painted cells, kept between frames.
-std::vector<std::uint8_t>& PaintedCells()
-{
-    static std::vector<std::uint8_t> s_cells;
-    return s_cells;
-}
-
 // The rectangle of a width x height buffer whose every pixel the record writes whatever was there before (no key,
 // blending or text); empty when it has none. lost: it draws a texture whose surface is lost, so that a callback
 // runs, and may change any texture, while the frame is drawn.
@@ -453,52 +443,22 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
         return;
     }
     // A pixel that some opaque primitive of the frame paints ends up the same whatever it held, wherever that
-    // primitive lies in the order: only the cells of the client that none paints whole are cleared.
-    const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
-    const int cellsY = (height + CLEAR_CELL - 1) / CLEAR_CELL;
-    std::vector<std::uint8_t>& cells = PaintedCells();
-    cells.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
+    // primitive lies in the order: only the pixels of the client that none paints are cleared.
+    m_ClearPlan.Begin();
     bool lost = false;
     // The chain runs from the back-most record to the tail sentinel.
     for (const DrawPrimitive* record = backMost; record->skip != -1; record = &m_Pool[record->next]) {
-        const RasterRect painted = OpaquePaint(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost);
+        const RasterRect painted =
+            ClipToArea(OpaquePaint(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost), width, height);
         if (lost) {
             FillPixels(BackBuffer(), client, 0);
             return;
         }
-        const int left = std::max(painted.left, 0);
-        const int top = std::max(painted.top, 0);
-        const int right = std::min(painted.right, width);
-        const int bottom = std::min(painted.bottom, height);
-        // Whole cells only; the client's last, partial cells count as whole when painted to the client's edge.
-        const int cx0 = (left + CLEAR_CELL - 1) / CLEAR_CELL;
-        const int cy0 = (top + CLEAR_CELL - 1) / CLEAR_CELL;
-        const int cx1 = right >= width ? cellsX : right / CLEAR_CELL;
-        const int cy1 = bottom >= height ? cellsY : bottom / CLEAR_CELL;
-        if (right <= left || bottom <= top || cx1 <= cx0) {
-            continue;
-        }
-        for (int cy = cy0; cy < cy1; ++cy) {
-            std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(cy) * cellsX + cx0, cx1 - cx0, std::uint8_t{1});
+        if (painted.right > painted.left && painted.bottom > painted.top) {
+            m_ClearPlan.Add(painted);
         }
     }
-    for (int cy = 0; cy < cellsY; ++cy) {
-        const std::uint8_t* row = cells.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
-        for (int cx = 0; cx < cellsX;) {
-            if (row[cx] != 0) {
-                ++cx;
-                continue;
-            }
-            const int first = cx;
-            while (cx < cellsX && row[cx] == 0) {
-                ++cx;
-            }
-            FillPixels(BackBuffer(),
-                       RasterRect{first * CLEAR_CELL, cy * CLEAR_CELL, std::min(cx * CLEAR_CELL, width),
-                                  std::min((cy + 1) * CLEAR_CELL, height)},
-                       0);
-        }
-    }
+    m_ClearPlan.Clear(BackBuffer(), width, height);
 }
 
 // True when the record writes every pixel of the client with no key, blending or text between.
@@ -689,6 +649,14 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
     const TextureEntry& entry = m_TexInfo[index];
     const std::uint16_t* const texels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
     if (texels == nullptr) {
+        return false;
+    }
+    // Drawn at its own size the stretch is already a copy.
+    const RasterRect sampled = ClipToArea(source != nullptr && source->IsValidSource()
+                                              ? source->Clamped()
+                                              : RasterRect{0, 0, entry.width, entry.height},
+                                          entry.width, entry.height);
+    if (sampled.Width() == width && sampled.Height() == height) {
         return false;
     }
     const RasterRect none{0, 0, -1, -1};

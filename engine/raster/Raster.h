@@ -5,6 +5,7 @@
 // frame's code submits and EndFrame draws back to front. Present hands the frame to the platform's window.
 #pragma once
 
+#include "engine/raster/ClearPlan.h"
 #include "engine/raster/RasterTypes.h"
 
 #include <array>
@@ -209,6 +210,8 @@ private:
     float m_DepthScale = DEPTH_BUCKETS / 20000.0f;
     std::unique_ptr<RasterSurface> m_BackBuffer;
     std::uint64_t m_SurfaceLossSeen = 0;
+    // What the pending clear clears, kept while frames paint the same opaque rectangles.
+    ClearPlan m_ClearPlan;
 
     // Queue.
     std::unique_ptr<DrawPrimitive[]> m_Pool;

@@ -49,7 +49,7 @@ const KeyRuns* MatchingRuns(const TexelSource& source)
 
 // Runs of sprites are short: a call to memcpy costs more than copying them inline with overlapping moves, up to
 // rows of a large sprite.
-inline void CopyPixels(std::uint16_t* d, const std::uint16_t* s, int count)
+[[gnu::always_inline]] inline void CopyPixels(std::uint16_t* d, const std::uint16_t* s, int count)
 {
     constexpr int INLINE_LIMIT = 128;
     if (count > INLINE_LIMIT) {
@@ -111,11 +111,26 @@ void CopyRowMasked(std::uint16_t* d, const std::uint16_t* s, int w)
 void CopySpans(std::uint16_t* d, std::ptrdiff_t dPitch, const std::uint16_t* texels, std::ptrdiff_t pitch, int sx,
                int sy, int h, int end, const KeyRuns& runs)
 {
-    const KeySpan* span = runs.spans.data() + runs.rowFirst[static_cast<std::size_t>(sy)];
-    const std::uint32_t* rowEnd = runs.rowFirst.data() + sy + 1;
+    // Held in locals: the stores below may alias anything, which would reload the vectors' pointers each row.
+    const KeySpan* const spans = runs.spans.data();
+    const KeySpan* span = spans + runs.rowFirst[static_cast<std::size_t>(sy)];
+    const std::uint32_t* const rowEnd = runs.rowFirst.data() + sy + 1;
     const std::uint16_t* row = texels + sy * pitch;
+    // Whole rows, as sprites are mostly drawn: no span needs cutting.
+    if (sx == 0 && end == pitch) {
+        for (int y = 0; y < h; ++y, d += dPitch, row += pitch) {
+            for (const KeySpan* const last = spans + rowEnd[y]; span != last; ++span) {
+                if (span->masked != 0) {
+                    CopyRowMasked(d + span->x, row + span->x, span->length);
+                } else {
+                    CopyPixels(d + span->x, row + span->x, span->length);
+                }
+            }
+        }
+        return;
+    }
     for (int y = 0; y < h; ++y, d += dPitch, row += pitch) {
-        for (const KeySpan* last = runs.spans.data() + rowEnd[y]; span != last; ++span) {
+        for (const KeySpan* const last = spans + rowEnd[y]; span != last; ++span) {
             const int a = std::max<int>(span->x, sx);
             const int b = std::min<int>(span->x + span->length, end);
             if (a >= b) {
@@ -143,7 +158,7 @@ TESSEL_WIDE inline void Store16(std::uint16_t* p, __m256i v)
 }
 
 // CopyPixels with 32-byte moves: up to 64 texels in at most four moves (the last ones overlapping), no loop.
-TESSEL_WIDE inline void CopyPixelsWide(std::uint16_t* d, const std::uint16_t* s, int count)
+TESSEL_WIDE [[gnu::always_inline]] inline void CopyPixelsWide(std::uint16_t* d, const std::uint16_t* s, int count)
 {
     constexpr int INLINE_LIMIT = 128;
     if (count >= 16) {
@@ -208,7 +223,7 @@ TESSEL_WIDE inline void CopyPixelsWide(std::uint16_t* d, const std::uint16_t* s,
 
 // CopyRowMasked 16 texels a move; a last move overlapping the one before is harmless, as the masked copy gives
 // the same pixel when done twice.
-TESSEL_WIDE inline void CopyRowMaskedWide(std::uint16_t* d, const std::uint16_t* s, int w)
+TESSEL_WIDE [[gnu::always_inline]] inline void CopyRowMaskedWide(std::uint16_t* d, const std::uint16_t* s, int w)
 {
     if (w < 16) {
         CopyRowMasked(d, s, w);
@@ -226,11 +241,26 @@ TESSEL_WIDE inline void CopyRowMaskedWide(std::uint16_t* d, const std::uint16_t*
 TESSEL_WIDE void CopySpansWide(std::uint16_t* d, std::ptrdiff_t dPitch, const std::uint16_t* texels,
                                std::ptrdiff_t pitch, int sx, int sy, int h, int end, const KeyRuns& runs)
 {
-    const KeySpan* span = runs.spans.data() + runs.rowFirst[static_cast<std::size_t>(sy)];
-    const std::uint32_t* rowEnd = runs.rowFirst.data() + sy + 1;
+    // Held in locals: the stores below may alias anything, which would reload the vectors' pointers each row.
+    const KeySpan* const spans = runs.spans.data();
+    const KeySpan* span = spans + runs.rowFirst[static_cast<std::size_t>(sy)];
+    const std::uint32_t* const rowEnd = runs.rowFirst.data() + sy + 1;
     const std::uint16_t* row = texels + sy * pitch;
+    // Whole rows, as sprites are mostly drawn: no span needs cutting.
+    if (sx == 0 && end == pitch) {
+        for (int y = 0; y < h; ++y, d += dPitch, row += pitch) {
+            for (const KeySpan* const last = spans + rowEnd[y]; span != last; ++span) {
+                if (span->masked != 0) {
+                    CopyRowMaskedWide(d + span->x, row + span->x, span->length);
+                } else {
+                    CopyPixelsWide(d + span->x, row + span->x, span->length);
+                }
+            }
+        }
+        return;
+    }
     for (int y = 0; y < h; ++y, d += dPitch, row += pitch) {
-        for (const KeySpan* last = runs.spans.data() + rowEnd[y]; span != last; ++span) {
+        for (const KeySpan* const last = spans + rowEnd[y]; span != last; ++span) {
             const int a = std::max<int>(span->x, sx);
             const int b = std::min<int>(span->x + span->length, end);
             if (a >= b) {
@@ -242,6 +272,14 @@ TESSEL_WIDE void CopySpansWide(std::uint16_t* d, std::ptrdiff_t dPitch, const st
                 CopyPixelsWide(d + (a - sx), row + a, b - a);
             }
         }
+    }
+}
+// Opaque rows no wider than a card: inline moves cost less than a call to memcpy per row.
+TESSEL_WIDE void CopyRowsWide(std::uint16_t* d, std::ptrdiff_t dPitch, const std::uint16_t* s, std::ptrdiff_t pitch,
+                              int w, int h)
+{
+    for (int y = 0; y < h; ++y, d += dPitch, s += pitch) {
+        CopyPixelsWide(d, s, w);
     }
 }
 #endif
@@ -304,6 +342,20 @@ void BlitCopy(const PixelTarget& dst, int dx, int dy, const TexelSource& source,
         return;
     }
     const std::uint16_t* s = source.pixels + static_cast<std::ptrdiff_t>(sy) * pitch + sx;
+    // Narrow rows (cards, tiles) are copied inline rather than by a call per row.
+    constexpr int INLINE_ROW = 128;
+    if (w <= INLINE_ROW) {
+#if TESSEL_WIDE_MOVES
+        if (s_wideMoves) {
+            CopyRowsWide(d, dst.pitch, s, pitch, w, h);
+            return;
+        }
+#endif
+        for (int y = 0; y < h; ++y, s += pitch, d += dst.pitch) {
+            CopyPixels(d, s, w);
+        }
+        return;
+    }
     if (w == dst.pitch && w == pitch) {
         std::memcpy(d, s, static_cast<std::size_t>(w) * h * sizeof(std::uint16_t));
         return;
@@ -528,6 +580,17 @@ bool PlanBlit(int sourceWidth, int sourceHeight, int targetWidth, int targetHeig
     g.src = ClipToArea(src, sourceWidth, sourceHeight);
     g.dest = RasterRect{x0, y0, x1, y1};
     g.visible = ClipToArea(g.dest, targetWidth, targetHeight);
+    if (g.dest.Width() > 0 && g.dest.Width() == g.src.Width() && g.dest.Height() > 0 &&
+        g.dest.Height() == g.src.Height()) {
+        // At its own size a stretch samples each texel once, in order: a copy of the visible part is the same.
+        g.stretch = false;
+        g.x0 = g.visible.left;
+        g.y0 = g.visible.top;
+        g.sx = g.src.left + (g.visible.left - g.dest.left);
+        g.sy = g.src.top + (g.visible.top - g.dest.top);
+        g.w = g.visible.Width();
+        g.h = g.visible.Height();
+    }
     return true;
 }
 

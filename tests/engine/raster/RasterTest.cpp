@@ -418,6 +418,109 @@ TEST(RasterPendingClear, TheNextFrameClearsOnlyTheClientUnlessItsBackMostPrimiti
 // A frame that no one primitive paints whole, on a 21x13 client of a 24x16 buffer after a clearing present: its
 // opaque primitives' pixels are theirs and every other client pixel shows the clear, whatever the order, keyed
 // and partial cells included; the buffer outside the client keeps what it held where nothing draws.
+// Fills at odd places and sizes, meeting and overlapping off the clear's grid, some reaching past the client: every
+// pixel of the client shows its fill or the clear, whatever the buffer held, and none outside it is cleared.
+TEST(RasterPendingClear, OddlyPlacedFillsLeaveNoStalePixelAndClearNothingOutsideTheClient)
+{
+    constexpr int BW = 40;
+    constexpr int BH = 30;
+    constexpr int CW = 37;
+    constexpr int CH = 27;
+    struct Fill {
+        int x0, y0, x1, y1;
+    };
+    const Fill fills[] = {
+        {0, 0, 13, 11},  {13, 0, 29, 5},  {13, 5, 29, 11}, {29, 0, 45, 9},  {0, 11, 5, 27},  {6, 11, 37, 19},
+        {5, 19, 36, 26}, {3, 25, 4, 26},  {20, 9, 22, 12}, {-3, 26, 40, 33}, {31, 9, 33, 10},
+    };
+    auto raster = StartRaster(Mode565(BW, BH));
+    plat::WindowDesc desc;
+    desc.width = CW;
+    desc.height = CH;
+    plat::CreateMainWindow(desc);
+    raster->ClearBackBuffer(BACKGROUND);
+    raster->Invalidate();
+    raster->Present(true);
+    raster->BeginFrame();
+    std::vector<std::uint16_t> expected(BW * BH, BACKGROUND);
+    for (int y = 0; y < CH; ++y) {
+        std::fill_n(expected.begin() + y * BW, CW, std::uint16_t{0});
+    }
+    float z = 1000.0f;
+    std::uint16_t colour = 0x0841;
+    for (const Fill& f : fills) {
+        raster->FillRect(static_cast<float>(f.x0), static_cast<float>(f.y0), static_cast<float>(f.x1),
+                         static_cast<float>(f.y1), z, colour);
+        for (int y = std::max(f.y0, 0); y < std::min(f.y1, BH); ++y) {
+            for (int x = std::max(f.x0, 0); x < std::min(f.x1, BW); ++x) {
+                expected[static_cast<std::size_t>(y * BW + x)] = colour;
+            }
+        }
+        z -= 50.0f;
+        colour = static_cast<std::uint16_t>(colour + 0x0841);
+    }
+    Render(*raster);
+    EXPECT_EQ(Pixels(*raster), expected);
+}
+
+// Frame after frame on one raster: the clear worked out for one set of opaque rectangles serves the frames that
+// paint the same set, and a frame that paints less, or a client of another size, gets its own.
+TEST(RasterPendingClear, AFrameThatPaintsLessOrAClientResizedLeavesNoStalePixel)
+{
+    constexpr int BW = 40;
+    constexpr int BH = 30;
+    struct Fill {
+        int x0, y0, x1, y1;
+    };
+    const std::vector<Fill> all = {{0, 0, 21, 13}, {21, 0, 40, 13}, {0, 13, 37, 27}, {3, 5, 9, 11}};
+    const std::vector<Fill> fewer = {{0, 0, 21, 13}, {0, 13, 37, 27}, {3, 5, 9, 11}};
+    const std::vector<Fill> inside = {{0, 0, 21, 13}, {3, 5, 9, 11}};
+    struct Step {
+        const char* what;
+        const std::vector<Fill>* fills;
+        int clientWidth, clientHeight;
+    };
+    const Step steps[] = {
+        {"first frame", &all, 37, 27},        {"the same again", &all, 37, 27}, {"one fill fewer", &fewer, 37, 27},
+        {"the same again", &fewer, 37, 27},    {"a smaller client", &fewer, 30, 20},
+        {"a larger client", &fewer, 40, 30},     {"fills inside both clients", &inside, 37, 27},
+        {"the smaller client", &inside, 30, 20},
+    };
+    auto raster = StartRaster(Mode565(BW, BH));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.what << " " << step.clientWidth << "x" << step.clientHeight);
+        plat::WindowDesc desc;
+        desc.width = step.clientWidth;
+        desc.height = step.clientHeight;
+        plat::CreateMainWindow(desc);
+        raster->Invalidate();
+        raster->Present(true);
+        // What the last frame left, as a pattern the clear must not let through.
+        const PixelTarget back = raster->BackBuffer();
+        std::vector<std::uint16_t> expected(BW * BH);
+        for (int y = 0; y < BH; ++y) {
+            for (int x = 0; x < BW; ++x) {
+                const auto left = static_cast<std::uint16_t>(0x4000 + y * BW + x);
+                back.pixels[y * back.pitch + x] = left;
+                const bool inClient = x < step.clientWidth && y < step.clientHeight;
+                expected[static_cast<std::size_t>(y * BW + x)] = inClient ? 0 : left;
+            }
+        }
+        raster->BeginFrame();
+        float z = 1000.0f;
+        for (const Fill& f : *step.fills) {
+            raster->FillRect(static_cast<float>(f.x0), static_cast<float>(f.y0), static_cast<float>(f.x1),
+                             static_cast<float>(f.y1), z, 0x0841);
+            for (int y = f.y0; y < f.y1; ++y) {
+                std::fill_n(expected.begin() + y * BW + f.x0, f.x1 - f.x0, std::uint16_t{0x0841});
+            }
+            z -= 50.0f;
+        }
+        Render(*raster);
+        EXPECT_EQ(Pixels(*raster), expected);
+    }
+}
+
 TEST(RasterPendingClear, PixelsNoOpaquePrimitivePaintsAreClearedWhenSeveralPaintTheRest)
 {
     constexpr int BW = 24;
@@ -742,6 +845,68 @@ TEST_F(KeyedRunsTest, DrawingOntoATextureRebuildsItsRuns)
     EXPECT_EQ(m_raster->GetSecondTextureEntry(under).handle->pixels, expected);
 }
 
+// A stretch whose sampled source is as large as its destination is drawn as a copy: it must give what sampling
+// each pixel gives, keyed or not, cut at each edge and with source rectangles reaching past the texture.
+TEST(StretchAtItsOwnSize, DrawsWhatSamplingEachPixelDraws)
+{
+    constexpr int TW = 10;
+    constexpr int TH = 7;
+    constexpr int W = 16;
+    constexpr int H = 12;
+    std::vector<std::uint16_t> texels(TW * TH);
+    for (int i = 0; i < TW * TH; ++i) {
+        texels[static_cast<std::size_t>(i)] = (i % 3 == 0 || i % 7 == 2) ? 0 : static_cast<std::uint16_t>(0x100 + i);
+    }
+    KeyRuns runs;
+    BuildKeyRuns(texels.data(), TW, TH, runs);
+    struct Case {
+        const char* what;
+        RasterRect dest;
+        RasterRect source;
+    };
+    const RasterRect none{0, 0, -1, -1};
+    const Case cases[] = {
+        {"whole texture inside", {3, 2, 13, 9}, none},
+        {"cut left and top", {-4, -3, 6, 4}, none},
+        {"cut right and bottom", {9, 8, 19, 15}, none},
+        {"source rectangle", {1, 1, 6, 5}, {2, 1, 7, 5}},
+        {"source rectangle cut", {-2, 9, 3, 13}, {4, 3, 9, 7}},
+        {"source past the texture's left", {0, 0, 6, 7}, {-4, 0, 6, 7}},
+        {"source past the texture's bottom right", {5, 5, 9, 8}, {6, 4, 14, 11}},
+        {"scaled, for the reference", {0, 0, 15, 11}, none},
+    };
+    for (const Case& c : cases) {
+        for (const bool keyed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (keyed ? ", keyed" : ""));
+            const RasterRect* source = c.source.IsValidSource() ? &c.source : nullptr;
+            std::vector<std::uint16_t> drawn(W * H);
+            std::iota(drawn.begin(), drawn.end(), std::uint16_t{0x4000});
+            std::vector<std::uint16_t> expected = drawn;
+            ASSERT_TRUE(BlitTexels(TexelSource{texels.data(), TW, TH, &runs}, PixelTarget{drawn.data(), W, H, W, true},
+                                   c.dest.left, c.dest.top, c.dest.right, c.dest.bottom, true, keyed, source));
+            // Each destination pixel samples the source rectangle (cut to the texture) spread over the whole
+            // destination.
+            const RasterRect sampled = ClipToArea(source != nullptr ? *source : RasterRect{0, 0, TW, TH}, TW, TH);
+            for (int y = std::max(c.dest.top, 0); y < std::min(c.dest.bottom, H); ++y) {
+                for (int x = std::max(c.dest.left, 0); x < std::min(c.dest.right, W); ++x) {
+                    const int sx = sampled.left + (x - c.dest.left) * sampled.Width() / c.dest.Width();
+                    const int sy = sampled.top + (y - c.dest.top) * sampled.Height() / c.dest.Height();
+                    const std::uint16_t t = texels[static_cast<std::size_t>(sy * TW + sx)];
+                    if (!keyed || t != 0) {
+                        expected[static_cast<std::size_t>(y * W + x)] = t;
+                    }
+                }
+            }
+            EXPECT_EQ(drawn, expected);
+            const RasterRect covered = BlitCoverage(TW, TH, W, H, c.dest.left, c.dest.top, c.dest.right,
+                                                    c.dest.bottom, true, source);
+            const RasterRect visible = ClipToArea(c.dest, W, H);
+            EXPECT_TRUE(covered.left == visible.left && covered.top == visible.top &&
+                        covered.right == visible.right && covered.bottom == visible.bottom);
+        }
+    }
+}
+
 // Runs of every length from 1 to 150 at shifting columns, a second short run after each, empty rows and rows dense
 // with single texels (masked): the keyed copy with the wide moves, with the narrow ones and texel by texel give the
 // same pixels, whole and cut at each edge.
@@ -808,6 +973,39 @@ TEST(KeyedMovesTest, WideAndNarrowMovesDrawWhatThePerTexelPathDraws)
         UseWideMoves(true);
         EXPECT_NE(expected, background);
     }
+}
+
+// Opaque copies of every width from 1 to 140, placed at every alignment and cut at the edges: narrow rows are moved
+// inline, wide or narrow, and must land exactly where a plain copy puts them.
+TEST(KeyedMovesTest, OpaqueRowsOfEveryWidthCopyExactly)
+{
+    constexpr int TW = 140;
+    constexpr int TH = 3;
+    constexpr int W = 160;
+    constexpr int H = 6;
+    std::vector<std::uint16_t> texels(TW * TH);
+    std::iota(texels.begin(), texels.end(), std::uint16_t{1});
+    const TexelSource source{texels.data(), TW, TH, nullptr};
+    for (const bool wide : {true, false}) {
+        UseWideMoves(wide);
+        for (int width = 1; width <= TW; ++width) {
+            for (const int x0 : {-3, 0, 5, W - width + 2}) {
+                SCOPED_TRACE(testing::Message() << (wide ? "wide" : "narrow") << " width " << width << " at " << x0);
+                std::vector<std::uint16_t> drawn(W * H, 0x4444);
+                std::vector<std::uint16_t> expected = drawn;
+                const RasterRect part{0, 0, width, TH};
+                BlitTexels(source, PixelTarget{drawn.data(), W, H, W, true}, x0, 2, x0 + width, 2 + TH, false, false,
+                           &part);
+                for (int y = 0; y < TH; ++y) {
+                    for (int x = std::max(x0, 0); x < std::min(x0 + width, W); ++x) {
+                        expected[static_cast<std::size_t>((y + 2) * W + x)] = texels[static_cast<std::size_t>(y * TW + x - x0)];
+                    }
+                }
+                ASSERT_EQ(drawn, expected);
+            }
+        }
+    }
+    UseWideMoves(true);
 }
 
 // ---- Surface loss ----------------------------------------------------------------------------------------------
@@ -938,8 +1136,8 @@ TEST(RasterFramePrimitives, ListsTheLastFrameInDrawOrderUntilTheNextFrameBegins)
     EXPECT_TRUE(raster->GetFramePrimitives().empty());
 }
 
-// A large stretch drawn frame after frame shows what stretching it afresh would, also after it moves or its
-// texture's pixels change, and with a source rectangle.
+// A large stretch drawn frame after frame shows what stretching it afresh would, also after it moves, its
+// texture's pixels change or the device loses its surfaces, and with a source rectangle.
 TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
 {
     constexpr int BW = 300;
@@ -949,19 +1147,27 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
     std::vector<std::uint16_t> second(first.rbegin(), first.rend());
     const int tex = raster->CreateTexture(7, 5, first.data(), 16, TEXTURE_KIND_SURFACE);
     const RasterRect part{1, 1, 6, 4};
+    enum Change { NONE, RELOAD, LOSE };
     struct Step {
         RasterRect dest;
         const RasterRect* source;
-        bool reload;
+        Change change;
     };
     const Step steps[] = {
-        {{3, 2, 253, 152}, nullptr, false}, {{3, 2, 253, 152}, nullptr, false}, {{3, 2, 253, 152}, nullptr, false},
-        {{40, 30, 290, 180}, nullptr, false}, {{40, 30, 290, 180}, nullptr, true}, {{40, 30, 290, 180}, nullptr, false},
-        {{0, 0, 250, 150}, &part, false},   {{0, 0, 250, 150}, &part, false},   {{0, 0, 250, 150}, &part, false},
+        {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},
+        {{40, 30, 290, 180}, nullptr, NONE}, {{40, 30, 290, 180}, nullptr, RELOAD}, {{40, 30, 290, 180}, nullptr, NONE},
+        {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, NONE},
+        // Lost, the surface shows nothing until it is reloaded; the copy kept before the loss must not show.
+        {{0, 0, 250, 150}, &part, LOSE},     {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, RELOAD},
+        {{0, 0, 250, 150}, &part, NONE},
     };
     bool showsSecond = false;
     for (const Step& step : steps) {
-        if (step.reload) {
+        if (step.change == LOSE) {
+            plat::headless::LoseSurfaces();
+            raster->Present(false);  // notices the loss, which empties every surface
+        }
+        if (step.change == RELOAD) {
             showsSecond = !showsSecond;
             ASSERT_EQ(raster->ReloadTexture(tex, showsSecond ? second.data() : first.data()), 1);
         }
@@ -977,6 +1183,6 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         const TexelSource texels{entry.handle->pixels.data(), entry.width, entry.height, nullptr};
         BlitTexels(texels, PixelTarget{expected.data(), BW, BH, BW, true}, step.dest.left, step.dest.top,
                    step.dest.right, step.dest.bottom, true, false, step.source);
-        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " reload " << step.reload;
+        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " change " << step.change;
     }
 }

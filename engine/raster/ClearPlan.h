@@ -1,0 +1,39 @@
+// The clear a frame needs before it draws: the pixels of the client that none of its opaque primitives paints.
+// Each 8 x 8 cell of the client keeps one bit per pixel, so primitives meeting off the cells' grid, as tiles do,
+// leave no seam to clear. Table frames paint the same rectangles frame after frame: the plan made for one set of
+// rectangles is kept and used again while the next frame's set is the same.
+#pragma once
+
+#include "engine/raster/RasterTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+class ClearPlan {
+public:
+    // Starts a frame's set of painted rectangles.
+    void Begin() { m_Next.clear(); }
+    // A rectangle whose every pixel an opaque primitive of the frame paints.
+    void Add(const RasterRect& painted) { m_Next.push_back(painted); }
+    // Clears the pixels of target's width x height client that no rectangle added since Begin covers.
+    void Clear(const PixelTarget& target, int width, int height);
+
+private:
+    void Make(int width, int height);
+
+    // A cell whose pixels are painted in part: one byte of painted columns per row, the top row lowest.
+    struct PartialCell {
+        int x = 0;
+        int y = 0;
+        std::uint64_t painted = 0;
+    };
+
+    std::vector<RasterRect> m_Next;
+    // The plan and what it was made for.
+    int m_Width = -1;
+    int m_Height = -1;
+    std::vector<RasterRect> m_Painted;
+    std::vector<RasterRect> m_Fills;
+    std::vector<PartialCell> m_Partial;
+    std::vector<std::uint64_t> m_Cells;
+};
