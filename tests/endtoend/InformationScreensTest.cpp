@@ -4,6 +4,7 @@
 #include "tests/endtoend/EndToEndFixture.h"
 #include "tests/endtoend/PhysicalDrive.h"
 
+#include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "platform/Headless.h"
@@ -163,6 +164,13 @@ TEST_F(InformationScreensTest, TheLearnerReadsEveryInformationScreenAndComesHome
         ASSERT_TRUE(ClickTo(u"btnMoreAboutVarrowOnline", 18));
         test::SaveFrame("info-18-more-about-online");
         ASSERT_TRUE(ClickTo(u"btnBack", 2));
+        ASSERT_TRUE(ClickTo(u"btnMoreAboutVarrowOnline", 18));
+        // The deck editor is the online game's: a page says so, and its corner Back returns.
+        ASSERT_TRUE(ClickTo(u"btnDeckEditor", 3));
+        test::SaveFrame("info-03-deck-editor");
+        test::ClickRect(GetGameDisplay()->m_CornerButtonRects[0]);
+        ASSERT_TRUE(RunUntil("the more-about page again", [] { return Screen() == 18; }, 10));
+        // That return set the way back to the home screen.
         ASSERT_TRUE(ClickTo(u"btnBack", 1));
 
         // The online client's confirmation: Yes and No, the menu held while it shows, No keeps the menu.
