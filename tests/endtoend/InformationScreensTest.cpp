@@ -1,17 +1,30 @@
 // A learner who stays away from the games and reads: from the home screen into the learn-more menu, through a
 // slide show to its end and back, the web links, the advanced concepts with a topic's slides and its link, the
-// online menu's more-about page, and the online client's confirmation box answered No, back home each time.
+// online menu's more-about page and the deck editor's page, and the online client's confirmation box answered No,
+// back home each time. A second learner ends a basic game at once and reads the explanation pages.
 #include "tests/endtoend/EndToEndFixture.h"
 #include "tests/endtoend/PhysicalDrive.h"
 
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/AdviceState.h"
+#include "gamestate/Intro.h"
 #include "gui/GUI_Label.h"
+#include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_Window.h"
+#include "gui/Messagebox.h"
+#include "lessons/PhysicalTurnAdvice.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "rules/Decks.h"
+#include "screens/ColorSelect.h"
+#include "screens/ExplainInterface.h"
+#include "screens/ScreenSwitch.h"
 #include "screens/WebPages.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -189,6 +202,127 @@ TEST_F(InformationScreensTest, TheLearnerReadsEveryInformationScreenAndComesHome
         EXPECT_EQ(Screen(), 1);
         EXPECT_EQ(plat::headless::Spawns().size(), opened) << "No starts nothing";
         ASSERT_TRUE(ClickTo(u"btnLearnMore", 4)) << "the menu answers again after the box";
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The English data with the costs' second page made longer than its label, so that its text scrolls: every
+// shipped page fits. The table is UTF-16LE; the added text is plain ASCII.
+void WriteLongCostPage(const test::TempDir& install)
+{
+    namespace fs = std::filesystem;
+    const fs::path english = fs::path(TESSEL_GAME_DIR) / "data_en";
+    const fs::path ours = fs::path(install.Path()) / "data_en";
+    fs::remove(ours);
+    fs::create_directories(ours);
+    for (const char* name : {"cards", "vo_phys", "cards_phys_u.cfg"})
+        fs::create_symlink(english / name, ours / name);
+    const auto wide = [](std::string_view ascii) {
+        std::string bytes;
+        for (const char c : ascii) {
+            bytes.push_back(c);
+            bytes.push_back('\0');
+        }
+        return bytes;
+    };
+    std::ifstream in(english / "res_str_phys_u.txt", std::ios::binary);
+    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t key = table.find(wide("FMT_PHYS_ENDGAME_ExplainCost2\r\n"));
+    ASSERT_NE(key, std::string::npos);
+    const std::size_t end = table.find(wide("\r\nzzzz"), key);
+    ASSERT_NE(end, std::string::npos);
+    std::string more;
+    for (int paragraph = 1; paragraph <= 12; ++paragraph)
+        more += "\r\n\r\nA further paragraph of the long page, number " + std::to_string(paragraph) + ".";
+    table.insert(end, wide(more));
+    install.Write("data_en/res_str_phys_u.txt", table);
+}
+
+// The explanation pages are reached from the basic game's end: the learner takes the shortest way there (the
+// intro skipped, the CPU's life set to nothing at the console) and asks the end box to explain combat.
+class ExplainScreenTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        test::WriteSettingBeforeStart(u"consoleenabled", 1);
+        WriteLongCostPage(Install());
+    }
+};
+
+TEST_F(ExplainScreenTest, TheCombatPagesScrollAndTurnAndExitHome)
+{
+    const int code = RunProgram(7, [] {
+        ASSERT_TRUE(RunUntil("the home screen", [] { return Screen() == 1; }, 120));
+        ASSERT_TRUE(ClickTo(u"btnBasic", 11));
+        test::ClickRect(ComputeSplashRects().next);
+        ASSERT_TRUE(RunUntil("the second splash page", [] { return Screen() == 12; }, 30));
+        test::ClickRect(ComputeSplashRects().next);
+        ASSERT_TRUE(RunUntil("the colour page", [] { return Screen() == 13; }, 30));
+        test::ClickRect(GetGameDisplay()->m_ColorSelectSquares[COLOUR_RED]);
+        test::ClickRect(GetGameDisplay()->m_ColorSelectSquares[COLOUR_GREEN]);
+        ASSERT_TRUE(RunUntil("the basic game", [] { return s_pCurrentIntro != nullptr; }, 120));
+        test::TypeConsoleCommand(u"skipintro");
+        ASSERT_TRUE(RunUntil("the intro's end", [] { return s_pCurrentIntro == nullptr; }, 200));
+        test::TypeConsoleCommand(u"skipintro");
+        test::TypeConsoleCommand(u"setcpulife 0");
+        ASSERT_TRUE(RunUntil("the end box", [] { return test::LessonBoxKind() == KIND_GAME_OVER; }, 600));
+        ASSERT_TRUE(test::PressBoxButton(GetLessonBox(), u"PHYSDLG_BASIC_ENDGAME_ExplainCombat"));
+        ASSERT_TRUE(RunUntil("the combat explanation", [] { return Screen() == 21; }, 60));
+        EXPECT_TRUE(Disabled(u"btnExplainCombat"));
+        test::SaveFrame("info-21-combat-1");
+        // Five pages of combat, each with its text; none of them needs the scroll bar.
+        for (int page = 1; page <= 5; ++page) {
+            EXPECT_EQ(LabelKey(u"lblExplain"), plat::FromUtf8("FMT_PHYS_ENDGAME_Combat" + std::to_string(page)));
+            EXPECT_EQ(LabelText(u"lblSlideNum"), plat::FromUtf8(std::to_string(page) + "/5"));
+            EXPECT_EQ(FindShownWindow(u"btnScrollThumb"), nullptr);
+            if (page < 5)
+                ASSERT_TRUE(ClickWindow(u"btnNext"));
+        }
+        EXPECT_TRUE(Disabled(u"btnNext"));
+
+        // The costs' second page is long here: its text scrolls by the arrows, the thumb and the track.
+        ASSERT_TRUE(ClickWindow(u"btnExplainCost"));
+        EXPECT_EQ(LabelText(u"lblSlideNum"), u"1/2");
+        EXPECT_FALSE(Disabled(u"btnExplainCombat"));
+        ASSERT_TRUE(ClickWindow(u"btnNext"));
+        EXPECT_EQ(LabelKey(u"lblExplain"), u"FMT_PHYS_ENDGAME_ExplainCost2");
+        const auto position = [] { return GetExplainScreen()->GetScrollBar()->GetPosition(); };
+        const auto maximum = [] { return GetExplainScreen()->GetScrollBar()->GetMaximum(); };
+        const auto offset = [] {
+            return dynamic_cast<const GUI_Label&>(*FindShownWindow(u"lblExplain")).GetTextOffset();
+        };
+        ASSERT_GT(maximum(), 0);
+        ASSERT_NE(FindShownWindow(u"btnScrollThumb"), nullptr);
+        ASSERT_TRUE(ClickWindow(u"btnScrollDown"));
+        const int line = position();
+        EXPECT_GT(line, 0) << "the down arrow scrolls";
+        EXPECT_EQ(offset(), -line);
+        // The thumb dragged to the track's foot shows the text's end.
+        const GUI_Window* const thumb = FindShownWindow(u"btnScrollThumb");
+        const GUI_Window* const track = FindShownWindow(u"btnScrollBG");
+        const int thumbX = (thumb->GetLeft() + thumb->GetRight()) / 2;
+        test::Drag(thumbX, (thumb->GetTop() + thumb->GetBottom()) / 2, thumbX, track->GetBottom() + 40);
+        for (int frame = 0; frame < 3; ++frame)
+            Frame();
+        EXPECT_EQ(position(), maximum()) << "the thumb dragged down shows the end";
+        EXPECT_EQ(offset(), -maximum());
+        test::SaveFrame("info-20-cost-2-end");
+        // A click on the track above the thumb goes a page up, the up arrow a line.
+        const int atEnd = position();
+        test::ClickAt(thumbX, track->GetTop() + 22);
+        for (int frame = 0; frame < 2; ++frame)
+            Frame();
+        const int afterTrack = position();
+        EXPECT_LT(afterTrack, atEnd) << "the track scrolls up";
+        ASSERT_TRUE(ClickWindow(u"btnScrollUp"));
+        EXPECT_EQ(position(), std::max(0, afterTrack - line));
+        // The first page again starts at the top, with nothing to scroll.
+        ASSERT_TRUE(ClickWindow(u"btnPrev"));
+        EXPECT_EQ(position(), 0);
+        EXPECT_EQ(offset(), 0);
+        EXPECT_EQ(FindShownWindow(u"btnScrollThumb"), nullptr);
+        ASSERT_TRUE(ClickTo(u"btnExit", 1));
     });
     EXPECT_EQ(code, 0);
 }
