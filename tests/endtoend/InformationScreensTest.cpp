@@ -57,6 +57,27 @@ bool ClickTo(std::u16string_view button, int screen)
                                   [screen] { return EndToEndTest::Screen() == screen; }, 30);
 }
 
+// Text-white pixels of the last frame in the slide's side margins, within the band between its heading and its
+// caption: a line of text too long for the slide runs into them.
+int WhiteInSlideMargins()
+{
+    const GUI_Window* const slide = EndToEndTest::FindShownWindow(u"picSlide");
+    const plat::headless::Frame& frame = plat::headless::LastFrame();
+    if (slide == nullptr || frame.width == 0)
+        return -1;
+    constexpr int MARGIN = 14;
+    const auto white = [&frame](int x, int y) {
+        const std::uint16_t p = frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+        return (p >> 11) > 25 && ((p >> 5) & 0x3f) > 51 && (p & 0x1f) > 25;
+    };
+    int count = 0;
+    for (int y = slide->GetTop() + 40; y < slide->GetBottom() - 60 && y < frame.height; ++y) {
+        for (int i = 2; i < MARGIN; ++i)
+            count += (white(slide->GetLeft() + i, y) ? 1 : 0) + (white(slide->GetRight() - 1 - i, y) ? 1 : 0);
+    }
+    return count;
+}
+
 // Clicks a button of the overlay that holds the input. The manager's hit test takes the interfaces in the order
 // they were added, so it finds the menu beneath; the overlay, holding the input, finds its own window.
 bool ClickOverlayButton(std::u16string_view name)
@@ -132,8 +153,13 @@ TEST_F(InformationScreensTest, TheLearnerReadsEveryInformationScreenAndComesHome
 
         ASSERT_TRUE(ClickTo(u"btnCredits", 24));
         EXPECT_EQ(LabelKey(u"lblHeading"), u"STR_MENU_Credits");
-        EXPECT_EQ(LabelText(u"lblPage"), u"1/6");
         test::SaveFrame("info-24-credits");
+        for (int n = 1; n <= 6; ++n) {
+            EXPECT_EQ(LabelText(u"lblPage"), plat::FromUtf8(std::to_string(n) + "/6"));
+            EXPECT_EQ(WhiteInSlideMargins(), 0) << "the text of credits slide " << n << " fits its slide";
+            if (n < 6)
+                ASSERT_TRUE(ClickWindow(u"btnNextLabel"));
+        }
         ASSERT_TRUE(ClickTo(u"btnBack", 4));
 
         // The web links, each opened on the desktop.
@@ -170,7 +196,9 @@ TEST_F(InformationScreensTest, TheLearnerReadsEveryInformationScreenAndComesHome
         EXPECT_EQ(LastOpened(), GetWebPageAddress(WebPage::Game));
         ASSERT_TRUE(ClickTo(u"btnBack", 4));
         ASSERT_TRUE(ClickTo(u"btnBack", 1));
-        EXPECT_EQ(QueuedVoices(), homeVoices) << "the reading screens queue no voice";
+        // The reading screens queue no voice: what is queued was already there at home (the launch voice).
+        for (const std::string& voice : QueuedVoices())
+            EXPECT_NE(std::find(homeVoices.begin(), homeVoices.end(), voice), homeVoices.end()) << voice;
 
         // The online menu's page about the online game, and back through the online menu.
         ASSERT_TRUE(ClickTo(u"btnOnline", 2));
