@@ -116,9 +116,9 @@ void PageToTheEndAndBack(int slides, std::u16string_view pageLabel, const std::s
     EXPECT_TRUE(Disabled(u"btnPrevLabel"));
 }
 
-class InformationScreensTest : public EndToEndTest {};
+class InformationScreensWalkTest : public EndToEndTest {};
 
-TEST_F(InformationScreensTest, TheLearnerReadsEveryInformationScreenAndComesHome)
+TEST_F(InformationScreensWalkTest, TheLearnerReadsEveryInformationScreenAndComesHome)
 {
     const std::filesystem::path web = std::filesystem::path(Install().Path()) / "data" / "web";
     for (const char* page : {"game.html", "stores.html", "tournaments.html"})
