@@ -35,8 +35,6 @@ struct TurnAdviceState {
     const CardActor* suggestedCreature = nullptr;
     // The hand size the discard box was built for.
     int discardHandSize = -1;
-    // The learner played a land in his current turn (set by the drop handling).
-    bool landPlayedThisTurn = false;
     // Set on every frame of the learner's untap step; the drop and tap handlers read it.
     bool untapStepFlag = false;
     // The learner's turn the per-turn words above belong to.

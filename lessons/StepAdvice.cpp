@@ -9,6 +9,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -157,7 +158,6 @@ void BeginAdviceTurn()
     advice.adviceTurn = s_HumanTurnCount;
     advice.landAdviceAnswered = false;
     advice.lastSuggestedCreature = nullptr;
-    advice.landPlayedThisTurn = false;
 }
 
 // ---- Step 0 -----------------------------------------------------------------------------------------------------
@@ -299,7 +299,7 @@ bool IsMainPhaseQuiet()
 bool AdviseLand()
 {
     TurnAdviceState& advice = Advice();
-    if (!IsBasic() || advice.landPlayedThisTurn || advice.landAdviceAnswered || !HumanHasLandInHand() ||
+    if (!IsBasic() || IsLandPlayedThisTurn() || advice.landAdviceAnswered || !HumanHasLandInHand() ||
         Count(KIND_LAND) > 2)
         return false;
     if (BoxShows(KIND_LAND)) {
@@ -372,7 +372,7 @@ bool AdviseCreature()
 bool AdviseFirstTurn(Actor* human, bool& result)
 {
     if (!IsBasic() || s_PastCombat || s_HumanTurnCount != 1 || Count(KIND_FIRST_TURN) != 0 ||
-        FindCardActorByState(PLAYER_HUMAN) != 0 || !Advice().landPlayedThisTurn)
+        FindCardActorByState(PLAYER_HUMAN) != 0 || !IsLandPlayedThisTurn())
         return false;
     if (BoxShows(KIND_FIRST_TURN) && IsLessonBoxShowing()) {
         if (IsAnswered(KIND_FIRST_TURN)) {
@@ -401,7 +401,7 @@ MainBoxText PreCombatText()
     const bool talk = s_CompletedTurns <= SILENT_AFTER_TURNS;
     if (!IsBasic())
         return {u"PRE_PHYSDLG_ADV_PreCombatMainPhase", talk ? u"vo_phys\\adv_precombatmain.wav" : nullptr};
-    if (Advice().landPlayedThisTurn && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_1) < 3)
+    if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_1) < 3)
         return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft", u"vo_phys\\basic_PreCombatMain_NoLandLeft.wav"};
     return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", talk ? u"vo_phys\\basic_precombatmain.wav" : nullptr};
 }
@@ -410,7 +410,7 @@ MainBoxText PostCombatText()
 {
     const bool talk = s_CompletedTurns <= SILENT_AFTER_TURNS;
     if (IsBasic()) {
-        if (Advice().landPlayedThisTurn && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_2) < 3)
+        if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_2) < 3)
             return {u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft",
                     u"vo_phys\\basic_PostCombatMain_NoLandLeft.wav"};
         if ((!HumanHasLandInHand() && FindCardActorByState(PLAYER_HUMAN) == 0) || GetTableInput().handCount == 0)

@@ -7,6 +7,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/sound/HintRegistry.h"
 #include "engine/sound/VoiceQueue.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -155,7 +156,8 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         AddString(row.key, row.key);
         s_CompletedTurns = row.ended;
         GetTurnAdviceState().adviceTurn = s_HumanTurnCount;
-        GetTurnAdviceState().landPlayedThisTurn = row.landPlayed;
+        if (row.landPlayed)
+            MarkLandPlayed();
         s_PastCombat = false;
         m_human->SetState(5);
         EXPECT_TRUE(Advice());
@@ -167,6 +169,23 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         else
             EXPECT_EQ(VoiceQueueLength(), 0u);
     }
+}
+
+// The land advice reads the land the drop handler marks played: once one is, the advice does not come back.
+TEST_F(StepAdviceTest, TheLandAdviceEndsWithTheLandPlayed)
+{
+    AddString(u"PHYSDLG_BASIC_PlayLand1", u"Play a land.");
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    Card(RED_LAND, PLAYER_HUMAN, true);
+    s_PastCombat = false;
+    m_human->SetState(5);
+    Advice();
+    ASSERT_EQ(ShownKind(), 45);
+    // The drop handler marks the land played and closes the box.
+    MarkLandPlayed();
+    CloseLessonBox();
+    Advice();
+    EXPECT_NE(ShownKind(), 45) << "the land advice comes back after the land was played";
 }
 
 TEST_F(StepAdviceTest, TheDiscardBoxCountsTheCardsOverSeven)
