@@ -244,6 +244,9 @@ void RunGameSteps()
         Run(s_Steps.ProcessSelectedCard);
         Run(s_Steps.CpuOnlineRespond);
     } else {
+        // A clicked card is the selected one: the payment's land taps and target choices read it.
+        if (MouseState.leftClicked != 0)
+            GetTableSelection().selectedCard = input.pointedCard;
         Run(s_Steps.UpdatePhysicalPayment);
     }
     input.hoveredCard = input.pointedCard;

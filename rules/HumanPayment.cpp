@@ -68,6 +68,12 @@ bool IsHumanManaClickAllowed()
     return !pending || GetPaymentState().paying || selection.xCostCollecting;
 }
 
+// The physical lesson's payment box asks for lands: a click on one pays, whatever the play-now flag says.
+bool IsPhysicalPaymentUnderWay()
+{
+    return !IsOnlineLesson() && (GetPaymentState().paying || GetTableSelection().abilityStep == ABILITY_PAY);
+}
+
 bool IsClickableSource(const CardActor* card)
 {
     const TableSelection& selection = GetTableSelection();
@@ -77,7 +83,7 @@ bool IsClickableSource(const CardActor* card)
     if (humanState == 1 || humanState == 22 || !IsClickPending())
         return false;
     const bool mayPay = s_GameMode == 2 || s_GameMode == 4 || IsFreePlay() || selection.spellPayment ||
-                        selection.abilityStep == ABILITY_PAY;
+                        selection.abilityStep == ABILITY_PAY || IsPhysicalPaymentUnderWay();
     if (!mayPay)
         return false;
     return !(card->GetCardType() == CT_CREATURE && IsCombatDeclaring());
@@ -207,7 +213,7 @@ bool HandleManaClick(ManaCost& out)
     if (!IsClickableSource(card))
         return false;
     if (card->GetTapState() == TAP_READY) {
-        if (!CanPayNow(PlayerActorState(PLAYER_HUMAN)))
+        if (!CanPayNow(PlayerActorState(PLAYER_HUMAN)) && !IsPhysicalPaymentUnderWay())
             return false;
         return TapReadySource(*card, out);
     }

@@ -7,6 +7,8 @@
 
 #include "cards/Card.h"
 #include "cards/CardActor.h"
+#include "cards/CardWindows.h"
+#include "gui/GUI_Manager.h"
 #include "cards/CardIds.h"
 #include "cards/LifeToken.h"
 #include "cards/TableReset.h"
@@ -307,9 +309,23 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
         const Frame wrong = DrawFrame("wrongland");
         EXPECT_GT(ChangedPixels(tapped, wrong, boxRect), 0) << "the box shows the new text";
 
-        // A Forest and a Mountain pay it: the creature is cast and resolves onto the table.
-        TapLand(*forests[0]);
-        TapLand(*mountains[0]);
+        // A Forest and a Mountain, clicked as the box asks, pay it: the creature is cast and resolves.
+        for (CardActor* const land : {forests[0], mountains[0]}) {
+            // Where the land shows, not under the box.
+            const RasterRect rect = CardRect(*land);
+            int x = -1;
+            int y = -1;
+            for (int py = rect.top + 4; py < rect.bottom && x < 0; py += 6)
+                for (int px = rect.left + 4; px < rect.right && x < 0; px += 6)
+                    if (GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == land) {
+                        x = px;
+                        y = py;
+                    }
+            ASSERT_GE(x, 0) << "the land shows";
+            ClickAt(x, y);
+            EXPECT_EQ(land->GetTapState(), TAP_TAPPED) << "a clicked land pays";
+        }
+        EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), 2);
         ClickCentre(*GetShownLessonBox(PAYMENT_BOX_SPELL)->GetButton(PAYMENT_BUTTON_DONE));
         EXPECT_EQ(GetShownLessonBox(PAYMENT_BOX_SPELL), nullptr);
         EXPECT_EQ(GetTableFlow().castingCard, nullptr);
