@@ -35,8 +35,6 @@ struct TurnAdviceState {
     const CardActor* suggestedCreature = nullptr;
     // The hand size the discard box was built for.
     int discardHandSize = -1;
-    // Set on every frame of the learner's untap step; the drop and tap handlers read it.
-    bool untapStepFlag = false;
     // The learner's turn the per-turn words above belong to.
     int adviceTurn = -1;
     // The creature the combat-damage box explains (kind 31) and the damage it took; while flying is set the

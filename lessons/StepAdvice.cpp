@@ -218,7 +218,7 @@ void ShowUntapHint(int lands, int creatures)
 
 bool AdviseUntap()
 {
-    Advice().untapStepFlag = true;
+    GetCardMoveState().untapPromptUp = true;
     int lands = 0;
     int creatures = 0;
     CountTappedLandsAndCreatures(PLAYER_HUMAN, &lands, &creatures);
@@ -531,7 +531,7 @@ bool RunStepAdvice(Actor* human)
     BeginAdviceTurn();
     const int step = human->GetState();
     if (step != 1)
-        Advice().untapStepFlag = false;
+        GetCardMoveState().untapPromptUp = false;
     switch (step) {
     case 0:
         return AdviseTurnStart();

@@ -114,7 +114,7 @@ TEST_F(StepAdviceTest, UntapHintsComeWithinTheirLimitsThenThePromptAlone)
             m_human->SetState(1);
             tap(true);
             EXPECT_TRUE(Advice());
-            EXPECT_TRUE(GetTurnAdviceState().untapStepFlag);
+            EXPECT_TRUE(GetCardMoveState().untapPromptUp) << "the tap handler reads the untap step's word";
             EXPECT_EQ(ShownKind(), kind);
             tap(false);
             Advice();
