@@ -398,7 +398,7 @@ TEST_P(PhysicalGameSizeTest, AGameEnds)
     plat::headless::SetScreenMetrics({width, height, width, height});
     RunInside([width] {
         MomentSaver saver("physical-game-" + std::to_string(width) + "-");
-        ExpectEnded(PlayGame(1, 1, 3, 1, &saver));
+        ExpectEnded(PlayGame(1, 1, 2, 1, &saver));
     });
 }
 
