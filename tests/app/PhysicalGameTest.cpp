@@ -92,10 +92,10 @@ std::string StillAt()
     const Actor* const cpu = GetCpuPlayerActor();
     char text[200];
     std::snprintf(text, sizeof text,
-                  "%s turn %d, learner step %d, CPU step %d, box %d, balloon %d, drawn card in flight %d",
+                  "%s turn %d, learner step %d, CPU step %d, box %d answered %d, balloon %d, drawn card in flight %d",
                   s_HumanTurn ? "learner's" : "CPU's", s_HumanTurnCount, human != nullptr ? human->GetState() : -1,
                   cpu != nullptr ? cpu->GetState() : -1, IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1,
-                  GetCpuTurnBalloon() != nullptr ? GetCpuTurnBalloon()->GetKindNumber() : -1,
+                  IsLessonBoxShowing() ? GetLessonBox()->GetAnswer() : -9, GetCpuTurnBalloon() != nullptr ? GetCpuTurnBalloon()->GetKindNumber() : -1,
                   GetTableFlow().cardDrawnByHand != nullptr ? 1 : 0);
     return text;
 }

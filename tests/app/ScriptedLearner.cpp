@@ -332,13 +332,11 @@ bool ScriptedLearner::PlaceLifeToken()
     if (token == nullptr || token->actor == nullptr || !token->IsIdle())
         return false;
     const int state = token->actor->GetState();
-    // The token waits to be placed, lies wrong, or its box asks for it to be moved to the new life.
-    if (state != TOKEN_PLACING && state != TOKEN_PLACED_WRONG && state != TOKEN_MISPLACED && !token->IsBoxShown())
-        return false;
-    const RasterRect cell =
-        GetLifeTrackCell(PLAYER_HUMAN, WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife()));
-    if (token->IsBoxShown() && state != TOKEN_PLACING && state != TOKEN_PLACED_WRONG && state != TOKEN_MISPLACED &&
-        token->rect.left == cell.left && token->rect.top == cell.top)
+    const int life = WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife());
+    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
+    // The token waits to be placed, or its box (shown only while the token may move) asks for the new life.
+    if (state != TOKEN_PLACING &&
+        (!token->IsBoxShown() || GetLifeAtTokenRect(PLAYER_HUMAN, token->rect) == life))
         return false;
     Drag((token->rect.left + token->rect.right) / 2, (token->rect.top + token->rect.bottom) / 2,
          (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
