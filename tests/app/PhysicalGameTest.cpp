@@ -7,6 +7,7 @@
 #include "tests/app/ScriptedLearner.h"
 #include "tests/rules/RulesGame.h"
 
+#include "cards/LifeToken.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
@@ -25,6 +26,8 @@
 #include "lessons/UntapDrawPrompts.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+#include "gui/DialogManager.h"
 #include "rules/TableSelection.h"
 
 #include <cstdio>
@@ -97,7 +100,23 @@ std::string StillAt()
                   cpu != nullptr ? cpu->GetState() : -1, IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1,
                   IsLessonBoxShowing() ? GetLessonBox()->GetAnswer() : -9, GetCpuTurnBalloon() != nullptr ? GetCpuTurnBalloon()->GetKindNumber() : -1,
                   GetTableFlow().cardDrawnByHand != nullptr ? 1 : 0);
-    return text;
+    const SpellStack& stack = GetSpellStack();
+    char more[200];
+    std::snprintf(more, sizeof more,
+                  "; stack %d window %d buttons %d mode %d state %d prompt %d/%d countdown %d active %d paused %d/%d; "
+                  "dialogs shown %d/%d queued %d/%d",
+                  stack.GetCount(), stack.IsWindowUp(),
+                  stack.GetWindow() != nullptr ? stack.GetWindow()->GetButtonCount() : -1, stack.GetPromptMode(), stack.m_State, stack.m_PromptState, stack.m_PromptCode, stack.m_Countdown,
+                  stack.IsActive(), stack.m_ResolutionPaused, stack.m_PausedWord, IsPriorityDialogShown(),
+                  IsNormalDialogShown(), HasPriorityDialogQueued(), HasNormalDialogQueued());
+    std::string token;
+    if (const LifeToken* const t = GetLifeToken(PLAYER_HUMAN); t != nullptr && t->actor != nullptr)
+        token = "; token state " + std::to_string(t->actor->GetState()) + " at " +
+                std::to_string(GetLifeAtTokenRect(PLAYER_HUMAN, t->rect)) + " life " +
+                std::to_string(GetPlayerState(PLAYER_HUMAN)->GetLife()) + " box " + std::to_string(t->IsBoxShown()) +
+                (t->box != nullptr ? " kept" : "") + " drag " + std::to_string(t->dragState) + " hand " +
+                std::to_string(t->handStep);
+    return std::string(text) + more + token;
 }
 
 // The moments of a game worth a look, each kept once when TESSEL_SAVE_FRAMES names a folder.

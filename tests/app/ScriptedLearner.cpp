@@ -326,7 +326,7 @@ bool ScriptedLearner::AnswerLessonBox()
     return PressButton(ChooseButton(*box));
 }
 
-bool ScriptedLearner::PlaceLifeToken()
+bool ScriptedLearner::PlaceLifeToken(bool misplaced)
 {
     const LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
     if (token == nullptr || token->actor == nullptr || !token->IsIdle())
@@ -334,9 +334,14 @@ bool ScriptedLearner::PlaceLifeToken()
     const int state = token->actor->GetState();
     const int life = WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife());
     const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    // The token waits to be placed, or its box (shown only while the token may move) asks for the new life.
-    if (state != TOKEN_PLACING &&
-        (!token->IsBoxShown() || GetLifeAtTokenRect(PLAYER_HUMAN, token->rect) == life))
+    // The token waits to be placed, or its box (shown only while the token may move) asks for the new life; with
+    // nothing else to do, a token showing another life than its cell's is moved too.
+    const bool onWrongCell = GetLifeAtTokenRect(PLAYER_HUMAN, token->rect) != life;
+    if (state != TOKEN_PLACING && !(onWrongCell && (token->IsBoxShown() || misplaced)))
+        return false;
+    GUI_Manager* const gui = GetGUIManager();
+    if (misplaced && (gui == nullptr || gui->GetWindowAt((token->rect.left + token->rect.right) / 2,
+                                                         (token->rect.top + token->rect.bottom) / 2) != nullptr))
         return false;
     Drag((token->rect.left + token->rect.right) / 2, (token->rect.top + token->rect.bottom) / 2,
          (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
@@ -563,8 +568,8 @@ void ScriptedLearner::Step()
         return;
     }
     NoteTurn();
-    if (AnswerDialog() || PlaceLifeToken() || AnswerBalloon() || Pay() || Discard() || Bury() || Untap() ||
-        DrawCard() || Attack() || Block() || PlayCards() || AnswerLessonBox())
+    if (AnswerDialog() || PlaceLifeToken(false) || AnswerBalloon() || Pay() || Discard() || Bury() || Untap() ||
+        DrawCard() || Attack() || Block() || PlayCards() || AnswerLessonBox() || PlaceLifeToken(true))
         Step();
 }
 

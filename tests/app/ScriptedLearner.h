@@ -43,7 +43,8 @@ private:
     bool AnswerDialog();
     bool AnswerBalloon();
     bool AnswerLessonBox();
-    bool PlaceLifeToken();
+    // With misplaced, also a token lying on another cell than the life it shows.
+    bool PlaceLifeToken(bool misplaced);
     bool DrawCard();
     bool Untap();
     bool Pay();
