@@ -258,8 +258,11 @@ void SpellStack::OpenPromptWindow()
     m_DestroyArrowDrawn = false;
     m_PromptMode = 0;
     s_pSpentSorcery = nullptr;
-    if (s_pStackWindow == nullptr)
+    if (s_pStackWindow == nullptr) {
         s_pStackWindow = std::make_unique<Messagebox>(DIALOG_KIND_MESSAGEBOX);
+        // Without a width its text would be laid out a few pixels wide, a thin bar down the screen.
+        s_pStackWindow->SetScaledSize(300, 200);
+    }
 }
 
 void SpellStack::DeletePromptWindows()
@@ -932,6 +935,8 @@ void ApplyWindowRequest(SpellStack& stack, Messagebox& window)
         window.AutoSize();
         if (!stack.IsLibraryListOpen())
             display.PlaceAdviceWindow(&window);
+        else
+            window.MoveTo(window.GetLeft(), stack.GetLibraryList()->GetBottom(), true);
         display.RegisterWindow(&window);
         stack.m_PromptMode = 0;
     } else if (stack.m_PromptMode == 2) {

@@ -283,6 +283,7 @@ TEST_F(ResolutionRunnerTest, BasicRowsShowTheirTextAndVoiceAndEndOnTheLearnersOk
         ClearLastPromptVoice();
         Frame();
         ASSERT_TRUE(WindowShown()) << c.name;
+        EXPECT_GE(Window().GetRight() - Window().GetLeft(), 200) << c.name << ": the window is a box, not a bar";
         EXPECT_EQ(CountRegistered(&Window()), 1) << c.name;
         const int amount = c.effect == EFFECT_MODLIFE ? 4 : c.effect == EFFECT_DRAWDISCARD ? 2 : 3;
         EXPECT_EQ(Window().GetText(), std::u16string(c.key) + u"  " + char16_t(u'0' + amount)) << c.name;
