@@ -3,6 +3,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardEnums.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
 #include "engine/scene/Actor.h"
@@ -24,6 +25,7 @@
 #include "rules/ManaPool.h"
 #include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 
 #include <algorithm>
@@ -348,19 +350,43 @@ bool ScriptedLearner::PlaceLifeToken(bool misplaced)
     return true;
 }
 
-// In the draw step the card waiting on the library pile is dragged down into the hand.
+// A card waiting on the library pile (the draw step's, or one a spell draws) is dragged down into the hand.
 bool ScriptedLearner::DrawCard()
 {
     const Actor* const human = GetHumanPlayerActor();
     const GameDisplay* const display = GetGameDisplay();
     const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
-    if (!s_HumanTurn || human == nullptr || human->GetState() != 2 || display == nullptr || drawn == nullptr)
+    if (human == nullptr || display == nullptr || drawn == nullptr)
         return false;
     const int x = static_cast<int>(drawn->m_Position.x) + 20;
     const int y = static_cast<int>(drawn->m_Position.y) + 20;
     ++m_Draws;
     Drag(x, y, display->m_Width / 2, display->m_Height - 40);
     return true;
+}
+
+// The stack's prompt window: its button when it has one; when it asks the learner to discard, a card of the hand
+// goes to the graveyard.
+bool ScriptedLearner::AnswerStack()
+{
+    const SpellStack& stack = GetSpellStack();
+    const Messagebox* const window = stack.GetWindow();
+    if (!stack.IsWindowUp() || window == nullptr || window->IsHidden())
+        return false;
+    if (window->GetButtonCount() > 0) {
+        int x = 0;
+        int y = 0;
+        if (window->GetAnswer() >= 0 || window->IsButtonDisabled(0) || !Centre(window->GetButton(0), x, y))
+            return false;
+        ++m_Answered[-3];
+        Click(x, y);
+        return true;
+    }
+    const EffectSpec* const effect = stack.GetResolvingEffect();
+    if (effect == nullptr || effect->effectType != EFFECT_DRAWDISCARD || effect->discardAmt == 0 ||
+        stack.m_ResolvingTargetPlayer != GetHumanPlayerActor())
+        return false;
+    return DiscardOne();
 }
 
 // In the untap step every tapped card is clicked upright again.
@@ -413,8 +439,11 @@ bool ScriptedLearner::Pay()
 // Too many cards at the end of the turn: the dearest card of the hand goes to the graveyard.
 bool ScriptedLearner::Discard()
 {
-    if (ShownKind() != KIND_TOO_MANY_CARDS)
-        return false;
+    return ShownKind() == KIND_TOO_MANY_CARDS && DiscardOne();
+}
+
+bool ScriptedLearner::DiscardOne()
+{
     const CardActor* pick = nullptr;
     for (const CardActor* const card : Cards(PLAYER_HUMAN))
         if (card->IsHeld() && !card->IsInLibrary() &&
@@ -568,7 +597,7 @@ void ScriptedLearner::Step()
         return;
     }
     NoteTurn();
-    if (AnswerDialog() || PlaceLifeToken(false) || AnswerBalloon() || Pay() || Discard() || Bury() || Untap() ||
+    if (AnswerDialog() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() || Untap() ||
         DrawCard() || Attack() || Block() || PlayCards() || AnswerLessonBox() || PlaceLifeToken(true))
         Step();
 }

@@ -18,7 +18,7 @@ class ScriptedLearner {
 public:
     // Once before every frame: queues the next event of the gesture under way, or chooses the next gesture.
     void Step();
-    // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog).
+    // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog, -3 the stack's prompt window).
     const std::map<int, int>& Answered() const { return m_Answered; }
     int Draws() const { return m_Draws; }
     int LandsPlayed() const { return m_Lands; }
@@ -49,6 +49,8 @@ private:
     bool Untap();
     bool Pay();
     bool Discard();
+    bool DiscardOne();
+    bool AnswerStack();
     bool Bury();
     bool Attack();
     bool Block();
