@@ -676,7 +676,9 @@ void PhysicalCpuSearch(SpellStack& stack, Messagebox& window)
             stack.EndResolution(true);
         return;
     case 2:
-        if ((g_RulesLessonCalls.IsDrawHandAtRest == nullptr || g_RulesLessonCalls.IsDrawHandAtRest()) &&
+        // Asking whether the drawing hand is busy also steps it: the CPU's turn driver does not while its spell
+        // resolves, and the hand would never deal the land.
+        if ((g_RulesLessonCalls.IsHandAnimationBusy == nullptr || !g_RulesLessonCalls.IsHandAnimationBusy()) &&
             land != nullptr) {
             land->SetHeld(false);
             stack.m_PausedWord = 3;

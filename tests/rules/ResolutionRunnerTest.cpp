@@ -10,6 +10,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/HandAnimationLists.h"
+#include "gamestate/RulesLessonCalls.h"
 #include "gui/GUI_Event.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
@@ -694,15 +695,18 @@ TEST_F(ResolutionRunnerTest, CpuSearchPutsTheDrawnLandIntoPlayTappedAndShuffles)
     EXPECT_EQ(Cpu().m_CardsToDraw, 1);
     Frame();
     EXPECT_EQ(stack.m_PausedWord, 2) << "waits for the drawing hand's land";
-    // The drawing hand has dealt the land.
+    // The drawing hand has dealt the land and rests.
     CardActor& land = Actor(g_CardDefs[LAND_ID], PLAYER_CPU, true);
     stack.m_ResolvingTargetCard = &land;
     Cpu().m_CardsToDraw = 0;
+    const RulesLessonCalls saved = g_RulesLessonCalls;
+    g_RulesLessonCalls.IsHandAnimationBusy = [] { return false; };
     for (int frame = 0; frame < 3; ++frame) {
         Frame();
         // The acting hand has set the land down.
         GetCpuPlayedCards().clear();
     }
+    g_RulesLessonCalls = saved;
     EXPECT_FALSE(stack.IsPaused());
     EXPECT_FALSE(land.IsHeld());
     EXPECT_EQ(land.GetTapState(), TAP_TAPPED);
@@ -713,6 +717,40 @@ TEST_F(ResolutionRunnerTest, CpuSearchPutsTheDrawnLandIntoPlayTappedAndShuffles)
     Pause(spell, PLAYER_CPU, nullptr, nullptr, STACK_PROMPT_LIBRARY);
     Frame();
     EXPECT_FALSE(stack.IsPaused());
+}
+
+// The drawing hand deals the searched land only while someone steps it; the search steps it by asking whether it
+// is busy, as the CPU's turn driver waits in its main phase meanwhile.
+TEST_F(ResolutionRunnerTest, CpuSearchStepsTheDrawingHandUntilItDealsTheLand)
+{
+    g_CardDefs[LAND_ID].m_Ability.effect.manaProduced.green = 1;
+    Library(Cpu(), {BEAST_ID, LAND_ID});
+    CARD& spell = Spell(CD_ZOLAKSAR, EFFECT_TUTOR);
+    spell.m_SpellEffect.raiseTutorType = RAISETUTOR_TOPLAY;
+    spell.m_SpellTarget = TargetSpec{false, false, ManaCost(0, 0, 1, 0, 0, 0), LIBRARY, OWNER_SELF, TT_LAND};
+    Pause(spell, PLAYER_CPU, nullptr, nullptr, STACK_PROMPT_LIBRARY);
+    static int s_Steps = 0;
+    static CardActor* s_Dealt = nullptr;
+    s_Steps = 0;
+    s_Dealt = &Actor(g_CardDefs[LAND_ID], PLAYER_CPU, true);
+    const RulesLessonCalls saved = g_RulesLessonCalls;
+    // A hand that needs three steps to deal the land, and reports itself at rest only when stepped.
+    g_RulesLessonCalls.IsDrawHandAtRest = [] { return true; };
+    g_RulesLessonCalls.IsHandAnimationBusy = [] {
+        if (++s_Steps < 3)
+            return true;
+        GetSpellStack().m_ResolvingTargetCard = s_Dealt;
+        return false;
+    };
+    SpellStack& stack = GetSpellStack();
+    for (int frame = 0; frame < 10 && stack.IsPaused(); ++frame) {
+        Frame();
+        GetCpuPlayedCards().clear();
+    }
+    g_RulesLessonCalls = saved;
+    EXPECT_GE(s_Steps, 3) << "the search stepped the drawing hand";
+    EXPECT_FALSE(stack.IsPaused()) << "the search ended with the dealt land";
+    EXPECT_FALSE(s_Dealt->IsHeld());
 }
 
 } // namespace
