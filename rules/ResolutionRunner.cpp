@@ -664,7 +664,7 @@ void PhysicalCpuSearch(SpellStack& stack, Messagebox& window)
         if (s_GameMode == 1 && stack.m_ResolvingCard->GetId() == CD_ZOLAKSAR) {
             window.Reset();
             window.ClearClickedButton();
-            SetPromptText(window, u"PHYS_BASIC_OPPSPELL_ZOLAKSAR", {});
+            SetPromptText(window, u"PHYS_BASIC_OPPSPELL_ZOLAKSAR", {NameOf(stack.m_ResolvingCard)});
             window.AutoSize();
             GetGameDisplay()->PlaceAdviceWindow(&window);
             stack.m_PromptMode = 1;

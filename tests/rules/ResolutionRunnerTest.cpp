@@ -97,6 +97,7 @@ protected:
         AddString(u"PHYS_PROMPT_SPELL_DRAW_N", u"%0: draw %1");
         AddString(u"PHYS_PROMPT_SPELL_DISCARD_1", u"%0: discard %1");
         AddString(u"ONL_PROMPT_DISCARD_1", u"%0 asks for %1");
+        AddString(u"PHYS_BASIC_OPPSPELL_ZOLAKSAR", u"Your opponent cast %0 to search.");
     }
 
     void TearDown() override
@@ -685,11 +686,14 @@ TEST_F(ResolutionRunnerTest, CpuSearchPutsTheDrawnLandIntoPlayTappedAndShuffles)
     CARD& spell = Spell(CD_ZOLAKSAR, EFFECT_TUTOR);
     spell.m_SpellEffect.raiseTutorType = RAISETUTOR_TOPLAY;
     spell.m_SpellTarget = TargetSpec{false, false, ManaCost(0, 0, 1, 0, 0, 0), LIBRARY, OWNER_SELF, TT_LAND};
+    const std::u16string_view name = u"Zolaksar";
+    std::copy(name.begin(), name.end(), spell.m_Name.begin());
     Pause(spell, PLAYER_CPU, nullptr, nullptr, STACK_PROMPT_LIBRARY);
     SpellStack& stack = GetSpellStack();
     Frame();
     ASSERT_TRUE(stack.IsPaused());
     EXPECT_TRUE(WindowShown()) << "the basic game explains the CPU's search";
+    EXPECT_EQ(Window().GetText(), u"Your opponent cast Zolaksar to search.") << "the text names the spell";
     EXPECT_EQ(stack.m_PausedWord, 2);
     EXPECT_EQ(Cpu().m_Library[0], LAND_ID) << "the land is the CPU's next draw";
     EXPECT_EQ(Cpu().m_CardsToDraw, 1);
