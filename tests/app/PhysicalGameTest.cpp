@@ -216,8 +216,12 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
                                               : GetTableFlow().castingCard;
             const std::string inPayment =
                 paid != nullptr ? where + ": card " + std::to_string(paid->GetId()) + " in 0 places" : "";
+            // So has the land the CPU's search found, between its hand and the table while the hand sets it down.
+            const CardActor* const searched = GetSpellStack().m_ResolvingTargetCard;
+            const std::string inSearch =
+                searched != nullptr ? where + ": card " + std::to_string(searched->GetId()) + " in 0 places" : "";
             for (std::string& fault : faults)
-                if (fault != inPayment)
+                if (fault != inPayment && fault != inSearch)
                     result.faults.push_back(std::move(fault));
         }
         if (s_HumanTurn != wasHumanTurn) {
