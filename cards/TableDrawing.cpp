@@ -13,6 +13,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/scene/ScriptParser.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/HandAnimationLists.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PlayerActors.h"
@@ -324,6 +325,24 @@ bool DrawCardInDemoHand(const CardActor* card, int& width, int& height, float de
     return true;
 }
 
+// The destroyed creature the combat-damage box explains: while the box says it is destroyed, a half-size copy
+// midway between its place and the learner's graveyard shows where it must go.
+void DrawCreatureOnItsWay(const CardActor& card, const RasterRect& rect)
+{
+    if (!GetTurnAdviceState().flying || &card != GetCardMoveState().damageBoxCreature || !card.IsExitMoveBackward())
+        return;
+    RasterRect pile;
+    GetGameDisplay()->GetPlayerGraveyardRect(pile, false);
+    const int width = (rect.right - rect.left) / 2;
+    const int height = (rect.bottom - rect.top) / 2;
+    const int centreX = ((rect.left + rect.right) / 2 + (pile.left + pile.right) / 2) / 2;
+    const int centreY = ((rect.top + rect.bottom) / 2 + (pile.top + pile.bottom) / 2) / 2;
+    DrawFace(card.m_Texture,
+             RasterRect{centreX - width / 2, centreY - height / 2, centreX - width / 2 + width,
+                        centreY - height / 2 + height},
+             CARRIED_CARD_DEPTH);
+}
+
 void DrawPhysicalCard(CardActor* card, float depth)
 {
     const GameDisplay& display = *GetGameDisplay();
@@ -370,6 +389,7 @@ void DrawPhysicalCard(CardActor* card, float depth)
         DrawSick(rect, depth);
     }
     DrawFrames(card, rect, depth, turned);
+    DrawCreatureOnItsWay(*card, rect);
     DrawPowerToughness(*card, width, height, depth);
     DrawCardStateLabels(*card, width, height, depth);
     s_State.drawn.push_back(TableCardDraw{card, x, y, depth, turned});
