@@ -4,6 +4,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/sound/VoiceQueue.h"
+#include "gamestate/PlayerActors.h"
 #include "lessons/DrawingHand.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "platform/Platform.h"
@@ -22,8 +23,15 @@ public:
     {
         if (m_Ended)
             return false;
-        if (!IsOnlineLesson())
-            LeaveTheTable();
+        if (!IsOnlineLesson()) {
+            if (m_CpuFirst < 0)
+                m_CpuFirst = LeaveTheTable();
+            // The player actors' first frames start the game, the learner's card to draw among it: who begins is
+            // said again once they have, as the full intro says it at its end.
+            if (!ArePlayersStarted())
+                return true;
+            SetFirstPlayer(m_CpuFirst);
+        }
         m_Ended = true;
         if (!IsOnlineLesson())
             RaiseTips();
@@ -81,7 +89,16 @@ private:
         return (plat::Rand() & 1) != 0 ? 1 : 0;
     }
 
-    static void LeaveTheTable()
+    static bool ArePlayersStarted()
+    {
+        const Actor* const human = GetHumanPlayerActor();
+        const Actor* const cpu = GetCpuPlayerActor();
+        return human != nullptr && cpu != nullptr && (human->m_Flags & ACTOR_FLAG_FIRST_FRAME) == 0 &&
+               (cpu->m_Flags & ACTOR_FLAG_FIRST_FRAME) == 0;
+    }
+
+    // Returns 1 when the CPU begins.
+    static int LeaveTheTable()
     {
         HoldOpeningHand();
         // At once: the runs that use this intro look only at what follows the deal.
@@ -90,6 +107,7 @@ private:
         const int cpuFirst = ChooseFirstPlayer();
         StopVoiceQueue();
         SetFirstPlayer(cpuFirst);
+        return cpuFirst;
     }
 
     static void RaiseTips()
@@ -103,6 +121,7 @@ private:
     }
 
     bool m_Ended = false;
+    int m_CpuFirst = -1;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
+#include "gamestate/Intro.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
@@ -116,7 +117,11 @@ std::string StillAt()
                 std::to_string(GetPlayerState(PLAYER_HUMAN)->GetLife()) + " box " + std::to_string(t->IsBoxShown()) +
                 (t->box != nullptr ? " kept" : "") + " drag " + std::to_string(t->dragState) + " hand " +
                 std::to_string(t->handStep);
-    return std::string(text) + more + token;
+    const std::string start = std::string("; intro ") + (IsIntroFinished() ? "finished" : "running") + ", first frames " +
+                              std::to_string(human != nullptr && (human->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0) +
+                              std::to_string(cpu != nullptr && (cpu->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0) +
+                              ", began " + std::to_string(s_bCpuStarted);
+    return std::string(text) + more + token + start;
 }
 
 // The moments of a game worth a look, each kept once when TESSEL_SAVE_FRAMES names a folder.
@@ -232,6 +237,9 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
                 result.faults.push_back(where + ": a pending card across the turn");
         }
         wasHumanTurn = s_HumanTurn;
+        // The player who begins skips the first turn's draw.
+        if (s_bCpuStarted == 0 && s_HumanTurn && s_HumanTurnCount == 1 && GetTableFlow().cardDrawnByHand != nullptr)
+            result.faults.push_back(where + ": the learner began and draws on the first turn");
         if (s_bCpuStarted == 1 && s_HumanTurn && IsLessonBoxShowing() &&
             GetLessonBox()->GetKindNumber() == KIND_DRAW_STEP && result.drawPrompts.count(s_HumanTurnCount) == 0)
             result.drawPrompts[s_HumanTurnCount] = GetLessonBox()->GetText();
