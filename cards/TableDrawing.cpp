@@ -23,6 +23,7 @@
 #include "gamestate/TurnFlags.h"
 #include "platform/Platform.h"
 #include "rules/BoardSteps.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 
@@ -560,10 +561,15 @@ void DrawPhysicalTable()
     for (CardActor* card : cards) {
         bool land = false;
         const bool libraryShown = !card->IsInLibrary() || card == flow.pendingSlots[1];
-        if ((card->GetTapState() == TAP_OFF_TABLE && card != flow.pendingSlots[1]) || card->IsExitMoveForward() ||
-            card->m_Arrived || card->IsHeld() || !libraryShown || !IsShownPhysical(card, land))
+        // A spell of the learner's countered on the stack never reached the table, yet must be dragged to the
+        // graveyard: it shows where it lies.
+        const bool counteredSpell = card->GetTapState() == TAP_OFF_TABLE && card->GetOwner() == PLAYER_HUMAN &&
+                                    card->IsExitMoveBackward() && IsCardPendingForOwner(card);
+        if ((card->GetTapState() == TAP_OFF_TABLE && card != flow.pendingSlots[1] && !counteredSpell) ||
+            card->IsExitMoveForward() || card->m_Arrived || card->IsHeld() || !libraryShown ||
+            !IsShownPhysical(card, land))
             continue;
-        const bool keepTarget = IsSpecialSlot(card) ||
+        const bool keepTarget = IsSpecialSlot(card) || counteredSpell ||
                                 (card->IsExitMoveBackward() && (IsCardInDelayedSet(card) || card->m_EasingStopped));
         if (!keepTarget) {
             MatSlot slot;

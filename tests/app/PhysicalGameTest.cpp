@@ -26,6 +26,7 @@
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "rules/Decks.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "gui/DialogManager.h"
@@ -121,7 +122,15 @@ std::string StillAt()
                               std::to_string(human != nullptr && (human->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0) +
                               std::to_string(cpu != nullptr && (cpu->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0) +
                               ", began " + std::to_string(s_bCpuStarted);
-    return std::string(text) + more + token + start;
+    std::string pending = "; pending " + std::to_string(CountPendingCards(PLAYER_HUMAN)) + ":";
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && IsCardPendingForOwner(card))
+            pending += " card " + std::to_string(card->GetId()) + " held " + std::to_string(card->IsHeld()) +
+                       " stack " + std::to_string(card->IsOnStack()) + " exit " + std::to_string(card->GetExitMove()) +
+                       " tap " + std::to_string(card->GetTapState()) + " at " +
+                       std::to_string(static_cast<int>(card->m_Position.x)) + "," +
+                       std::to_string(static_cast<int>(card->m_Position.y));
+    return std::string(text) + more + token + start + pending;
 }
 
 // The moments of a game worth a look, each kept once when TESSEL_SAVE_FRAMES names a folder.

@@ -7,6 +7,7 @@
 #include "gamestate/HandAnimationLists.h"
 #include "gamestate/TurnAdviceState.h"
 #include "rules/CombatLinks.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "tests/cards/TableBehaviourFixture.h"
@@ -436,6 +437,23 @@ TEST_F(TableDrawingTest, TheDestroyedCreatureIsShownOnItsWayToTheGraveyard)
     }
     GetTurnAdviceState().flying = false;
     GetCardMoveState().damageBoxCreature = nullptr;
+}
+
+// A spell of the learner's countered on the stack is off the table and pending for the graveyard: it shows where
+// it lies, with a window, so that it can be dragged there.
+TEST_F(TableDrawingTest, ACounteredSpellShowsWhereItLiesUntilBuried)
+{
+    CardActor* const spell = OnTable(m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+    spell->m_Position = Vector3{300.0f, 250.0f, 0.0f};
+    spell->m_TargetPoint = spell->m_Position;
+    ASSERT_TRUE(spell->LeavePlay(LEAVE_COUNTERED));
+    ASSERT_TRUE(IsCardPendingForOwner(spell));
+    RebuildCardWindows();
+    DrawPhysicalTable();
+    const TableCardDraw* const drawn = Drawn(spell);
+    ASSERT_NE(drawn, nullptr) << "the countered spell is not drawn";
+    EXPECT_EQ(GetCardWindowActor(GetGUIManager()->GetWindowAt(304, 254)), spell);
+    RemovePendingCard(spell);
 }
 
 TEST_F(TableDrawingTest, PhysicalTableCardsGetAWindowWhereTheyShow)
