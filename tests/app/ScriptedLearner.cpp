@@ -42,10 +42,11 @@ constexpr int KIND_MAIN1 = 4;
 constexpr int KIND_MAIN2 = 6;
 constexpr int KIND_PAYMENT = 8;
 constexpr int KIND_TOO_MANY_CARDS = 17;
-constexpr int KIND_END_OF_GAME = 18;
 constexpr int KIND_BLOCKS_ASSIGN = 24;
 constexpr int KIND_DAMAGE_PENDING = 30;
 constexpr int KIND_DAMAGE_RESULT = 31;
+constexpr int KIND_CREATURE_ADVICE = 21;
+constexpr int KIND_FIRST_TURN = 44;
 constexpr int KIND_LAND_ADVICE = 45;
 constexpr int KIND_ATTACK_DECLARE = 49;
 constexpr int HUMAN_UNTAP = 1;
@@ -323,7 +324,7 @@ bool ScriptedLearner::AnswerBalloon()
 bool ScriptedLearner::AnswerLessonBox()
 {
     const Messagebox* const box = ShownBox();
-    if (box == nullptr || box->GetAnswer() >= 0 || box->GetKindNumber() == KIND_END_OF_GAME)
+    if (box == nullptr || box->GetAnswer() >= 0)
         return false;
     return PressButton(ChooseButton(*box));
 }
@@ -541,8 +542,8 @@ bool ScriptedLearner::PlayCards()
         GetMistimedCard() != nullptr)
         return false;
     const int kind = ShownKind();
-    if (kind != -1 && kind != KIND_MAIN1 && kind != KIND_MAIN2 && kind != KIND_LAND_ADVICE && kind != 21 &&
-        kind != 44)
+    if (kind != -1 && kind != KIND_MAIN1 && kind != KIND_MAIN2 && kind != KIND_LAND_ADVICE &&
+        kind != KIND_CREATURE_ADVICE && kind != KIND_FIRST_TURN)
         return false;
     RasterRect area;
     GetGameDisplay()->GetPlayAreaRect(area);

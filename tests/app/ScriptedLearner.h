@@ -1,9 +1,10 @@
 // A scripted learner for the physical lesson. Each frame it looks at what a person sees (the card dialogs, the
-// lesson box with its kind and buttons, the opponent's balloon, the life token, the hand, the table) and acts only
-// by queuing mouse events: it answers every box, places its life token, untaps, draws by dragging the top card of
-// its library, drags a land and an affordable creature to the play area and taps the lands the payment box asks
-// for, attacks with the creatures a blocker would not kill, blocks when its creature survives or its life is at
-// stake, buries its dead creatures, discards down to seven and otherwise ends the turn.
+// lesson box with its kind and buttons, the opponent's balloon, the stack's prompt window, the life token, the hand,
+// the table) and acts only by queuing mouse events: it answers every box (the end-of-game box too), places and moves
+// its life token, untaps, draws by dragging the card on its library pile, drags a land and an affordable creature to
+// the play area and taps the lands the payment box asks for, attacks with the creatures a blocker would not kill,
+// blocks when its creature survives or its life is at stake, buries its dead creatures, discards when asked and
+// otherwise ends the turn.
 #pragma once
 
 #include <map>
