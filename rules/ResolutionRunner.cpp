@@ -510,7 +510,8 @@ void PhysicalDrawDiscard(SpellStack& stack, Messagebox& window)
         return;
     case 2:
         if (!human) {
-            if (g_RulesLessonCalls.IsDrawHandAtRest == nullptr || g_RulesLessonCalls.IsDrawHandAtRest())
+            // Asking whether the drawing hand is busy steps it, as the CPU's land search does.
+            if (g_RulesLessonCalls.IsHandAnimationBusy == nullptr || !g_RulesLessonCalls.IsHandAnimationBusy())
                 stack.m_PausedWord = 3;
             return;
         }

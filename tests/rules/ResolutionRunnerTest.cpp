@@ -757,4 +757,25 @@ TEST_F(ResolutionRunnerTest, CpuSearchStepsTheDrawingHandUntilItDealsTheLand)
     EXPECT_FALSE(s_Dealt->IsHeld());
 }
 
+// The CPU's draw of a draw-and-discard waits for the drawing hand, which only the waiting steps.
+TEST_F(ResolutionRunnerTest, CpuDrawStepsTheDrawingHandUntilItHasDealt)
+{
+    SetMode(2);
+    Library(Cpu(), {BEAST_ID, CHARM_ID});
+    CARD& spell = Spell(0, EFFECT_DRAWDISCARD);
+    spell.m_SpellEffect.drawAmt = 1;
+    static int s_Steps = 0;
+    s_Steps = 0;
+    const RulesLessonCalls saved = g_RulesLessonCalls;
+    g_RulesLessonCalls.IsDrawHandAtRest = [] { return false; };
+    g_RulesLessonCalls.IsHandAnimationBusy = [] { return ++s_Steps < 3; };
+    Pause(spell, PLAYER_CPU, m_cpu);
+    SpellStack& stack = GetSpellStack();
+    for (int frame = 0; frame < 10 && stack.IsPaused(); ++frame)
+        Frame();
+    g_RulesLessonCalls = saved;
+    EXPECT_GE(s_Steps, 3) << "the draw stepped the drawing hand";
+    EXPECT_FALSE(stack.IsPaused()) << "the draw ended once the hand had dealt";
+}
+
 } // namespace
