@@ -1,7 +1,7 @@
 // Whole physical games in the real frame loop with the shipped data: the scripted learner against the CPU's
 // drivers, for every colour pair with two seeds (many more seeds when TESSEL_PHYSICAL_GAME_SEEDS gives a count).
-// A game ends with the end-of-game box or with both players lost, or stands still (reported with its place); it
-// keeps the rules' invariants at every frame and leaves no pending card pointer set across a turn; the same seed replays the same game. Each case prints its
+// Every game ends with the end-of-game box or with both players lost (a game that stands still is reported with
+// its place); it keeps the rules' invariants at every frame and leaves no pending card pointer set across a turn; the same seed replays the same game. Each case prints its
 // games' table. With TESSEL_SAVE_FRAMES the moments of one game are kept at 800x600 and 1024x768.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
@@ -149,6 +149,7 @@ public:
         Want(kind == 45, "firstland");
         Want(kind == 8, "payment");
         Want(balloonKind == 58 && CountBlockingCreatures(), "blocked");
+        Want(kind == 24 && CountBlockingCreatures(), "blocking");
         Want(kind == 30 || kind == 31, "damage");
         Want(kind == 18, "endofgame");
         if (!m_Pending.empty())
@@ -177,7 +178,7 @@ private:
             return;
         // A box is kept some frames after it came up, once its text is laid out and drawn.
         int& seen = m_Seen[name];
-        if (++seen == 20)
+        if (++seen == 5)
             m_Pending = name;
     }
     std::string m_Prefix;
@@ -359,18 +360,10 @@ std::u16string Text(const char16_t* key)
     return text != nullptr ? text : u"";
 }
 
-// Whether every game must end; until the learner and the drivers carry every game through, the games that stand
-// still are reported in the table and TESSEL_PHYSICAL_GAMES_MUST_END makes them fail.
-bool GamesMustEnd()
-{
-    return std::getenv("TESSEL_PHYSICAL_GAMES_MUST_END") != nullptr;
-}
-
 void ExpectEnded(const GameResult& r)
 {
     EXPECT_GE(r.humanTurns + r.cpuTurns, 1) << "the game gets past the deal into its turns";
-    if (GamesMustEnd())
-        EXPECT_NE(r.end, "still") << r.stillAt;
+    EXPECT_NE(r.end, "still") << r.stillAt;
     EXPECT_LT(r.frames, MAX_FRAMES);
     EXPECT_TRUE(r.faults.empty()) << r.faults.front();
     // Mode 1 after a CPU start: turns 1-2 the first text, 3-4 the second, then the plain draw-phase text.
