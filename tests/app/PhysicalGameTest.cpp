@@ -1,8 +1,9 @@
 // Whole physical games in the real frame loop with the shipped data: the scripted learner against the CPU's
 // drivers, for every colour pair with two seeds (many more seeds when TESSEL_PHYSICAL_GAME_SEEDS gives a count).
 // Every game ends with the end-of-game box or with both players lost (a game that stands still is reported with
-// its place); it keeps the rules' invariants at every frame and leaves no pending card pointer set across a turn; the same seed replays the same game. Each case prints its
-// games' table. With TESSEL_SAVE_FRAMES the moments of one game are kept at 800x600 and 1024x768.
+// its place); it keeps the rules' invariants at every frame and leaves no pending card pointer set across a turn;
+// the same seed replays the same game. Each case prints its games' table. With TESSEL_SAVE_FRAMES the moments of
+// one game are kept at 800x600 and 1024x768.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/rules/RulesGame.h"
