@@ -4,7 +4,6 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/sound/VoiceQueue.h"
-#include "gamestate/PlayerActors.h"
 #include "lessons/DrawingHand.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "platform/Platform.h"
@@ -23,15 +22,8 @@ public:
     {
         if (m_Ended)
             return false;
-        if (!IsOnlineLesson()) {
-            if (m_CpuFirst < 0)
-                m_CpuFirst = LeaveTheTable();
-            // The player actors' first frames start the game, the learner's card to draw among it: who begins is
-            // said again once they have, as the full intro says it at its end.
-            if (!ArePlayersStarted())
-                return true;
-            SetFirstPlayer(m_CpuFirst);
-        }
+        if (!IsOnlineLesson())
+            LeaveTheTable();
         m_Ended = true;
         if (!IsOnlineLesson())
             RaiseTips();
@@ -89,16 +81,7 @@ private:
         return (plat::Rand() & 1) != 0 ? 1 : 0;
     }
 
-    static bool ArePlayersStarted()
-    {
-        const Actor* const human = GetHumanPlayerActor();
-        const Actor* const cpu = GetCpuPlayerActor();
-        return human != nullptr && cpu != nullptr && (human->m_Flags & ACTOR_FLAG_FIRST_FRAME) == 0 &&
-               (cpu->m_Flags & ACTOR_FLAG_FIRST_FRAME) == 0;
-    }
-
-    // Returns 1 when the CPU begins.
-    static int LeaveTheTable()
+    static void LeaveTheTable()
     {
         HoldOpeningHand();
         // At once: the runs that use this intro look only at what follows the deal.
@@ -107,7 +90,6 @@ private:
         const int cpuFirst = ChooseFirstPlayer();
         StopVoiceQueue();
         SetFirstPlayer(cpuFirst);
-        return cpuFirst;
     }
 
     static void RaiseTips()
@@ -121,7 +103,6 @@ private:
     }
 
     bool m_Ended = false;
-    int m_CpuFirst = -1;
 };
 
 } // namespace

@@ -300,9 +300,9 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         result.stillAt = StillAt() + (result.faults.empty() ? " (frame limit)" : " (" + result.faults.front() + ")");
     }
     result.boxes = learner.Answered();
-    std::printf("game mode %d colours %d/%d seed %u: %s%s%s, %d frames, %d turns, lands %d, creatures %d, "
+    std::printf("game mode %d colours %d/%d seed %u, %s began: %s%s%s, %d frames, %d turns, lands %d, creatures %d, "
                 "attackers %d, blockers %d, discards %d, burials %d%s%s\n",
-                mode, first, second, seed, result.end.c_str(), result.how.empty() ? "" : " by ", result.how.c_str(),
+                mode, first, second, seed, s_bCpuStarted == 1 ? "CPU" : "learner", result.end.c_str(), result.how.empty() ? "" : " by ", result.how.c_str(),
                 result.frames, result.humanTurns + result.cpuTurns, learner.LandsPlayed(), learner.SpellsPlayed(),
                 learner.AttackersDeclared(), learner.BlockersDeclared(), learner.Discards(), learner.Burials(),
                 result.stillAt.empty() ? "" : " at ", result.stillAt.c_str());
