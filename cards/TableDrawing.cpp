@@ -13,6 +13,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/scene/ScriptParser.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/HandAnimationLists.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PlayerActors.h"
@@ -22,6 +23,7 @@
 #include "gamestate/TurnFlags.h"
 #include "platform/Platform.h"
 #include "rules/BoardSteps.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
@@ -333,6 +335,24 @@ bool DrawCardInDemoHand(const CardActor* card, int& width, int& height, float de
     return true;
 }
 
+// The destroyed creature the combat-damage box explains: while the box says it is destroyed, a half-size copy
+// midway between its place and the learner's graveyard shows where it must go.
+void DrawCreatureOnItsWay(const CardActor& card, const RasterRect& rect)
+{
+    if (!GetTurnAdviceState().flying || &card != GetCardMoveState().damageBoxCreature || !card.IsExitMoveBackward())
+        return;
+    RasterRect pile;
+    GetGameDisplay()->GetPlayerGraveyardRect(pile, false);
+    const int width = (rect.right - rect.left) / 2;
+    const int height = (rect.bottom - rect.top) / 2;
+    const int centreX = ((rect.left + rect.right) / 2 + (pile.left + pile.right) / 2) / 2;
+    const int centreY = ((rect.top + rect.bottom) / 2 + (pile.top + pile.bottom) / 2) / 2;
+    DrawFace(card.m_Texture,
+             RasterRect{centreX - width / 2, centreY - height / 2, centreX - width / 2 + width,
+                        centreY - height / 2 + height},
+             CARRIED_CARD_DEPTH);
+}
+
 void DrawPhysicalCard(CardActor* card, float depth)
 {
     const GameDisplay& display = *GetGameDisplay();
@@ -379,6 +399,7 @@ void DrawPhysicalCard(CardActor* card, float depth)
         DrawSick(rect, depth);
     }
     DrawFrames(card, rect, depth, turned);
+    DrawCreatureOnItsWay(*card, rect);
     DrawPowerToughness(*card, width, height, depth);
     DrawCardStateLabels(*card, width, height, depth);
     s_State.drawn.push_back(TableCardDraw{card, x, y, depth, turned});
@@ -554,11 +575,16 @@ void DrawPhysicalTable()
         // takes it back: it must show, and have its window for the press that picks it up.
         const bool parked =
             std::find(flow.pendingSlots.begin(), flow.pendingSlots.end(), card) != flow.pendingSlots.end();
-        const bool offTable = card->GetTapState() == TAP_OFF_TABLE && !parked && !IsSpellOnItsWay(card);
+        // A spell of the learner's countered on the stack never reached the table, yet must be dragged to the
+        // graveyard: it shows where it lies.
+        const bool counteredSpell = card->GetTapState() == TAP_OFF_TABLE && card->GetOwner() == PLAYER_HUMAN &&
+                                    card->IsExitMoveBackward() && IsCardPendingForOwner(card);
+        const bool offTable =
+            card->GetTapState() == TAP_OFF_TABLE && !parked && !IsSpellOnItsWay(card) && !counteredSpell;
         if (offTable || card->IsExitMoveForward() || card->m_Arrived || card->IsHeld() || !libraryShown ||
             !IsShownPhysical(card, land))
             continue;
-        const bool keepTarget = IsSpecialSlot(card) ||
+        const bool keepTarget = IsSpecialSlot(card) || counteredSpell ||
                                 (card->IsExitMoveBackward() && (IsCardInDelayedSet(card) || card->m_EasingStopped));
         if (!keepTarget) {
             MatSlot slot;

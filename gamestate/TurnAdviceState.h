@@ -37,10 +37,8 @@ struct TurnAdviceState {
     int discardHandSize = -1;
     // The learner's turn the per-turn words above belong to.
     int adviceTurn = -1;
-    // The creature the combat-damage box explains (kind 31) and the damage it took; while flying is set the
-    // destroyed creature is drawn on its way to the graveyard.
-    const CardActor* flyingCard = nullptr;
-    int combatBoxDamage = 0;
+    // Set while the destroyed creature of the combat-damage box (kind 31; its creature and damage are the combat
+    // advice's record) is drawn on its way to the graveyard.
     bool flying = false;
 };
 

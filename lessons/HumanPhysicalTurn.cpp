@@ -23,6 +23,7 @@
 #include "lessons/PhysicalBlocks.h"
 #include "lessons/PhysicalLesson.h"
 #include "lessons/TableFlow.h"
+#include "lessons/UntapDrawPrompts.h"
 #include "lessons/TurnAdvice.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
@@ -82,7 +83,8 @@ void StartGame(Actor* actor)
     human.m_NextDrawIndex = OPENING_HAND;
     human.SetLife(STARTING_LIFE, true);
     human.SetDisplayedLife(STARTING_LIFE);
-    human.m_CardsToDraw = 1;
+    // An intro that already said the learner begins leaves no card to draw: the player who begins skips the draw.
+    human.m_CardsToDraw = s_bCpuStarted == 0 ? 0 : 1;
     ClearPlayerManaPool(PLAYER_HUMAN);
     actor->m_Flags &= ~ACTOR_FLAG_FIRST_FRAME;
     actor->SetState(0);

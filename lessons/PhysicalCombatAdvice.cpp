@@ -8,6 +8,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
@@ -588,7 +589,9 @@ bool ShowBlockAdvice()
 bool AdviseDamageResult()
 {
     TurnAdviceState& advice = Advice();
-    const CardActor* const card = advice.flyingCard;
+    // The creature and the damage the combat advice put in the box.
+    const CombatResultCard record = GetCombatResultCard();
+    CardActor* const card = record.card;
     const bool pressed = ShownAnswer() >= 0;
     if (card == nullptr) {
         if (pressed)
@@ -597,8 +600,13 @@ bool AdviseDamageResult()
     }
     if (card->IsNotLeaving() && card->CanAct()) {
         if (pressed) {
-            advice.flyingCard = nullptr;
+            ClearCombatResultCard();
             UnregisterBox();
+            CardMoveState& moves = GetCardMoveState();
+            if (moves.survivingCreature != nullptr) {
+                moves.survivingCreature->m_Flags &= ~ACTOR_FLAG_HOLD_POSITION;
+                moves.survivingCreature = nullptr;
+            }
         }
         return false;
     }
@@ -607,9 +615,11 @@ bool AdviseDamageResult()
             return false;
         LessonBoxContent content;
         content.kind = KIND_DAMAGE_RESULT;
+        content.width = 300;
+        content.height = 200;
         content.builtText = FormatString(Text(u"PHYSDLG_BASIC_1ON1_ERROR_CreatureIsDestroyed"),
                                          {Name(card), IntToWString(card->GetStats().toughness),
-                                          IntToWString(advice.combatBoxDamage), DamageWord(advice.combatBoxDamage)});
+                                          IntToWString(record.damage), DamageWord(record.damage)});
         content.buttons = {u"STR_OK"};
         ShowLessonBox(content);
         advice.flying = true;
@@ -618,7 +628,7 @@ bool AdviseDamageResult()
         return false;
     }
     if (card->IsExitMoveForward() || !IsCardInCombatSet(card)) {
-        advice.flyingCard = nullptr;
+        ClearCombatResultCard();
         advice.flying = false;
         UnregisterBox();
     }
@@ -804,7 +814,7 @@ bool AdviseCombatDamage(int side)
     if (Messagebox* const note = GetShownLessonBox(KIND_DAMAGE_NOTE)) {
         if (note->GetAnswer() < 0)
             return false;
-        Advice().flyingCard = nullptr;
+        ClearCombatResultCard();
         UnregisterBox();
     }
     // A closed box is kept for reuse: only a shown one holds the damage step.

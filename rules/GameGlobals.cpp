@@ -86,7 +86,7 @@ void ForgetLessonWords(const Actor* actor)
         GetDemoCarry() = DemoCarry();
     TurnAdviceState& turnAdvice = GetTurnAdviceState();
     for (const CardActor** const word :
-         {&turnAdvice.lastSuggestedCreature, &turnAdvice.suggestedCreature, &turnAdvice.flyingCard})
+         {&turnAdvice.lastSuggestedCreature, &turnAdvice.suggestedCreature})
         if (static_cast<const Actor*>(*word) == actor)
             *word = nullptr;
     CpuPhysicalTurnWords& cpu = GetCpuPhysicalTurnWords();

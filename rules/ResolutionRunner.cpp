@@ -258,8 +258,11 @@ void SpellStack::OpenPromptWindow()
     m_DestroyArrowDrawn = false;
     m_PromptMode = 0;
     s_pSpentSorcery = nullptr;
-    if (s_pStackWindow == nullptr)
+    if (s_pStackWindow == nullptr) {
         s_pStackWindow = std::make_unique<Messagebox>(DIALOG_KIND_MESSAGEBOX);
+        // Without a width its text would be laid out a few pixels wide, a thin bar down the screen.
+        s_pStackWindow->SetScaledSize(300, 200);
+    }
 }
 
 void SpellStack::DeletePromptWindows()
@@ -507,7 +510,8 @@ void PhysicalDrawDiscard(SpellStack& stack, Messagebox& window)
         return;
     case 2:
         if (!human) {
-            if (g_RulesLessonCalls.IsDrawHandAtRest == nullptr || g_RulesLessonCalls.IsDrawHandAtRest())
+            // Asking whether the drawing hand is busy steps it, as the CPU's land search does.
+            if (g_RulesLessonCalls.IsHandAnimationBusy == nullptr || !g_RulesLessonCalls.IsHandAnimationBusy())
                 stack.m_PausedWord = 3;
             return;
         }
@@ -661,7 +665,7 @@ void PhysicalCpuSearch(SpellStack& stack, Messagebox& window)
         if (s_GameMode == 1 && stack.m_ResolvingCard->GetId() == CD_ZOLAKSAR) {
             window.Reset();
             window.ClearClickedButton();
-            SetPromptText(window, u"PHYS_BASIC_OPPSPELL_ZOLAKSAR", {});
+            SetPromptText(window, u"PHYS_BASIC_OPPSPELL_ZOLAKSAR", {NameOf(stack.m_ResolvingCard)});
             window.AutoSize();
             GetGameDisplay()->PlaceAdviceWindow(&window);
             stack.m_PromptMode = 1;
@@ -673,7 +677,9 @@ void PhysicalCpuSearch(SpellStack& stack, Messagebox& window)
             stack.EndResolution(true);
         return;
     case 2:
-        if ((g_RulesLessonCalls.IsDrawHandAtRest == nullptr || g_RulesLessonCalls.IsDrawHandAtRest()) &&
+        // Asking whether the drawing hand is busy also steps it: the CPU's turn driver does not while its spell
+        // resolves, and the hand would never deal the land.
+        if ((g_RulesLessonCalls.IsHandAnimationBusy == nullptr || !g_RulesLessonCalls.IsHandAnimationBusy()) &&
             land != nullptr) {
             land->SetHeld(false);
             stack.m_PausedWord = 3;
@@ -932,6 +938,8 @@ void ApplyWindowRequest(SpellStack& stack, Messagebox& window)
         window.AutoSize();
         if (!stack.IsLibraryListOpen())
             display.PlaceAdviceWindow(&window);
+        else
+            window.MoveTo(window.GetLeft(), stack.GetLibraryList()->GetBottom(), true);
         display.RegisterWindow(&window);
         stack.m_PromptMode = 0;
     } else if (stack.m_PromptMode == 2) {

@@ -1,37 +1,51 @@
 // Whole physical games in the real frame loop with the shipped data: the scripted learner against the CPU's
 // drivers, for every colour pair with two seeds (many more seeds when TESSEL_PHYSICAL_GAME_SEEDS gives a count).
-// A game ends with the end-of-game box, with both players lost, or stands still; where it stands still is
-// reported with the table of games. The same seed replays the same game.
+// Every game ends with the end-of-game box or with both players lost (a game that stands still is reported with
+// its place); it keeps the rules' invariants at every frame and leaves no pending card pointer set across a turn;
+// the same seed replays the same game. Each case prints its games' table. With TESSEL_SAVE_FRAMES the moments of
+// one game are kept at 800x600 and 1024x768.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
+#include "tests/rules/RulesGame.h"
 
+#include "cards/LifeToken.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
+#include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
+#include "gamestate/Intro.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gui/Messagebox.h"
+#include "gui/WordBalloon.h"
+#include "cards/CardActor.h"
+#include "rules/BoardQueries.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "rules/Decks.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+#include "gui/DialogManager.h"
+#include "rules/TableSelection.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int MAX_FRAMES = 20000;
+constexpr int MAX_FRAMES = 60000;
 // A game in which nothing moves for this many frames stands still.
-constexpr int STILL_FRAMES = 400;
+constexpr int STILL_FRAMES = 600;
 
 struct GameResult {
     int mode = 0;
@@ -42,11 +56,20 @@ struct GameResult {
     int cpuTurns = 0;
     // "human", "cpu", "both lost" or "still".
     std::string end;
+    // How the loser lost: "damage" or "decking".
+    std::string how;
     std::string stillAt;
     std::map<int, int> boxes;
     std::vector<int> trace;
-    // The learner's first draw-step prompt after a CPU start, by its text.
-    std::u16string firstDrawPrompt;
+    std::vector<std::string> faults;
+    // The draw-step prompt's text by the learner's turn number, when the CPU began.
+    std::map<int, std::u16string> drawPrompts;
+};
+
+struct GameCase {
+    int mode;
+    int first;
+    int second;
 };
 
 class PhysicalGameTest : public test::AppFixture {
@@ -59,8 +82,12 @@ protected:
     }
 };
 
-void Tick()
+class PhysicalGamePairTest : public PhysicalGameTest, public testing::WithParamInterface<GameCase> {};
+
+void Tick(bool draw = false)
 {
+    if (draw)
+        GetRaster()->Invalidate();
     plat::headless::AdvanceTime(17);
     test::TickOnce();
 }
@@ -69,15 +96,98 @@ std::string StillAt()
 {
     const Actor* const human = GetHumanPlayerActor();
     const Actor* const cpu = GetCpuPlayerActor();
-    char text[160];
-    std::snprintf(text, sizeof text, "%s turn, learner step %d, CPU step %d, box %d, drawn card in flight %d",
-                  s_HumanTurn ? "learner's" : "CPU's", human != nullptr ? human->GetState() : -1,
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%s turn %d, learner step %d, CPU step %d, box %d answered %d, balloon %d, drawn card in flight %d",
+                  s_HumanTurn ? "learner's" : "CPU's", s_HumanTurnCount, human != nullptr ? human->GetState() : -1,
                   cpu != nullptr ? cpu->GetState() : -1, IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1,
+                  IsLessonBoxShowing() ? GetLessonBox()->GetAnswer() : -9, GetCpuTurnBalloon() != nullptr ? GetCpuTurnBalloon()->GetKindNumber() : -1,
                   GetTableFlow().cardDrawnByHand != nullptr ? 1 : 0);
-    return text;
+    const SpellStack& stack = GetSpellStack();
+    char more[200];
+    std::snprintf(more, sizeof more,
+                  "; stack %d window %d buttons %d mode %d state %d prompt %d/%d countdown %d active %d paused %d/%d; "
+                  "dialogs shown %d/%d queued %d/%d",
+                  stack.GetCount(), stack.IsWindowUp(),
+                  stack.GetWindow() != nullptr ? stack.GetWindow()->GetButtonCount() : -1, stack.GetPromptMode(), stack.m_State, stack.m_PromptState, stack.m_PromptCode, stack.m_Countdown,
+                  stack.IsActive(), stack.m_ResolutionPaused, stack.m_PausedWord, IsPriorityDialogShown(),
+                  IsNormalDialogShown(), HasPriorityDialogQueued(), HasNormalDialogQueued());
+    std::string token;
+    if (const LifeToken* const t = GetLifeToken(PLAYER_HUMAN); t != nullptr && t->actor != nullptr)
+        token = "; token state " + std::to_string(t->actor->GetState()) + " at " +
+                std::to_string(GetLifeAtTokenRect(PLAYER_HUMAN, t->rect)) + " life " +
+                std::to_string(GetPlayerState(PLAYER_HUMAN)->GetLife()) + " box " + std::to_string(t->IsBoxShown()) +
+                (t->box != nullptr ? " kept" : "") + " drag " + std::to_string(t->dragState) + " hand " +
+                std::to_string(t->handStep);
+    const std::string start = std::string("; intro ") + (IsIntroFinished() ? "finished" : "running") + ", first frames " +
+                              std::to_string(human != nullptr && (human->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0) +
+                              std::to_string(cpu != nullptr && (cpu->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0) +
+                              ", began " + std::to_string(s_bCpuStarted);
+    std::string pending = "; pending " + std::to_string(CountPendingCards(PLAYER_HUMAN)) + ":";
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && IsCardPendingForOwner(card))
+            pending += " card " + std::to_string(card->GetId()) + " held " + std::to_string(card->IsHeld()) +
+                       " stack " + std::to_string(card->IsOnStack()) + " exit " + std::to_string(card->GetExitMove()) +
+                       " tap " + std::to_string(card->GetTapState()) + " at " +
+                       std::to_string(static_cast<int>(card->m_Position.x)) + "," +
+                       std::to_string(static_cast<int>(card->m_Position.y));
+    return std::string(text) + more + token + start + pending;
 }
 
-GameResult PlayGame(int mode, int first, int second, unsigned seed)
+// The moments of a game worth a look, each kept once when TESSEL_SAVE_FRAMES names a folder.
+class MomentSaver {
+public:
+    explicit MomentSaver(const std::string& prefix) : m_Prefix(prefix) {}
+    // Before the frame: whether the coming frame should be drawn and kept.
+    void Look()
+    {
+        m_Pending.clear();
+        const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
+        const WordBalloon* const balloon = GetCpuTurnBalloon();
+        const int balloonKind =
+            balloon != nullptr && GetGameDisplay()->IsWindowRegistered(balloon) ? balloon->GetKindNumber() : -1;
+        Want(kind == KIND_DRAW_STEP, "drawstep");
+        Want(kind == 45, "firstland");
+        Want(kind == 8, "payment");
+        Want(balloonKind == 58 && CountBlockingCreatures(), "blocked");
+        Want(kind == 24 && CountBlockingCreatures(), "blocking");
+        Want(kind == 30 || kind == 31, "damage");
+        Want(kind == 18, "endofgame");
+        if (!m_Pending.empty())
+            GetRaster()->Invalidate();
+    }
+    void Keep()
+    {
+        const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
+        if (folder == nullptr || m_Pending.empty())
+            return;
+        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/" + m_Prefix + m_Pending +
+                                                                        ".bmp");
+    }
+
+private:
+    static bool CountBlockingCreatures()
+    {
+        for (const CardActor* const card : GetCardActors())
+            if (card->GetBlockedAttacker() != nullptr)
+                return true;
+        return false;
+    }
+    void Want(bool now, const char* name)
+    {
+        if (std::getenv("TESSEL_SAVE_FRAMES") == nullptr || !now || !m_Pending.empty())
+            return;
+        // A box is kept some frames after it came up, once its text is laid out and drawn.
+        int& seen = m_Seen[name];
+        if (++seen == 5)
+            m_Pending = name;
+    }
+    std::string m_Prefix;
+    std::string m_Pending;
+    std::map<std::string, int> m_Seen;
+};
+
+GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver* saver = nullptr)
 {
     GameResult result;
     result.mode = mode;
@@ -93,25 +203,57 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed)
     plat::SeedRand(seed);
     ResetTable(mode);
     test::ScriptedLearner learner;
-    std::tuple<int, int, int, int, bool> last{};
+    std::tuple<int, int, int, int, bool, int, int> last{};
     int still = 0;
     bool wasHumanTurn = false;
+    bool begun = false;
     for (int frame = 0; frame < MAX_FRAMES; ++frame) {
         learner.Step();
+        if (saver != nullptr)
+            saver->Look();
         Tick();
+        if (saver != nullptr)
+            saver->Keep();
         result.frames = frame + 1;
         const Actor* const human = GetHumanPlayerActor();
         const Actor* const cpu = GetCpuPlayerActor();
         if (human == nullptr || cpu == nullptr)
             continue;
-        if (s_HumanTurn && !wasHumanTurn)
-            ++result.humanTurns;
-        if (!s_HumanTurn && wasHumanTurn)
-            ++result.cpuTurns;
+        const std::string where = "frame " + std::to_string(frame);
+        if (s_HumanTurn || s_CpuTurn)
+            begun = true;
+        if (begun) {
+            std::vector<std::string> faults;
+            rulesgame::CheckTable(where.c_str(), faults);
+            // The physical lesson has one place more: a card put down for its payment is off the table and the
+            // stack until it is paid.
+            const CardActor* const paid = GetTableSelection().pendingSpell != nullptr
+                                              ? GetTableSelection().pendingSpell
+                                              : GetTableFlow().castingCard;
+            const std::string inPayment =
+                paid != nullptr ? where + ": card " + std::to_string(paid->GetId()) + " in 0 places" : "";
+            // So has the land the CPU's search found, between its hand and the table while the hand sets it down.
+            const CardActor* const searched = GetSpellStack().m_ResolvingTargetCard;
+            const std::string inSearch =
+                searched != nullptr ? where + ": card " + std::to_string(searched->GetId()) + " in 0 places" : "";
+            for (std::string& fault : faults)
+                if (fault != inPayment && fault != inSearch)
+                    result.faults.push_back(std::move(fault));
+        }
+        if (s_HumanTurn != wasHumanTurn) {
+            (s_HumanTurn ? result.humanTurns : result.cpuTurns) += 1;
+            // The pending cards belong to one turn.
+            if (GetTableFlow().cardDrawnByHand != nullptr || GetCardBeingPaid() != nullptr ||
+                GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr)
+                result.faults.push_back(where + ": a pending card across the turn");
+        }
         wasHumanTurn = s_HumanTurn;
-        if (result.firstDrawPrompt.empty() && s_bCpuStarted == 1 && IsLessonBoxShowing() &&
-            GetLessonBox()->GetKindNumber() == KIND_DRAW_STEP)
-            result.firstDrawPrompt = GetLessonBox()->GetText();
+        // The player who begins skips the first turn's draw.
+        if (s_bCpuStarted == 0 && s_HumanTurn && s_HumanTurnCount == 1 && GetTableFlow().cardDrawnByHand != nullptr)
+            result.faults.push_back(where + ": the learner began and draws on the first turn");
+        if (s_bCpuStarted == 1 && s_HumanTurn && IsLessonBoxShowing() &&
+            GetLessonBox()->GetKindNumber() == KIND_DRAW_STEP && result.drawPrompts.count(s_HumanTurnCount) == 0)
+            result.drawPrompts[s_HumanTurnCount] = GetLessonBox()->GetText();
         const PlayerState& h = *GetPlayerState(PLAYER_HUMAN);
         const PlayerState& c = *GetPlayerState(PLAYER_CPU);
         if (h.HasLost() && c.HasLost()) {
@@ -120,10 +262,22 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed)
         }
         if (IsLessonBoxShowing() && GetLessonBox()->GetKindNumber() == 18) {
             result.end = h.HasLost() ? "cpu" : "human";
+            const PlayerState& loser = h.HasLost() ? h : c;
+            result.how = loser.GetLife() <= 0 ? "damage" : "decking";
+            for (int i = 0; i < 30; ++i) {
+                if (saver != nullptr)
+                    saver->Look();
+                Tick();
+                if (saver != nullptr)
+                    saver->Keep();
+            }
             break;
         }
-        const std::tuple<int, int, int, int, bool> now{human->GetState(), cpu->GetState(), h.GetLife(), c.GetLife(),
-                                                        s_HumanTurn};
+        if (!result.faults.empty())
+            break;
+        const std::tuple<int, int, int, int, bool, int, int> now{
+            human->GetState(), cpu->GetState(), h.GetLife(), c.GetLife(), s_HumanTurn,
+            IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1, learner.Draws() + learner.Burials()};
         if (now != last) {
             result.trace.push_back(human->GetState() * 100 + cpu->GetState());
             last = now;
@@ -131,14 +285,27 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed)
         } else if (++still >= STILL_FRAMES) {
             result.end = "still";
             result.stillAt = StillAt();
+            if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES")) {
+                Tick(true);
+                plat::headless::SaveFrameBmp(plat::headless::LastFrame(),
+                                             std::string(folder) + "/physical-still-" + std::to_string(mode) + "-" +
+                                                 std::to_string(first) + std::to_string(second) + "-" +
+                                                 std::to_string(seed) + ".bmp");
+            }
             break;
         }
     }
     if (result.end.empty()) {
         result.end = "still";
-        result.stillAt = StillAt() + " (frame limit)";
+        result.stillAt = StillAt() + (result.faults.empty() ? " (frame limit)" : " (" + result.faults.front() + ")");
     }
     result.boxes = learner.Answered();
+    std::printf("game mode %d colours %d/%d seed %u, %s began: %s%s%s, %d frames, %d turns, lands %d, creatures %d, "
+                "attackers %d, blockers %d, discards %d, burials %d%s%s\n",
+                mode, first, second, seed, s_bCpuStarted == 1 ? "CPU" : "learner", result.end.c_str(), result.how.empty() ? "" : " by ", result.how.c_str(),
+                result.frames, result.humanTurns + result.cpuTurns, learner.LandsPlayed(), learner.SpellsPlayed(),
+                learner.AttackersDeclared(), learner.BlockersDeclared(), learner.Discards(), learner.Burials(),
+                result.stillAt.empty() ? "" : " at ", result.stillAt.c_str());
     ResetTable(0);
     Tick();
     return result;
@@ -154,7 +321,6 @@ void PrintTable(const std::vector<GameResult>& results)
     int turns = 0;
     const GameResult* longest = nullptr;
     std::map<int, int> boxes;
-    std::map<std::string, int> stillPlaces;
     for (const GameResult& r : results) {
         humanWins += r.end == "human";
         cpuWins += r.end == "cpu";
@@ -166,8 +332,6 @@ void PrintTable(const std::vector<GameResult>& results)
             longest = &r;
         for (const auto& [kind, count] : r.boxes)
             boxes[kind] += count;
-        if (r.end == "still")
-            ++stillPlaces[r.stillAt];
     }
     std::printf("games %zu, turns %d, frames %ld, learner won %d, CPU won %d, both lost %d, stood still %d\n",
                 results.size(), turns, frames, humanWins, cpuWins, bothLost, still);
@@ -179,8 +343,6 @@ void PrintTable(const std::vector<GameResult>& results)
     for (const auto& [kind, count] : boxes)
         std::printf(" %d:%d", kind, count);
     std::printf("\n");
-    for (const auto& [place, count] : stillPlaces)
-        std::printf("stood still %d times at: %s\n", count, place.c_str());
 }
 
 unsigned SeedCount()
@@ -193,37 +355,91 @@ unsigned SeedCount()
     return 2;
 }
 
-TEST_F(PhysicalGameTest, TheScriptedLearnerPlaysEveryColourPairInBothModes)
+std::u16string Text(const char16_t* key)
 {
+    const char16_t* const text = GetString(key);
+    return text != nullptr ? text : u"";
+}
+
+void ExpectEnded(const GameResult& r)
+{
+    EXPECT_GE(r.humanTurns + r.cpuTurns, 1) << "the game gets past the deal into its turns";
+    EXPECT_NE(r.end, "still") << r.stillAt;
+    EXPECT_LT(r.frames, MAX_FRAMES);
+    EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+    // Mode 1 after a CPU start: turns 1-2 the first text, 3-4 the second, then the plain draw-phase text.
+    if (r.mode == 1) {
+        for (const auto& [turn, text] : r.drawPrompts) {
+            const char16_t* const key = turn <= 2   ? u"PHYSDLG_BASIC_DrawStep1"
+                                        : turn <= 4 ? u"PHYSDLG_BASIC_DrawStep2"
+                                                    : u"PHYSDLG_DrawPhase";
+            EXPECT_EQ(text, Text(key)) << "turn " << turn;
+        }
+    }
+}
+
+TEST_P(PhysicalGamePairTest, EveryGameEnds)
+{
+    const GameCase c = GetParam();
     std::vector<GameResult> results;
     const unsigned seeds = SeedCount();
-    RunInside([&results, seeds] {
-        for (const int mode : {1, 2}) {
-            for (int first = 0; first < 5; ++first) {
-                for (int second = first + 1; second < 5; ++second) {
-                    for (unsigned seed = 1; seed <= seeds; ++seed) {
-                        SCOPED_TRACE(testing::Message() << "mode " << mode << " colours " << first << "/" << second
-                                                        << " seed " << seed);
-                        GameResult r = PlayGame(mode, first, second, seed);
-                        // Every game gets past the deal into the turns, the CPU's first turn included.
-                        EXPECT_GE(r.humanTurns + r.cpuTurns, 1);
-                        EXPECT_LT(r.frames, MAX_FRAMES) << "a game ends or stands still within its frames";
-                        if (mode == 1 && !r.firstDrawPrompt.empty()) {
-                            const char16_t* const first = GetString(u"PHYSDLG_BASIC_DrawStep1");
-                            EXPECT_EQ(r.firstDrawPrompt, std::u16string(first != nullptr ? first : u""))
-                                << "turns 1-2 after a CPU start";
-                        }
-                        results.push_back(std::move(r));
-                    }
-                }
-            }
+    RunInside([&results, seeds, c] {
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << " colours " << c.first << "/" << c.second
+                                            << " seed " << seed);
+            GameResult r = PlayGame(c.mode, c.first, c.second, seed);
+            ExpectEnded(r);
+            results.push_back(std::move(r));
         }
-        // The same seed replays the same game.
-        const GameResult again = PlayGame(1, 0, 1, 1);
-        EXPECT_EQ(again.trace, results.front().trace);
-        EXPECT_EQ(again.frames, results.front().frames);
     });
     PrintTable(results);
 }
+
+std::vector<GameCase> AllPairs()
+{
+    std::vector<GameCase> cases;
+    for (const int mode : {1, 2})
+        for (int first = 0; first < 5; ++first)
+            for (int second = first + 1; second < 5; ++second)
+                cases.push_back({mode, first, second});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPair, PhysicalGamePairTest, testing::ValuesIn(AllPairs()),
+                         [](const testing::TestParamInfo<GameCase>& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "Colours" +
+                                    std::to_string(info.param.first) + std::to_string(info.param.second);
+                         });
+
+TEST_F(PhysicalGameTest, TheSameSeedReplaysTheSameGame)
+{
+    RunInside([] {
+        const GameResult first = PlayGame(1, 0, 3, 2);
+        const GameResult again = PlayGame(1, 0, 3, 2);
+        ExpectEnded(first);
+        EXPECT_EQ(again.trace, first.trace);
+        EXPECT_EQ(again.frames, first.frames);
+        EXPECT_EQ(again.end, first.end);
+    });
+}
+
+// One game at each size; its moments are kept when TESSEL_SAVE_FRAMES names a folder.
+class PhysicalGameSizeTest : public PhysicalGameTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PhysicalGameSizeTest, AGameEnds)
+{
+    const auto [width, height] = GetParam();
+    plat::headless::SetScreenMetrics({width, height, width, height});
+    RunInside([width] {
+        MomentSaver saver("physical-game-" + std::to_string(width) + "-");
+        ExpectEnded(PlayGame(1, 1, 2, 1, &saver));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, PhysicalGameSizeTest,
+                         testing::Values(std::pair{800, 600}, std::pair{1024, 768}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return "Width" + std::to_string(info.param.first);
+                         });
 
 } // namespace

@@ -3,22 +3,32 @@
 #include "tests/app/AppFixture.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardEnums.h"
+#include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
+#include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/CardSpecificDialog.h"
 #include "gui/DialogManager.h"
+#include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
+#include "rules/ManaPool.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
+
+#include <algorithm>
 
 namespace test {
 
@@ -26,6 +36,22 @@ namespace {
 
 // Frames the learner waits after a gesture before it looks again, as a person would read the answer.
 constexpr int LOOK_AGAIN_FRAMES = 6;
+
+// The lesson box kinds the learner answers in its own way.
+constexpr int KIND_MAIN1 = 4;
+constexpr int KIND_MAIN2 = 6;
+constexpr int KIND_PAYMENT = 8;
+constexpr int KIND_TOO_MANY_CARDS = 17;
+constexpr int KIND_BLOCKS_ASSIGN = 24;
+constexpr int KIND_DAMAGE_PENDING = 30;
+constexpr int KIND_DAMAGE_RESULT = 31;
+constexpr int KIND_CREATURE_ADVICE = 21;
+constexpr int KIND_FIRST_TURN = 44;
+constexpr int KIND_LAND_ADVICE = 45;
+constexpr int KIND_ATTACK_DECLARE = 49;
+constexpr int HUMAN_UNTAP = 1;
+constexpr int HUMAN_MAIN = 5;
+constexpr int HUMAN_ATTACK = 7;
 
 bool IsShown(const GUI_Window* window)
 {
@@ -42,30 +68,171 @@ bool Centre(const GUI_Window* window, int& x, int& y)
     return true;
 }
 
+void RectCentre(const RasterRect& rect, int& x, int& y)
+{
+    x = (rect.left + rect.right) / 2;
+    y = (rect.top + rect.bottom) / 2;
+}
+
+const Messagebox* ShownBox()
+{
+    return IsLessonBoxShowing() ? GetLessonBox() : nullptr;
+}
+
+int ShownKind()
+{
+    const Messagebox* const box = ShownBox();
+    return box != nullptr ? box->GetKindNumber() : -1;
+}
+
+int HumanStep()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    return human != nullptr ? human->GetState() : -1;
+}
+
+bool IsOnTable(const CardActor* card)
+{
+    return card->IsNotLeaving() && !card->IsHeld() && !card->IsInLibrary() && !card->IsOnStack();
+}
+
+std::vector<CardActor*> Cards(int owner)
+{
+    std::vector<CardActor*> cards;
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == owner)
+            cards.push_back(card);
+    return cards;
+}
+
+// A point of the card that no other window covers, the centre first; false when none shows.
+bool VisiblePoint(const CardActor* card, int& x, int& y)
+{
+    const GameDisplay* const display = GetGameDisplay();
+    GUI_Manager* const gui = GetGUIManager();
+    if (display == nullptr || gui == nullptr)
+        return false;
+    int width = 0;
+    int height = 0;
+    display->GetCardDrawSize(card, width, height, false);
+    const int left = static_cast<int>(card->m_Position.x);
+    const int top = static_cast<int>(card->m_Position.y);
+    const auto shows = [&](int px, int py) {
+        return px >= 0 && py >= 0 && px < display->m_Width && py < display->m_Height &&
+               GetCardWindowActor(gui->GetWindowAt(px, py)) == card;
+    };
+    if (shows(left + width / 2, top + height / 2)) {
+        x = left + width / 2;
+        y = top + height / 2;
+        return true;
+    }
+    for (int py = top + 4; py < top + height - 2; py += 6) {
+        for (int px = left + 4; px < left + width - 2; px += 6) {
+            if (shows(px, py)) {
+                x = px;
+                y = py;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool HasAssignedBlocker()
 {
-    for (const CardActor* const card : GetCardActors())
-        if (card->GetOwner() == PLAYER_HUMAN && card->GetBlockedAttacker() != nullptr)
+    for (const CardActor* const card : Cards(PLAYER_HUMAN))
+        if (card->GetBlockedAttacker() != nullptr)
             return true;
     return false;
 }
 
-// Which button a person would press: attack when the box offers it and a creature can, block when blocking is
-// done, otherwise the first enabled button, End Turn over Attack when nobody can attack.
+bool IsUntappedCreature(const CardActor* card)
+{
+    return IsOnTable(card) && card->GetCardType() == CT_CREATURE && card->CanAct() &&
+           card->GetTapState() != TAP_TAPPED;
+}
+
+// An attacker no untapped creature of the CPU could kill by blocking it.
+bool IsSafeAttacker(const CardActor* attacker)
+{
+    for (const CardActor* const blocker : Cards(PLAYER_CPU))
+        if (IsUntappedCreature(blocker) && CanBlockWith(blocker, GetCombatFlags(attacker)) &&
+            blocker->GetStats().power >= attacker->GetStats().toughness)
+            return false;
+    return true;
+}
+
+bool WantsToAttackWith(const CardActor* card)
+{
+    if (card->GetOwner() != PLAYER_HUMAN || !IsOnTable(card) || card->GetCardType() != CT_CREATURE ||
+        card->IsAttacking() || !IsAbleToAttack(card))
+        return false;
+    CardActor* mustAttack = nullptr;
+    return IsSafeAttacker(card) || (CountMustAttackCreatures(PLAYER_HUMAN, &mustAttack) != 0 && mustAttack == card);
+}
+
+bool WantsToAttack()
+{
+    for (const CardActor* const card : Cards(PLAYER_HUMAN))
+        if (WantsToAttackWith(card))
+            return true;
+    return false;
+}
+
+// Which button a person would press: attack when a creature would, block when blocking is done, otherwise the
+// first enabled button.
 int ChooseButton(const Messagebox& box)
 {
     const int count = box.GetButtonCount();
     const int kind = box.GetKindNumber();
     int choice = 0;
-    if (kind == 4 && count > 1)
-        choice = CountAbleAttackers(PLAYER_HUMAN) > 0 ? 0 : 1;
-    else if (kind == 24 && count > 1)
+    if (kind == KIND_MAIN1 && count > 1)
+        choice = WantsToAttack() ? 0 : 1;
+    else if (kind == KIND_BLOCKS_ASSIGN && count > 1)
         choice = HasAssignedBlocker() ? 0 : 1;
-    else if (kind == 49 && count > 1)
+    else if (kind == KIND_ATTACK_DECLARE && count > 1)
         choice = CountAttackingCreatures(PLAYER_HUMAN) > 0 ? 0 : 1;
     if (choice < count && box.IsButtonDisabled(choice))
         choice = choice == 0 ? 1 : 0;
+    if (choice < count && box.IsButtonDisabled(choice))
+        return -1;
     return choice < count ? choice : -1;
+}
+
+// The mana still owed: the cost less the pool, counter by counter, colours first; a spare colour in the pool pays
+// for generic.
+ManaCost Owed(const ManaCost& cost, const ManaCost& pool)
+{
+    ManaCost owed = cost;
+    int spare = 0;
+    for (int i = 1; i < 6; ++i) {
+        const int paid = std::min(owed.At(i), pool.At(i));
+        owed.At(i) -= paid;
+        spare += pool.At(i) - paid;
+    }
+    owed.generic = std::max(0, owed.generic - pool.generic - spare);
+    return owed;
+}
+
+// The mana the untapped lands would give, to tell whether a card could be paid for.
+ManaCost UntappedLandMana()
+{
+    ManaCost mana;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN))
+        if (IsOnTable(card) && card->IsLand() && card->GetTapState() != TAP_TAPPED)
+            mana.Add(GetManaProduction(*card));
+    return mana;
+}
+
+bool CanPay(const ManaCost& cost, const ManaCost& supply)
+{
+    int spare = 0;
+    for (int i = 1; i < 6; ++i) {
+        if (supply.At(i) < cost.At(i))
+            return false;
+        spare += supply.At(i) - cost.At(i);
+    }
+    return supply.generic + spare >= cost.generic;
 }
 
 } // namespace
@@ -83,6 +250,47 @@ void ScriptedLearner::Drag(int fromX, int fromY, int toX, int toY)
         m_Gesture.push_back({0, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6});
     m_Gesture.push_back({2, toX, toY});
     m_Next = 0;
+}
+
+bool ScriptedLearner::ClickCard(const CardActor* card)
+{
+    int x = 0;
+    int y = 0;
+    if (!VisiblePoint(card, x, y))
+        return false;
+    Click(x, y);
+    return true;
+}
+
+bool ScriptedLearner::DragCard(const CardActor* card, int toX, int toY)
+{
+    int x = 0;
+    int y = 0;
+    if (!VisiblePoint(card, x, y))
+        return false;
+    Drag(x, y, toX, toY);
+    return true;
+}
+
+bool ScriptedLearner::PressButton(int index)
+{
+    const Messagebox* const box = ShownBox();
+    int x = 0;
+    int y = 0;
+    if (box == nullptr || index < 0 || index >= box->GetButtonCount() || box->IsButtonDisabled(index) ||
+        !Centre(box->GetButton(index), x, y))
+        return false;
+    ++m_Answered[box->GetKindNumber()];
+    Click(x, y);
+    return true;
+}
+
+void ScriptedLearner::NoteTurn()
+{
+    if (s_HumanTurn && (!m_WasHumanTurn || s_HumanTurnCount != m_Turn))
+        m_Tried.clear();
+    m_WasHumanTurn = s_HumanTurn;
+    m_Turn = s_HumanTurnCount;
 }
 
 bool ScriptedLearner::AnswerDialog()
@@ -115,44 +323,261 @@ bool ScriptedLearner::AnswerBalloon()
 
 bool ScriptedLearner::AnswerLessonBox()
 {
-    if (!IsLessonBoxShowing())
+    const Messagebox* const box = ShownBox();
+    if (box == nullptr || box->GetAnswer() >= 0)
         return false;
-    const Messagebox& box = *GetLessonBox();
-    if (box.GetAnswer() >= 0)
-        return false;
-    const int button = ChooseButton(box);
-    int x = 0;
-    int y = 0;
-    if (button < 0 || !Centre(box.GetButton(button), x, y))
-        return false;
-    ++m_Answered[box.GetKindNumber()];
-    Click(x, y);
-    return true;
+    return PressButton(ChooseButton(*box));
 }
 
-bool ScriptedLearner::PlaceLifeToken()
+bool ScriptedLearner::PlaceLifeToken(bool misplaced)
 {
     const LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    if (token == nullptr || token->actor == nullptr || token->actor->GetState() != TOKEN_PLACING)
+    if (token == nullptr || token->actor == nullptr || !token->IsIdle())
         return false;
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, GetPlayerState(PLAYER_HUMAN)->GetLife());
+    const int state = token->actor->GetState();
+    const int life = WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife());
+    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
+    // The token waits to be placed, or its box (shown only while the token may move) asks for the new life; with
+    // nothing else to do, a token showing another life than its cell's is moved too.
+    const bool onWrongCell = GetLifeAtTokenRect(PLAYER_HUMAN, token->rect) != life;
+    if (state != TOKEN_PLACING && !(onWrongCell && (token->IsBoxShown() || misplaced)))
+        return false;
+    GUI_Manager* const gui = GetGUIManager();
+    if (misplaced && (gui == nullptr || gui->GetWindowAt((token->rect.left + token->rect.right) / 2,
+                                                         (token->rect.top + token->rect.bottom) / 2) != nullptr))
+        return false;
     Drag((token->rect.left + token->rect.right) / 2, (token->rect.top + token->rect.bottom) / 2,
          (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     return true;
 }
 
-// In the draw step the card waiting on the library pile is dragged down into the hand.
+// A card waiting on the library pile (the draw step's, or one a spell draws) is dragged down into the hand.
 bool ScriptedLearner::DrawCard()
 {
     const Actor* const human = GetHumanPlayerActor();
     const GameDisplay* const display = GetGameDisplay();
     const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
-    if (!s_HumanTurn || human == nullptr || human->GetState() != 2 || display == nullptr || drawn == nullptr)
+    if (human == nullptr || display == nullptr || drawn == nullptr)
         return false;
     const int x = static_cast<int>(drawn->m_Position.x) + 20;
     const int y = static_cast<int>(drawn->m_Position.y) + 20;
     ++m_Draws;
     Drag(x, y, display->m_Width / 2, display->m_Height - 40);
+    return true;
+}
+
+// The stack's prompt window: its button when it has one; when it asks the learner to discard, a card of the hand
+// goes to the graveyard.
+bool ScriptedLearner::AnswerStack()
+{
+    const SpellStack& stack = GetSpellStack();
+    const Messagebox* const window = stack.GetWindow();
+    if (!stack.IsWindowUp() || window == nullptr || window->IsHidden())
+        return false;
+    if (window->GetButtonCount() > 0) {
+        int x = 0;
+        int y = 0;
+        if (window->GetAnswer() >= 0 || window->IsButtonDisabled(0) || !Centre(window->GetButton(0), x, y))
+            return false;
+        ++m_Answered[-3];
+        Click(x, y);
+        return true;
+    }
+    const EffectSpec* const effect = stack.GetResolvingEffect();
+    if (effect == nullptr || effect->effectType != EFFECT_DRAWDISCARD || effect->discardAmt == 0 ||
+        stack.m_ResolvingTargetPlayer != GetHumanPlayerActor())
+        return false;
+    return DiscardOne();
+}
+
+// In the untap step every tapped card is clicked upright again.
+bool ScriptedLearner::Untap()
+{
+    if (!s_HumanTurn || HumanStep() != HUMAN_UNTAP)
+        return false;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN))
+        if (IsOnTable(card) && card->GetTapState() == TAP_TAPPED && ClickCard(card))
+            return true;
+    return false;
+}
+
+// The payment box asks for mana: a land giving a colour still owed, else any untapped land for generic; Done
+// once the pool covers the cost, Cancel when the lands cannot.
+bool ScriptedLearner::Pay()
+{
+    const Messagebox* const box = ShownBox();
+    if (box == nullptr || box->GetKindNumber() != KIND_PAYMENT || box->GetAnswer() >= 0)
+        return false;
+    const TableSelection& selection = GetTableSelection();
+    const CardActor* const card = selection.pendingSpell != nullptr ? selection.pendingSpell
+                                                                    : GetTableFlow().castingCard;
+    if (card == nullptr)
+        return PressButton(1);
+    const ManaCost owed = Owed(*card->GetManaCounters(), GetPlayerState(PLAYER_HUMAN)->m_ManaPool);
+    if (owed.Total() == 0)
+        return PressButton(0);
+    const CardActor* pick = nullptr;
+    for (const CardActor* const land : Cards(PLAYER_HUMAN)) {
+        if (!IsOnTable(land) || !land->IsLand() || land->GetTapState() == TAP_TAPPED)
+            continue;
+        const ManaCost& gives = GetManaProduction(*land);
+        bool colourOwed = false;
+        for (int i = 1; i < 6; ++i)
+            colourOwed = colourOwed || (gives.At(i) > 0 && owed.At(i) > 0);
+        if (colourOwed) {
+            pick = land;
+            break;
+        }
+        if (owed.generic > 0 && pick == nullptr)
+            pick = land;
+    }
+    if (pick != nullptr && ClickCard(pick))
+        return true;
+    m_Tried.insert(card);
+    return PressButton(1);
+}
+
+// Too many cards at the end of the turn: the dearest card of the hand goes to the graveyard.
+bool ScriptedLearner::Discard()
+{
+    return ShownKind() == KIND_TOO_MANY_CARDS && DiscardOne();
+}
+
+bool ScriptedLearner::DiscardOne()
+{
+    const CardActor* pick = nullptr;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN))
+        if (card->IsHeld() && !card->IsInLibrary() &&
+            (pick == nullptr || card->GetManaCounters()->Total() > pick->GetManaCounters()->Total()))
+            pick = card;
+    RasterRect grave;
+    GetGameDisplay()->GetPlayerGraveyardRect(grave, false);
+    int x = 0;
+    int y = 0;
+    RectCentre(grave, x, y);
+    if (pick == nullptr || !DragCard(pick, x, y))
+        return false;
+    ++m_Discards;
+    return true;
+}
+
+// A creature that died in combat is carried to the graveyard; a survivor's box is answered.
+bool ScriptedLearner::Bury()
+{
+    const int kind = ShownKind();
+    if (CountPendingCards(PLAYER_HUMAN) == 0 && kind != KIND_DAMAGE_RESULT && kind != KIND_DAMAGE_PENDING)
+        return false;
+    RasterRect grave;
+    GetGameDisplay()->GetPlayerGraveyardRect(grave, false);
+    int x = 0;
+    int y = 0;
+    RectCentre(grave, x, y);
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (IsCardPendingForOwner(card) && !card->IsInLibrary() && DragCard(card, x, y)) {
+            ++m_Burials;
+            return true;
+        }
+    }
+    return false;
+}
+
+// While attackers are declared: each creature the learner wants to attack with is clicked, then Done.
+bool ScriptedLearner::Attack()
+{
+    if (!s_HumanTurn || HumanStep() != HUMAN_ATTACK || ShownKind() != KIND_ATTACK_DECLARE ||
+        ShownBox()->GetAnswer() >= 0)
+        return false;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (WantsToAttackWith(card) && m_Tried.count(card) == 0 && ClickCard(card)) {
+            // One click each: a creature the step refuses is not clicked again.
+            m_Tried.insert(card);
+            ++m_Attackers;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Against the CPU's attack: a creature that survives the block, or any blocker while the attack would kill.
+bool ScriptedLearner::Block()
+{
+    if (s_HumanTurn || ShownKind() != KIND_BLOCKS_ASSIGN || ShownBox()->GetAnswer() >= 0)
+        return false;
+    int incoming = 0;
+    std::vector<CardActor*> attackers;
+    for (CardActor* const card : Cards(PLAYER_CPU)) {
+        if (card->IsAttacking() && card->CanAct()) {
+            attackers.push_back(card);
+            if (card->CountBlockers() == 0)
+                incoming += card->GetStats().power;
+        }
+    }
+    const bool lethal = incoming >= GetPlayerState(PLAYER_HUMAN)->GetLife();
+    for (const CardActor* const attacker : attackers) {
+        if (attacker->CountBlockers() != 0 || m_Tried.count(attacker) != 0)
+            continue;
+        for (const CardActor* const blocker : Cards(PLAYER_HUMAN)) {
+            if (!IsUntappedCreature(blocker) || blocker->GetBlockedAttacker() != nullptr ||
+                !CanBlockWith(blocker, GetCombatFlags(attacker)))
+                continue;
+            if (!lethal && blocker->GetStats().toughness <= attacker->GetStats().power)
+                continue;
+            int x = 0;
+            int y = 0;
+            if (!VisiblePoint(attacker, x, y) || !DragCard(blocker, x, y))
+                continue;
+            m_Tried.insert(attacker);
+            ++m_Blockers;
+            return true;
+        }
+    }
+    return false;
+}
+
+// In the main phase with nothing else asked: the turn's land, then the creature the lesson would suggest.
+bool ScriptedLearner::PlayCards()
+{
+    if (!s_HumanTurn || HumanStep() != HUMAN_MAIN || GetTableSelection().pendingSpell != nullptr ||
+        GetTableFlow().castingCard != nullptr || GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr ||
+        GetMistimedCard() != nullptr)
+        return false;
+    const int kind = ShownKind();
+    if (kind != -1 && kind != KIND_MAIN1 && kind != KIND_MAIN2 && kind != KIND_LAND_ADVICE &&
+        kind != KIND_CREATURE_ADVICE && kind != KIND_FIRST_TURN)
+        return false;
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    int x = 0;
+    int y = 0;
+    RectCentre(area, x, y);
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (card->IsHeld() && !card->IsInLibrary() && card->IsLand() && m_Tried.count(card) == 0) {
+            m_Tried.insert(card);
+            // Only one land a turn: the others are marked tried with it.
+            for (const CardActor* const other : Cards(PLAYER_HUMAN))
+                if (other->IsHeld() && other->IsLand())
+                    m_Tried.insert(other);
+            if (DragCard(card, x, y)) {
+                ++m_Lands;
+                return true;
+            }
+        }
+    }
+    const ManaCost supply = UntappedLandMana();
+    const CardActor* pick = nullptr;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (!card->IsHeld() || card->IsInLibrary() || card->GetCardType() != CT_CREATURE ||
+            m_Tried.count(card) != 0 || !CanPay(*card->GetManaCounters(), supply))
+            continue;
+        if (pick == nullptr || card->GetManaCounters()->Total() > pick->GetManaCounters()->Total())
+            pick = card;
+    }
+    if (pick == nullptr)
+        return false;
+    m_Tried.insert(pick);
+    if (!DragCard(pick, x, y))
+        return false;
+    ++m_Spells;
     return true;
 }
 
@@ -172,7 +597,9 @@ void ScriptedLearner::Step()
         --m_Cooldown;
         return;
     }
-    if (AnswerDialog() || PlaceLifeToken() || AnswerBalloon() || AnswerLessonBox() || DrawCard())
+    NoteTurn();
+    if (AnswerDialog() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() || Untap() ||
+        DrawCard() || Attack() || Block() || PlayCards() || AnswerLessonBox() || PlaceLifeToken(true))
         Step();
 }
 

@@ -1,12 +1,17 @@
 // A scripted learner for the physical lesson. Each frame it looks at what a person sees (the card dialogs, the
-// lesson box with its kind and buttons, the opponent's balloon, the life token, the library pile in the draw step)
-// and acts only by queuing mouse events: it reads and answers every box, places its life token, draws by dragging
-// the top card of its library, attacks when the main-phase box offers it and it has attackers, blocks as asked and
+// lesson box with its kind and buttons, the opponent's balloon, the stack's prompt window, the life token, the hand,
+// the table) and acts only by queuing mouse events: it answers every box (the end-of-game box too), places and moves
+// its life token, untaps, draws by dragging the card on its library pile, drags a land and an affordable creature to
+// the play area and taps the lands the payment box asks for, attacks with the creatures a blocker would not kill,
+// blocks when its creature survives or its life is at stake, buries its dead creatures, discards when asked and
 // otherwise ends the turn.
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
+
+class CardActor;
 
 namespace test {
 
@@ -14,9 +19,15 @@ class ScriptedLearner {
 public:
     // Once before every frame: queues the next event of the gesture under way, or chooses the next gesture.
     void Step();
-    // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog).
+    // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog, -3 the stack's prompt window).
     const std::map<int, int>& Answered() const { return m_Answered; }
     int Draws() const { return m_Draws; }
+    int LandsPlayed() const { return m_Lands; }
+    int SpellsPlayed() const { return m_Spells; }
+    int AttackersDeclared() const { return m_Attackers; }
+    int BlockersDeclared() const { return m_Blockers; }
+    int Discards() const { return m_Discards; }
+    int Burials() const { return m_Burials; }
 
 private:
     struct Event {
@@ -26,17 +37,41 @@ private:
     };
     void Click(int x, int y);
     void Drag(int fromX, int fromY, int toX, int toY);
+    bool ClickCard(const CardActor* card);
+    bool DragCard(const CardActor* card, int toX, int toY);
+    bool PressButton(int index);
+    void NoteTurn();
     bool AnswerDialog();
     bool AnswerBalloon();
     bool AnswerLessonBox();
-    bool PlaceLifeToken();
+    // With misplaced, also a token lying on another cell than the life it shows.
+    bool PlaceLifeToken(bool misplaced);
     bool DrawCard();
+    bool Untap();
+    bool Pay();
+    bool Discard();
+    bool DiscardOne();
+    bool AnswerStack();
+    bool Bury();
+    bool Attack();
+    bool Block();
+    bool PlayCards();
 
     std::vector<Event> m_Gesture;
     std::size_t m_Next = 0;
     std::map<int, int> m_Answered;
     int m_Draws = 0;
+    int m_Lands = 0;
+    int m_Spells = 0;
+    int m_Attackers = 0;
+    int m_Blockers = 0;
+    int m_Discards = 0;
+    int m_Burials = 0;
     int m_Cooldown = 0;
+    // Cards tried this turn: a refused play is not tried again until the next turn.
+    std::set<const CardActor*> m_Tried;
+    int m_Turn = -1;
+    bool m_WasHumanTurn = false;
 };
 
 } // namespace test

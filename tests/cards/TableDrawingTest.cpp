@@ -1,9 +1,13 @@
 #include "cards/TableDrawing.h"
 
 #include "cards/CardIds.h"
+#include "engine/raster/Raster.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/HandAnimationLists.h"
+#include "gamestate/TurnAdviceState.h"
 #include "rules/CombatLinks.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
@@ -396,6 +400,63 @@ TEST_F(TableDrawingTest, OnlineAurasShowOnUprightAndTappedHosts)
 }
 
 // The mouse finds a physical table card where it shows, tapped or not; a card held by the mouse gets no window.
+// While the combat-damage box says its creature is destroyed, a half-size copy of the creature stands midway
+// between its place and the learner's graveyard; once the box is done, only the creature shows.
+TEST_F(TableDrawingTest, TheDestroyedCreatureIsShownOnItsWayToTheGraveyard)
+{
+    CardActor* const creature = OnTable(m_Creature);
+    creature->m_Texture = Image({40, 56});
+    DrawPhysicalTable();
+    creature->m_Position = creature->m_TargetPoint;
+    creature->SetExitMove(-1);
+    GetCardMoveState().damageBoxCreature = creature;
+    const auto faces = [creature] {
+        Raster& raster = *GetRaster();
+        raster.BeginFrame();
+        DrawPhysicalTable();
+        raster.EndFrame();
+        std::vector<DrawPrimitive> drawn;
+        for (const DrawPrimitive& record : raster.GetFramePrimitives())
+            if ((record.flags & (PRIM_FILL | PRIM_TEXT | PRIM_TRIANGLE)) == 0 && record.item == creature->m_Texture)
+                drawn.push_back(record);
+        return drawn;
+    };
+    for (const bool flying : {true, false}) {
+        SCOPED_TRACE(flying ? "flying" : "not flying");
+        GetTurnAdviceState().flying = flying;
+        const std::vector<DrawPrimitive> drawn = faces();
+        ASSERT_EQ(drawn.size(), flying ? 2u : 1u);
+        if (!flying)
+            continue;
+        RasterRect pile;
+        GetGameDisplay()->GetPlayerGraveyardRect(pile, false);
+        const DrawPrimitive& place = drawn[0].x1 - drawn[0].x0 > drawn[1].x1 - drawn[1].x0 ? drawn[0] : drawn[1];
+        const DrawPrimitive& copy = &place == &drawn[0] ? drawn[1] : drawn[0];
+        EXPECT_NEAR(copy.x1 - copy.x0, (place.x1 - place.x0) / 2, 1.0f) << "half size";
+        const float middle = ((place.x0 + place.x1) / 2 + (pile.left + pile.right) / 2.0f) / 2;
+        EXPECT_NEAR((copy.x0 + copy.x1) / 2, middle, 2.0f) << "midway to the graveyard";
+    }
+    GetTurnAdviceState().flying = false;
+    GetCardMoveState().damageBoxCreature = nullptr;
+}
+
+// A spell of the learner's countered on the stack is off the table and pending for the graveyard: it shows where
+// it lies, with a window, so that it can be dragged there.
+TEST_F(TableDrawingTest, ACounteredSpellShowsWhereItLiesUntilBuried)
+{
+    CardActor* const spell = OnTable(m_Creature, PLAYER_HUMAN, TAP_OFF_TABLE);
+    spell->m_Position = Vector3{300.0f, 250.0f, 0.0f};
+    spell->m_TargetPoint = spell->m_Position;
+    ASSERT_TRUE(spell->LeavePlay(LEAVE_COUNTERED));
+    ASSERT_TRUE(IsCardPendingForOwner(spell));
+    RebuildCardWindows();
+    DrawPhysicalTable();
+    const TableCardDraw* const drawn = Drawn(spell);
+    ASSERT_NE(drawn, nullptr) << "the countered spell is not drawn";
+    EXPECT_EQ(GetCardWindowActor(GetGUIManager()->GetWindowAt(304, 254)), spell);
+    RemovePendingCard(spell);
+}
+
 TEST_F(TableDrawingTest, PhysicalTableCardsGetAWindowWhereTheyShow)
 {
     CardActor* const bear = OnTable(m_Creature);

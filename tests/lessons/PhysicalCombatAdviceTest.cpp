@@ -5,16 +5,19 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/Intro.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TurnAdviceState.h"
+#include "gamestate/TurnFlags.h"
 #include "gui/GUI_System.h"
 #include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
 #include "lessons/TurnAdvice.h"
+#include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
 #include "rules/PlayerState.h"
 #include "tests/lessons/LessonFixture.h"
@@ -184,6 +187,42 @@ TEST_F(PhysicalCombatAdviceTest, TheLearnersAttackIsAdvisedThenTheCpuBlocksExpla
     EXPECT_TRUE(UpdatePhysicalTurnAdvice(PLAYER_HUMAN));
     EXPECT_EQ(s_CpuBlockStep, 3) << "the CPU had no answer: the blocks are settled";
     EXPECT_EQ(Balloon(58), nullptr);
+}
+
+// The damage box reads the combat advice's record of its creature: a destroyed creature's box waits until the
+// learner buries it (It Survives explains the loss instead), a survivor's closes on its button.
+TEST_F(PhysicalCombatAdviceTest, TheResultBoxHoldsTheDamageStepUntilTheDestroyedCreatureIsBuried)
+{
+    AddString(u"PHYSDLG_BASIC_1ON1_ERROR_CreatureIsDestroyed", u"%0 is destroyed.");
+    HandTurnTo(PLAYER_CPU);
+    m_cpu->SetState(13);
+    for (const bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "survives");
+        CardActor* const creature = Card(CREATURE, PLAYER_HUMAN);
+        GetCardMoveState().damageBoxCreature = creature;
+        GetCardMoveState().damageBoxAmount = 3;
+        LessonBoxContent content;
+        content.kind = 31;
+        content.builtText = u"The result.";
+        content.buttons = {u"STR_OK"};
+        ShowLessonBox(content);
+        if (destroyed)
+            creature->LeavePlay(LEAVE_DESTROY);
+        Click(GetLessonBox(), 0);
+        EXPECT_FALSE(UpdatePhysicalTurnAdvice(PLAYER_CPU));
+        if (destroyed) {
+            ASSERT_EQ(ShownKind(), 31) << "the button does not bury a destroyed creature";
+            EXPECT_NE(GetLessonBox()->GetText().find(u"is destroyed"), std::u16string::npos);
+            EXPECT_TRUE(GetTurnAdviceState().flying) << "the creature is shown on its way";
+            EXPECT_FALSE(UpdatePhysicalTurnAdvice(PLAYER_CPU));
+            EXPECT_EQ(ShownKind(), 31) << "waiting for the burial";
+            PutCardIntoGraveyard(creature);
+            EXPECT_FALSE(UpdatePhysicalTurnAdvice(PLAYER_CPU));
+        }
+        EXPECT_EQ(ShownKind(), -1);
+        EXPECT_EQ(GetCardMoveState().damageBoxCreature, nullptr);
+        EXPECT_FALSE(GetTurnAdviceState().flying);
+    }
 }
 
 } // namespace

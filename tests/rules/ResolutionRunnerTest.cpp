@@ -10,6 +10,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/HandAnimationLists.h"
+#include "gamestate/RulesLessonCalls.h"
 #include "gui/GUI_Event.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
@@ -96,6 +97,7 @@ protected:
         AddString(u"PHYS_PROMPT_SPELL_DRAW_N", u"%0: draw %1");
         AddString(u"PHYS_PROMPT_SPELL_DISCARD_1", u"%0: discard %1");
         AddString(u"ONL_PROMPT_DISCARD_1", u"%0 asks for %1");
+        AddString(u"PHYS_BASIC_OPPSPELL_ZOLAKSAR", u"Your opponent cast %0 to search.");
     }
 
     void TearDown() override
@@ -283,6 +285,7 @@ TEST_F(ResolutionRunnerTest, BasicRowsShowTheirTextAndVoiceAndEndOnTheLearnersOk
         ClearLastPromptVoice();
         Frame();
         ASSERT_TRUE(WindowShown()) << c.name;
+        EXPECT_GE(Window().GetRight() - Window().GetLeft(), 200) << c.name << ": the window is a box, not a bar";
         EXPECT_EQ(CountRegistered(&Window()), 1) << c.name;
         const int amount = c.effect == EFFECT_MODLIFE ? 4 : c.effect == EFFECT_DRAWDISCARD ? 2 : 3;
         EXPECT_EQ(Window().GetText(), std::u16string(c.key) + u"  " + char16_t(u'0' + amount)) << c.name;
@@ -683,25 +686,31 @@ TEST_F(ResolutionRunnerTest, CpuSearchPutsTheDrawnLandIntoPlayTappedAndShuffles)
     CARD& spell = Spell(CD_ZOLAKSAR, EFFECT_TUTOR);
     spell.m_SpellEffect.raiseTutorType = RAISETUTOR_TOPLAY;
     spell.m_SpellTarget = TargetSpec{false, false, ManaCost(0, 0, 1, 0, 0, 0), LIBRARY, OWNER_SELF, TT_LAND};
+    const std::u16string_view name = u"Zolaksar";
+    std::copy(name.begin(), name.end(), spell.m_Name.begin());
     Pause(spell, PLAYER_CPU, nullptr, nullptr, STACK_PROMPT_LIBRARY);
     SpellStack& stack = GetSpellStack();
     Frame();
     ASSERT_TRUE(stack.IsPaused());
     EXPECT_TRUE(WindowShown()) << "the basic game explains the CPU's search";
+    EXPECT_EQ(Window().GetText(), u"Your opponent cast Zolaksar to search.") << "the text names the spell";
     EXPECT_EQ(stack.m_PausedWord, 2);
     EXPECT_EQ(Cpu().m_Library[0], LAND_ID) << "the land is the CPU's next draw";
     EXPECT_EQ(Cpu().m_CardsToDraw, 1);
     Frame();
     EXPECT_EQ(stack.m_PausedWord, 2) << "waits for the drawing hand's land";
-    // The drawing hand has dealt the land.
+    // The drawing hand has dealt the land and rests.
     CardActor& land = Actor(g_CardDefs[LAND_ID], PLAYER_CPU, true);
     stack.m_ResolvingTargetCard = &land;
     Cpu().m_CardsToDraw = 0;
+    const RulesLessonCalls saved = g_RulesLessonCalls;
+    g_RulesLessonCalls.IsHandAnimationBusy = [] { return false; };
     for (int frame = 0; frame < 3; ++frame) {
         Frame();
         // The acting hand has set the land down.
         GetCpuPlayedCards().clear();
     }
+    g_RulesLessonCalls = saved;
     EXPECT_FALSE(stack.IsPaused());
     EXPECT_FALSE(land.IsHeld());
     EXPECT_EQ(land.GetTapState(), TAP_TAPPED);
@@ -712,6 +721,61 @@ TEST_F(ResolutionRunnerTest, CpuSearchPutsTheDrawnLandIntoPlayTappedAndShuffles)
     Pause(spell, PLAYER_CPU, nullptr, nullptr, STACK_PROMPT_LIBRARY);
     Frame();
     EXPECT_FALSE(stack.IsPaused());
+}
+
+// The drawing hand deals the searched land only while someone steps it; the search steps it by asking whether it
+// is busy, as the CPU's turn driver waits in its main phase meanwhile.
+TEST_F(ResolutionRunnerTest, CpuSearchStepsTheDrawingHandUntilItDealsTheLand)
+{
+    g_CardDefs[LAND_ID].m_Ability.effect.manaProduced.green = 1;
+    Library(Cpu(), {BEAST_ID, LAND_ID});
+    CARD& spell = Spell(CD_ZOLAKSAR, EFFECT_TUTOR);
+    spell.m_SpellEffect.raiseTutorType = RAISETUTOR_TOPLAY;
+    spell.m_SpellTarget = TargetSpec{false, false, ManaCost(0, 0, 1, 0, 0, 0), LIBRARY, OWNER_SELF, TT_LAND};
+    Pause(spell, PLAYER_CPU, nullptr, nullptr, STACK_PROMPT_LIBRARY);
+    static int s_Steps = 0;
+    static CardActor* s_Dealt = nullptr;
+    s_Steps = 0;
+    s_Dealt = &Actor(g_CardDefs[LAND_ID], PLAYER_CPU, true);
+    const RulesLessonCalls saved = g_RulesLessonCalls;
+    // A hand that needs three steps to deal the land, and reports itself at rest only when stepped.
+    g_RulesLessonCalls.IsDrawHandAtRest = [] { return true; };
+    g_RulesLessonCalls.IsHandAnimationBusy = [] {
+        if (++s_Steps < 3)
+            return true;
+        GetSpellStack().m_ResolvingTargetCard = s_Dealt;
+        return false;
+    };
+    SpellStack& stack = GetSpellStack();
+    for (int frame = 0; frame < 10 && stack.IsPaused(); ++frame) {
+        Frame();
+        GetCpuPlayedCards().clear();
+    }
+    g_RulesLessonCalls = saved;
+    EXPECT_GE(s_Steps, 3) << "the search stepped the drawing hand";
+    EXPECT_FALSE(stack.IsPaused()) << "the search ended with the dealt land";
+    EXPECT_FALSE(s_Dealt->IsHeld());
+}
+
+// The CPU's draw of a draw-and-discard waits for the drawing hand, which only the waiting steps.
+TEST_F(ResolutionRunnerTest, CpuDrawStepsTheDrawingHandUntilItHasDealt)
+{
+    SetMode(2);
+    Library(Cpu(), {BEAST_ID, CHARM_ID});
+    CARD& spell = Spell(0, EFFECT_DRAWDISCARD);
+    spell.m_SpellEffect.drawAmt = 1;
+    static int s_Steps = 0;
+    s_Steps = 0;
+    const RulesLessonCalls saved = g_RulesLessonCalls;
+    g_RulesLessonCalls.IsDrawHandAtRest = [] { return false; };
+    g_RulesLessonCalls.IsHandAnimationBusy = [] { return ++s_Steps < 3; };
+    Pause(spell, PLAYER_CPU, m_cpu);
+    SpellStack& stack = GetSpellStack();
+    for (int frame = 0; frame < 10 && stack.IsPaused(); ++frame)
+        Frame();
+    g_RulesLessonCalls = saved;
+    EXPECT_GE(s_Steps, 3) << "the draw stepped the drawing hand";
+    EXPECT_FALSE(stack.IsPaused()) << "the draw ended once the hand had dealt";
 }
 
 } // namespace
