@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardWindows.h"
 #include "cards/GameLog.h"
+#include "cards/MessagePrompts.h"
 #include "cards/TableInput.h"
 #include "gamestate/AdviceState.h"
 #include "gamestate/CardMoveState.h"
@@ -223,6 +224,8 @@ void ResetRulesState()
     ClearFirstAppearanceTips();
     ResetDeckState();
     ClearTargetChoiceState();
+    // A prompt of the last game left holding the message field would keep the new game's prompts out.
+    OnlinePromptOwner().clear();
     SetFreePlayFlag(0);
     SetCanPlayNowFlag(0);
     SetCombatFlag(false);

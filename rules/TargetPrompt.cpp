@@ -221,6 +221,17 @@ void ShowOnlineTargetPrompt(const char16_t* key)
     s_OnlineCancelClicked = GetGameDisplay()->ShowMessagePrompt(OnlinePromptOwner(), MESSAGE_FIELD_CANCEL) == 1;
 }
 
+void ReleaseOnlineTargetPrompt()
+{
+    s_OnlineCancelClicked = false;
+    std::u16string& owner = OnlinePromptOwner();
+    for (const char16_t* const key : {u"ONL_CHOOSE_TARGET", u"ONL_CHOOSE_SAC_TARGET", u"ONL_CHOOSE_GAIN_PREVENT"}) {
+        const char16_t* const text = GetString(key);
+        if (text != nullptr && owner == text)
+            owner.clear();
+    }
+}
+
 void RejectTargetClick()
 {
     ++s_Rejects;

@@ -23,6 +23,8 @@ bool TakeTargetPromptButton();
 void ShowTargetRefusal(const char16_t* key);
 // The online message field shows the key's text with its Cancel button.
 void ShowOnlineTargetPrompt(const char16_t* key);
+// A target was picked: the field no longer belongs to the online prompt (any other prompt keeps it).
+void ReleaseOnlineTargetPrompt();
 // The reject sound, once per click.
 void RejectTargetClick();
 int GetTargetRejectCount();

@@ -218,11 +218,13 @@ Actor* ChoosePlayer(const CardActor* source, const TargetSpec& target)
             DeleteTargetPrompt();
         }
         ConsumeClick();
+        ReleaseOnlineTargetPrompt();
         return FindActorByName(u"player");
     }
     if (target.opponent && overCpu) {
         DeleteTargetPrompt();
         ConsumeClick();
+        ReleaseOnlineTargetPrompt();
         return FindActorByName(u"cpuplayer");
     }
     return nullptr;
@@ -284,6 +286,9 @@ Actor* ChooseTarget(CardActor* source, CardActor* candidate, bool isAbility, boo
             return nullptr;
         DeleteTargetPrompt();
     }
+    // The pick answers the online prompt: left holding the field, its text would keep every later prompt out
+    // (the stack's own included, when the opponent answers the spell before any other prompt takes the field).
+    ReleaseOnlineTargetPrompt();
     return candidate;
 }
 

@@ -1,6 +1,7 @@
 // Whole online games with the advisor on: the scripted learner answers the advice boxes as a person would (OK on
 // an explanation, the two modes' question, the field's own prompts for targets and payment), every game still
-// ends, and the advice shown is counted by number so that advice which never shows stands out.
+// ends, and the advice shown is counted by number so that advice which never shows stands out. In one game the
+// learner also casts its instants in the opponent's turn, which the opponent answers with its own.
 #include "tests/app/AppFixture.h"
 #include "tests/app/OnlineBot.h"
 
@@ -79,13 +80,14 @@ void MillLibraries()
     }
 }
 
-AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed)
+AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants)
 {
     AdviceGame game;
     SetChosenColours(human, human, cpu, cpu, cpu);
     ResetTable(mode);
     plat::SeedRand(seed);
     test::OnlineBot bot;
+    bot.SetCastsInstants(instants);
     bool milled = false;
     int shownNumber = 0;
     const int bound = FRAMES_PER_TURN * (2 * (LIBRARY_LEFT + 1) + 3);
@@ -132,15 +134,21 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
         int human;
         int cpu;
         unsigned seed;
+        bool instants;
     };
-    const Setup setups[] = {{3, 1, 3, 7}, {3, 4, 0, 11}, {4, 1, 3, 7}, {4, 0, 2, 11}};
+    // The game with instants is one in which the opponent answers the learner's instant at once.
+    const Setup setups[] = {
+        {3, 1, 3, 7, false}, {3, 4, 0, 11, false}, {4, 1, 3, 7, false}, {4, 0, 2, 11, false}, {3, 2, 1, 7, true}};
     std::map<int, int> totals[5];
     for (const Setup& setup : setups) {
         AdviceGame game;
         plat::headless::SetTime(0);
-        RunInside([&] { game = PlayGame(setup.mode, setup.human, setup.cpu, setup.seed); });
-        const std::string name = "mode " + std::to_string(setup.mode) + " seed " + std::to_string(setup.seed);
+        RunInside([&] { game = PlayGame(setup.mode, setup.human, setup.cpu, setup.seed, setup.instants); });
+        const std::string name = "mode " + std::to_string(setup.mode) + " seed " + std::to_string(setup.seed) +
+                                 (setup.instants ? " with instants" : "");
         EXPECT_TRUE(game.ended) << name << ": no end within " << game.frames << " frames, turn " << game.turns;
+        if (setup.instants)
+            EXPECT_GE(game.instants, 1) << name;
         for (const auto& [number, count] : game.shown) {
             totals[setup.mode][number] += count;
             // The advanced game explains abilities; besides them only what asks for the learner's answer (the two

@@ -110,9 +110,8 @@ const Case CASES[] = {
     {"gain or prevent, gain life, then Cancel", CD_WENORTH, Action::GainLifeThenCancel, false, nullptr, 0},
 };
 
-// One case in the next main phase of the opponent: the learner's instants are cast in the opponent's turn (in its
-// own the table waits for the idle CPU). The card returns to the hand and the pool is emptied afterwards.
-void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
+// Plays on to the next main phase of the opponent with the stack empty and no payment open.
+void ReachCpuMain(test::OnlineBot& bot, int& lastTurn)
 {
     for (int frame = 0; frame < 3000 && !(s_GameBegun && !s_HumanTurn && s_MulliganState == 1 && CpuState() == 5 &&
                                           s_TurnNumber != lastTurn && GetSpellStack().GetCount() == 0 &&
@@ -128,6 +127,13 @@ void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
                              << (humanActor != nullptr ? humanActor->GetState() : -1) << " begun " << s_GameBegun
                              << " mulligan " << s_MulliganState << " stack " << GetSpellStack().GetCount()
                              << " paying " << GetPaymentState().paying;
+}
+
+// One case in the next main phase of the opponent: the learner's instants are cast in the opponent's turn (in its
+// own the table waits for the idle CPU). The card returns to the hand and the pool is emptied afterwards.
+void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
     if (c.id == CD_FALARSAR) {
         ASSERT_FALSE(CreatureOnTable()) << "the staged table has no creature";
     }
@@ -236,6 +242,99 @@ TEST_F(OnlineInstantTest, CancelGivesTheInstantUpAndAPickAimsIt)
             SCOPED_TRACE(c.name);
             RunCase(c, bot, lastTurn);
         }
+    });
+}
+
+// The learner aims its instant at the opponent's creature with a click and pays from its pool; the opponent
+// answers at once, before any other prompt has taken the message field. The pick released the field, so the
+// stack's own prompt comes up, its OK resolves both spells, and the table goes on.
+TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_WHITE, COLOUR_WHITE, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        int lastTurn = -1;
+        ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
+        // The opponent's creature on the table, and in its hand the instant that saves it (free, so that its
+        // lands do not matter).
+        CardActor* const creature = CreateCardActor(CD_TAVEVVIN, PLAYER_CPU);
+        ASSERT_NE(creature, nullptr);
+        creature->SetHeld(false);
+        creature->SetTapState(TAP_READY);
+        creature->SetPlayedMark(1);
+        static CARD saver;
+        saver = g_CardDefs[CD_ESKARMAR];
+        saver.m_Cost = ManaCost();
+        CardActor* const answer = CreateCardActor(CD_ESKARMAR, PLAYER_CPU);
+        ASSERT_NE(answer, nullptr);
+        answer->SetCard(&saver);
+        for (int i = 0; i < 10; ++i)
+            TickOnce();
+        ASSERT_EQ(GetSpellStack().GetCount(), 0);
+
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_FALARSAR]);
+        GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_FALARSAR].m_Cost;
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        Play(bot);
+        ASSERT_EQ(GetTableSelection().pendingSpell, spell);
+        ASSERT_EQ(OnlinePromptOwner(), KeyText(u"ONL_CHOOSE_TARGET"));
+        // A card still sliding to its place cannot be clicked yet: a person waits for it.
+        int frame = 0;
+        for (; frame < 300 && !bot.ClickCardNow(creature); ++frame)
+            TickOnce();
+        ASSERT_TRUE(bot.ClickPending()) << "the creature never lay still on the table";
+        for (frame = 0; frame < 20 && GetSpellStack().GetCount() < 2; ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        ASSERT_EQ(GetSpellStack().GetCount(), 2) << "the opponent did not answer";
+        EXPECT_EQ(GetSpellStack().GetTopCard(), answer);
+        EXPECT_NE(OnlinePromptOwner(), KeyText(u"ONL_CHOOSE_TARGET")) << "the pick left the field held";
+        bool asked = false;
+        for (frame = 0; frame < 600 && GetSpellStack().GetCount() != 0; ++frame) {
+            bot.Step();
+            TickOnce();
+            asked = asked || bot.Answered(test::Prompt::Field) > 0;
+        }
+        EXPECT_EQ(GetSpellStack().GetCount(), 0) << "the stack still holds its entries after " << frame << " frames";
+        EXPECT_TRUE(asked) << "the stack's prompt was never answered";
+        EXPECT_FALSE(spell->IsOnStack());
+        EXPECT_FALSE(answer->IsOnStack());
+    });
+}
+
+// A game left while the target prompt holds the message field: the next game's prompts still show, so it begins.
+TEST_F(OnlineInstantTest, AGameLeftDuringATargetChoiceLetsTheNextOneBegin)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_WHITE, COLOUR_WHITE, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        int lastTurn = -1;
+        ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_SAVOTNEL]);
+        GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        Play(bot);
+        ASSERT_EQ(OnlinePromptOwner(), KeyText(u"ONL_CHOOSE_TARGET"));
+
+        ResetTable(3);
+        test::OnlineBot next;
+        int frame = 0;
+        for (; frame < 900 && !s_GameBegun; ++frame) {
+            next.Step();
+            TickOnce();
+        }
+        EXPECT_TRUE(s_GameBegun) << "the next game never began";
     });
 }
 
