@@ -46,8 +46,6 @@ int s_ScreenHeight = 1024;
 plat::Rect s_WindowRect;
 plat::Rect s_RestoreRect;
 int s_bWinMax = 0;
-int s_GamesCompleted = 0;
-int s_GamesWon = 0;
 bool s_bSettingsLoaded = false;
 int s_bSoundOn = 0;
 bool s_bShuttingDown = false;

@@ -3,6 +3,7 @@
 // then the teardown in a fixed order.
 #pragma once
 
+#include "gamestate/GameStatistics.h"
 #include "platform/Platform.h"
 
 #include <cstdint>
@@ -43,8 +44,6 @@ extern int s_ScreenHeight;
 extern plat::Rect s_WindowRect;
 extern plat::Rect s_RestoreRect;
 extern int s_bWinMax;
-extern int s_GamesCompleted;
-extern int s_GamesWon;
 extern bool s_bSettingsLoaded;
 extern int s_bSoundOn;
 extern bool s_bShuttingDown;

@@ -7,6 +7,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/GameStatistics.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/DialogManager.h"
@@ -276,8 +277,12 @@ void ConfirmXCostPrompt()
 
 void CountGamePlayed(bool won)
 {
+    // The globals follow the stored values, or the settings saved at exit would put the old counts back.
     RegistrySettings* const settings = GetRegistrySettings();
-    settings->SetInt(u"gamescompleted", settings->GetInt(u"gamescompleted") + 1);
-    if (won)
-        settings->SetInt(u"gameswon", settings->GetInt(u"gameswon") + 1);
+    s_GamesCompleted = settings->GetInt(u"gamescompleted") + 1;
+    settings->SetInt(u"gamescompleted", s_GamesCompleted);
+    if (won) {
+        s_GamesWon = settings->GetInt(u"gameswon") + 1;
+        settings->SetInt(u"gameswon", s_GamesWon);
+    }
 }

@@ -448,8 +448,7 @@ TEST_F(BasicPhysicalLessonTest, FromTheMenuThroughTheIntroIntoTheFirstTurns)
 // The same path to the table with the intro skipped at once, then the scripted learner plays the game out: the end
 // box for the outcome shows once, the game is counted once (won only when won), and its button on paying for
 // spells leads to the explanation screen and from there back home.
-// Whole physical games do not end yet on this branch: the scripted learner does not play lands, spells or attacks.
-TEST_F(BasicPhysicalLessonTest, DISABLED_TheScriptedLearnerPlaysTheGameToItsEnd)
+TEST_F(BasicPhysicalLessonTest, TheScriptedLearnerPlaysTheGameToItsEnd)
 {
     constexpr int MAX_FRAMES = 20000;
     const int code = RunProgram(SEED, [] {

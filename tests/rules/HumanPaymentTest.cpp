@@ -2,6 +2,7 @@
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/GameStatistics.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TurnFlags.h"
 #include "lessons/LessonFlow.h"
@@ -456,6 +457,9 @@ TEST(GamesPlayedTest, CountsCompletedAndWonGames)
     CountGamePlayed(true);
     EXPECT_EQ(settings.GetInt(u"gamescompleted"), 2);
     EXPECT_EQ(settings.GetInt(u"gameswon"), 1);
+    // The globals the settings saved at exit write back hold the same counts, or the exit would undo them.
+    EXPECT_EQ(s_GamesCompleted, 2);
+    EXPECT_EQ(s_GamesWon, 1);
     DeleteRegistrySettings();
 }
 
