@@ -3,6 +3,7 @@
 // sentence, and the settings menu opened on the bare table; then, on its own, the whole game played out by the
 // scripted learner and the way back to the menus. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/endtoend/EndToEndDrive.h"
+#include "tests/endtoend/PhysicalDrive.h"
 #include "tests/endtoend/EndToEndFixture.h"
 #include "tests/app/OnlineBot.h"
 
@@ -45,8 +46,8 @@ protected:
     {
         EndToEndTest::SetUp();
         plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        drive::WriteStartSetting(u"winmax", 1);
-        drive::WriteStartSetting(u"consoleenabled", 1);
+        test::WriteSettingBeforeStart(u"winmax", 1);
+        test::WriteSettingBeforeStart(u"consoleenabled", 1);
     }
 };
 
@@ -80,26 +81,26 @@ void ReachTheTable()
                                                   EndToEndTest::FindShownWindow(u"btnOnline") != nullptr;
                                        },
                                        120));
-    drive::SaveShot("online-01-home");
+    test::SaveFrame("online-01-home");
     ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnOnline"));
     ASSERT_TRUE(EndToEndTest::RunUntil("the online menu", [] { return EndToEndTest::Screen() == 2; }, 30));
-    drive::SaveShot("online-02-menu");
+    test::SaveFrame("online-02-menu");
     drive::StartListening();
     ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnBasic"));
     ASSERT_TRUE(EndToEndTest::RunUntil("splash page 5", [] { return EndToEndTest::Screen() == 5; }, 30));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b001d.wav"), 1);
     EXPECT_TRUE(Queued("b002.wav"));
     EXPECT_EQ(drive::TimesEffectSounded(u"data\\sfx\\cs00145.wav"), 1) << "the menu button's click";
-    drive::SaveShot("online-03-splash5");
+    test::SaveFrame("online-03-splash5");
     drive::ClickCentre(ComputeSplashRects().next);
     ASSERT_TRUE(EndToEndTest::RunUntil("splash page 6", [] { return EndToEndTest::Screen() == 6; }, 30));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b003.wav"), 1);
-    drive::SaveShot("online-04-splash6");
+    test::SaveFrame("online-04-splash6");
     drive::ClickCentre(ComputeSplashRects().next);
     ASSERT_TRUE(EndToEndTest::RunUntil("the colour page", [] { return EndToEndTest::Screen() == 7; }, 30));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b004.wav"), 1);
     EXPECT_TRUE(Queued("b010.wav"));
-    drive::SaveShot("online-05-colours");
+    test::SaveFrame("online-05-colours");
     drive::ClickCentre(GetGameDisplay()->m_ColorSelectSquares[RANDOM_SQUARE]);
     ASSERT_TRUE(EndToEndTest::RunUntil("the basic online game's table",
                                        [] { return s_GameMode == 3 && Tour() != nullptr && Tour()->GetStep() == 2; },
@@ -113,7 +114,7 @@ void FollowTheTourThenSkipIt()
         ASSERT_TRUE(EndToEndTest::RunUntil(
             "the tour's step", [step] { return Tour() != nullptr && Tour()->GetStep() == step; }, 60));
         if (step == 2)
-            drive::SaveShot("online-06-tour-library");
+            test::SaveFrame("online-06-tour-library");
         int x = 0;
         int y = 0;
         ASSERT_TRUE(FreePointIn(Tour()->GetHighlight(), x, y)) << step;
@@ -121,11 +122,11 @@ void FollowTheTourThenSkipIt()
     }
     ASSERT_TRUE(EndToEndTest::RunUntil(
         "the tour's fourth region", [] { return Tour() != nullptr && Tour()->GetStep() == 8; }, 60));
-    drive::SaveShot("online-07-tour-manapool");
-    drive::TypeAtConsole(u"skipintro");
+    test::SaveFrame("online-07-tour-manapool");
+    test::TypeConsoleCommand(u"skipintro");
     ASSERT_TRUE(EndToEndTest::RunUntil("the tour's end", [] { return s_pCurrentIntro == nullptr; }, 60));
     EXPECT_TRUE(drive::GateOpen(20));
-    drive::TypeAtConsole(u"skipintro");
+    test::TypeConsoleCommand(u"skipintro");
     EXPECT_FALSE(s_bSkipIntro);
 }
 
@@ -135,7 +136,7 @@ void TossTheCoin()
     ASSERT_TRUE(EndToEndTest::RunUntil(
         "the real-game note", [] { return drive::MessageWindowShows(u"ONL_RealGameText"); }, 300));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b011.wav"), 1);
-    drive::SaveShot("online-08-coin-toss");
+    test::SaveFrame("online-08-coin-toss");
     ASSERT_TRUE(drive::PressMessageWindowButton(u"ONL_RealGameText"));
     test::OnlineBot bot;
     ASSERT_TRUE(EndToEndTest::RunUntil("the toss's result",
@@ -144,7 +145,7 @@ void TossTheCoin()
                                                   drive::MessageWindowShows(u"ONL_YouWonDieRoll");
                                        },
                                        120));
-    drive::SaveShot("online-09-toss-result");
+    test::SaveFrame("online-09-toss-result");
     const bool won = drive::MessageWindowShows(u"ONL_YouWonDieRoll");
     if (won) {
         bot.PressFieldButtonNow(1);
@@ -169,12 +170,12 @@ void KeepTheOpeningHand()
     // The hand's colours are a formatted text: the window is known by its spoken words.
     ASSERT_TRUE(EndToEndTest::RunUntil(
         "the hand's colours", [] { return drive::TimesClipSounded(u"data\\wavsonl\\b015.wav") == 1; }, 60));
-    drive::SaveShot("online-10-hand-colours");
+    test::SaveFrame("online-10-hand-colours");
     ASSERT_TRUE(drive::PressAnyMessageWindowButton());
     ASSERT_TRUE(EndToEndTest::RunUntil("the mulligan question",
                                        [] { return drive::MessageWindowShows(u"ONL_MulliganExpText"); }, 120));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b026.wav"), 1);
-    drive::SaveShot("online-11-mulligan");
+    test::SaveFrame("online-11-mulligan");
     test::OnlineBot bot;
     bot.PressFieldButtonNow(0);
     while (bot.ClickPending()) {
@@ -184,8 +185,8 @@ void KeepTheOpeningHand()
     ASSERT_TRUE(EndToEndTest::RunUntil("the hand kept", [] { return s_MulliganState == 1; }, 30));
     EXPECT_EQ(drive::CardsAt(PLAYER_HUMAN, drive::Place::Hand).size(), 7u);
     EXPECT_TRUE(drive::CardsAt(PLAYER_HUMAN, drive::Place::Table).empty());
-    EXPECT_EQ(drive::LifeOf(PLAYER_HUMAN), 20);
-    EXPECT_EQ(drive::LifeOf(PLAYER_CPU), 20);
+    EXPECT_EQ(test::Life(PLAYER_HUMAN), 20);
+    EXPECT_EQ(test::Life(PLAYER_CPU), 20);
 }
 
 // The learner goes first and so skips the draw: the advice says so, spoken once, and stays quiet while it stays up.
@@ -197,7 +198,7 @@ void HearTheFirstAdvice()
     EXPECT_EQ(GetOnlineAdviceBox()->GetText(), KeyText(u"ONL_SkippedDrawStep"));
     EXPECT_TRUE(EndToEndTest::RunUntil("the advice spoken",
                                        [] { return drive::TimesClipSounded(u"data\\wavsonl\\b031.wav") == 1; }, 10));
-    drive::SaveShot("online-12-first-advice");
+    test::SaveFrame("online-12-first-advice");
     // Long after the clip has ended the same advice is still up, and not spoken again.
     for (int frame = 0; frame < 300; ++frame)
         EndToEndTest::Frame();
@@ -240,14 +241,14 @@ void OpenTheSettingsMenu()
             ASSERT_TRUE(EndToEndTest::RunUntil("the menu's explanation",
                                                [] { return drive::MessageWindowShows(u"GSM_EXPLAIN_SETTINGS"); }, 10));
             if (opening == 1)
-                drive::SaveShot("online-13-settings-explained");
+                test::SaveFrame("online-13-settings-explained");
             ASSERT_TRUE(drive::PressMessageWindowButton(u"GSM_EXPLAIN_SETTINGS"));
         }
         EndToEndTest::Frame();
         EXPECT_FALSE(drive::MessageWindowShows(u"GSM_EXPLAIN_SETTINGS"));
         EXPECT_FALSE(GetSettingsMenu().explaining);
         if (opening == 1)
-            drive::SaveShot("online-14-settings-menu");
+            test::SaveFrame("online-14-settings-menu");
         const SettingsMenuState& menu = GetSettingsMenu();
         drive::PressAt(menu.x + 300, menu.y + 450, plat::BUTTON_LEFT);
         EXPECT_FALSE(GetTableSelection().settingsMenuOpen);
@@ -283,9 +284,9 @@ TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameOutAndTheNextGameSta
 {
     const int code = RunProgram(SEED, [] {
         ASSERT_NO_FATAL_FAILURE(ReachTheTable());
-        drive::TypeAtConsole(u"skipintro");
+        test::TypeConsoleCommand(u"skipintro");
         ASSERT_TRUE(EndToEndTest::RunUntil("the tour's end", [] { return s_pCurrentIntro == nullptr; }, 60));
-        drive::TypeAtConsole(u"skipintro");
+        test::TypeConsoleCommand(u"skipintro");
         RegistrySettings& settings = *GetRegistrySettings();
         const int completedBefore = settings.GetInt(u"gamescompleted");
         const int wonBefore = settings.GetInt(u"gameswon");
@@ -303,7 +304,7 @@ TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameOutAndTheNextGameSta
             if (!shown.empty()) {
                 const Actor* const cpu = FindActorByName(u"cpuplayer");
                 if (endKey.empty()) {
-                    drive::SaveShot("online-19-game-end");
+                    test::SaveFrame("online-19-game-end");
                     cpuStepAtEnd = cpu->GetState();
                 }
                 EXPECT_EQ(cpu->GetState(), cpuStepAtEnd) << "the opponent plays on behind the end's box";
@@ -334,16 +335,16 @@ TEST_F(BasicOnlineLessonTest, TheScriptedLearnerPlaysTheGameOutAndTheNextGameSta
         EXPECT_EQ(settings.GetInt(u"gameswon"), wonBefore + (cpuLost ? 1 : 0));
         EXPECT_EQ(bot.Answered(test::Prompt::Toss), 1);
         EXPECT_EQ(GetGameDisplay()->GetReturnScreen(), 1);
-        drive::SaveShot("online-20-back-at-the-menu");
+        test::SaveFrame("online-20-back-at-the-menu");
         ASSERT_TRUE(EndToEndTest::RunUntil("the online menu's buttons",
                                            [] { return EndToEndTest::FindShownWindow(u"btnBack") != nullptr; }, 30));
         ASSERT_TRUE(EndToEndTest::ClickWindow(u"btnBack"));
         ASSERT_TRUE(EndToEndTest::RunUntil("the home screen", [] { return EndToEndTest::Screen() == 1; }, 30));
         // The same way again: the next game starts afresh, with its tour, its toss and a new hand.
         ASSERT_NO_FATAL_FAILURE(ReachTheTable());
-        drive::TypeAtConsole(u"skipintro");
+        test::TypeConsoleCommand(u"skipintro");
         ASSERT_TRUE(EndToEndTest::RunUntil("the tour's end", [] { return s_pCurrentIntro == nullptr; }, 60));
-        drive::TypeAtConsole(u"skipintro");
+        test::TypeConsoleCommand(u"skipintro");
         ASSERT_NO_FATAL_FAILURE(TossTheCoin());
         ASSERT_NO_FATAL_FAILURE(KeepTheOpeningHand());
         EXPECT_EQ(s_TurnNumber, 1);

@@ -27,8 +27,6 @@ namespace test::drive {
 
 namespace {
 
-constexpr std::u16string_view CONFIG_KEY = u"SOFTWARE\\Quendral\\Varrow Tessel Edition Intl\\Config";
-constexpr char16_t CONSOLE_KEY = u'`';
 constexpr int DRAG_STEPS = 6;
 // Bytes before the samples in the effect files the data set ships.
 constexpr std::size_t EFFECT_HEADER_BYTES = 44;
@@ -42,14 +40,6 @@ void QueueMouseEvent(plat::EventType type, int x, int y, int button)
     event.button = button;
     plat::headless::QueueEvent(event);
     EndToEndTest::Frame();
-}
-
-void QueueChar(char16_t ch)
-{
-    plat::Event typed;
-    typed.type = plat::EventType::Char;
-    typed.ch = ch;
-    plat::headless::QueueEvent(typed);
 }
 
 // The file's bytes from offset on; empty when it cannot be read.
@@ -73,26 +63,6 @@ int CountDigest(const std::vector<std::uint64_t>& record, const std::vector<std:
 }
 
 } // namespace
-
-void WriteStartSetting(std::u16string_view name, int value)
-{
-    if (!plat::RegKeyExists(plat::Hive::LocalMachine, CONFIG_KEY)) {
-        GetRegistrySettings();
-        DeleteRegistrySettings();
-    }
-    plat::RegSetDword(plat::Hive::LocalMachine, CONFIG_KEY, name, static_cast<std::uint32_t>(value));
-}
-
-void SaveShot(const std::string& name)
-{
-    // A formatted text is laid out in one frame and drawn from the next: two whole frames.
-    for (int i = 0; i < 2; ++i) {
-        GetRaster()->Invalidate();
-        EndToEndTest::Frame();
-    }
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/" + name + ".bmp");
-}
 
 void PressAt(int x, int y, int button)
 {
@@ -130,21 +100,6 @@ bool DragCardToRect(const CardActor& card, const RasterRect& rect)
         }
     }
     return false;
-}
-
-void TypeAtConsole(std::u16string_view command)
-{
-    // The console reads typing from its second open frame, and runs an entered line a frame after its return.
-    QueueChar(CONSOLE_KEY);
-    EndToEndTest::Frame();
-    EndToEndTest::Frame();
-    for (const char16_t ch : command)
-        QueueChar(ch);
-    QueueChar(u'\r');
-    for (int i = 0; i < 3; ++i)
-        EndToEndTest::Frame();
-    QueueChar(CONSOLE_KEY);
-    EndToEndTest::Frame();
 }
 
 namespace {
@@ -225,11 +180,6 @@ std::vector<CardActor*> CardsAt(int owner, Place place)
             cards.push_back(card);
     }
     return cards;
-}
-
-int LifeOf(int player)
-{
-    return GetPlayerState(player)->GetLife();
 }
 
 bool GateOpen(int gate)

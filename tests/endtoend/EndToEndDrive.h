@@ -1,6 +1,6 @@
-// More of what a learner does and sees in the end-to-end tests, beside the fixture's own: presses with either
-// button, drags, the console, boxes answered by their text keys, the cards where they lie, life, the intro's
-// gates, and the clips and effects as they reached the sound device.
+// More of what a learner does and sees in the end-to-end tests, beside the fixture's own and the table's
+// (PhysicalDrive.h): presses with either button, drags, message windows and boxes answered by their text keys, the
+// cards where they lie, the intro's gates, and the clips and effects as they reached the sound device.
 #pragma once
 
 #include "engine/raster/RasterTypes.h"
@@ -14,11 +14,7 @@ class Messagebox;
 
 namespace test::drive {
 
-// A setting as it stands when the program starts (the first run's defaults are written first).
-void WriteStartSetting(std::u16string_view name, int value);
 
-// Saves the frame drawn next, whole, as name.bmp in the folder TESSEL_SAVE_FRAMES names (nothing without it).
-void SaveShot(const std::string& name);
 
 // Move, press and release at the point with the button (plat::BUTTON_LEFT or BUTTON_RIGHT), a frame each.
 void PressAt(int x, int y, int button);
@@ -26,8 +22,6 @@ void ClickCentre(const RasterRect& rect);
 // Takes the card by a point where it shows on top, moves in steps and lets go with the card's centre at the
 // rectangle's centre; false when no point of the card shows.
 bool DragCardToRect(const CardActor& card, const RasterRect& rect);
-// Opens the console with its key, types the command and its return, and closes it again.
-void TypeAtConsole(std::u16string_view command);
 
 // A message window of the display shows the text of the key.
 bool MessageWindowShows(std::u16string_view textKey);
@@ -41,7 +35,6 @@ bool PressBoxButtonByKey(const Messagebox* box, std::u16string_view labelKey);
 // Where a player's card lies as a person sees it.
 enum class Place { Hand, Library, Table, Stack };
 std::vector<CardActor*> CardsAt(int owner, Place place);
-int LifeOf(int player);
 bool GateOpen(int gate);
 
 // From now on the sound device keeps what it was given to play.

@@ -1,6 +1,7 @@
 // A program started where the installer never ran: it opens on the basic lesson's first splash page and speaks
 // that page's words.
 #include "tests/endtoend/EndToEndDrive.h"
+#include "tests/endtoend/PhysicalDrive.h"
 #include "tests/endtoend/EndToEndFixture.h"
 
 #include "engine/core/RegistrySettings.h"
@@ -21,7 +22,7 @@ TEST_F(NoInstallValuesTest, TheProgramOpensOnTheBasicSplashPageWithItsVoice)
         EXPECT_TRUE(RunUntil("its voice", [] {
             return test::drive::TimesClipSounded(u"vo_phys\\basic_splash_1a.wav") == 1;
         }, 30));
-        test::drive::SaveShot("first-start-splash11");
+        test::SaveFrame("first-start-splash11");
         // The page stays: nothing moves on without the learner.
         for (int frame = 0; frame < 60; ++frame)
             Frame();
