@@ -22,14 +22,10 @@ namespace test {
 
 namespace {
 
-// Frames the learner waits after a gesture before it looks again, as a person would read the answer.
-constexpr int LOOK_AGAIN_FRAMES = 4;
 // Frames a new step's text is read before the learner acts on it.
 constexpr int READING_FRAMES = 15;
 // Frames the mouse rests on a link it points at.
 constexpr int POINT_FRAMES = 10;
-// The moves of a drag between the press and the release.
-constexpr int DRAG_MOVES = 6;
 constexpr int LIFE_START = 20;
 
 GameDisplay& Display()
@@ -99,19 +95,9 @@ bool HasDeckMarkedCard()
 
 } // namespace
 
-void IntroLearner::Click(int x, int y)
-{
-    m_Gesture = {{0, x, y}, {1, x, y}, {2, x, y}};
-    m_Next = 0;
-}
-
 void IntroLearner::Drag(int fromX, int fromY, int toX, int toY)
 {
-    m_Gesture = {{0, fromX, fromY}, {1, fromX, fromY}};
-    for (int i = 1; i <= DRAG_MOVES; ++i)
-        m_Gesture.push_back({0, fromX + (toX - fromX) * i / DRAG_MOVES, fromY + (toY - fromY) * i / DRAG_MOVES});
-    m_Gesture.push_back({2, toX, toY});
-    m_Next = 0;
+    m_Mouse.Drag(fromX, fromY, toX, toY);
     ++m_Drags;
 }
 
@@ -137,8 +123,7 @@ bool IntroLearner::PhysicalGesture()
         if (const GUI_TextButton* const link = intro->m_pBox->FindExtraWindowByTag(8 + m_LinksPointed)) {
             const int x = (link->GetLeft() + link->GetRight()) / 2;
             const int y = (link->GetTop() + link->GetBottom()) / 2;
-            m_Gesture.assign(POINT_FRAMES, Event{0, x, y});
-            m_Next = 0;
+            m_Mouse.Point(x, y, POINT_FRAMES);
             ++m_LinksPointed;
             return true;
         }
@@ -260,22 +245,10 @@ bool IntroLearner::ChooseGesture()
 
 void IntroLearner::Step()
 {
-    if (m_Next < m_Gesture.size()) {
-        const Event& e = m_Gesture[m_Next++];
-        const plat::EventType type = e.type == 0   ? plat::EventType::MouseMove
-                                     : e.type == 1 ? plat::EventType::ButtonDown
-                                                   : plat::EventType::ButtonUp;
-        QueueLeftMouse(type, e.x, e.y);
-        if (m_Next == m_Gesture.size())
-            m_Cooldown = LOOK_AGAIN_FRAMES;
+    if (m_Mouse.Step())
         return;
-    }
-    if (m_Cooldown > 0) {
-        --m_Cooldown;
-        return;
-    }
     if (ChooseGesture())
-        Step();
+        m_Mouse.Step();
 }
 
 } // namespace test

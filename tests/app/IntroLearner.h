@@ -4,6 +4,8 @@
 // tour's highlighted region) and does it only by queuing mouse events: press, moves and release, one event a frame.
 #pragma once
 
+#include "tests/app/MouseGesture.h"
+
 #include <set>
 #include <vector>
 
@@ -17,26 +19,20 @@ public:
     // Once before every frame: queues the next event of the gesture under way, or chooses the next gesture.
     void Step();
     // True while a gesture's events are still to be queued.
-    bool Busy() const { return m_Next < m_Gesture.size(); }
+    bool Busy() const { return m_Mouse.Busy(); }
     // Gestures made, by the intro step they answered.
     const std::multiset<int>& Gestures() const { return m_Gestures; }
     int Drags() const { return m_Drags; }
 
 private:
-    struct Event {
-        int type;  // 0 move, 1 press, 2 release
-        int x;
-        int y;
-    };
-    void Click(int x, int y);
+    void Click(int x, int y) { m_Mouse.Click(x, y); }
     void Drag(int fromX, int fromY, int toX, int toY);
     bool ChooseGesture();
     bool PhysicalGesture();
     bool OnlineGesture();
 
-    std::vector<Event> m_Gesture;
-    std::size_t m_Next = 0;
-    int m_Cooldown = 0;
+    // After each gesture it waits four frames before it looks again, as a person reads the answer; drags in six moves.
+    MouseGesture m_Mouse{4, 6};
     int m_MulligansLeft = 0;
     int m_Drags = 0;
     int m_LinksPointed = 0;

@@ -34,8 +34,6 @@ namespace test {
 
 namespace {
 
-// Frames the learner waits after a gesture before it looks again, as a person would read the answer.
-constexpr int LOOK_AGAIN_FRAMES = 6;
 
 // The lesson box kinds the learner answers in its own way.
 constexpr int KIND_MAIN1 = 4;
@@ -236,21 +234,6 @@ bool CanPay(const ManaCost& cost, const ManaCost& supply)
 }
 
 } // namespace
-
-void ScriptedLearner::Click(int x, int y)
-{
-    m_Gesture = {{0, x, y}, {1, x, y}, {2, x, y}};
-    m_Next = 0;
-}
-
-void ScriptedLearner::Drag(int fromX, int fromY, int toX, int toY)
-{
-    m_Gesture = {{0, fromX, fromY}, {1, fromX, fromY}};
-    for (int step = 1; step <= 6; ++step)
-        m_Gesture.push_back({0, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6});
-    m_Gesture.push_back({2, toX, toY});
-    m_Next = 0;
-}
 
 bool ScriptedLearner::ClickCard(const CardActor* card)
 {
@@ -583,24 +566,12 @@ bool ScriptedLearner::PlayCards()
 
 void ScriptedLearner::Step()
 {
-    if (m_Next < m_Gesture.size()) {
-        const Event& e = m_Gesture[m_Next++];
-        const plat::EventType type = e.type == 0   ? plat::EventType::MouseMove
-                                     : e.type == 1 ? plat::EventType::ButtonDown
-                                                   : plat::EventType::ButtonUp;
-        QueueLeftMouse(type, e.x, e.y);
-        if (m_Next == m_Gesture.size())
-            m_Cooldown = LOOK_AGAIN_FRAMES;
+    if (m_Mouse.Step())
         return;
-    }
-    if (m_Cooldown > 0) {
-        --m_Cooldown;
-        return;
-    }
     NoteTurn();
     if (AnswerDialog() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() || Untap() ||
         DrawCard() || Attack() || Block() || PlayCards() || AnswerLessonBox() || PlaceLifeToken(true))
-        Step();
+        m_Mouse.Step();
 }
 
 } // namespace test

@@ -7,6 +7,8 @@
 // otherwise ends the turn.
 #pragma once
 
+#include "tests/app/MouseGesture.h"
+
 #include <map>
 #include <set>
 #include <vector>
@@ -30,13 +32,8 @@ public:
     int Burials() const { return m_Burials; }
 
 private:
-    struct Event {
-        int type;  // 0 move, 1 press, 2 release
-        int x;
-        int y;
-    };
-    void Click(int x, int y);
-    void Drag(int fromX, int fromY, int toX, int toY);
+    void Click(int x, int y) { m_Mouse.Click(x, y); }
+    void Drag(int fromX, int fromY, int toX, int toY) { m_Mouse.Drag(fromX, fromY, toX, toY); }
     bool ClickCard(const CardActor* card);
     bool DragCard(const CardActor* card, int toX, int toY);
     bool PressButton(int index);
@@ -57,8 +54,8 @@ private:
     bool Block();
     bool PlayCards();
 
-    std::vector<Event> m_Gesture;
-    std::size_t m_Next = 0;
+    // After each gesture it waits six frames before it looks again, as a person reads the answer; drags in six moves.
+    MouseGesture m_Mouse{6, 6};
     std::map<int, int> m_Answered;
     int m_Draws = 0;
     int m_Lands = 0;
@@ -67,7 +64,6 @@ private:
     int m_Blockers = 0;
     int m_Discards = 0;
     int m_Burials = 0;
-    int m_Cooldown = 0;
     // Cards tried this turn: a refused play is not tried again until the next turn.
     std::set<const CardActor*> m_Tried;
     int m_Turn = -1;
