@@ -601,7 +601,6 @@ bool Intro_Physical::DragHumanLibrary()
         }
         return false;
     }
-    const GameDisplay& display = Display();
     const RasterRect rect = CardRect(card);
     const int x = std::clamp(MouseState.x - m_DragOffsetX, 0, std::max(0, ScreenWidth() - rect.Width()));
     const int y = std::clamp(MouseState.y - m_DragOffsetY, 0, std::max(0, ScreenHeight() - rect.Height()));

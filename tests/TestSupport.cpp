@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -237,6 +238,38 @@ int WaitProgramExit(int pid, int seconds)
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     return -1;
+}
+
+bool ReadXScreen(const std::string& path, int width, int height, XScreen& screen)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 100)
+        return false;
+    const auto be32 = [&](std::size_t field) {
+        const std::size_t at = field * 4;
+        return static_cast<std::uint32_t>((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) |
+                                          bytes[at + 3]);
+    };
+    const std::uint32_t w = be32(4);
+    const std::uint32_t h = be32(5);
+    const std::uint32_t byteOrder = be32(7);
+    const std::uint32_t bytesPerLine = be32(12);
+    const std::size_t offset = be32(0) + static_cast<std::size_t>(be32(19)) * 12;
+    if (w != static_cast<std::uint32_t>(width) || h != static_cast<std::uint32_t>(height) || be32(11) != 32 ||
+        offset + static_cast<std::size_t>(bytesPerLine) * h > bytes.size())
+        return false;
+    screen.width = width;
+    screen.height = height;
+    screen.pixels.assign(static_cast<std::size_t>(w) * h, 0);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::uint8_t* p = &bytes[offset + static_cast<std::size_t>(y) * bytesPerLine + x * 4];
+            screen.pixels[y * w + x] = byteOrder == 0 ? (p[2] << 16) | (p[1] << 8) | p[0]
+                                                      : (p[1] << 16) | (p[2] << 8) | p[3];
+        }
+    }
+    return true;
 }
 
 bool ProcessAlive(int pid)

@@ -94,6 +94,14 @@ int SpawnProgram(const std::string& program, const std::vector<std::string>& arg
 int WaitProgramExit(int pid, int seconds);
 // True while the process (not necessarily a child) runs; an unreaped one that has ended counts as gone.
 bool ProcessAlive(int pid);
+// An X server's screen as its frame-buffer file holds it (xwd, 32 bits a pixel); pixels are 0xRRGGBB.
+struct XScreen {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+// False when the file is short, not 32 bits a pixel, or not of the size given.
+bool ReadXScreen(const std::string& path, int width, int height, XScreen& screen);
 // The first line a program writes to its standard output (xdotool's answers); empty when it fails.
 std::string CaptureLine(const std::vector<std::string>& command, const std::vector<std::string>& env,
                         const TempDir& scratch);

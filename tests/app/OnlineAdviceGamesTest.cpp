@@ -147,15 +147,17 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
         const std::string name = "mode " + std::to_string(setup.mode) + " seed " + std::to_string(setup.seed) +
                                  (setup.instants ? " with instants" : "");
         EXPECT_TRUE(game.ended) << name << ": no end within " << game.frames << " frames, turn " << game.turns;
-        if (setup.instants)
+        if (setup.instants) {
             EXPECT_GE(game.instants, 1) << name;
+        }
         for (const auto& [number, count] : game.shown) {
             totals[setup.mode][number] += count;
             // The advanced game explains abilities; besides them only what asks for the learner's answer (the two
             // modes' question, the colours of a land's aura mana) and mana burn, which every online game applies.
-            if (setup.mode == 4)
+            if (setup.mode == 4) {
                 EXPECT_TRUE(number == 1001 || number == 1002 || number == 153 || number == 1010 || number == 1020)
                     << name << ": advice " << number;
+            }
         }
         std::printf("%s: %d turns, %d frames, %d advice boxes answered with OK; the learner started %d casts and %d "
                     "instants, declared %d attackers and tried %d blocks\n%s",

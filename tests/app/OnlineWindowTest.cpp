@@ -202,39 +202,12 @@ TEST_F(OnlineWindowChild, DISABLED_PlaysInTheWindowUntilClosed)
 
 // ---- The test: a person at the window.
 
-struct Screen {
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-};
-
 // The server's frame-buffer file (xwd format, 32 bits a pixel).
-std::optional<Screen> ReadScreen(const std::string& path)
+std::optional<test::XScreen> ReadScreen(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 100)
+    test::XScreen screen;
+    if (!test::ReadXScreen(path, SCREEN_W, SCREEN_H, screen))
         return std::nullopt;
-    const auto be32 = [&](std::size_t field) {
-        const std::size_t at = field * 4;
-        return static_cast<std::uint32_t>((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) |
-                                          bytes[at + 3]);
-    };
-    const std::uint32_t width = be32(4);
-    const std::uint32_t height = be32(5);
-    const std::uint32_t byteOrder = be32(7);
-    const std::uint32_t bytesPerLine = be32(12);
-    const std::size_t offset = be32(0) + static_cast<std::size_t>(be32(19)) * 12;
-    if (width != SCREEN_W || height != SCREEN_H || be32(11) != 32 ||
-        offset + static_cast<std::size_t>(bytesPerLine) * height > bytes.size())
-        return std::nullopt;
-    Screen screen;
-    screen.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* p = &bytes[offset + static_cast<std::size_t>(y) * bytesPerLine + x * 4];
-            screen.pixels[y * width + x] = byteOrder == 0 ? (p[2] << 16) | (p[1] << 8) | p[0]
-                                                          : (p[1] << 16) | (p[2] << 8) | p[3];
-        }
-    }
     return screen;
 }
 

@@ -157,8 +157,9 @@ TEST_F(InformationScreensWalkTest, TheLearnerReadsEveryInformationScreenAndComes
         for (int n = 1; n <= 6; ++n) {
             EXPECT_EQ(LabelText(u"lblPage"), plat::FromUtf8(std::to_string(n) + "/6"));
             EXPECT_EQ(WhiteInSlideMargins(), 0) << "the text of credits slide " << n << " fits its slide";
-            if (n < 6)
+            if (n < 6) {
                 ASSERT_TRUE(ClickWindow(u"btnNextLabel"));
+            }
         }
         ASSERT_TRUE(ClickTo(u"btnBack", 4));
 
@@ -304,8 +305,9 @@ TEST_F(ExplainScreenTest, TheCombatPagesScrollAndTurnAndExitHome)
             EXPECT_EQ(LabelKey(u"lblExplain"), plat::FromUtf8("FMT_PHYS_ENDGAME_Combat" + std::to_string(page)));
             EXPECT_EQ(LabelText(u"lblSlideNum"), plat::FromUtf8(std::to_string(page) + "/5"));
             EXPECT_EQ(FindShownWindow(u"btnScrollThumb"), nullptr);
-            if (page < 5)
+            if (page < 5) {
                 ASSERT_TRUE(ClickWindow(u"btnNext"));
+            }
         }
         EXPECT_TRUE(Disabled(u"btnNext"));
 

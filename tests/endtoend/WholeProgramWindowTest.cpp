@@ -34,10 +34,7 @@ struct Rgb {
 };
 
 // The server's screen, read from its frame-buffer file (xwd format, 32 bits a pixel).
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+struct Screen : test::XScreen {
 
     Rgb At(int x, int y) const
     {
@@ -64,34 +61,9 @@ struct Screen {
 
 std::optional<Screen> ReadScreen(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 100)
-        return std::nullopt;
-    const auto be32 = [&](std::size_t field) {
-        const std::size_t at = field * 4;
-        return static_cast<std::uint32_t>((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) |
-                                          bytes[at + 3]);
-    };
-    const std::uint32_t width = be32(4);
-    const std::uint32_t height = be32(5);
-    const std::uint32_t byteOrder = be32(7);
-    const std::uint32_t bytesPerLine = be32(12);
-    const std::size_t offset = be32(0) + static_cast<std::size_t>(be32(19)) * 12;
-    if (width != SCREEN_W || height != SCREEN_H || be32(11) != 32 ||
-        offset + static_cast<std::size_t>(bytesPerLine) * height > bytes.size())
-        return std::nullopt;
     Screen screen;
-    screen.width = static_cast<int>(width);
-    screen.height = static_cast<int>(height);
-    screen.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* p = &bytes[offset + static_cast<std::size_t>(y) * bytesPerLine + x * 4];
-            screen.pixels[y * width + x] = byteOrder == 0 ? (p[2] << 16) | (p[1] << 8) | p[0]
-                                                          : (p[1] << 16) | (p[2] << 8) | p[3];
-        }
-    }
+    if (!test::ReadXScreen(path, SCREEN_W, SCREEN_H, screen))
+        return std::nullopt;
     return screen;
 }
 

@@ -443,8 +443,9 @@ TEST_F(HandDemosTest, ACardRemovedWhileAHandCarriesItIsForgotten)
         EXPECT_EQ(GetDemoCarry().card, nullptr) << c.name;
         EXPECT_EQ(IsCardInDelayedSet(other), c.bury) << "the hand still has the other card " << c.name;
         ASSERT_GE(RunUntil([] { return AreHandDemosIdle() && HandGone(); }), 0) << c.name;
-        if (other != nullptr)
+        if (other != nullptr) {
             EXPECT_TRUE(InCpuGraveyard(other)) << c.name;
+        }
     }
 }
 

@@ -257,8 +257,9 @@ TEST_F(HumanPhysicalTurnTest, ACleanupRequestIsPlacedWhenNewAndResetWhenItTakesA
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetButtonCount(), 0);
         EXPECT_EQ(box->GetExtraWindowCount(), 0);
-        if (!takesOver)
+        if (!takesOver) {
             EXPECT_TRUE(IsAtAdvicePosition(box));
+        }
         RemovePendingCard(dead);
         Frames(1);
         DeleteLessonBox();

@@ -13,11 +13,6 @@ namespace {
 
 using advicetest::OnlineAdviceTest;
 
-std::string Narrow(const std::u16string& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 std::u16string Clip(const char* stem)
 {
     std::u16string s = u"data\\wavsonl\\";
@@ -106,8 +101,9 @@ TEST_F(OnlineAdviceTest, TheCardBeingPlayedAsksForItsTargetWithACancelButton)
         EXPECT_FALSE(a->ok);
         EXPECT_EQ(a->cancel, c.number != 153);
         EXPECT_EQ(a->choice, c.number == 153);
-        if (c.number == 153)
+        if (c.number == 153) {
             EXPECT_EQ(a->height, 200);
+        }
         if (c.number == 152) {
             ASSERT_EQ(a->args.size(), 2u);
             EXPECT_EQ(a->args[0], ActorName(&card));
@@ -445,8 +441,9 @@ TEST_F(OnlineAdviceTest, TheOpponentsAttackTeachesBlockingOrWarnsTheDefencelessL
         EXPECT_EQ(a->number, c.number) << c.board;
         EXPECT_EQ(a->key, c.key) << c.board;
         EXPECT_EQ(a->skipsBlocking, c.number == 62) << c.board;
-        if (c.number >= 58 && c.number <= 61)
+        if (c.number >= 58 && c.number <= 61) {
             EXPECT_EQ(a->width, 380);
+        }
     }
     // A spent block budget gives no blocking advice.
     Fresh();

@@ -170,8 +170,9 @@ TEST_F(PhysicalBlocksTest, ARefusalIsPlacedWhenNewAndResetWhenItTakesABoxOver)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetButtonCount(), 1) << "OK only";
         EXPECT_EQ(box->GetExtraWindowCount(), 0);
-        if (!takesOver)
+        if (!takesOver) {
             EXPECT_TRUE(IsAtAdvicePosition(box));
+        }
         DeleteLessonBox();
         ResetPhysicalBlocks();
         DestroyAllActors();

@@ -156,8 +156,9 @@ TEST_F(PhysicalPaymentTest, SacrificePromptIsPlacedWhenNewAndResetWhenItTakesABo
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->GetButtonCount(), 1) << "Cancel only";
         EXPECT_EQ(prompt->GetExtraWindowCount(), 0);
-        if (!takesOver)
+        if (!takesOver) {
             EXPECT_TRUE(IsAtAdvicePosition(prompt));
+        }
         GetTableSelection() = TableSelection();
         DeleteLessonBox();
     }

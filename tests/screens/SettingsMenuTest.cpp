@@ -400,8 +400,9 @@ TEST_F(SettingsMenuTest, ARightPressOpensTheMenuOnlyOnTheBareTable)
         EXPECT_EQ(MouseState.rightClicked == 0, c.opens) << "only an opening takes the press";
         GetTableInput().pointedCard = nullptr;
         MouseState.rightClicked = 0;
-        if (c.opens)
+        if (c.opens) {
             ASSERT_TRUE(LeftPressOnPanel(CANCEL_POINT));
+        }
     }
 }
 
