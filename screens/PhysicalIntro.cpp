@@ -58,7 +58,6 @@ constexpr int GRID_MARGIN = 10;
 constexpr int MAT_SLIDE = 200;
 constexpr float MAT_SPEED = 300.0f;
 constexpr int LIFE_START = 20;
-constexpr std::uint16_t NO_COLOUR = 0;
 
 GameDisplay& Display()
 {
