@@ -45,9 +45,7 @@ protected:
     void SetUp() override
     {
         EndToEndTest::SetUp();
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        test::WriteSettingBeforeStart(u"winmax", 1);
-        test::WriteSettingBeforeStart(u"consoleenabled", 1);
+        test::StartMaximisedWithConsole();
     }
 };
 
@@ -205,7 +203,7 @@ void HearTheFirstAdvice()
     EXPECT_EQ(GetOnlineAdvice(), 5);
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b031.wav"), 1);
     EXPECT_TRUE(EndToEndTest::QueuedVoices().empty());
-    ASSERT_TRUE(drive::PressBoxButtonByKey(GetOnlineAdviceBox(), u"STR_OK"));
+    ASSERT_TRUE(test::PressBoxButton(GetOnlineAdviceBox(), u"STR_OK"));
     EXPECT_EQ(GetOnlineAdviceBox(), nullptr);
 }
 

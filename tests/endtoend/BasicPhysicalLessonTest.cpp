@@ -56,9 +56,7 @@ protected:
     void SetUp() override
     {
         EndToEndTest::SetUp();
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        test::WriteSettingBeforeStart(u"winmax", 1);
-        test::WriteSettingBeforeStart(u"consoleenabled", 1);
+        test::StartMaximisedWithConsole();
     }
 };
 

@@ -11,10 +11,8 @@
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/Intro.h"
 #include "gui/GUI_Manager.h"
-#include "gui/Messagebox.h"
 #include "gui/OldButton.h"
 #include "gui/OldDialog.h"
-#include "gui/TextButton.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
@@ -139,24 +137,6 @@ bool PressAnyMessageWindowButton()
     for (const OldDialog* const dialog : GetGameDisplay()->m_RegisteredMessageDialogs) {
         const OldButton* const button = dialog->GetButtonA();
         if (dialog->IsHidden() || button == nullptr || button->IsHidden() || button->GetParent() != dialog)
-            continue;
-        PressAt((button->GetLeft() + button->GetRight()) / 2, (button->GetTop() + button->GetBottom()) / 2,
-                plat::BUTTON_LEFT);
-        return true;
-    }
-    return false;
-}
-
-bool PressBoxButtonByKey(const Messagebox* box, std::u16string_view labelKey)
-{
-    if (box == nullptr || box->IsHidden() || !GetGameDisplay()->IsWindowRegistered(box))
-        return false;
-    const char16_t* const label = GetString(std::u16string(labelKey).c_str());
-    if (label == nullptr)
-        return false;
-    for (int i = 0; i < box->GetButtonCount(); ++i) {
-        const TextButton* const button = box->GetButton(i);
-        if (button->GetText() != label)
             continue;
         PressAt((button->GetLeft() + button->GetRight()) / 2, (button->GetTop() + button->GetBottom()) / 2,
                 plat::BUTTON_LEFT);

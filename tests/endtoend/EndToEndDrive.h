@@ -1,5 +1,5 @@
 // More of what a learner does and sees in the end-to-end tests, beside the fixture's own and the table's
-// (PhysicalDrive.h): presses with either button, drags, message windows and boxes answered by their text keys, the
+// (PhysicalDrive.h): presses with either button, drags, message windows answered by their text keys, the
 // cards where they lie, the intro's gates, and the clips and effects as they reached the sound device.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 class CardActor;
-class Messagebox;
 
 namespace test::drive {
 
@@ -29,8 +28,6 @@ bool MessageWindowShows(std::u16string_view textKey);
 bool PressMessageWindowButton(std::u16string_view textKey);
 // Clicks the button of the first message window shown with one (a formatted text has no key to name it by).
 bool PressAnyMessageWindowButton();
-// Clicks the box's button labelled with the key's text; false when the box is not up or has no such button.
-bool PressBoxButtonByKey(const Messagebox* box, std::u16string_view labelKey);
 
 // Where a player's card lies as a person sees it.
 enum class Place { Hand, Library, Table, Stack };

@@ -57,6 +57,13 @@ void WriteSettingBeforeStart(std::u16string_view name, int value)
     plat::RegSetDword(plat::Hive::LocalMachine, CONFIG_KEY, name, static_cast<std::uint32_t>(value));
 }
 
+void StartMaximisedWithConsole()
+{
+    plat::headless::SetScreenMetrics({800, 600, 800, 600});
+    WriteSettingBeforeStart(u"winmax", 1);
+    WriteSettingBeforeStart(u"consoleenabled", 1);
+}
+
 void SaveFrame(const std::string& name)
 {
     GetRaster()->Invalidate();

@@ -16,6 +16,8 @@ namespace test {
 
 // Writes a setting before the program starts (the first run's defaults are written first).
 void WriteSettingBeforeStart(std::u16string_view name, int value);
+// An 800x600 screen with the window maximised on it and the console enabled, as the lessons' tests start.
+void StartMaximisedWithConsole();
 
 // Saves the next drawn frame as name.bmp in the folder TESSEL_SAVE_FRAMES names (nothing without it); two frames
 // pass, since a formatted text is laid out on its first frame and drawn from the next.
