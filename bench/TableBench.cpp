@@ -20,6 +20,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/Intro.h"
 #include "gui/GUI_Manager.h"
 #include "lessons/TableFlow.h"
 #include "platform/Headless.h"
@@ -68,6 +69,8 @@ CardActor* Deal(int id, int owner, bool held)
 // creatures (other permanents when the library runs short). Returns the table's cards.
 std::vector<CardActor*> SetUpTable(int mode, int cards = 20)
 {
+    // The table itself, not the intro's tour of it.
+    s_bSkipIntro = true;
     ResetTable(mode);
     TickOnce();
     Ticks(30);
@@ -143,7 +146,8 @@ void RunOnTable(benchmark::State& state, const std::function<void(const std::vec
     driver.body = [&] {
         const int mode = static_cast<int>(state.range(0));
         const std::vector<CardActor*> table = SetUpTable(mode, cards);
-        if (table.size() < static_cast<std::size_t>(cards) || GetTableInput().hoveredCard == nullptr) {
+        if (table.size() < static_cast<std::size_t>(cards) || GetTableInput().hoveredCard == nullptr ||
+            IsIntroRunning()) {
             state.SkipWithError("the table could not be set up");
             return;
         }

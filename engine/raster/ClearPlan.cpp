@@ -3,6 +3,9 @@
 #include "engine/raster/RasterBlit.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +40,20 @@ int NextUnpainted(const std::uint64_t* row, int cx, int cellsX)
     return cx;
 }
 
+// Four pixels as one word, the first in the low bits: all ones in each pixel whose bit of the index is set.
+constexpr std::array<std::uint64_t, 16> KEPT_PIXELS = [] {
+    std::array<std::uint64_t, 16> out{};
+    for (unsigned painted = 0; painted < 16; ++painted) {
+        for (unsigned bit = 0; bit < 4; ++bit) {
+            if ((painted & (1U << bit)) != 0) {
+                out[painted] |= std::uint64_t{0xFFFF} << (16 * bit);
+            }
+        }
+    }
+    return out;
+}();
+static_assert(std::endian::native == std::endian::little, "a word's first pixel must be its low bits");
+
 bool SameRects(const std::vector<RasterRect>& a, const std::vector<RasterRect>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RasterRect& x, const RasterRect& y) {
@@ -57,13 +74,25 @@ void ClearPlan::Clear(const PixelTarget& target, int width, int height)
         FillPixels(target, fill, 0);
     }
     for (const PartialCell& cell : m_Partial) {
-        const int x1 = std::min(cell.x + CLEAR_CELL, width);
         const int y1 = std::min(cell.y + CLEAR_CELL, height);
-        for (int y = cell.y; y < y1; ++y) {
+        std::uint16_t* pixels = target.pixels + static_cast<std::ptrdiff_t>(cell.y) * target.pitch + cell.x;
+        if (cell.x + CLEAR_CELL <= width) {
+            // A row of the cell is two words of four pixels: the painted ones are kept by a mask, the rest zeroed.
+            for (int y = cell.y; y < y1; ++y, pixels += target.pitch) {
+                const unsigned paintedColumns = static_cast<unsigned>(cell.painted >> ((y - cell.y) * 8)) & 0xFFU;
+                std::uint64_t words[2];
+                std::memcpy(words, pixels, sizeof words);
+                words[0] &= KEPT_PIXELS[paintedColumns & 0xFU];
+                words[1] &= KEPT_PIXELS[paintedColumns >> 4];
+                std::memcpy(pixels, words, sizeof words);
+            }
+            continue;
+        }
+        const int w = width - cell.x;
+        for (int y = cell.y; y < y1; ++y, pixels += target.pitch) {
             const unsigned paintedColumns = static_cast<unsigned>(cell.painted >> ((y - cell.y) * 8)) & 0xFFU;
-            std::uint16_t* const pixels = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-            for (int x = cell.x; x < x1; ++x) {
-                if ((paintedColumns & (1U << (x - cell.x))) == 0) {
+            for (int x = 0; x < w; ++x) {
+                if ((paintedColumns & (1U << x)) == 0) {
                     pixels[x] = 0;
                 }
             }
