@@ -104,7 +104,9 @@ std::vector<CardActor*> SetUpTable(int mode, int cards = 20)
     }
     for (int line = 0; line < 12; ++line)
         GameLog::Add(true, u"%0 casts a creature spell.", {line % 2 == 0 ? u"You" : u"The opponent"});
-    Ticks(30);
+    // Let the game go on until it waits for the learner (the physical CPU announces its attack in a box), so
+    // that every timed frame draws what the recorded one does.
+    Ticks(600);
     if (table.size() >= 2)
         GetTableFlow().actorLinks.push_back(ActorLink{table.front(), table.back(), 0, 0});
     // Rest the mouse on a card until its zoom shows: the last table card that takes the hover, else a hand card.

@@ -1,6 +1,7 @@
 // The headless backend: no window and no devices. Whatever the system would report comes from controls that
 // tests and scripted runs set (platform/Headless.h); frames are kept for reading.
 #include "platform/Backend.h"
+#include "platform/FrameCopy.h"
 #include "platform/Headless.h"
 
 #include <deque>
@@ -299,11 +300,7 @@ public:
         frame.height = height;
         frame.format = format;
         frame.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        const auto* row = reinterpret_cast<const std::uint8_t*>(pixels);
-        for (int y = 0; y < height; ++y) {
-            const auto* source = reinterpret_cast<const std::uint16_t*>(row + static_cast<std::size_t>(y) * pitchBytes);
-            std::copy(source, source + width, frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
-        }
+        CopyFrameRows(frame.pixels.data(), width * 2, pixels, pitchBytes, width, height);
         ++frame.serial;
     }
 

@@ -82,42 +82,91 @@ bool Is565Masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 // The rectangle of a width x height buffer whose every pixel the record writes whatever was there before (no key,
 // blending or text); empty when it has none. lost: it draws a texture whose surface is lost, so that a callback
 // runs, and may change any texture, while the frame is drawn.
+// Counts every change to a texture's pixels, size or presence, in any raster.
+std::uint64_t s_TextureChanges = 0;
+
+// What OpaquePaint reads of a record, mixed into one word; the frame's key is the sum of its records' words, so
+// it does not depend on the order they were queued in, as the painted rectangles do not.
+std::uint64_t PaintKeyOf(const DrawPrimitive& record)
+{
+    std::array<std::uint32_t, 10> fields{record.flags,
+                                         static_cast<std::uint32_t>(record.item),
+                                         std::bit_cast<std::uint32_t>(record.x0),
+                                         std::bit_cast<std::uint32_t>(record.y0),
+                                         std::bit_cast<std::uint32_t>(record.x1),
+                                         std::bit_cast<std::uint32_t>(record.y1),
+                                         static_cast<std::uint32_t>(record.source.left),
+                                         static_cast<std::uint32_t>(record.source.top),
+                                         static_cast<std::uint32_t>(record.source.right),
+                                         static_cast<std::uint32_t>(record.source.bottom)};
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
+    for (const std::uint32_t field : fields) {
+        hash = (hash ^ field) * 0xBF58476D1CE4E5B9ULL;
+        hash ^= hash >> 31;
+    }
+    return hash;
+}
+
+// The texture an opaque texture record draws from, or nullptr when the record paints nothing opaque; lost when the
+// texture's surface is lost.
+const TextureEntry* OpaqueTexture(const DrawPrimitive& record, const TextureEntry* textures, int textureCount,
+                                  bool& lost)
+{
+    if ((record.flags & (PRIM_TRIANGLE | PRIM_TEXT | PRIM_COLOR_KEY)) != 0 || (record.flags & PRIM_TEXTURE) == 0 ||
+        record.item < 0 || record.item >= textureCount) {
+        return nullptr;
+    }
+    const TextureEntry& entry = textures[record.item];
+    if (entry.handle && entry.handle->lost) {
+        lost = true;
+        return nullptr;
+    }
+    const std::uint16_t* const pixels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
+    return pixels != nullptr ? &entry : nullptr;
+}
+
+// The rectangle of the width x height buffer that record paints with no key, blending or text; empty for tiles,
+// whose rectangles OpaqueTiles gives.
 RasterRect OpaquePaint(const DrawPrimitive& record, const TextureEntry* textures, int textureCount, int width,
                        int height, bool& lost)
 {
-    if ((record.flags & (PRIM_TRIANGLE | PRIM_TEXT | PRIM_COLOR_KEY)) != 0) {
-        return RasterRect{};
-    }
-    if ((record.flags & PRIM_TEXTURE) != 0) {
-        if (record.item < 0 || record.item >= textureCount) {
-            return RasterRect{};
-        }
-        const TextureEntry& entry = textures[record.item];
-        if (entry.handle && entry.handle->lost) {
-            lost = true;
-            return RasterRect{};
-        }
-        const std::uint16_t* const pixels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
-        if (pixels == nullptr) {
-            return RasterRect{};
-        }
-        const bool stretch = (record.flags & PRIM_STRETCH) != 0;
-        const RasterRect* source = record.source.IsValidSource() ? &record.source : nullptr;
-        int x1 = TruncCoordinate(record.x1);
-        int y1 = TruncCoordinate(record.y1);
-        if (source != nullptr && !stretch) {
-            x1 = TruncCoordinate(record.x0) + source->Width();
-            y1 = TruncCoordinate(record.y0) + source->Height();
-        }
-        return BlitCoverage(entry.width, entry.height, width, height, TruncCoordinate(record.x0),
-                            TruncCoordinate(record.y0), x1, y1, stretch, source);
-    }
-    if ((record.flags & PRIM_FILL) != 0) {
+    if ((record.flags & PRIM_FILL) != 0 &&
+        (record.flags & (PRIM_TEXTURE | PRIM_TEXT | PRIM_TRIANGLE | PRIM_COLOR_KEY)) == 0) {
         return ClipToArea(RasterRect{TruncCoordinate(record.x0), TruncCoordinate(record.y0), TruncCoordinate(record.x1),
                                      TruncCoordinate(record.y1)},
                           width, height);
     }
-    return RasterRect{};
+    const TextureEntry* const entry = OpaqueTexture(record, textures, textureCount, lost);
+    if (entry == nullptr || (record.flags & PRIM_TILED) != 0) {
+        return RasterRect{};
+    }
+    const bool stretch = (record.flags & PRIM_STRETCH) != 0;
+    const RasterRect* source = record.source.IsValidSource() ? &record.source : nullptr;
+    int x1 = TruncCoordinate(record.x1);
+    int y1 = TruncCoordinate(record.y1);
+    if (source != nullptr && !stretch) {
+        x1 = TruncCoordinate(record.x0) + source->Width();
+        y1 = TruncCoordinate(record.y0) + source->Height();
+    }
+    return BlitCoverage(entry->width, entry->height, width, height, TruncCoordinate(record.x0),
+                        TruncCoordinate(record.y0), x1, y1, stretch, source);
+}
+
+// Calls add with the rectangle each opaque tile of a tiled record paints.
+template <typename Add>
+void OpaqueTiles(const DrawPrimitive& record, const TextureEntry* textures, int textureCount, int width, int height,
+                 bool& lost, Add add)
+{
+    const TextureEntry* const entry = OpaqueTexture(record, textures, textureCount, lost);
+    if (entry == nullptr || (record.flags & PRIM_TILED) == 0) {
+        return;
+    }
+    const bool stretch = (record.flags & PRIM_STRETCH) != 0;
+    ForEachTile(record.x0, record.y0, record.x1, record.y1, entry->width, entry->height, width, height,
+                [&](int left, int top, int right, int bottom) {
+                    add(BlitCoverage(entry->width, entry->height, width, height, left, top, right, bottom, stretch,
+                                     nullptr));
+                });
 }
 
 void FatalDesktopError(std::u16string_view text)
@@ -198,6 +247,8 @@ bool Raster::CreateBackBuffer()
         m_BackBuffer.reset();
         return false;
     }
+    // The pending clear's plan was worked out against the old buffer's size.
+    m_PlanWidth = -1;
     auto surface = std::make_unique<RasterSurface>();
     surface->width = m_Width;
     surface->height = m_Height;
@@ -295,6 +346,7 @@ bool Raster::QueuePrimitive(const DrawPrimitive& record, float z)
     }
     m_BucketLast[bucket] = slot;
     ++m_QueuedCount;
+    m_PaintKey += PaintKeyOf(stored);
     return true;
 }
 
@@ -311,6 +363,7 @@ void Raster::BeginFrame()
     m_Pool[0] = DrawPrimitive{};
     m_Pool[0].skip = -1;
     m_QueuedCount = 0;
+    m_PaintKey = 0;
     m_TextStore.clear();
 }
 
@@ -442,23 +495,40 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
     if (PaintsClient(*backMost, width, height)) {
         return;
     }
+    // Queued as the frame the plan was last checked against, with the same textures: the same rectangles.
+    if (m_PaintKey == m_PlanKey && s_TextureChanges == m_PlanTextures && width == m_PlanWidth &&
+        height == m_PlanHeight) {
+        m_ClearPlan.Clear(BackBuffer(), width, height);
+        return;
+    }
+    m_PlanWidth = -1;
     // A pixel that some opaque primitive of the frame paints ends up the same whatever it held, wherever that
     // primitive lies in the order: only the pixels of the client that none paints are cleared.
     m_ClearPlan.Begin();
     bool lost = false;
     // The chain runs from the back-most record to the tail sentinel.
+    const auto add = [&](const RasterRect& rect) {
+        const RasterRect painted = ClipToArea(rect, width, height);
+        if (painted.right > painted.left && painted.bottom > painted.top) {
+            m_ClearPlan.Add(painted);
+        }
+    };
     for (const DrawPrimitive* record = backMost; record->skip != -1; record = &m_Pool[record->next]) {
-        const RasterRect painted =
-            ClipToArea(OpaquePaint(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost), width, height);
+        if ((record->flags & PRIM_TILED) != 0) {
+            OpaqueTiles(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost, add);
+        } else {
+            add(OpaquePaint(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost));
+        }
         if (lost) {
             FillPixels(BackBuffer(), client, 0);
             return;
         }
-        if (painted.right > painted.left && painted.bottom > painted.top) {
-            m_ClearPlan.Add(painted);
-        }
     }
     m_ClearPlan.Clear(BackBuffer(), width, height);
+    m_PlanKey = m_PaintKey;
+    m_PlanTextures = s_TextureChanges;
+    m_PlanWidth = width;
+    m_PlanHeight = height;
 }
 
 // True when the record writes every pixel of the client with no key, blending or text between.
@@ -629,6 +699,15 @@ void Raster::DrawQueuedTexture(const DrawPrimitive& record)
         RestoreTexture(record.item);
     }
     const bool keyed = (record.flags & PRIM_COLOR_KEY) != 0;
+    if ((record.flags & PRIM_TILED) != 0) {
+        ForEachTile(record.x0, record.y0, record.x1, record.y1, entry.width, entry.height, m_Width, m_Height,
+                    [&](int left, int top, int right, int bottom) {
+                        if (!stretch || keyed || !DrawCachedStretch(record.item, left, top, right, bottom, nullptr)) {
+                            BlitToTarget(entry, BackBuffer(), left, top, right, bottom, stretch, keyed, nullptr);
+                        }
+                    });
+        return;
+    }
     if (stretch && !keyed && DrawCachedStretch(record.item, x0, y0, x1, y1, source)) {
         return;
     }
@@ -721,10 +800,14 @@ bool Raster::BlitToTarget(const TextureEntry& entry, PixelTarget target, int lef
     return BlitTexels(texels, target, left, top, right, bottom, stretch, keyed, source);
 }
 
+void Raster::TexturesReleased()
+{
+    ++s_TextureChanges;
+}
+
 void Raster::PixelsChanged(TextureEntry& entry)
 {
-    static std::uint64_t s_generation = 0;
-    entry.generation = ++s_generation;
+    entry.generation = ++s_TextureChanges;
     const std::uint16_t* pixels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
     BuildKeyRuns(pixels, entry.width, entry.height, entry.runs);
 }

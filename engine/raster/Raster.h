@@ -171,6 +171,8 @@ private:
                       bool stretch, bool keyed, const RasterRect* source);
     // Every change to a texture's pixels ends here, so its opaque runs and its stretched copies always match them.
     static void PixelsChanged(TextureEntry& entry);
+    // Entries emptied: what the pending clear's plan assumed of them no longer holds.
+    static void TexturesReleased();
     // A large opaque stretch that the frame before drew too is drawn as a copy of its stretched pixels, kept
     // while frames go on drawing it; true when drawn that way.
     bool DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source);
@@ -212,6 +214,13 @@ private:
     std::uint64_t m_SurfaceLossSeen = 0;
     // What the pending clear clears, kept while frames paint the same opaque rectangles.
     ClearPlan m_ClearPlan;
+    // A sum over the queued records of what decides the rectangles they paint, so a frame queued like the one
+    // the plan was last checked against uses it without working the rectangles out again.
+    std::uint64_t m_PaintKey = 0;
+    std::uint64_t m_PlanKey = 0;
+    std::uint64_t m_PlanTextures = 0;  // the texture changes counted when the plan was last checked
+    int m_PlanWidth = -1;              // and the client it cleared; -1: none to trust
+    int m_PlanHeight = -1;
 
     // Queue.
     std::unique_ptr<DrawPrimitive[]> m_Pool;

@@ -165,6 +165,7 @@ int Raster::ReloadTexture(int index, const std::uint16_t* pixels)
 
 void Raster::ReleaseTexture(int index)
 {
+    TexturesReleased();
     TESSEL_ASSERT(index >= 0 && index < MAXTEXTURES && "nTextureIndex >= 0 && nTextureIndex < MAXTEXTURES");
     if (index < 0 || index >= MAXTEXTURES) {
         return;
@@ -174,6 +175,7 @@ void Raster::ReleaseTexture(int index)
 
 void Raster::ReleaseTexturesFrom(int first)
 {
+    TexturesReleased();
     first = std::clamp(first, 0, m_TexIndex);
     for (int i = first; i < m_TexIndex; ++i) {
         m_TexInfo[i] = TextureEntry{};
@@ -183,6 +185,7 @@ void Raster::ReleaseTexturesFrom(int first)
 
 void Raster::ReleaseSecondTextures()
 {
+    TexturesReleased();
     for (int i = 0; i < m_SecondTexIndex; ++i) {
         m_SecondTexInfo[i] = TextureEntry{};
     }
@@ -379,26 +382,11 @@ bool Raster::DrawTextureTiled(int index, float x0, float y0, float x1, float y1,
     if (!entry.handle && !entry.converted) {
         return true;
     }
-    const float w = static_cast<float>(entry.width);
-    const float h = static_cast<float>(entry.height);
-    if (!(w > 0.0f) || !(h > 0.0f) || !(x1 > x0) || !(y1 > y0)) {
+    if (!(entry.width > 0) || !(entry.height > 0) || !(x1 > x0) || !(y1 > y0)) {
         return true;
     }
-    // Tile counts are bounded by what one frame can queue, so a huge or far-off rectangle ends quickly.
-    const double limit = MAX_QUEUED_PRIMITIVES;
-    const int columns = static_cast<int>(std::min(std::ceil((static_cast<double>(x1) - x0) / w), limit));
-    const int rows = static_cast<int>(std::min(std::ceil((static_cast<double>(y1) - y0) / h), limit));
-    for (int i = 0; i < columns; ++i) {
-        const float x = x0 + static_cast<float>(i) * w;
-        for (int j = 0; j < rows; ++j) {
-            if (m_QueuedCount >= MAX_QUEUED_PRIMITIVES || !m_BackBuffer) {
-                return true;
-            }
-            const float y = y0 + static_cast<float>(j) * h;
-            DrawTexture(index, x, y, x + std::min(w, x1 - x), y + std::min(h, y1 - y), z, flags, nullptr);
-        }
-    }
-    return true;
+    // One record for all the tiles: the frame draws them one by one (ForEachTile).
+    return DrawTexture(index, x0, y0, x1, y1, z, flags | PRIM_TILED, nullptr);
 }
 
 // ---- Saved bitmaps -------------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include "engine/core/BitmapFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +26,8 @@ constexpr std::uint32_t PRIM_TEXTURE = 0x2;
 constexpr std::uint32_t PRIM_STRETCH = 0x8;
 constexpr std::uint32_t PRIM_TEXT = 0x10;
 constexpr std::uint32_t PRIM_FILL = 0x20;
+// Textures: repeated across the rectangle from its top left corner, the last column and row cut short.
+constexpr std::uint32_t PRIM_TILED = 0x40;
 constexpr std::uint32_t PRIM_TEXT_OVERHANG = 0x20000000;
 constexpr std::uint32_t PRIM_TRIANGLE_BLENDED = 0x40000000;
 // Textures: the source colour key (texel 0 is not drawn). Triangles: colour-keyed spans.
@@ -41,6 +45,41 @@ inline int TruncCoordinate(float value)
         return value == value ? -static_cast<int>(LIMIT) : 0;
     }
     return value < LIMIT ? static_cast<int>(value) : static_cast<int>(LIMIT);
+}
+
+// Calls visit(left, top, right, bottom) for each tile of a texture of texture width x height repeated across
+// [x0, x1) x [y0, y1) that can reach a buffer of bufferWidth x bufferHeight: columns left to right, each top to
+// bottom, every tile placed at x0 + column x width, y0 + row x height and cut at x1, y1.
+template <typename Visit>
+void ForEachTile(float x0, float y0, float x1, float y1, int textureWidth, int textureHeight, int bufferWidth,
+                 int bufferHeight, Visit visit)
+{
+    const float w = static_cast<float>(textureWidth);
+    const float h = static_cast<float>(textureHeight);
+    if (!(w > 0.0f) || !(h > 0.0f) || !(x1 > x0) || !(y1 > y0)) {
+        return;
+    }
+    // At most as many columns and rows as a frame could queue tiles; of those, only the ones near the buffer are
+    // walked (one more on each side, so that rounding leaves none out).
+    const auto span = [](double from, double to, double step, int buffer, int& first, int& last) {
+        const double count = std::min(std::ceil((to - from) / step), static_cast<double>(MAX_QUEUED_PRIMITIVES));
+        first = static_cast<int>(std::clamp(std::floor(-from / step) - 1.0, 0.0, count));
+        last = static_cast<int>(std::clamp(std::ceil((buffer - from) / step) + 1.0, 0.0, count));
+    };
+    int firstColumn = 0;
+    int lastColumn = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+    span(x0, x1, w, bufferWidth, firstColumn, lastColumn);
+    span(y0, y1, h, bufferHeight, firstRow, lastRow);
+    for (int i = firstColumn; i < lastColumn; ++i) {
+        const float x = x0 + static_cast<float>(i) * w;
+        for (int j = firstRow; j < lastRow; ++j) {
+            const float y = y0 + static_cast<float>(j) * h;
+            visit(TruncCoordinate(x), TruncCoordinate(y), TruncCoordinate(x + std::min(w, x1 - x)),
+                  TruncCoordinate(y + std::min(h, y1 - y)));
+        }
+    }
 }
 
 struct RasterRect {

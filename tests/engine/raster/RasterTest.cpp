@@ -192,7 +192,7 @@ TEST_P(RasterFrameTest, TilesRepeatTheTextureAndCutTheLastOnes)
     const std::vector<std::uint16_t> pixels = CountingPixels(3, 4);
     const int tex = m_raster->CreateTexture(3, 4, pixels.data(), 16, TEXTURE_KIND_SURFACE);
     m_raster->DrawTextureTiled(tex, 0, 0, 8, 6, 1.0f, 0);
-    EXPECT_EQ(m_raster->GetQueuedCount(), 3 * 2);
+    EXPECT_EQ(m_raster->GetQueuedCount(), 1) << "one record draws all the tiles";
     Render(*m_raster);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
@@ -201,19 +201,65 @@ TEST_P(RasterFrameTest, TilesRepeatTheTextureAndCutTheLastOnes)
     }
 }
 
-TEST(RasterTiling, RectangleOf100By50With32By32TexturesQueuesEightTiles)
+TEST(RasterTiling, ARectangleOfTilesIsOneRecordAndAMissingTextureNone)
 {
     auto raster = StartRaster(Mode565(8, 6));
     const std::vector<std::uint16_t> pixels(32 * 32, 1);
     const int tex = raster->CreateTexture(32, 32, pixels.data(), 16, TEXTURE_KIND_SURFACE);
     raster->DrawTextureTiled(tex, 0, 0, 100, 50, 1.0f, 0);
-    EXPECT_EQ(raster->GetQueuedCount(), 8);
+    EXPECT_EQ(raster->GetQueuedCount(), 1);
     EXPECT_FALSE(raster->DrawTextureTiled(tex + 1, 0, 0, 100, 50, 1.0f, 0));
     EXPECT_FALSE(raster->DrawTexture(-1, 0, 0, 10, 10, 1.0f, 0));
     // A released texture tiles to nothing, as it draws nothing.
     raster->ReleaseTexture(tex);
     raster->DrawTextureTiled(tex, 0, 0, 100, 50, 1.0f, 0);
-    EXPECT_EQ(raster->GetQueuedCount(), 8);
+    EXPECT_EQ(raster->GetQueuedCount(), 1);
+}
+
+// The one tiled record draws what a copy queued for each tile would, with a clear pending (the tiles it paints
+// are not cleared, the rest are): odd starts, starts far off the buffer, cut tiles, a colour key.
+TEST(RasterTiling, ATiledRecordDrawsWhatOneCopyPerTileDraws)
+{
+    constexpr int BW = 23;
+    constexpr int BH = 17;
+    struct Case {
+        float x0, y0, x1, y1;
+        bool keyed;
+    };
+    const Case cases[] = {
+        {0, 0, 23, 17, false},       {2, 3, 12, 9, false},        {-2.5f, -1.0f, 20.5f, 15.25f, false},
+        {-1000, 4, 1000, 11, false}, {5, -700.5f, 9, 800, false}, {3, 2, 22, 16, true},
+        {-7.75f, 1, 13, 16, true},
+    };
+    auto raster = StartRaster(Mode565(BW, BH));
+    std::vector<std::uint16_t> pixels = CountingPixels(5, 3);
+    pixels[4] = 0;  // transparent under the key
+    pixels[7] = 0;
+    const int tex = raster->CreateTexture(5, 3, pixels.data(), 16, TEXTURE_KIND_SURFACE);
+    const auto frame = [&](const auto& draw) {
+        raster->ClearBackBuffer(BACKGROUND);
+        raster->Invalidate();
+        raster->Present(true);
+        raster->BeginFrame();
+        raster->FillRect(1, 1, 4, 3, 5000.0f, 0x0841);  // behind the tiles
+        draw();
+        Render(*raster);
+        return Pixels(*raster);
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t flags = c.keyed ? PRIM_COLOR_KEY : 0;
+        const std::vector<std::uint16_t> tiled =
+            frame([&] { raster->DrawTextureTiled(tex, c.x0, c.y0, c.x1, c.y1, 10.0f, flags); });
+        const std::vector<std::uint16_t> copies = frame([&] {
+            for (float x = c.x0; x < c.x1; x += 5.0f) {
+                for (float y = c.y0; y < c.y1; y += 3.0f) {
+                    raster->DrawTexture(tex, x, y, x + std::min(5.0f, c.x1 - x), y + std::min(3.0f, c.y1 - y), 10.0f,
+                                        flags);
+                }
+            }
+        });
+        EXPECT_EQ(tiled, copies) << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << (c.keyed ? " keyed" : "");
+    }
 }
 
 TEST_P(RasterFrameTest, FillsAndFrames)
@@ -519,6 +565,34 @@ TEST(RasterPendingClear, AFrameThatPaintsLessOrAClientResizedLeavesNoStalePixel)
         Render(*raster);
         EXPECT_EQ(Pixels(*raster), expected);
     }
+}
+
+// A frame queued exactly like the one before uses the clear worked out for it, unless a texture it draws from went
+// in between: a released texture paints nothing, so what it painted last frame is cleared.
+TEST(RasterPendingClear, AFrameQueuedAlikeWithATextureReleasedLeavesNoStalePixel)
+{
+    auto raster = StartRaster(Mode565(W, H));
+    const std::vector<std::uint16_t> pixels(4 * 3, 0x7FFF);
+    const int tex = raster->CreateTexture(4, 3, pixels.data(), 16, TEXTURE_KIND_SURFACE);
+    const auto frame = [&] {
+        raster->Invalidate();
+        raster->Present(true);
+        raster->BeginFrame();
+        raster->FillRect(0, 0, 2, 2, 100.0f, 0x0841);  // keeps the frame's back-most record from painting it all
+        raster->DrawTexture(tex, 2, 1, 6, 4, 10.0f, 0);
+        Render(*raster);
+    };
+    frame();
+    frame();
+    EXPECT_NE(PixelAt(*raster, 3, 2), 0);
+    raster->ReleaseTexture(tex);
+    frame();
+    for (int y = 1; y < 4; ++y) {
+        for (int x = 2; x < 6; ++x) {
+            EXPECT_EQ(PixelAt(*raster, x, y), 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(PixelAt(*raster, 1, 1), 0x0841);
 }
 
 TEST(RasterPendingClear, PixelsNoOpaquePrimitivePaintsAreClearedWhenSeveralPaintTheRest)
