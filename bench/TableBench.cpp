@@ -457,10 +457,11 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
     std::printf("  %4d fills            %8.0f px\n", c.fills, c.fillPixels);
     std::printf("  %4d text runs        %8d glyphs\n", c.texts, c.glyphs);
     std::printf("  %4d triangles        %8.0f px\n", c.triangles, c.trianglePixels);
-    // The frame not drawn is the table's own work, the behaviours, the queueing and the clear; drawing it adds the
-    // primitives and the present. What is left over is their meeting in the caches, and noise.
+    // The frame not drawn is the table's own work, the behaviours and the queueing (an inactive raster still
+    // queues); drawing it adds the primitives, the pending clear and the present. What is left over is the clear
+    // and their meeting in the caches, and noise; the full client clear is given for scale.
     const double clear = reporter.Median("BM_Table_Clear" + arg);
-    const double logic = notDrawn - queueing - behaviours - clear;
+    const double logic = notDrawn - queueing - behaviours;
     const double residue = frame - notDrawn - primitives - present;
     const auto line = [frame](const char* what, double us) {
         std::printf("  %-34s %8.1f us %6.1f %%\n", what, us, 100.0 * us / frame);
@@ -474,8 +475,8 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
     line("card behaviours", behaviours);
     line("queueing the primitives", queueing);
     line("present (hand-off to the window)", present);
-    line("client clear before the frame", clear);
-    line("left over (caches, noise)", residue);
+    line("left over (clear, caches, noise)", residue);
+    line("(a full client clear)", clear);
     std::printf("  (the frame not drawn: %.1f us)\n", notDrawn);
 }
 
