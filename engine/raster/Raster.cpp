@@ -716,9 +716,10 @@ void Raster::DrawQueuedTexture(const DrawPrimitive& record)
 
 bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source)
 {
-    // Smaller stretches cost less than keeping them; larger or partly hidden ones are not kept.
-    constexpr int MIN_KEPT_PIXELS = 32 * 1024;
-    constexpr std::size_t MAX_KEPT_STRETCHES = 8;
+    // From a card's size up a copy costs less than sampling again (a table holds a few dozen such stretches);
+    // smaller ones, and partly hidden ones, are not kept.
+    constexpr int MIN_KEPT_PIXELS = 4 * 1024;
+    constexpr std::size_t MAX_KEPT_STRETCHES = 48;
     const int width = x1 - x0;
     const int height = y1 - y0;
     if (x0 < 0 || y0 < 0 || x1 > m_Width || y1 > m_Height || width <= 0 || height <= 0 ||
