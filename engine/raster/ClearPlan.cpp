@@ -67,13 +67,38 @@ void ClearPlan::Clear(const PixelTarget& target, int width, int height)
 {
     width = std::clamp(width, 0, target.width);
     height = std::clamp(height, 0, target.height);
+    bool onlyWritten = !m_AllWritten;
     if (width != m_Width || height != m_Height || !SameRects(m_Next, m_Painted)) {
         Make(width, height);
+        onlyWritten = false;
     }
+    const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
+    const auto written = [&](int x, int y) {
+        return m_Written[static_cast<std::size_t>(y / CLEAR_CELL) * cellsX + static_cast<std::size_t>(x / CLEAR_CELL)] !=
+               0;
+    };
     for (const RasterRect& fill : m_Fills) {
-        FillPixels(target, fill, 0);
+        if (!onlyWritten) {
+            FillPixels(target, fill, 0);
+            continue;
+        }
+        // A fill is a run of whole cells in one row of cells: the written ones, run by run.
+        for (int x = fill.left; x < fill.right;) {
+            if (!written(x, fill.top)) {
+                x += CLEAR_CELL;
+                continue;
+            }
+            const int first = x;
+            while (x < fill.right && written(x, fill.top)) {
+                x += CLEAR_CELL;
+            }
+            FillPixels(target, RasterRect{first, fill.top, std::min(x, fill.right), fill.bottom}, 0);
+        }
     }
     for (const PartialCell& cell : m_Partial) {
+        if (onlyWritten && !written(cell.x, cell.y)) {
+            continue;
+        }
         const int y1 = std::min(cell.y + CLEAR_CELL, height);
         std::uint16_t* pixels = target.pixels + static_cast<std::ptrdiff_t>(cell.y) * target.pitch + cell.x;
         if (cell.x + CLEAR_CELL <= width) {
@@ -98,6 +123,29 @@ void ClearPlan::Clear(const PixelTarget& target, int width, int height)
             }
         }
     }
+    std::fill(m_Written.begin(), m_Written.end(), std::uint8_t{0});
+    m_AllWritten = false;
+}
+
+void ClearPlan::MarkWritten(const RasterRect& rect)
+{
+    if (m_AllWritten) {
+        return;
+    }
+    const int left = std::max(rect.left, 0);
+    const int top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, m_Width);
+    const int bottom = std::min(rect.bottom, m_Height);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    const int cellsX = (m_Width + CLEAR_CELL - 1) / CLEAR_CELL;
+    const int cx0 = left / CLEAR_CELL;
+    const int cx1 = (right - 1) / CLEAR_CELL;
+    for (int cy = top / CLEAR_CELL; cy <= (bottom - 1) / CLEAR_CELL; ++cy) {
+        std::uint8_t* const row = m_Written.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
+        std::fill(row + cx0, row + cx1 + 1, std::uint8_t{1});
+    }
 }
 
 void ClearPlan::Make(int width, int height)
@@ -110,6 +158,7 @@ void ClearPlan::Make(int width, int height)
     const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
     const int cellsY = (height + CLEAR_CELL - 1) / CLEAR_CELL;
     m_Cells.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
+    m_Written.assign(m_Cells.size(), 0);
     for (const RasterRect& painted : m_Painted) {
         const int left = std::max(painted.left, 0);
         const int top = std::max(painted.top, 0);

@@ -15,8 +15,14 @@ public:
     void Begin() { m_Next.clear(); }
     // A rectangle whose every pixel an opaque primitive of the frame paints.
     void Add(const RasterRect& painted) { m_Next.push_back(painted); }
-    // Clears the pixels of target's width x height client that no rectangle added since Begin covers.
+    // Clears the pixels of target's width x height client that no rectangle added since Begin covers. Cleared
+    // pixels stay clear until something writes them: with the plan of the last clear, only the cells written since
+    // are cleared again.
     void Clear(const PixelTarget& target, int width, int height);
+    // A rectangle written since the last clear beyond the rectangles the frame paints (keys, text, triangles).
+    void MarkWritten(const RasterRect& rect);
+    // A write the plan cannot follow: the next clear clears all it plans to.
+    void MarkAllWritten() { m_AllWritten = true; }
 
 private:
     void Make(int width, int height);
@@ -36,4 +42,7 @@ private:
     std::vector<RasterRect> m_Fills;
     std::vector<PartialCell> m_Partial;
     std::vector<std::uint64_t> m_Cells;
+    // Per cell of the plan's client: written since the last clear.
+    std::vector<std::uint8_t> m_Written;
+    bool m_AllWritten = true;
 };

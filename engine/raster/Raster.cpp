@@ -249,6 +249,7 @@ bool Raster::CreateBackBuffer()
     }
     // The pending clear's plan was worked out against the old buffer's size.
     m_PlanWidth = -1;
+    m_ClearPlan.MarkAllWritten();
     auto surface = std::make_unique<RasterSurface>();
     surface->width = m_Width;
     surface->height = m_Height;
@@ -274,6 +275,13 @@ void Raster::SetActive(bool active)
 }
 
 PixelTarget Raster::BackBuffer()
+{
+    // Whoever asks may write: the next clear trusts nothing the last one left.
+    m_ClearPlan.MarkAllWritten();
+    return DrawTarget();
+}
+
+PixelTarget Raster::DrawTarget()
 {
     if (!m_BackBuffer) {
         return PixelTarget{};
@@ -419,18 +427,21 @@ int Raster::EndFrame()
                 }
                 texels = entry.converted.get();
             }
-            m_Spans->SetTarget(BackBuffer());
+            m_Spans->SetTarget(DrawTarget());
             m_Spans->DrawTriangle(record, texels, record.textureWidth, record.textureHeight);
+            MarkTriangleWritten(record);
         } else if ((record.flags & PRIM_TEXTURE) != 0) {
             DrawQueuedTexture(record);
         } else if ((record.flags & PRIM_TEXT) != 0) {
             const std::u16string_view text =
                 std::u16string_view(m_TextStore).substr(static_cast<std::size_t>(record.item),
                                                         static_cast<std::size_t>(record.textLength));
-            DrawTextPrimitive(text, record, nullptr, BackBuffer());
+            RasterRect written;
+            DrawTextPrimitive(text, record, nullptr, DrawTarget(), &written);
+            m_ClearPlan.MarkWritten(written);
         } else if ((record.flags & PRIM_FILL) != 0) {
-            FillRectNow(TruncCoordinate(record.x0), TruncCoordinate(record.y0), TruncCoordinate(record.x1),
-                        TruncCoordinate(record.y1), static_cast<std::uint16_t>(record.item));
+            FillNow(TruncCoordinate(record.x0), TruncCoordinate(record.y0), TruncCoordinate(record.x1),
+                    TruncCoordinate(record.y1), static_cast<std::uint16_t>(record.item));
         }
     }
     DropUnusedStretches();
@@ -489,16 +500,22 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
     height = std::clamp(height, 0, m_Height);
     const RasterRect client{0, 0, width, height};
     if (backMost == nullptr || width == 0 || height == 0) {
-        FillPixels(BackBuffer(), client, 0);
+        FillPixels(DrawTarget(), client, 0);
+        m_ClearPlan.MarkAllWritten();
         return;
     }
     if (PaintsClient(*backMost, width, height)) {
+        m_ClearPlan.MarkAllWritten();
         return;
+    }
+    // A texture that changed since may have been drawn where the plan did not expect it.
+    if (s_TextureChanges != m_PlanTextures) {
+        m_ClearPlan.MarkAllWritten();
     }
     // Queued as the frame the plan was last checked against, with the same textures: the same rectangles.
     if (m_PaintKey == m_PlanKey && s_TextureChanges == m_PlanTextures && width == m_PlanWidth &&
         height == m_PlanHeight) {
-        m_ClearPlan.Clear(BackBuffer(), width, height);
+        m_ClearPlan.Clear(DrawTarget(), width, height);
         return;
     }
     m_PlanWidth = -1;
@@ -520,11 +537,12 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
             add(OpaquePaint(*record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost));
         }
         if (lost) {
-            FillPixels(BackBuffer(), client, 0);
+            FillPixels(DrawTarget(), client, 0);
+            m_ClearPlan.MarkAllWritten();
             return;
         }
     }
-    m_ClearPlan.Clear(BackBuffer(), width, height);
+    m_ClearPlan.Clear(DrawTarget(), width, height);
     m_PlanKey = m_PaintKey;
     m_PlanTextures = s_TextureChanges;
     m_PlanWidth = width;
@@ -666,16 +684,40 @@ void Raster::ClearBackBuffer(std::uint16_t colour)
         return;
     }
     m_ClearPending = false;
-    FillPixels(BackBuffer(), RasterRect{0, 0, m_Width, m_Height}, colour);
+    FillPixels(DrawTarget(), RasterRect{0, 0, m_Width, m_Height}, colour);
+    m_ClearPlan.MarkAllWritten();
 }
 
 void Raster::FillRectNow(int x0, int y0, int x1, int y1, std::uint16_t colour)
+{
+    FillNow(x0, y0, x1, y1, colour);
+    m_ClearPlan.MarkAllWritten();
+}
+
+void Raster::FillNow(int x0, int y0, int x1, int y1, std::uint16_t colour)
 {
     if (!m_BackBuffer || x0 > m_Width || x1 < 0 || y0 > m_Height || y1 < 0) {
         return;
     }
     ResolvePendingClear(nullptr);
-    FillPixels(BackBuffer(), RasterRect{x0, y0, x1, y1}, colour);
+    FillPixels(DrawTarget(), RasterRect{x0, y0, x1, y1}, colour);
+}
+
+void Raster::MarkTriangleWritten(const DrawPrimitive& record)
+{
+    const float xs[] = {record.x0, record.x1, record.x2};
+    const float ys[] = {record.y0, record.y1, record.y2};
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
+            m_ClearPlan.MarkAllWritten();
+            return;
+        }
+    }
+    // Spans start and end at the edges' ceilings: a pixel of margin on each side holds them.
+    const auto [minX, maxX] = std::minmax({xs[0], xs[1], xs[2]});
+    const auto [minY, maxY] = std::minmax({ys[0], ys[1], ys[2]});
+    m_ClearPlan.MarkWritten(RasterRect{TruncCoordinate(std::floor(minX)) - 1, TruncCoordinate(std::floor(minY)) - 1,
+                                       TruncCoordinate(std::ceil(maxX)) + 1, TruncCoordinate(std::ceil(maxY)) + 1});
 }
 
 void Raster::DrawQueuedTexture(const DrawPrimitive& record)
@@ -699,11 +741,19 @@ void Raster::DrawQueuedTexture(const DrawPrimitive& record)
         RestoreTexture(record.item);
     }
     const bool keyed = (record.flags & PRIM_COLOR_KEY) != 0;
+    if (keyed) {
+        // Its transparent texels leave what lies under them: the pending clear's plan does not count it as
+        // painting, so what it writes is marked.
+        m_ClearPlan.MarkWritten((record.flags & PRIM_TILED) != 0
+                                    ? RasterRect{x0 - 1, y0 - 1, x1 + 1, y1 + 1}
+                                    : BlitCoverage(entry.width, entry.height, m_Width, m_Height, x0, y0, x1, y1,
+                                                   stretch, source));
+    }
     if ((record.flags & PRIM_TILED) != 0) {
         ForEachTile(record.x0, record.y0, record.x1, record.y1, entry.width, entry.height, m_Width, m_Height,
                     [&](int left, int top, int right, int bottom) {
                         if (!stretch || keyed || !DrawCachedStretch(record.item, left, top, right, bottom, nullptr)) {
-                            BlitToTarget(entry, BackBuffer(), left, top, right, bottom, stretch, keyed, nullptr);
+                            BlitToTarget(entry, DrawTarget(), left, top, right, bottom, stretch, keyed, nullptr);
                         }
                     });
         return;
@@ -711,7 +761,7 @@ void Raster::DrawQueuedTexture(const DrawPrimitive& record)
     if (stretch && !keyed && DrawCachedStretch(record.item, x0, y0, x1, y1, source)) {
         return;
     }
-    BlitToTarget(m_TexInfo[record.item], BackBuffer(), x0, y0, x1, y1, stretch, keyed, source);
+    BlitToTarget(m_TexInfo[record.item], DrawTarget(), x0, y0, x1, y1, stretch, keyed, source);
 }
 
 bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source)
@@ -765,7 +815,7 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
         }
     }
     const TexelSource copy{found->pixels.data(), width, height, nullptr};
-    return BlitTexels(copy, BackBuffer(), x0, y0, x1, y1, false, false, nullptr);
+    return BlitTexels(copy, DrawTarget(), x0, y0, x1, y1, false, false, nullptr);
 }
 
 void Raster::DropUnusedStretches()
@@ -788,8 +838,9 @@ void Raster::DrawTextureNow(int index, int x0, int y0, int x1, int y1, std::uint
     if (entry.handle && entry.handle->lost) {
         RestoreTexture(index);
     }
-    BlitToTarget(m_TexInfo[index], BackBuffer(), x0, y0, x1, y1, (flags & PRIM_STRETCH) != 0,
+    BlitToTarget(m_TexInfo[index], DrawTarget(), x0, y0, x1, y1, (flags & PRIM_STRETCH) != 0,
                  (flags & PRIM_COLOR_KEY) != 0, source);
+    m_ClearPlan.MarkAllWritten();
 }
 
 // Copies a texture (its surface, or its converted pixels) onto a target, keyed copies along its opaque runs.
@@ -828,6 +879,7 @@ void Raster::CheckSurfacesLost()
 
 void Raster::MarkAllSurfacesLost()
 {
+    m_ClearPlan.MarkAllWritten();
     const auto lose = [](RasterSurface& surface) {
         surface.lost = true;
         std::fill(surface.pixels.begin(), surface.pixels.end(), 0);

@@ -163,7 +163,7 @@ private:
     bool QueuePrimitive(const DrawPrimitive& record, float z);
     void DrawQueuedTexture(const DrawPrimitive& record);
     void DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& record, RasterRect* outRect,
-                           const PixelTarget& target) const;
+                           const PixelTarget& target, RasterRect* written = nullptr) const;
     // Clears the client if a clear is pending, unless backMost (null: any write) paints all of it.
     void ResolvePendingClear(const DrawPrimitive* backMost);
     bool PaintsClient(const DrawPrimitive& record, int clientWidth, int clientHeight) const;
@@ -171,6 +171,10 @@ private:
                       bool stretch, bool keyed, const RasterRect* source);
     // Every change to a texture's pixels ends here, so its opaque runs and its stretched copies always match them.
     static void PixelsChanged(TextureEntry& entry);
+    // A fill drawn at once, for the frame's queued fills: it paints what the pending clear's plan counts it for.
+    void FillNow(int x0, int y0, int x1, int y1, std::uint16_t colour);
+    // What a queued triangle may have written, for the pending clear's plan.
+    void MarkTriangleWritten(const DrawPrimitive& record);
     // Entries emptied: what the pending clear's plan assumed of them no longer holds.
     static void TexturesReleased();
     // A large opaque stretch that the frame before drew too is drawn as a copy of its stretched pixels, kept
@@ -180,6 +184,8 @@ private:
     void CheckSurfacesLost();
     void MarkAllSurfacesLost();
     bool CreateBackBuffer();
+    // The back buffer as the raster's own drawing writes it, each write followed by the pending clear's plan.
+    PixelTarget DrawTarget();
     void CopyPixelsToSurface(RasterSurface& surface, const std::uint16_t* pixels) const;
     void CopyBitmapToSurface(RasterSurface& surface, const RasterBitmap& bitmap, bool rotated) const;
     bool SaveSurfaceBitmap(const RasterSurface* surface, std::u16string_view path) const;

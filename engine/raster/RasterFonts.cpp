@@ -244,13 +244,14 @@ bool Raster::DrawTextNow(std::u16string_view text, const RasterRect& rect, Raste
     }
     if (outRect == nullptr) {
         ResolvePendingClear(nullptr);
+        m_ClearPlan.MarkAllWritten();
     }
-    DrawTextPrimitive(text, record, outRect, BackBuffer());
+    DrawTextPrimitive(text, record, outRect, DrawTarget());
     return true;
 }
 
 void Raster::DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& record, RasterRect* outRect,
-                               const PixelTarget& target) const
+                               const PixelTarget& target, RasterRect* written) const
 {
     const float fontNumber = record.w0;
     const int font =
@@ -273,5 +274,5 @@ void Raster::DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& re
         }
     }
     const std::uint32_t colour = static_cast<std::uint32_t>(record.w1);
-    RenderText(f, text, rect, format, colour, &target, outRect);
+    RenderText(f, text, rect, format, colour, &target, outRect, written);
 }

@@ -205,10 +205,17 @@ void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const 
 }
 
 void DrawGlyph(const PixelTarget& target, const RasterRect& clip, const plat::Glyph& glyph, int penX, int baseline,
-               std::uint16_t colour)
+               std::uint16_t colour, RasterRect* written)
 {
     if (glyph.coverage == nullptr) {
         return;
+    }
+    if (written != nullptr) {
+        const int left = penX + glyph.left;
+        const int top = baseline - glyph.top;
+        *written = Union(*written, RasterRect{std::max(left, clip.left), std::max(top, clip.top),
+                                              std::min(left + glyph.width, clip.right),
+                                              std::min(top + glyph.height, clip.bottom)});
     }
     if (target.is565) {
         DrawGlyphInFormat<SPREAD_565>(target, clip, glyph, penX, baseline, colour);
@@ -253,8 +260,20 @@ int FirstGlyphOverhang(const RasterFont& font, std::u16string_view text)
     return chars.empty() ? 0 : font.GlyphOf(chars[0]).left;
 }
 
+RasterRect Union(const RasterRect& a, const RasterRect& b)
+{
+    if (a.right <= a.left || a.bottom <= a.top) {
+        return b.right <= b.left || b.bottom <= b.top ? RasterRect{} : b;
+    }
+    if (b.right <= b.left || b.bottom <= b.top) {
+        return a;
+    }
+    return RasterRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+}
+
 bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRect& rect, std::uint32_t format,
-                std::uint32_t colour, const PixelTarget* target, RasterRect* calcRect)
+                std::uint32_t colour, const PixelTarget* target, RasterRect* calcRect, RasterRect* written)
 {
     if (font == nullptr) {
         return false;
@@ -305,7 +324,7 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
         int pen = x;
         for (const char32_t c : line.chars) {
             const plat::Glyph glyph = font->GlyphOf(c);
-            DrawGlyph(*target, clip, glyph, pen, baseline, pixel);
+            DrawGlyph(*target, clip, glyph, pen, baseline, pixel, written);
             pen += glyph.advance;
         }
         if (font->Underline() && line.width > 0) {
@@ -314,6 +333,9 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
                                  std::min(top + metrics.underlineThickness, clip.bottom)};
             if (bar.Width() > 0 && bar.Height() > 0) {
                 FillPixels(*target, bar, pixel);
+                if (written != nullptr) {
+                    *written = Union(*written, bar);
+                }
             }
         }
         y += lineHeight;

@@ -26,9 +26,13 @@ constexpr std::uint32_t TEXT_END_ELLIPSIS = 0x8000;
 std::uint32_t TextFormatForAlignment(int alignment, int rightEdge);
 
 // Lays text out in rect and draws it onto target in colour (0x00BBGGRR). With TEXT_CALCRECT nothing is drawn and
-// calcRect receives left, top, left + the widest line, top + the lines' height. False for a null font.
+// calcRect receives left, top, left + the widest line, top + the lines' height. False for a null font. written, when
+// given, grows to take in every pixel drawn.
 bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRect& rect, std::uint32_t format,
-                std::uint32_t colour, const PixelTarget* target, RasterRect* calcRect);
+                std::uint32_t colour, const PixelTarget* target, RasterRect* calcRect, RasterRect* written = nullptr);
+
+// The smallest rectangle holding a and b; an empty one holds nothing.
+RasterRect Union(const RasterRect& a, const RasterRect& b);
 
 // The width of text on one line (line breaks take no room) and the left overhang of its first glyph (negative
 // when the glyph reaches left of the pen).

@@ -595,6 +595,71 @@ TEST(RasterPendingClear, AFrameQueuedAlikeWithATextureReleasedLeavesNoStalePixel
     EXPECT_EQ(PixelAt(*raster, 1, 1), 0x0841);
 }
 
+// Frame after frame with the same opaque rectangles, the clear skips the cells nothing wrote since it last ran: a
+// keyed sprite and a triangle that move, then go, over the unpainted part must leave nothing behind. Each presented
+// frame is set against the same frame drawn on a raster with no history.
+TEST(RasterPendingClear, WhatMovesOverTheUnpaintedPartLeavesNothingBehind)
+{
+    constexpr int BW = 40;
+    constexpr int BH = 30;
+    struct Step {
+        float spriteX, spriteY;  // negative: no sprite
+        float triangleX;         // negative: no triangle
+    };
+    const Step steps[] = {{12, 5, 20}, {12, 5, 20}, {25.5f, 14, 27}, {30, 20, 14}, {-1, -1, -1}, {-1, -1, 22}, {3, 3, -1}};
+    const auto draw = [](Raster& raster, int sprite, const Step& step) {
+        raster.FillRect(0, 0, 10, 30, 5000.0f, 0x0841);  // painted; the back-most does not paint the client
+        raster.FillRect(10, 0, 40, 3, 4000.0f, 0x1082);
+        if (step.spriteX >= 0) {
+            raster.DrawTexture(sprite, step.spriteX, step.spriteY, step.spriteX + 5, step.spriteY + 4, 100.0f,
+                               PRIM_COLOR_KEY);
+        }
+        if (step.triangleX >= 0) {
+            TriangleVertices t;
+            t.x0 = step.triangleX;
+            t.y0 = 6.5f;
+            t.x1 = step.triangleX + 9.25f;
+            t.y1 = 12;
+            t.x2 = step.triangleX + 2;
+            t.y2 = 21.75f;
+            t.z0 = t.z1 = t.z2 = 50.0f;
+            t.r0 = t.r1 = t.r2 = 1.0f;
+            raster.DrawTriangle(t);
+        }
+    };
+    const auto present = [](Raster& raster) {
+        raster.Invalidate();
+        raster.EndFrame();
+        raster.Present(true);
+        return plat::headless::LastFrame().pixels;
+    };
+    std::vector<std::uint16_t> spritePixels = CountingPixels(5, 4);
+    spritePixels[6] = 0;
+    spritePixels[13] = 0;
+    std::vector<std::vector<std::uint16_t>> shown;
+    {
+        auto raster = StartRaster(Mode565(BW, BH));
+        const int sprite = raster->CreateTexture(5, 4, spritePixels.data(), 16, TEXTURE_KIND_SURFACE);
+        raster->Invalidate();
+        raster->Present(true);
+        for (const Step& step : steps) {
+            raster->BeginFrame();
+            draw(*raster, sprite, step);
+            shown.push_back(present(*raster));
+        }
+    }
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        auto fresh = StartRaster(Mode565(BW, BH));
+        const int sprite = fresh->CreateTexture(5, 4, spritePixels.data(), 16, TEXTURE_KIND_SURFACE);
+        fresh->ClearBackBuffer(0x7FFF);
+        fresh->Invalidate();
+        fresh->Present(true);
+        fresh->BeginFrame();
+        draw(*fresh, sprite, steps[i]);
+        EXPECT_EQ(shown[i], present(*fresh)) << "frame " << i;
+    }
+}
+
 TEST(RasterPendingClear, PixelsNoOpaquePrimitivePaintsAreClearedWhenSeveralPaintTheRest)
 {
     constexpr int BW = 24;
