@@ -429,7 +429,9 @@ int Raster::EndFrame()
             }
             m_Spans->SetTarget(DrawTarget());
             m_Spans->DrawTriangle(record, texels, record.textureWidth, record.textureHeight);
-            MarkTriangleWritten(record);
+            if (m_ClearPlan.FollowsWrites()) {
+                MarkTriangleWritten(record);
+            }
         } else if ((record.flags & PRIM_TEXTURE) != 0) {
             DrawQueuedTexture(record);
         } else if ((record.flags & PRIM_TEXT) != 0) {
@@ -437,7 +439,7 @@ int Raster::EndFrame()
                 std::u16string_view(m_TextStore).substr(static_cast<std::size_t>(record.item),
                                                         static_cast<std::size_t>(record.textLength));
             RasterRect written;
-            DrawTextPrimitive(text, record, nullptr, DrawTarget(), &written);
+            DrawTextPrimitive(text, record, nullptr, DrawTarget(), m_ClearPlan.FollowsWrites() ? &written : nullptr);
             m_ClearPlan.MarkWritten(written);
         } else if ((record.flags & PRIM_FILL) != 0) {
             FillNow(TruncCoordinate(record.x0), TruncCoordinate(record.y0), TruncCoordinate(record.x1),
@@ -741,7 +743,7 @@ void Raster::DrawQueuedTexture(const DrawPrimitive& record)
         RestoreTexture(record.item);
     }
     const bool keyed = (record.flags & PRIM_COLOR_KEY) != 0;
-    if (keyed) {
+    if (keyed && m_ClearPlan.FollowsWrites()) {
         // Its transparent texels leave what lies under them: the pending clear's plan does not count it as
         // painting, so what it writes is marked.
         m_ClearPlan.MarkWritten((record.flags & PRIM_TILED) != 0
