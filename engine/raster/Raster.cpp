@@ -86,25 +86,26 @@ bool Is565Masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 std::uint64_t s_TextureChanges = 0;
 
 // What OpaquePaint reads of a record, mixed into one word; the frame's key is the sum of its records' words, so
-// it does not depend on the order they were queued in, as the painted rectangles do not.
+// it does not depend on the order they were queued in, as the painted rectangles do not. The record's fields go
+// in pairwise by independent products, then through one mix, so that records that differ give unrelated words.
 std::uint64_t PaintKeyOf(const DrawPrimitive& record)
 {
-    std::array<std::uint32_t, 10> fields{record.flags,
-                                         static_cast<std::uint32_t>(record.item),
-                                         std::bit_cast<std::uint32_t>(record.x0),
-                                         std::bit_cast<std::uint32_t>(record.y0),
-                                         std::bit_cast<std::uint32_t>(record.x1),
-                                         std::bit_cast<std::uint32_t>(record.y1),
-                                         static_cast<std::uint32_t>(record.source.left),
-                                         static_cast<std::uint32_t>(record.source.top),
-                                         static_cast<std::uint32_t>(record.source.right),
-                                         static_cast<std::uint32_t>(record.source.bottom)};
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
-    for (const std::uint32_t field : fields) {
-        hash = (hash ^ field) * 0xBF58476D1CE4E5B9ULL;
-        hash ^= hash >> 31;
-    }
-    return hash;
+    const auto pair = [](std::uint32_t high, std::uint32_t low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    const std::uint64_t linear =
+        pair(record.flags, static_cast<std::uint32_t>(record.item)) * 0x9E3779B97F4A7C15ULL +
+        pair(std::bit_cast<std::uint32_t>(record.x0), std::bit_cast<std::uint32_t>(record.y0)) * 0xC2B2AE3D27D4EB4FULL +
+        pair(std::bit_cast<std::uint32_t>(record.x1), std::bit_cast<std::uint32_t>(record.y1)) * 0x165667B19E3779F9ULL +
+        pair(static_cast<std::uint32_t>(record.source.left), static_cast<std::uint32_t>(record.source.top)) *
+            0xD6E8FEB86659FD93ULL +
+        pair(static_cast<std::uint32_t>(record.source.right), static_cast<std::uint32_t>(record.source.bottom)) *
+            0xFF51AFD7ED558CCDULL;
+    std::uint64_t hash = linear ^ (linear >> 32);
+    hash *= 0xBF58476D1CE4E5B9ULL;
+    hash ^= hash >> 29;
+    hash *= 0x94D049BB133111EBULL;
+    return hash ^ (hash >> 32);
 }
 
 // The texture an opaque texture record draws from, or nullptr when the record paints nothing opaque; lost when the
