@@ -752,11 +752,6 @@ int CardActor::GetRemainingToughness(bool ignoreShields, bool withPending) const
     return std::max(remaining, 0);
 }
 
-CardActor* CardActor::GetAttachment(int slot) const
-{
-    return slot >= 0 && slot < CARD_SLOT_COUNT ? m_Attachments[slot] : nullptr;
-}
-
 CardActor* CardActor::GetBlocker(int slot) const
 {
     return slot >= 0 && slot < CARD_SLOT_COUNT ? m_Blockers[slot] : nullptr;

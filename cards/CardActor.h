@@ -164,7 +164,11 @@ public:
     void SetOnStack(bool onStack) { m_OnStack = onStack; }
     // Nothing sets it: summoning sickness is tap state 2.
     bool IsSummoningSick() const { return m_SummoningSick; }
-    CardActor* GetAttachment(int slot) const;
+    // Inline: the table walks every slot of every card it draws, each frame.
+    CardActor* GetAttachment(int slot) const
+    {
+        return slot >= 0 && slot < CARD_SLOT_COUNT ? m_Attachments[static_cast<std::size_t>(slot)] : nullptr;
+    }
     CardActor* GetHost() const { return m_pHost; }
     void SetHost(CardActor* host) { m_pHost = host; }
     CardActor* GetBlocker(int slot) const;
