@@ -663,6 +663,8 @@ bool CardActor::HasAttachedAura(bool onlyOwnStaying) const
 
 int CardActor::CountAttachedAuras(bool onlyOwnStaying) const
 {
+    if (!HasAttachments())
+        return 0;
     int count = 0;
     for (const CardActor* const attachment : m_Attachments) {
         if (IsAura(attachment) && (!onlyOwnStaying || (attachment->m_pHost == this && attachment->IsNotLeaving())))

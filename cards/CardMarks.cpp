@@ -107,22 +107,14 @@ std::uint32_t GetCardStateLabels(const CardActor& card)
 
 void DrawAttachments(const CardActor& card, float x, float y, float depth)
 {
-    // Nearly every card carries nothing: one walk over the slots finds the taken ones, last slot first.
-    std::array<int, CARD_SLOT_COUNT> taken{};
-    std::size_t takenCount = 0;
-    for (int slot = CARD_SLOT_COUNT - 1; slot >= 0; --slot) {
-        if (card.GetAttachment(slot) != nullptr)
-            taken[takenCount++] = slot;
-    }
-    if (takenCount == 0)
+    if (!card.HasAttachments())
         return;
     const GameDisplay& display = *GetGameDisplay();
     int aurasAbove = card.CountAttachedAuras(false);
     float z = depth + 4.0f * static_cast<float>(aurasAbove);
-    for (std::size_t i = 0; i < takenCount; ++i) {
-        const int slot = taken[i];
+    for (int slot = CARD_SLOT_COUNT - 1; slot >= 0; --slot) {
         CardActor* const attachment = card.GetAttachment(slot);
-        if (attachment->GetSpellEffect()->duration != DURATION_PERMANENT)
+        if (attachment == nullptr || attachment->GetSpellEffect()->duration != DURATION_PERMANENT)
             continue;
         if (!attachment->IsNotLeaving() && !attachment->IsExitMoveBackward())
             continue;
