@@ -663,6 +663,8 @@ bool CardActor::HasAttachedAura(bool onlyOwnStaying) const
 
 int CardActor::CountAttachedAuras(bool onlyOwnStaying) const
 {
+    if (!HasAttachments())
+        return 0;
     int count = 0;
     for (const CardActor* const attachment : m_Attachments) {
         if (IsAura(attachment) && (!onlyOwnStaying || (attachment->m_pHost == this && attachment->IsNotLeaving())))
@@ -750,11 +752,6 @@ int CardActor::GetRemainingToughness(bool ignoreShields, bool withPending) const
     if (withPending)
         remaining -= m_PendingDamage;
     return std::max(remaining, 0);
-}
-
-CardActor* CardActor::GetAttachment(int slot) const
-{
-    return slot >= 0 && slot < CARD_SLOT_COUNT ? m_Attachments[slot] : nullptr;
 }
 
 CardActor* CardActor::GetBlocker(int slot) const

@@ -6,6 +6,7 @@
 #include "engine/scene/Actor.h"
 
 #include <array>
+#include <cstdint>
 
 struct PlayerState;
 
@@ -164,7 +165,20 @@ public:
     void SetOnStack(bool onStack) { m_OnStack = onStack; }
     // Nothing sets it: summoning sickness is tap state 2.
     bool IsSummoningSick() const { return m_SummoningSick; }
-    CardActor* GetAttachment(int slot) const;
+    // Inline: the table walks every slot of every card it draws, each frame.
+    CardActor* GetAttachment(int slot) const
+    {
+        return slot >= 0 && slot < CARD_SLOT_COUNT ? m_Attachments[static_cast<std::size_t>(slot)] : nullptr;
+    }
+    // Most cards carry nothing, and the table asks of every card it draws, several times a frame. The slots are
+    // OR-ed without an early exit, so that they are looked at several at a time.
+    bool HasAttachments() const
+    {
+        std::uintptr_t taken = 0;
+        for (const CardActor* const attachment : m_Attachments)
+            taken |= reinterpret_cast<std::uintptr_t>(attachment);
+        return taken != 0;
+    }
     CardActor* GetHost() const { return m_pHost; }
     void SetHost(CardActor* host) { m_pHost = host; }
     CardActor* GetBlocker(int slot) const;

@@ -154,11 +154,10 @@ bool DrawHighlight(const CardActor& card, const RasterRect& rect, float depth)
 {
     const TableFlowState& flow = GetTableFlow();
     const TableInputState& input = GetTableInput();
-    const int glow = GetTextureByName(u"cardglow");
     const auto drawGlow = [&] {
-        GetRaster()->DrawTextureEx(glow, static_cast<float>(rect.left), static_cast<float>(rect.top),
-                                   static_cast<float>(rect.right), static_cast<float>(rect.bottom), depth,
-                                   RASTER_FLAG_KEYED);
+        GetRaster()->DrawTextureEx(GetTextureByName(u"cardglow"), static_cast<float>(rect.left),
+                                   static_cast<float>(rect.top), static_cast<float>(rect.right),
+                                   static_cast<float>(rect.bottom), depth, RASTER_FLAG_KEYED);
     };
     if ((IsOnlineLesson() && flow.onlineChosenCard == &card) || flow.awaitingPayment == &card) {
         if (((s_FrameCounter - 1) & 8) == 0)

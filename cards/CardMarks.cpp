@@ -107,6 +107,8 @@ std::uint32_t GetCardStateLabels(const CardActor& card)
 
 void DrawAttachments(const CardActor& card, float x, float y, float depth)
 {
+    if (!card.HasAttachments())
+        return;
     const GameDisplay& display = *GetGameDisplay();
     int aurasAbove = card.CountAttachedAuras(false);
     float z = depth + 4.0f * static_cast<float>(aurasAbove);

@@ -30,6 +30,9 @@ constexpr float ONLINE_LIST_DEPTH = 350.0f;
 constexpr int ONLINE_LIST_STEP = 12;
 
 std::vector<std::unique_ptr<CardWindow>> s_CardWindows;
+// Last frame's windows, out of the toolkit and bound to no card, kept for the next frame's cards: making and
+// deleting a window for every card in every frame was much of the frame's cost.
+std::vector<std::unique_ptr<CardWindow>> s_SpareCardWindows;
 std::array<std::unique_ptr<GraveyardDialog>, PLAYER_COUNT> s_GraveyardDialogs;
 
 bool IsPlayer(int player)
@@ -48,7 +51,12 @@ CardWindow* CreateCardWindowAt(CardActor* actor, int x, int y, int width, int he
 {
     if (actor == nullptr)
         return nullptr;
-    s_CardWindows.push_back(std::make_unique<CardWindow>(GUI_KIND_CARD));
+    if (s_SpareCardWindows.empty()) {
+        s_CardWindows.push_back(std::make_unique<CardWindow>(GUI_KIND_CARD));
+    } else {
+        s_CardWindows.push_back(std::move(s_SpareCardWindows.back()));
+        s_SpareCardWindows.pop_back();
+    }
     CardWindow* const window = s_CardWindows.back().get();
     window->SetRect(x, y, x + width, y + height, true);
     window->SetCardActor(actor);
@@ -68,11 +76,20 @@ void DestroyAllCardWindows()
 {
     GetGUIManager()->Clear();
     s_CardWindows.clear();
+    s_SpareCardWindows.clear();
 }
 
 void RebuildCardWindows()
 {
-    GetGUIManager()->UnregisterMarkedWindows();
+    GUI_Manager* const manager = GetGUIManager();
+    manager->UnregisterMarkedWindows();
+    // Each window leaves the toolkit as its deletion would take it (no reference left, the window list changed),
+    // so the next frame's windows are found, hovered and stacked as new ones.
+    for (std::unique_ptr<CardWindow>& window : s_CardWindows) {
+        manager->OnWindowDestroyed(window.get());
+        window->SetCardActor(nullptr);
+        s_SpareCardWindows.push_back(std::move(window));
+    }
     s_CardWindows.clear();
     GetGameDisplay()->UnregisterMessageDialogs();
 }

@@ -113,8 +113,9 @@ void GameDisplay::UpdateCornerButtons()
             ResetHoverState(*this);
         }
     }
-    const int launchMode = LaunchMode();
     if (m_SceneTag == 0) {
+        // Read from the registry file: only the menus' buttons depend on it.
+        const int launchMode = LaunchMode();
         if (launchMode == 1 && m_CornerButtonStates[BUTTON_BACK] == STATE_PRESSED) {
             StopVoiceQueue();
             SetScreen(m_ReturnScreenId, false);

@@ -68,10 +68,10 @@ void GUI_Manager::RegisterWindow(GUI_Window* window, bool marked)
     TESSEL_ASSERT(window != NULL);
     if (window == nullptr)
         return;
-    if (m_Registered.insert(window).second)
+    if (m_Registered.Insert(window))
         m_Windows.push_back(window);
     if (marked)
-        m_Marked.insert(window);
+        m_Marked.Insert(window);
 }
 
 bool GUI_Manager::UnregisterWindow(GUI_Window* window)
@@ -79,9 +79,8 @@ bool GUI_Manager::UnregisterWindow(GUI_Window* window)
     TESSEL_ASSERT(window != NULL);
     if (window == nullptr)
         return false;
-    m_Marked.erase(window);
-    if (m_Registered.count(window) != 0) {
-        m_Registered.erase(window);
+    m_Marked.Erase(window);
+    if (m_Registered.Erase(window)) {
         if (!Contains(m_Windows, window)) {
             TESSEL_ASSERT(false);
             return false;
@@ -100,19 +99,19 @@ bool GUI_Manager::UnregisterWindow(GUI_Window* window)
 void GUI_Manager::UnregisterMarkedWindows()
 {
     bool releasedCapture = false;
-    for (GUI_Window* const window : std::vector<GUI_Window*>(m_Windows)) {
-        if (m_Marked.count(window) == 0)
-            continue;
-        Erase(m_Windows, window);
-        m_Registered.erase(window);
+    std::erase_if(m_Windows, [this, &releasedCapture](GUI_Window* window) {
+        if (!m_Marked.Contains(window))
+            return false;
+        m_Registered.Erase(window);
         if (LiesIn(m_pHoverWindow, window))
             m_pHoverWindow = nullptr;
         if (LiesIn(m_pCaptureWindow, window)) {
             m_pCaptureWindow = nullptr;
             releasedCapture = true;
         }
-    }
-    m_Marked.clear();
+        return true;
+    });
+    m_Marked.Clear();
     // The platform must not keep a capture that no window holds any more.
     if (releasedCapture && m_pCaptureInterface == nullptr)
         plat::SetMouseCapture(false);
@@ -120,7 +119,7 @@ void GUI_Manager::UnregisterMarkedWindows()
 
 bool GUI_Manager::IsRegistered(const GUI_Window* window, bool recursive) const
 {
-    if (m_Registered.count(const_cast<GUI_Window*>(window)) != 0)
+    if (m_Registered.Contains(window))
         return true;
     if (!recursive || window == nullptr)
         return false;
@@ -134,7 +133,7 @@ bool GUI_Manager::IsRegistered(const GUI_Window* window, bool recursive) const
 void GUI_Manager::BringToFront(GUI_Window* window)
 {
     TESSEL_ASSERT(window != NULL);
-    if (window == nullptr || m_Registered.count(window) == 0)
+    if (window == nullptr || !m_Registered.Contains(window))
         return;
     Erase(m_Windows, window);
     m_Windows.push_back(window);
@@ -143,7 +142,7 @@ void GUI_Manager::BringToFront(GUI_Window* window)
 void GUI_Manager::Clear()
 {
     m_Windows.clear();
-    m_Registered.clear();
+    m_Registered.Clear();
     m_pHoverWindow = nullptr;
     m_pCaptureWindow = nullptr;
     m_pCaptureInterface = nullptr;
@@ -207,9 +206,9 @@ void GUI_Manager::OnWindowDestroyed(GUI_Window* window)
         m_pCaptureWindow = nullptr;
         plat::SetMouseCapture(false);
     }
-    if (m_Registered.erase(window) != 0)
+    if (m_Registered.Erase(window))
         Erase(m_Windows, window);
-    m_Marked.erase(window);
+    m_Marked.Erase(window);
     Erase(m_DeleteLater, window);
     m_bWindowsChanged = true;
 }
@@ -383,7 +382,7 @@ bool GUI_Manager::DispatchEvent(const GUI_InputEvent& event, bool interfacesOnly
         if (!handled && !interfacesOnly) {
             const std::vector<GUI_Window*> windows(m_Windows);
             for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-                if (m_Registered.count(*it) != 0 && (*it)->HandleInput(event)) {
+                if (m_Registered.Contains(*it) && (*it)->HandleInput(event)) {
                     handled = true;
                     break;
                 }
@@ -530,7 +529,7 @@ void GUI_Manager::OnDeviceLost()
             screen->OnDeviceLost();
     }
     for (GUI_Window* const window : std::vector<GUI_Window*>(m_Windows)) {
-        if (m_Registered.count(window) != 0)
+        if (m_Registered.Contains(window))
             window->OnDeviceLost();
     }
 }
@@ -542,7 +541,7 @@ void GUI_Manager::ReloadTextures()
             screen->ReloadTextures();
     }
     for (GUI_Window* const window : std::vector<GUI_Window*>(m_Windows)) {
-        if (m_Registered.count(window) != 0)
+        if (m_Registered.Contains(window))
             window->ReloadTextures();
     }
 }

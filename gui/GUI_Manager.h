@@ -7,6 +7,7 @@
 
 #include "gui/GUI_Event.h"
 #include "gui/GUI_Skin.h"
+#include "gui/WindowSet.h"
 #include "platform/Platform.h"
 
 #include <deque>
@@ -101,8 +102,8 @@ private:
     void FlushDeletions();
 
     std::vector<GUI_Window*> m_Windows;
-    std::set<GUI_Window*> m_Registered;
-    std::set<GUI_Window*> m_Marked;
+    WindowSet m_Registered;
+    WindowSet m_Marked;
     GUI_Window* m_pHoverWindow = nullptr;
     GUI_Window* m_pCaptureWindow = nullptr;
     GUI_Interface* m_pCaptureInterface = nullptr;

@@ -163,6 +163,10 @@ bool ParseWStringInt(std::u16string_view text, int& out)
 
 char16_t LowerCaseChar(char16_t ch)
 {
+    // Names and keys are nearly all ASCII: they need no walk through the table.
+    if (ch < 0x80) {
+        return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch;
+    }
     for (const CaseRange& range : s_CaseRanges) {
         if (InRange(ch, range.first, range.last, range.alternating)) {
             return static_cast<char16_t>(ch + range.delta);

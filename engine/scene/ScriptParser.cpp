@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -25,7 +26,12 @@ bool s_InitEnabled = false;
 bool s_DataEnabled = false;
 int s_SlideTexture = 0;
 std::map<std::u16string, ScriptCommand, std::less<>> s_Commands;
-std::map<std::u16string, TextureNameValue, std::less<>> s_TextureNames;
+// Hashed by the lower-cased name; looked up by a view, so that a lookup allocates nothing.
+struct TextureNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+};
+std::unordered_map<std::u16string, TextureNameValue, TextureNameHash, std::equal_to<>> s_TextureNames;
 // The game's own commands (the card file's), bound at start-up.
 std::span<const ScriptCommandEntry> s_GameCommands;
 
@@ -85,6 +91,21 @@ std::u16string LowerCased(std::u16string_view name)
     std::u16string lower(name);
     LowerCaseWString(lower);
     return lower;
+}
+
+// Every name the game looks up each frame is shorter than this; it is lower-cased on the stack.
+constexpr std::size_t SHORT_NAME_CAPACITY = 64;
+
+auto FindTextureName(std::u16string_view name)
+{
+    if (name.size() > SHORT_NAME_CAPACITY) {
+        return s_TextureNames.find(LowerCased(name));
+    }
+    std::array<char16_t, SHORT_NAME_CAPACITY> lower;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        lower[i] = LowerCaseChar(name[i]);
+    }
+    return s_TextureNames.find(std::u16string_view(lower.data(), name.size()));
 }
 
 // The cursor of an outer script survives a command that runs a script of its own.
@@ -498,7 +519,7 @@ void AddTextureData(std::u16string_view name, const void* data, std::size_t size
 
 bool RemoveTextureName(std::u16string_view name)
 {
-    const auto found = s_TextureNames.find(LowerCased(name));
+    const auto found = FindTextureName(name);
     if (found == s_TextureNames.end()) {
         return false;
     }
@@ -514,7 +535,7 @@ int GetTextureByName(std::u16string_view name)
 
 TextureNameValue GetTextureEntry(std::u16string_view name)
 {
-    const auto found = s_TextureNames.find(LowerCased(name));
+    const auto found = FindTextureName(name);
     return found == s_TextureNames.end() ? TextureNameValue{} : found->second;
 }
 

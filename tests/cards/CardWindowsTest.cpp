@@ -105,6 +105,37 @@ TEST_F(CardWindowsTest, WindowsFollowTheirActorsAndGoWithThem)
     EXPECT_EQ(WindowAt(210, 110), nullptr);
 }
 
+// The frame's windows are made again each frame: the next frame's keep nothing of the last one's card, place or
+// hover, and the toolkit looks at the cursor again as it does when windows go.
+TEST_F(CardWindowsTest, NextFramesWindowsKeepNothingOfTheLastFrames)
+{
+    CardActor elf;
+    CardActor bear;
+    CardWindow* const first = CreateCardWindowAt(&elf, 10, 10, 30, 40);
+    GUI_Manager& manager = *GetGUIManager();
+    GUI_InputEvent move;
+    move.code = GUI_MOUSE_MOVE;
+    move.x = 15;
+    move.y = 15;
+    manager.DispatchEvent(move);
+    EXPECT_EQ(manager.GetHoverWindow(), first);
+    manager.Update();
+    EXPECT_FALSE(manager.HasChanged());
+
+    RebuildCardWindows();
+    EXPECT_EQ(manager.GetHoverWindow(), nullptr);
+    EXPECT_TRUE(manager.HasChanged());
+    EXPECT_EQ(WindowAt(15, 15), nullptr);
+
+    CardWindow* const second = CreateCardWindowAt(&bear, 100, 100, 30, 40);
+    EXPECT_EQ(GetCardWindowCount(), 1);
+    EXPECT_EQ(WindowAt(15, 15), nullptr);
+    EXPECT_EQ(WindowAt(110, 110), second);
+    EXPECT_EQ(second->GetCardActor(), &bear);
+    RebuildCardWindows();
+    EXPECT_EQ(WindowAt(110, 110), nullptr);
+}
+
 TEST_F(CardWindowsTest, CloseUpWindowLiesOverTheCloseUpRectangleWhilePickingIsReady)
 {
     CardActor preview;

@@ -89,6 +89,12 @@ TEST(TextureNameMapTest, NamesFoldCase)
     EXPECT_EQ(GetTextureByName(u"bg_silver"), 0);
     EXPECT_EQ(GetTextureEntry(u"bg_silver").kind, TextureNameValue::Kind::None);
 
+    // A name of any length, and capitals beyond ASCII, fold the same way.
+    AddTextureName(std::u16string(80, u'A') + u"x", 11);
+    EXPECT_EQ(GetTextureByName(std::u16string(80, u'a') + u"X"), 11);
+    AddTextureName(u"\u00C9cu_\u0416", 12);
+    EXPECT_EQ(GetTextureByName(u"\u00E9CU_\u0436"), 12);
+
     static const int s_data = 5;
     AddTextureData(u"Blob", &s_data, sizeof s_data);
     const TextureNameValue entry = GetTextureEntry(u"blob");
