@@ -63,67 +63,73 @@ bool SameRects(const std::vector<RasterRect>& a, const std::vector<RasterRect>& 
 
 } // namespace
 
-void ClearPlan::Clear(const PixelTarget& target, int width, int height)
+namespace {
+
+// Zeroes the pixels of the cell at x, y that painted (one byte of columns per row) leaves, within width x height.
+void ClearUnpainted(const PixelTarget& target, int x, int y, std::uint64_t painted, int width, int height)
+{
+    const int y1 = std::min(y + CLEAR_CELL, height);
+    std::uint16_t* pixels = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x;
+    if (x + CLEAR_CELL <= width) {
+        // A row of the cell is two words of four pixels: the painted ones are kept by a mask, the rest zeroed.
+        for (int row = y; row < y1; ++row, pixels += target.pitch) {
+            const unsigned paintedColumns = static_cast<unsigned>(painted >> ((row - y) * 8)) & 0xFFU;
+            std::uint64_t words[2];
+            std::memcpy(words, pixels, sizeof words);
+            words[0] &= KEPT_PIXELS[paintedColumns & 0xFU];
+            words[1] &= KEPT_PIXELS[paintedColumns >> 4];
+            std::memcpy(pixels, words, sizeof words);
+        }
+        return;
+    }
+    const int w = width - x;
+    for (int row = y; row < y1; ++row, pixels += target.pitch) {
+        const unsigned paintedColumns = static_cast<unsigned>(painted >> ((row - y) * 8)) & 0xFFU;
+        for (int column = 0; column < w; ++column) {
+            if ((paintedColumns & (1U << column)) == 0) {
+                pixels[column] = 0;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ClearPlan::Clear(const PixelTarget& target, int width, int height, bool sameRects)
 {
     width = std::clamp(width, 0, target.width);
     height = std::clamp(height, 0, target.height);
     bool onlyWritten = !m_AllWritten;
-    if (width != m_Width || height != m_Height || !SameRects(m_Next, m_Painted)) {
+    if (width != m_Width || height != m_Height || (!sameRects && !SameRects(m_Next, m_Painted))) {
         Make(width, height);
         onlyWritten = false;
     }
-    const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
-    const auto written = [&](int x, int y) {
-        return m_Written[static_cast<std::size_t>(y / CLEAR_CELL) * cellsX + static_cast<std::size_t>(x / CLEAR_CELL)] !=
-               0;
-    };
-    for (const RasterRect& fill : m_Fills) {
-        if (!onlyWritten) {
+    if (onlyWritten) {
+        // Only the cells written since the last clear, each as the plan has it.
+        const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
+        for (const int cell : m_WrittenCells) {
+            const std::uint64_t painted = m_Cells[static_cast<std::size_t>(cell)];
+            const int x = cell % cellsX * CLEAR_CELL;
+            const int y = cell / cellsX * CLEAR_CELL;
+            if (painted == 0) {
+                FillPixels(target, RasterRect{x, y, std::min(x + CLEAR_CELL, width), std::min(y + CLEAR_CELL, height)},
+                           0);
+            } else if (painted != WHOLE) {
+                ClearUnpainted(target, x, y, painted, width, height);
+            }
+        }
+    } else {
+        for (const RasterRect& fill : m_Fills) {
             FillPixels(target, fill, 0);
-            continue;
         }
-        // A fill is a run of whole cells in one row of cells: the written ones, run by run.
-        for (int x = fill.left; x < fill.right;) {
-            if (!written(x, fill.top)) {
-                x += CLEAR_CELL;
-                continue;
-            }
-            const int first = x;
-            while (x < fill.right && written(x, fill.top)) {
-                x += CLEAR_CELL;
-            }
-            FillPixels(target, RasterRect{first, fill.top, std::min(x, fill.right), fill.bottom}, 0);
+        for (const PartialCell& cell : m_Partial) {
+            ClearUnpainted(target, cell.x, cell.y, cell.painted, width, height);
         }
     }
-    for (const PartialCell& cell : m_Partial) {
-        if (onlyWritten && !written(cell.x, cell.y)) {
-            continue;
-        }
-        const int y1 = std::min(cell.y + CLEAR_CELL, height);
-        std::uint16_t* pixels = target.pixels + static_cast<std::ptrdiff_t>(cell.y) * target.pitch + cell.x;
-        if (cell.x + CLEAR_CELL <= width) {
-            // A row of the cell is two words of four pixels: the painted ones are kept by a mask, the rest zeroed.
-            for (int y = cell.y; y < y1; ++y, pixels += target.pitch) {
-                const unsigned paintedColumns = static_cast<unsigned>(cell.painted >> ((y - cell.y) * 8)) & 0xFFU;
-                std::uint64_t words[2];
-                std::memcpy(words, pixels, sizeof words);
-                words[0] &= KEPT_PIXELS[paintedColumns & 0xFU];
-                words[1] &= KEPT_PIXELS[paintedColumns >> 4];
-                std::memcpy(pixels, words, sizeof words);
-            }
-            continue;
-        }
-        const int w = width - cell.x;
-        for (int y = cell.y; y < y1; ++y, pixels += target.pitch) {
-            const unsigned paintedColumns = static_cast<unsigned>(cell.painted >> ((y - cell.y) * 8)) & 0xFFU;
-            for (int x = 0; x < w; ++x) {
-                if ((paintedColumns & (1U << x)) == 0) {
-                    pixels[x] = 0;
-                }
-            }
-        }
+    for (const int cell : m_WrittenCells) {
+        m_Written[static_cast<std::size_t>(cell)] = 0;
     }
-    std::fill(m_Written.begin(), m_Written.end(), std::uint8_t{0});
+    m_WrittenCells.clear();
     m_AllWritten = false;
 }
 
@@ -140,11 +146,15 @@ void ClearPlan::MarkWritten(const RasterRect& rect)
         return;
     }
     const int cellsX = (m_Width + CLEAR_CELL - 1) / CLEAR_CELL;
-    const int cx0 = left / CLEAR_CELL;
-    const int cx1 = (right - 1) / CLEAR_CELL;
     for (int cy = top / CLEAR_CELL; cy <= (bottom - 1) / CLEAR_CELL; ++cy) {
-        std::uint8_t* const row = m_Written.data() + static_cast<std::ptrdiff_t>(cy) * cellsX;
-        std::fill(row + cx0, row + cx1 + 1, std::uint8_t{1});
+        for (int cx = left / CLEAR_CELL; cx <= (right - 1) / CLEAR_CELL; ++cx) {
+            const int cell = cy * cellsX + cx;
+            // A cell the frame paints whole needs no clear, whatever was written in it.
+            if (m_Written[static_cast<std::size_t>(cell)] == 0 && m_Cells[static_cast<std::size_t>(cell)] != WHOLE) {
+                m_Written[static_cast<std::size_t>(cell)] = 1;
+                m_WrittenCells.push_back(cell);
+            }
+        }
     }
 }
 
@@ -159,6 +169,7 @@ void ClearPlan::Make(int width, int height)
     const int cellsY = (height + CLEAR_CELL - 1) / CLEAR_CELL;
     m_Cells.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
     m_Written.assign(m_Cells.size(), 0);
+    m_WrittenCells.clear();
     for (const RasterRect& painted : m_Painted) {
         const int left = std::max(painted.left, 0);
         const int top = std::max(painted.top, 0);

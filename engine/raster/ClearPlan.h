@@ -18,7 +18,8 @@ public:
     // Clears the pixels of target's width x height client that no rectangle added since Begin covers. Cleared
     // pixels stay clear until something writes them: with the plan of the last clear, only the cells written since
     // are cleared again.
-    void Clear(const PixelTarget& target, int width, int height);
+    // sameRects: the caller knows the rectangles are those of the last clear.
+    void Clear(const PixelTarget& target, int width, int height, bool sameRects = false);
     // A rectangle written since the last clear beyond the rectangles the frame paints (keys, text, triangles).
     void MarkWritten(const RasterRect& rect);
     // A write the plan cannot follow: the next clear clears all it plans to.
@@ -44,7 +45,8 @@ private:
     std::vector<RasterRect> m_Fills;
     std::vector<PartialCell> m_Partial;
     std::vector<std::uint64_t> m_Cells;
-    // Per cell of the plan's client: written since the last clear.
+    // Per cell of the plan's client: written since the last clear; and those cells' indices.
     std::vector<std::uint8_t> m_Written;
+    std::vector<int> m_WrittenCells;
     bool m_AllWritten = true;
 };

@@ -518,7 +518,7 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
     // Queued as the frame the plan was last checked against, with the same textures: the same rectangles.
     if (m_PaintKey == m_PlanKey && s_TextureChanges == m_PlanTextures && width == m_PlanWidth &&
         height == m_PlanHeight) {
-        m_ClearPlan.Clear(DrawTarget(), width, height);
+        m_ClearPlan.Clear(DrawTarget(), width, height, true);
         return;
     }
     m_PlanWidth = -1;
