@@ -272,7 +272,9 @@ Composition Describe(const std::vector<DrawPrimitive>& records, const Raster& ra
             float x1 = p.x1;
             float y1 = p.y1;
             const bool stretch = (p.flags & PRIM_STRETCH) != 0;
-            if (!stretch && p.source.IsValidSource()) {
+            if ((p.flags & PRIM_TILED) != 0) {
+                // One record, its tiles across the whole rectangle.
+            } else if (!stretch && p.source.IsValidSource()) {
                 x1 = p.x0 + static_cast<float>(p.source.Width());
                 y1 = p.y0 + static_cast<float>(p.source.Height());
             } else if (!stretch) {
@@ -452,7 +454,7 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
     std::printf("\n== %s lesson (mode %d), %s maximised, CPU time per frame, medians\n",
                 mode <= 2 ? "physical" : "online", mode, s_Sizes[mode].c_str());
     std::printf("primitives of one frame (pixels clipped to the screen):\n");
-    std::printf("  %4d texture copies   %8.0f px\n", c.copies, c.copyPixels);
+    std::printf("  %4d texture copies   %8.0f px (a tiled rectangle counts once)\n", c.copies, c.copyPixels);
     std::printf("  %4d stretched copies %8.0f px\n", c.stretched, c.stretchedPixels);
     std::printf("  %4d fills            %8.0f px\n", c.fills, c.fillPixels);
     std::printf("  %4d text runs        %8d glyphs\n", c.texts, c.glyphs);
