@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -807,18 +808,37 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
         return false;
     }
     found->used = true;
+    const std::size_t rowLength = static_cast<std::size_t>(width);
     if (found->pixels.empty()) {
         // The stretch maps each destination pixel from its place within the destination, so stretching into a
         // buffer of the destination's size and copying it gives the same pixels.
-        found->pixels.assign(static_cast<std::size_t>(width) * height, 0);
-        const PixelTarget kept{found->pixels.data(), width, height, width, m_Is565};
+        std::vector<std::uint16_t> stretched(rowLength * height, 0);
+        const PixelTarget kept{stretched.data(), width, height, width, m_Is565};
         if (!BlitToTarget(entry, kept, 0, 0, width, height, true, false, source)) {
-            found->pixels.clear();
             return false;
         }
+        found->rows.assign(static_cast<std::size_t>(height), 0);
+        int distinct = 0;
+        for (int y = 0; y < height; ++y) {
+            const std::uint16_t* const row = stretched.data() + rowLength * y;
+            if (y > 0 && std::equal(row, row + rowLength, row - rowLength)) {
+                found->rows[static_cast<std::size_t>(y)] = distinct - 1;
+                continue;
+            }
+            std::copy(row, row + rowLength, stretched.data() + rowLength * distinct);
+            found->rows[static_cast<std::size_t>(y)] = distinct++;
+        }
+        stretched.resize(rowLength * distinct);
+        found->pixels = std::move(stretched);
     }
-    const TexelSource copy{found->pixels.data(), width, height, nullptr};
-    return BlitTexels(copy, DrawTarget(), x0, y0, x1, y1, false, false, nullptr);
+    // Kept stretches lie wholly inside the back buffer.
+    const PixelTarget target = DrawTarget();
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y0 + y) * target.pitch + x0,
+                    found->pixels.data() + rowLength * static_cast<std::size_t>(found->rows[static_cast<std::size_t>(y)]),
+                    rowLength * sizeof(std::uint16_t));
+    }
+    return true;
 }
 
 void Raster::DropUnusedStretches()

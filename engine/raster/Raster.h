@@ -252,7 +252,10 @@ private:
         int width = 0;
         int height = 0;
         bool used = false;
+        // Each run of equal rows of the stretch once (an enlarged texture repeats its rows), and for each row of
+        // the stretch the kept row it shows.
         std::vector<std::uint16_t> pixels;
+        std::vector<int> rows;
     };
     std::vector<StretchCopy> m_StretchCopies;
 
