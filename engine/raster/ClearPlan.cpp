@@ -135,7 +135,7 @@ void ClearPlan::Clear(const PixelTarget& target, int width, int height, bool sam
 
 void ClearPlan::MarkWritten(const RasterRect& rect)
 {
-    if (m_AllWritten) {
+    if (!FollowsWrites()) {
         return;
     }
     const int left = std::max(rect.left, 0);

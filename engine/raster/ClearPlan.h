@@ -24,8 +24,8 @@ public:
     void MarkWritten(const RasterRect& rect);
     // A write the plan cannot follow: the next clear clears all it plans to.
     void MarkAllWritten() { m_AllWritten = true; }
-    // False while the next clear clears all it plans anyway: writes need not be marked.
-    bool FollowsWrites() const { return !m_AllWritten; }
+    // False while the next clear clears all it plans anyway, or plans nothing: writes need not be marked.
+    bool FollowsWrites() const { return !m_AllWritten && !(m_Fills.empty() && m_Partial.empty()); }
 
 private:
     void Make(int width, int height);
