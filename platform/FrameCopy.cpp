@@ -1,6 +1,5 @@
 #include "platform/FrameCopy.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 

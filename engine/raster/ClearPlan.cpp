@@ -61,10 +61,6 @@ bool SameRects(const std::vector<RasterRect>& a, const std::vector<RasterRect>& 
     });
 }
 
-} // namespace
-
-namespace {
-
 // Zeroes the pixels of the cell at x, y that painted (one byte of columns per row) leaves, within width x height.
 void ClearUnpainted(const PixelTarget& target, int x, int y, std::uint64_t painted, int width, int height)
 {

@@ -177,8 +177,8 @@ private:
     void MarkTriangleWritten(const DrawPrimitive& record);
     // Entries emptied: what the pending clear's plan assumed of them no longer holds.
     static void TexturesReleased();
-    // A large opaque stretch that the frame before drew too is drawn as a copy of its stretched pixels, kept
-    // while frames go on drawing it; true when drawn that way.
+    // An opaque stretch of a card's size or more that the frame before drew too is drawn as a copy of its
+    // stretched pixels, kept while frames go on drawing it; true when drawn that way.
     bool DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source);
     void DropUnusedStretches();
     void CheckSurfacesLost();

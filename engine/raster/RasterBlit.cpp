@@ -662,3 +662,15 @@ RasterRect ClipToArea(const RasterRect& rect, int width, int height)
     }
     return r;
 }
+
+RasterRect Union(const RasterRect& a, const RasterRect& b)
+{
+    if (a.right <= a.left || a.bottom <= a.top) {
+        return b.right <= b.left || b.bottom <= b.top ? RasterRect{} : b;
+    }
+    if (b.right <= b.left || b.bottom <= b.top) {
+        return a;
+    }
+    return RasterRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+}

@@ -39,3 +39,6 @@ void FillPixels(const PixelTarget& dst, const RasterRect& rect, std::uint16_t co
 
 // The intersection of a rectangle with 0, 0, width, height; empty (right <= left) when they do not meet.
 RasterRect ClipToArea(const RasterRect& rect, int width, int height);
+
+// The smallest rectangle holding a and b; an empty one holds nothing.
+RasterRect Union(const RasterRect& a, const RasterRect& b);

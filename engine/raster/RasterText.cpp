@@ -260,18 +260,6 @@ int FirstGlyphOverhang(const RasterFont& font, std::u16string_view text)
     return chars.empty() ? 0 : font.GlyphOf(chars[0]).left;
 }
 
-RasterRect Union(const RasterRect& a, const RasterRect& b)
-{
-    if (a.right <= a.left || a.bottom <= a.top) {
-        return b.right <= b.left || b.bottom <= b.top ? RasterRect{} : b;
-    }
-    if (b.right <= b.left || b.bottom <= b.top) {
-        return a;
-    }
-    return RasterRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                      std::max(a.bottom, b.bottom)};
-}
-
 bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRect& rect, std::uint32_t format,
                 std::uint32_t colour, const PixelTarget* target, RasterRect* calcRect, RasterRect* written)
 {

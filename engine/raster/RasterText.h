@@ -31,9 +31,6 @@ std::uint32_t TextFormatForAlignment(int alignment, int rightEdge);
 bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRect& rect, std::uint32_t format,
                 std::uint32_t colour, const PixelTarget* target, RasterRect* calcRect, RasterRect* written = nullptr);
 
-// The smallest rectangle holding a and b; an empty one holds nothing.
-RasterRect Union(const RasterRect& a, const RasterRect& b);
-
 // The width of text on one line (line breaks take no room) and the left overhang of its first glyph (negative
 // when the glyph reaches left of the pen).
 int TextLineWidth(const RasterFont& font, std::u16string_view text);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,15 +61,32 @@ inline void TickOnce()
     ADD_FAILURE() << "no frame was ticked";
 }
 
-// A left-button mouse event for the next frame, at client pixels.
-inline void QueueLeftMouse(plat::EventType type, int x, int y)
+// A mouse event of a button for the next frame, at client pixels.
+inline void QueueMouseButton(plat::EventType type, int x, int y, int button)
 {
     plat::Event event;
     event.type = type;
     event.x = x;
     event.y = y;
-    event.button = plat::BUTTON_LEFT;
+    event.button = button;
     plat::headless::QueueEvent(event);
+}
+
+// A left-button mouse event for the next frame, at client pixels.
+inline void QueueLeftMouse(plat::EventType type, int x, int y)
+{
+    QueueMouseButton(type, x, y, plat::BUTTON_LEFT);
+}
+
+// Writes a setting before the program starts. The first run writes the defaults only into a store without the
+// settings key: they are written first.
+inline void WriteSettingBeforeStart(std::u16string_view name, int value)
+{
+    if (!plat::RegKeyExists(plat::Hive::LocalMachine, SETTINGS_KEY)) {
+        GetRegistrySettings();
+        DeleteRegistrySettings();
+    }
+    plat::RegSetDword(plat::Hive::LocalMachine, SETTINGS_KEY, name, static_cast<std::uint32_t>(value));
 }
 
 // Runs a function inside the real loop: at the first pass, before any scene is loaded; then asks to quit.
@@ -152,15 +170,7 @@ protected:
         return static_cast<int>(value);
     }
 
-    // The first run writes the defaults only into a store without the settings key: write them first.
-    void SetSetting(std::u16string_view name, int value) const
-    {
-        if (!plat::RegKeyExists(plat::Hive::LocalMachine, SETTINGS_KEY)) {
-            GetRegistrySettings();
-            DeleteRegistrySettings();
-        }
-        plat::RegSetDword(plat::Hive::LocalMachine, SETTINGS_KEY, name, static_cast<std::uint32_t>(value));
-    }
+    void SetSetting(std::u16string_view name, int value) const { WriteSettingBeforeStart(name, value); }
 
     ScopedRegistry m_Registry;
     TempDir m_Game;

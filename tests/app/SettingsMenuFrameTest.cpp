@@ -51,24 +51,14 @@ void Tick(int frames = 1)
     }
 }
 
-void QueueMouse(plat::EventType type, int x, int y, int button)
-{
-    plat::Event event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = button;
-    plat::headless::QueueEvent(event);
-}
-
 // A press and release at the point, each in a frame of its own.
 void Press(int x, int y, int button)
 {
-    QueueMouse(plat::EventType::MouseMove, x, y, button);
+    test::QueueMouseButton(plat::EventType::MouseMove, x, y, button);
     Tick();
-    QueueMouse(plat::EventType::ButtonDown, x, y, button);
+    test::QueueMouseButton(plat::EventType::ButtonDown, x, y, button);
     Tick();
-    QueueMouse(plat::EventType::ButtonUp, x, y, button);
+    test::QueueMouseButton(plat::EventType::ButtonUp, x, y, button);
     Tick();
 }
 

@@ -15,6 +15,7 @@
 #include "gui/OldDialog.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "tests/app/AppFixture.h"
 #include "rules/BoardQueries.h"
 #include "rules/PlayerState.h"
 
@@ -31,12 +32,7 @@ constexpr std::size_t EFFECT_HEADER_BYTES = 44;
 
 void QueueMouseEvent(plat::EventType type, int x, int y, int button)
 {
-    plat::Event event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = button;
-    plat::headless::QueueEvent(event);
+    QueueMouseButton(type, x, y, button);
     EndToEndTest::Frame();
 }
 

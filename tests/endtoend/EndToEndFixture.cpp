@@ -10,6 +10,7 @@
 #include "gui/GUI_Window.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "tests/app/AppFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t FRAME_MS = 17;
-constexpr std::u16string_view SETTINGS_KEY = u"SOFTWARE\\Quendral\\Varrow Tessel Edition Intl\\Config";
 
 // Runs the body at the first pass, before any scene is loaded, then asks to quit.
 class BodyRun final : public MainLoopDriver {
@@ -44,16 +44,6 @@ private:
     const std::function<void()>& m_Body;
     bool m_Done = false;
 };
-
-void QueueMouse(plat::EventType type, int x, int y)
-{
-    plat::Event event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = plat::BUTTON_LEFT;
-    plat::headless::QueueEvent(event);
-}
 
 bool IsShown(const GUI_Window* window)
 {
@@ -94,12 +84,7 @@ int EndToEndTest::RunProgram(std::uint32_t seed, const std::function<void()>& bo
         plat::RegSetString(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallLang", u"English");
         plat::RegSetDword(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, u"InstallType", 1);
     }
-    if (!plat::RegKeyExists(plat::Hive::LocalMachine, SETTINGS_KEY)) {
-        GetRegistrySettings();
-        DeleteRegistrySettings();
-    }
-    plat::RegSetDword(plat::Hive::LocalMachine, SETTINGS_KEY, u"showlangselect",
-                      static_cast<std::uint32_t>(m_ShowLanguageSelect));
+    WriteSettingBeforeStart(u"showlangselect", m_ShowLanguageSelect);
     BodyRun run(body);
     ApplicationOptions options;
     options.driver = &run;
@@ -149,7 +134,7 @@ void EndToEndTest::Click(int x, int y)
 {
     for (const plat::EventType type :
          {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
-        QueueMouse(type, x, y);
+        QueueLeftMouse(type, x, y);
         Frame();
     }
 }

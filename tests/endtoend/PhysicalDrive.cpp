@@ -13,6 +13,7 @@
 #include "gui/TextButton.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "tests/app/AppFixture.h"
 #include "rules/BoardQueries.h"
 #include "rules/GameQueries.h"
 #include "rules/PlayerState.h"
@@ -23,18 +24,12 @@ namespace test {
 
 namespace {
 
-constexpr std::u16string_view CONFIG_KEY = u"SOFTWARE\\Quendral\\Varrow Tessel Edition Intl\\Config";
 constexpr int DRAG_STEPS = 6;
 constexpr int SETTLE_FRAMES = 10;
 
 void Queue(plat::EventType type, int x, int y)
 {
-    plat::Event event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = plat::BUTTON_LEFT;
-    plat::headless::QueueEvent(event);
+    QueueLeftMouse(type, x, y);
     EndToEndTest::Frame();
 }
 
@@ -47,15 +42,6 @@ void TypeChar(char16_t ch)
 }
 
 } // namespace
-
-void WriteSettingBeforeStart(std::u16string_view name, int value)
-{
-    if (!plat::RegKeyExists(plat::Hive::LocalMachine, CONFIG_KEY)) {
-        GetRegistrySettings();
-        DeleteRegistrySettings();
-    }
-    plat::RegSetDword(plat::Hive::LocalMachine, CONFIG_KEY, name, static_cast<std::uint32_t>(value));
-}
 
 void StartMaximisedWithConsole()
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/raster/RasterTypes.h"
+#include "tests/app/AppFixture.h"
 
 #include <string>
 #include <string_view>
@@ -14,8 +15,6 @@ class Messagebox;
 
 namespace test {
 
-// Writes a setting before the program starts (the first run's defaults are written first).
-void WriteSettingBeforeStart(std::u16string_view name, int value);
 // An 800x600 screen with the window maximised on it and the console enabled, as the lessons' tests start.
 void StartMaximisedWithConsole();
 
