@@ -1,10 +1,10 @@
 // A full frame of the table on the headless backend with the build's data set, in a window maximised on an 800x600
 // screen (the label gives the client and back-buffer sizes), in the physical lesson (mode 1, with an arrow between
 // two cards) and the online one (mode 3, with the game log): both hands, twenty permanents, a card hovered long
-// enough for its zoom, the HUD and the phase bar. Table_Frame is the whole frame;
-// Table_Primitives draws the very list of primitives such a frame queued, alone on the raster; the summary printed
-// at the end sets them against each other and splits the rest into the table's own work, the card behaviours, the
-// queueing of the primitives, the present and the clear after it.
+// enough for its zoom, the HUD and the phase bar. Table_Frame is the whole frame, Table_FrameNotPresented the same
+// frame with the window's copy left out; Table_Primitives draws the very list of primitives such a frame queued,
+// alone on the raster; the summary printed at the end sets them against each other and splits the rest into the
+// table's own work, the card behaviours, the queueing of the primitives, the present and the clear after it.
 #include "bench/ShippedGame.h"
 #include "tests/cards/DealtCard.h"
 #include "app/Application.h"
@@ -183,6 +183,17 @@ void BM_Table_Frame(benchmark::State& state)
     RunOnTable(state, [&state](const std::vector<CardActor*>&) { MeasureFrames(state); });
 }
 BENCHMARK(BM_Table_Frame)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the window's copy of it left out: the rest of the frame as it runs, caches and all.
+void BM_Table_FrameNotPresented(benchmark::State& state)
+{
+    RunOnTable(state, [&state](const std::vector<CardActor*>&) {
+        plat::headless::SetFramesCopied(false);
+        MeasureFrames(state);
+        plat::headless::SetFramesCopied(true);
+    });
+}
+BENCHMARK(BM_Table_FrameNotPresented)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_Table_FrameSized(benchmark::State& state)
 {
@@ -377,7 +388,8 @@ void BM_Table_Queueing(benchmark::State& state)
 }
 BENCHMARK(BM_Table_Queueing)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-// Handing the frame to the headless window.
+// Handing the frame to the headless window, again and again: its source stays in the caches, as it does not
+// in a frame, where the primitives drew since it was last read.
 void BM_Table_Present(benchmark::State& state)
 {
     RunOnTable(state, [&state](const std::vector<CardActor*>&) {
@@ -443,12 +455,13 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
 {
     const std::string arg = "/" + std::to_string(mode);
     const double frame = reporter.Median("BM_Table_Frame" + arg);
+    const double notPresented = reporter.Median("BM_Table_FrameNotPresented" + arg);
     const double notDrawn = reporter.Median("BM_Table_FrameNotDrawn" + arg);
     const double primitives = reporter.Median("BM_Table_Primitives" + arg);
     const double queueing = reporter.Median("BM_Table_Queueing" + arg);
-    const double present = reporter.Median("BM_Table_Present" + arg);
+    const double presentAlone = reporter.Median("BM_Table_Present" + arg);
     const double behaviours = reporter.Median("BM_Table_CardBehaviours" + arg);
-    if (frame <= 0 || primitives <= 0)
+    if (frame <= 0 || primitives <= 0 || notPresented <= 0)
         return;
     const Composition& c = s_Compositions[mode];
     std::printf("\n== %s lesson (mode %d), %s maximised, CPU time per frame, medians\n",
@@ -460,24 +473,26 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
     std::printf("  %4d text runs        %8d glyphs\n", c.texts, c.glyphs);
     std::printf("  %4d triangles        %8.0f px\n", c.triangles, c.trianglePixels);
     // The frame not drawn is the table's own work, the behaviours and the queueing (an inactive raster still
-    // queues); drawing it adds the primitives, the pending clear and the present. What is left over is the clear
-    // and their meeting in the caches, and noise; the full client clear is given for scale.
+    // queues); drawing it adds the primitives and the pending clear, and the present its copy. What is left over
+    // is the clear and their meeting in the caches, and noise; the full client clear is given for scale.
     const double clear = reporter.Median("BM_Table_Clear" + arg);
     const double logic = notDrawn - queueing - behaviours;
-    const double residue = frame - notDrawn - primitives - present;
+    const double present = frame - notPresented;
+    const double residue = notPresented - notDrawn - primitives;
     const auto line = [frame](const char* what, double us) {
         std::printf("  %-34s %8.1f us %6.1f %%\n", what, us, 100.0 * us / frame);
     };
     std::printf("\nframe / primitives alone: %.1f us / %.1f us = %.2f\n", frame, primitives, frame / primitives);
-    std::printf("frame without the present / primitives alone: %.1f us / %.1f us = %.2f\n", frame - present,
-                primitives, (frame - present) / primitives);
+    std::printf("frame without the present / primitives alone: %.1f us / %.1f us = %.2f\n", notPresented,
+                primitives, notPresented / primitives);
     line("frame", frame);
     line("primitives drawn alone", primitives);
     line("table logic", logic);
     line("card behaviours", behaviours);
     line("queueing the primitives", queueing);
-    line("present (hand-off to the window)", present);
+    line("present, as the frame pays it", present);
     line("left over (clear, caches, noise)", residue);
+    line("(the present alone, source cached)", presentAlone);
     line("(a full client clear)", clear);
     std::printf("  (the frame not drawn: %.1f us)\n", notDrawn);
 }

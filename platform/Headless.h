@@ -82,6 +82,9 @@ struct Frame {
     std::uint64_t serial = 0;  // counts presented frames since Reset
 };
 const Frame& LastFrame();
+// Whether a presented frame's pixels are copied (the default): benchmarks leave the copy out to time a frame
+// without its hand-off to the window. Left out, the frame is still counted and the last copy stays.
+void SetFramesCopied(bool copied);
 // The frame as a 24-bit .bmp file.
 bool SaveFrameBmp(const Frame& frame, const std::string& nativePath);
 

@@ -49,6 +49,7 @@ struct HeadlessState {
     int raiseCount = 0;
 
     headless::Frame frame;
+    bool copyFrames = true;
 };
 
 std::uint32_t ButtonBit(int button)
@@ -296,12 +297,15 @@ public:
     void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format) override
     {
         headless::Frame& frame = State().frame;
+        ++frame.serial;
+        // Left out, the last copied frame stays whole: its size still matches its pixels.
+        if (!State().copyFrames)
+            return;
         frame.width = width;
         frame.height = height;
         frame.format = format;
         frame.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         CopyFrameRows(frame.pixels.data(), width * 2, pixels, pitchBytes, width, height);
-        ++frame.serial;
     }
 
 private:
@@ -465,6 +469,11 @@ int RaiseCount()
 const Frame& LastFrame()
 {
     return State().frame;
+}
+
+void SetFramesCopied(bool copied)
+{
+    State().copyFrames = copied;
 }
 
 bool SaveFrameBmp(const Frame& frame, const std::string& nativePath)

@@ -444,7 +444,7 @@ public:
     }
 
 private:
-    // Writes the frame straight into the texture's memory, around the caches (the program does not read it back).
+    // Writes the frame straight into the texture's memory, with no copy of SDL's own between.
     static bool CopyIntoTexture(SDL_Texture* texture, const std::uint16_t* pixels, int width, int height,
                                 int pitchBytes)
     {

@@ -356,7 +356,6 @@ bool Raster::QueuePrimitive(const DrawPrimitive& record, float z)
     }
     m_BucketLast[bucket] = slot;
     ++m_QueuedCount;
-    m_PaintKey += PaintKeyOf(stored);
     return true;
 }
 
@@ -373,7 +372,6 @@ void Raster::BeginFrame()
     m_Pool[0] = DrawPrimitive{};
     m_Pool[0].skip = -1;
     m_QueuedCount = 0;
-    m_PaintKey = 0;
     m_TextStore.clear();
 }
 
@@ -516,8 +514,13 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
     if (s_TextureChanges != m_PlanTextures) {
         m_ClearPlan.MarkAllWritten();
     }
+    // Worked out only here: a frame whose back-most primitive paints the client never needs it.
+    std::uint64_t paintKey = 0;
+    for (const DrawPrimitive* record = backMost; record->skip != -1; record = &m_Pool[record->next]) {
+        paintKey += PaintKeyOf(*record);
+    }
     // Queued as the frame the plan was last checked against, with the same textures: the same rectangles.
-    if (m_PaintKey == m_PlanKey && s_TextureChanges == m_PlanTextures && width == m_PlanWidth &&
+    if (paintKey == m_PlanKey && s_TextureChanges == m_PlanTextures && width == m_PlanWidth &&
         height == m_PlanHeight) {
         m_ClearPlan.Clear(DrawTarget(), width, height, true);
         return;
@@ -547,7 +550,7 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
         }
     }
     m_ClearPlan.Clear(DrawTarget(), width, height);
-    m_PlanKey = m_PaintKey;
+    m_PlanKey = paintKey;
     m_PlanTextures = s_TextureChanges;
     m_PlanWidth = width;
     m_PlanHeight = height;

@@ -220,9 +220,8 @@ private:
     std::uint64_t m_SurfaceLossSeen = 0;
     // What the pending clear clears, kept while frames paint the same opaque rectangles.
     ClearPlan m_ClearPlan;
-    // A sum over the queued records of what decides the rectangles they paint, so a frame queued like the one
-    // the plan was last checked against uses it without working the rectangles out again.
-    std::uint64_t m_PaintKey = 0;
+    // A sum over the frame's records of what decides the rectangles they paint, for the frame the plan was last
+    // checked against: a frame queued like it uses the plan without working the rectangles out again.
     std::uint64_t m_PlanKey = 0;
     std::uint64_t m_PlanTextures = 0;  // the texture changes counted when the plan was last checked
     int m_PlanWidth = -1;              // and the client it cleared; -1: none to trust
