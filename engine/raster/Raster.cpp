@@ -326,7 +326,7 @@ int Raster::SetRenderState(int state, int /*value*/)
 
 // ---- Queue -------------------------------------------------------------------------------------------------------
 
-bool Raster::QueuePrimitive(const DrawPrimitive& record, float z)
+DrawPrimitive* Raster::QueuePrimitive(float z)
 {
     // A NaN or infinite depth is a caller's arithmetic gone wrong, not a negative depth: it goes to the back.
     if (!std::isfinite(z)) {
@@ -334,20 +334,18 @@ bool Raster::QueuePrimitive(const DrawPrimitive& record, float z)
     }
     TESSEL_ASSERT(z >= 0.0f && "depth >= 0");
     if (!(z >= 0.0f) || !m_BackBuffer) {
-        return false;
+        return nullptr;
     }
     // Depth 20000 is a depth callers use: its bucket would be 4096, so the top bucket takes it.
     const int bucket = std::min(static_cast<int>(std::min(z * m_DepthScale, static_cast<float>(DEPTH_BUCKETS))),
                                 DEPTH_BUCKETS - 1);
     if (m_QueuedCount >= MAX_QUEUED_PRIMITIVES) {
-        return false;
+        return nullptr;
     }
     // Slot 0 holds the head sentinel; records follow it.
     const int slot = m_QueuedCount + 1;
     DrawPrimitive& stored = m_Pool[slot];
-    stored = record;
-    stored.skip = 0;
-    stored.next = -1;
+    stored = DrawPrimitive{};
     if (m_BucketFirst[bucket] < 0) {
         m_BucketFirst[bucket] = slot;
         m_BucketsUsed[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{1} << (bucket % 64);
@@ -356,7 +354,7 @@ bool Raster::QueuePrimitive(const DrawPrimitive& record, float z)
     }
     m_BucketLast[bucket] = slot;
     ++m_QueuedCount;
-    return true;
+    return &stored;
 }
 
 void Raster::BeginFrame()
@@ -573,17 +571,19 @@ bool Raster::DrawTexture(int index, float x0, float y0, float x1, float y1, floa
     if (index < 0 || index >= m_TexIndex) {
         return false;
     }
-    DrawPrimitive record;
-    record.flags = flags | PRIM_TEXTURE;
-    record.item = index;
-    record.x0 = x0;
-    record.x1 = x1;
-    record.y0 = y0;
-    record.y1 = y1;
-    if (source != nullptr) {
-        record.source = *source;
+    DrawPrimitive* const record = QueuePrimitive(z);
+    if (record == nullptr) {
+        return true;
     }
-    QueuePrimitive(record, z);
+    record->flags = flags | PRIM_TEXTURE;
+    record->item = index;
+    record->x0 = x0;
+    record->x1 = x1;
+    record->y0 = y0;
+    record->y1 = y1;
+    if (source != nullptr) {
+        record->source = *source;
+    }
     return true;
 }
 
@@ -595,14 +595,16 @@ bool Raster::DrawTextureEx(int index, float x0, float y0, float x1, float y1, fl
 
 bool Raster::FillRect(float x0, float y0, float x1, float y1, float z, std::uint16_t colour)
 {
-    DrawPrimitive record;
-    record.flags = PRIM_FILL;
-    record.item = colour;
-    record.x0 = x0;
-    record.x1 = x1;
-    record.y0 = y0;
-    record.y1 = y1;
-    QueuePrimitive(record, z);
+    DrawPrimitive* const record = QueuePrimitive(z);
+    if (record == nullptr) {
+        return true;
+    }
+    record->flags = PRIM_FILL;
+    record->item = colour;
+    record->x0 = x0;
+    record->x1 = x1;
+    record->y0 = y0;
+    record->y1 = y1;
     return true;
 }
 
@@ -643,7 +645,11 @@ int Raster::DrawTriangle(const TriangleVertices& v)
             return 0;
         }
     }
-    DrawPrimitive record;
+    DrawPrimitive* const queued = QueuePrimitive((v.z0 + v.z1 + v.z2) / 3.0f);
+    if (queued == nullptr) {
+        return 1;
+    }
+    DrawPrimitive& record = *queued;
     record.flags = PRIM_TRIANGLE | (m_Blend ? PRIM_TRIANGLE_BLENDED : 0U) | (m_ColorKey ? PRIM_COLOR_KEY : 0U);
     record.x0 = v.x0;
     record.x1 = v.x1;
@@ -679,7 +685,6 @@ int Raster::DrawTriangle(const TriangleVertices& v)
         record.item = m_Is565 ? (channel(r) << 11) | (channel(g) << 6) | channel(b)
                               : (channel(r) << 10) | (channel(g) << 5) | channel(b);
     }
-    QueuePrimitive(record, (v.z0 + v.z1 + v.z2) / 3.0f);
     return 1;
 }
 

@@ -160,7 +160,9 @@ private:
         bool systemXP = true;
     };
 
-    bool QueuePrimitive(const DrawPrimitive& record, float z);
+    // A new record of the queue at depth z, its fields at their defaults for the caller to fill; null when the
+    // queue is full or the depth is not one.
+    DrawPrimitive* QueuePrimitive(float z);
     void DrawQueuedTexture(const DrawPrimitive& record);
     void DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& record, RasterRect* outRect,
                            const PixelTarget& target, RasterRect* written = nullptr) const;

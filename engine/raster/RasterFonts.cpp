@@ -205,7 +205,11 @@ bool Raster::DrawText(std::u16string_view text, const RasterRect& rect, int alig
     if (!m_BackBuffer || m_QueuedCount >= MAX_QUEUED_PRIMITIVES) {
         return false;
     }
-    DrawPrimitive record;
+    DrawPrimitive* const queued = QueuePrimitive(static_cast<float>(m_TextDepth));
+    if (queued == nullptr) {
+        return true;
+    }
+    DrawPrimitive& record = *queued;
     record.flags = PRIM_TEXT | (allowOverhang ? PRIM_TEXT_OVERHANG : 0U);
     record.item = static_cast<std::int32_t>(m_TextStore.size());
     record.textLength = static_cast<std::int32_t>(text.size());
@@ -216,9 +220,7 @@ bool Raster::DrawText(std::u16string_view text, const RasterRect& rect, int alig
     record.w0 = static_cast<float>(font);
     record.w1 = static_cast<float>(colour & 0xFFFFFF);
     record.w2 = static_cast<float>(alignment);
-    if (QueuePrimitive(record, static_cast<float>(m_TextDepth))) {
-        m_TextStore.append(text);
-    }
+    m_TextStore.append(text);
     return true;
 }
 
