@@ -8,7 +8,9 @@
 #include "gamestate/PlayerActors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -73,25 +75,21 @@ ArrowPoint Mid(ArrowPoint a, ArrowPoint b)
     return (a + b) * 0.5f;
 }
 
-void QueueTriangle(Raster& raster, ArrowPoint a, ArrowPoint b, ArrowPoint c, float red, float green, float blue,
-                   float depth)
-{
-    // The triangle primitive takes screen pixels: the back buffer is 16 bits, where the x scale is 1.0.
-    TriangleVertices v;
-    v.x0 = a.x;
-    v.x1 = b.x;
-    v.x2 = c.x;
-    v.y0 = a.y;
-    v.y1 = b.y;
-    v.y2 = c.y;
-    v.z0 = v.z1 = v.z2 = depth;
-    v.r0 = v.r1 = v.r2 = red;
-    v.g0 = v.g1 = v.g2 = green;
-    v.b0 = v.b1 = v.b2 = blue;
-    raster.SetRenderState(5, 1);
-    raster.DrawTriangle(v);
-    raster.SetRenderState(6, 1);
-}
+// An arrow's triangles as DrawFlatTriangles takes them: the ribbon's two a sample, and the heads.
+class ArrowTriangles {
+public:
+    void Add(ArrowPoint a, ArrowPoint b, ArrowPoint c)
+    {
+        const std::array<float, 6> corners = {a.x, a.y, b.x, b.y, c.x, c.y};
+        std::copy(corners.begin(), corners.end(), m_Coordinates.begin() + static_cast<std::ptrdiff_t>(m_Used));
+        m_Used += corners.size();
+    }
+    std::span<const float> Coordinates() const { return {m_Coordinates.data(), m_Used}; }
+
+private:
+    std::array<float, (2 * (ARROW_SAMPLES - 1) + 2) * 6> m_Coordinates{};
+    std::size_t m_Used = 0;
+};
 
 RasterRect ActorRect(const GameDisplay& display, const Actor* actor)
 {
@@ -189,14 +187,19 @@ void GameDisplay::DrawCurvedArrow(int sx, int sy, int px, int py, int ex, int ey
                                                      halfWidth);
     if (!g.valid)
         return;
+    // The triangle primitive takes screen pixels: the back buffer is 16 bits, where the x scale is 1.0.
+    ArrowTriangles triangles;
     for (std::size_t i = 0; i + 1 < ARROW_SAMPLES; ++i) {
-        QueueTriangle(*raster, g.right[i], g.left[i], g.right[i + 1], red, green, blue, depth);
-        QueueTriangle(*raster, g.left[i], g.left[i + 1], g.right[i + 1], red, green, blue, depth);
+        triangles.Add(g.right[i], g.left[i], g.right[i + 1]);
+        triangles.Add(g.left[i], g.left[i + 1], g.right[i + 1]);
     }
     if (g.hasStartHead)
-        QueueTriangle(*raster, g.startHead[0], g.startHead[1], g.startHead[2], red, green, blue, depth);
+        triangles.Add(g.startHead[0], g.startHead[1], g.startHead[2]);
     if (g.hasEndHead)
-        QueueTriangle(*raster, g.endHead[0], g.endHead[1], g.endHead[2], red, green, blue, depth);
+        triangles.Add(g.endHead[0], g.endHead[1], g.endHead[2]);
+    raster->SetRenderState(5, 1);
+    raster->DrawFlatTriangles(triangles.Coordinates(), depth, red, green, blue);
+    raster->SetRenderState(6, 1);
 }
 
 void GameDisplay::DrawLinkBetweenCards(const Actor* a, const Actor* b, float red, float green, float blue,

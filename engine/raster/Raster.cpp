@@ -371,6 +371,7 @@ void Raster::BeginFrame()
     m_Pool[0].skip = -1;
     m_QueuedCount = 0;
     m_TextStore.clear();
+    m_TriangleStore.clear();
 }
 
 int Raster::EndFrame()
@@ -416,19 +417,13 @@ int Raster::EndFrame()
             if (m_NoPixelAccess) {
                 continue;
             }
-            const std::uint16_t* texels = nullptr;
-            if (record.texture >= 0) {
-                const TextureEntry& entry = m_TexInfo[record.texture];
-                if (record.texture >= m_TexIndex || !entry.converted || entry.width != record.textureWidth ||
-                    entry.height != record.textureHeight) {
-                    continue;  // released since it was queued
-                }
-                texels = entry.converted.get();
+            if (record.batchCount == 0) {
+                DrawQueuedTriangle(record);
+                continue;
             }
-            m_Spans->SetTarget(DrawTarget());
-            m_Spans->DrawTriangle(record, texels, record.textureWidth, record.textureHeight);
-            if (m_ClearPlan.FollowsWrites()) {
-                MarkTriangleWritten(record);
+            m_PrimitivesDrawn += static_cast<std::uint64_t>(record.batchCount - 1);
+            for (int n = 0; n < record.batchCount; ++n) {
+                DrawQueuedTriangle(BatchTriangle(record, n));
             }
         } else if ((record.flags & PRIM_TEXTURE) != 0) {
             DrawQueuedTexture(record);
@@ -448,13 +443,53 @@ int Raster::EndFrame()
     return 1;
 }
 
+void Raster::DrawQueuedTriangle(const DrawPrimitive& record)
+{
+    const std::uint16_t* texels = nullptr;
+    if (record.texture >= 0) {
+        const TextureEntry& entry = m_TexInfo[record.texture];
+        if (record.texture >= m_TexIndex || !entry.converted || entry.width != record.textureWidth ||
+            entry.height != record.textureHeight) {
+            return;  // released since it was queued
+        }
+        texels = entry.converted.get();
+    }
+    m_Spans->SetTarget(DrawTarget());
+    m_Spans->DrawTriangle(record, texels, record.textureWidth, record.textureHeight);
+    if (m_ClearPlan.FollowsWrites()) {
+        MarkTriangleWritten(record);
+    }
+}
+
+DrawPrimitive Raster::BatchTriangle(const DrawPrimitive& batch, int n) const
+{
+    DrawPrimitive one = batch;
+    const float* const xy = m_TriangleStore.data() + static_cast<std::size_t>(batch.batchFirst + n) * 6;
+    one.x0 = xy[0];
+    one.y0 = xy[1];
+    one.x1 = xy[2];
+    one.y1 = xy[3];
+    one.x2 = xy[4];
+    one.y2 = xy[5];
+    one.batchFirst = 0;
+    one.batchCount = 0;
+    return one;
+}
+
 std::vector<DrawPrimitive> Raster::GetFramePrimitives() const
 {
     std::vector<DrawPrimitive> records;
     records.reserve(static_cast<std::size_t>(m_QueuedCount));
     // The chain EndFrame linked: head sentinel, records, tail sentinel (slot m_QueuedCount + 1).
     for (int index = m_Pool[0].next; index > 0 && index <= m_QueuedCount; index = m_Pool[index].next) {
-        records.push_back(m_Pool[index]);
+        const DrawPrimitive& record = m_Pool[index];
+        if (record.batchCount == 0) {
+            records.push_back(record);
+            continue;
+        }
+        for (int n = 0; n < record.batchCount; ++n) {
+            records.push_back(BatchTriangle(record, n));
+        }
     }
     return records;
 }
@@ -681,11 +716,49 @@ int Raster::DrawTriangle(const TriangleVertices& v)
         // A brightness the spans do not use: vertex colours do not modulate texels.
         record.item = UnitToInt((r + g + b) / 3.0f, 15);
     } else {
-        const auto channel = [](float c) { return UnitToInt(c, 31); };
-        record.item = m_Is565 ? (channel(r) << 11) | (channel(g) << 6) | channel(b)
-                              : (channel(r) << 10) | (channel(g) << 5) | channel(b);
+        record.item = FlatColour(r, g, b);
     }
     return 1;
+}
+
+std::int32_t Raster::FlatColour(float red, float green, float blue) const
+{
+    const auto channel = [](float c) { return UnitToInt(c, 31); };
+    return m_Is565 ? (channel(red) << 11) | (channel(green) << 6) | channel(blue)
+                   : (channel(red) << 10) | (channel(green) << 5) | channel(blue);
+}
+
+int Raster::DrawFlatTriangles(std::span<const float> xy, float z, float red, float green, float blue)
+{
+    if (!(z > 0.0f) || !std::isfinite(z) || xy.size() < 6) {
+        return 0;
+    }
+    const std::size_t first = m_TriangleStore.size();
+    for (std::size_t t = 0; t + 6 <= xy.size(); t += 6) {
+        const std::span<const float> triangle = xy.subspan(t, 6);
+        if (std::all_of(triangle.begin(), triangle.end(), [](float c) { return std::isfinite(c); })) {
+            m_TriangleStore.insert(m_TriangleStore.end(), triangle.begin(), triangle.end());
+        }
+    }
+    const int count = static_cast<int>((m_TriangleStore.size() - first) / 6);
+    // The depth and colour as DrawTriangle works them out from three equal vertices.
+    DrawPrimitive* const record = count > 0 ? QueuePrimitive((z + z + z) / 3.0f) : nullptr;
+    if (record == nullptr) {
+        m_TriangleStore.resize(first);
+        return 0;
+    }
+    record->flags = PRIM_TRIANGLE | (m_Blend ? PRIM_TRIANGLE_BLENDED : 0U) | (m_ColorKey ? PRIM_COLOR_KEY : 0U);
+    record->w0 = record->w1 = record->w2 = z / 15.0f;
+    record->item = FlatColour((red + red + red) / 3.0f, (green + green + green) / 3.0f, (blue + blue + blue) / 3.0f);
+    record->batchFirst = static_cast<std::int32_t>(first / 6);
+    record->batchCount = count;
+    record->x0 = m_TriangleStore[first];
+    record->y0 = m_TriangleStore[first + 1];
+    record->x1 = m_TriangleStore[first + 2];
+    record->y1 = m_TriangleStore[first + 3];
+    record->x2 = m_TriangleStore[first + 4];
+    record->y2 = m_TriangleStore[first + 5];
+    return count;
 }
 
 // ---- Immediate drawing ------------------------------------------------------------------------------------------

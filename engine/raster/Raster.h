@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ public:
                   bool allowOverhang);
     bool DrawTextAt(std::u16string_view text, int x, int y, int font, std::uint32_t colour);
     int DrawTriangle(const TriangleVertices& vertices);
+    // Flat triangles of one colour at one depth, each drawn as DrawTriangle draws it with that depth and colour
+    // at every vertex, in order; xy holds x0, y0, x1, y1, x2, y2 of each. They are queued as one record, which
+    // costs the frame less than one record each. Returns how many were queued.
+    int DrawFlatTriangles(std::span<const float> xy, float z, float red, float green, float blue);
 
     // ---- Immediate drawing -----------------------------------------------------------------------------------
 
@@ -164,6 +169,11 @@ private:
     // queue is full or the depth is not one.
     DrawPrimitive* QueuePrimitive(float z);
     void DrawQueuedTexture(const DrawPrimitive& record);
+    void DrawQueuedTriangle(const DrawPrimitive& record);
+    // A flat triangle's colour from its vertices' mean components, as the back buffer stores it.
+    std::int32_t FlatColour(float red, float green, float blue) const;
+    // Triangle n of a batch, as DrawTriangle would have queued it on its own.
+    DrawPrimitive BatchTriangle(const DrawPrimitive& batch, int n) const;
     void DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& record, RasterRect* outRect,
                            const PixelTarget& target, RasterRect* written = nullptr) const;
     // Clears the client if a clear is pending, unless backMost (null: any write) paints all of it.
@@ -237,6 +247,8 @@ private:
     // One bit per bucket holding records: the frame walks and clears only those.
     std::array<std::uint64_t, DEPTH_BUCKETS / 64> m_BucketsUsed{};
     std::u16string m_TextStore;
+    // The vertices of the frame's batched triangles, six coordinates each.
+    std::vector<float> m_TriangleStore;
 
     // Textures.
     std::unique_ptr<TextureEntry[]> m_TexInfo;

@@ -172,5 +172,9 @@ struct DrawPrimitive {
     float u0 = 0, u1 = 0, u2 = 0;
     float v0 = 0, v1 = 0, v2 = 0;
     RasterRect source{0, 0, -1, -1};
+    // Flat triangles queued as one record: the first of them in the frame's vertex store, and how many (0 for a
+    // triangle of its own, whose vertices are the record's).
+    std::int32_t batchFirst = 0;
+    std::int32_t batchCount = 0;
 };
 

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <span>
 #include <type_traits>
+#include <utility>
 
 using namespace rastertest;
 
@@ -260,6 +263,65 @@ TEST(RasterTiling, ATiledRecordDrawsWhatOneCopyPerTileDraws)
         });
         EXPECT_EQ(tiled, copies) << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << (c.keyed ? " keyed" : "");
     }
+}
+
+// A batch of flat triangles draws what one DrawTriangle each draws, blended or keyed, with a clear pending, and
+// lists as those triangles; triangles with a coordinate that is not a number are left out, and a depth that is not
+// in front of the eye queues nothing.
+TEST(RasterTriangleBatch, ABatchDrawsAndListsWhatOneTriangleEachDoes)
+{
+    constexpr int BW = 29;
+    constexpr int BH = 19;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> xy = {
+        1.5f, 1.0f, 20.0f, 3.5f, 6.0f, 17.0f,   // overlaps the next
+        4.0f, 2.0f, 27.5f, 12.0f, 9.0f, 18.5f,  //
+        nan, 2.0f, 8.0f, 8.0f, 2.0f, 9.0f,      // left out
+        -40.0f, -3.0f, 60.0f, 5.0f, 10.0f, 40.0f,
+    };
+    auto raster = StartRaster(Mode565(BW, BH));
+    const auto frame = [&](bool blended, const auto& draw) {
+        raster->ClearBackBuffer(BACKGROUND);
+        raster->Invalidate();
+        raster->Present(true);
+        raster->BeginFrame();
+        raster->FillRect(0, 0, 15, 10, 5000.0f, 0x7BEF);  // behind the triangles
+        raster->SetRenderState(blended ? 5 : 6, 1);
+        draw();
+        raster->SetRenderState(6, 1);
+        Render(*raster);
+        return std::make_pair(Pixels(*raster), raster->GetFramePrimitives());
+    };
+    for (const bool blended : {false, true}) {
+        const auto batch = frame(blended, [&] {
+            EXPECT_EQ(raster->DrawFlatTriangles(xy, 7.5f, 0.3f, 0.6f, 0.9f), 3);
+            EXPECT_EQ(raster->GetQueuedCount(), 2);
+        });
+        const auto single = frame(blended, [&] {
+            for (std::size_t t = 0; t < xy.size(); t += 6) {
+                TriangleVertices v;
+                v.x0 = xy[t], v.y0 = xy[t + 1], v.x1 = xy[t + 2], v.y1 = xy[t + 3], v.x2 = xy[t + 4], v.y2 = xy[t + 5];
+                v.z0 = v.z1 = v.z2 = 7.5f;
+                v.r0 = v.r1 = v.r2 = 0.3f;
+                v.g0 = v.g1 = v.g2 = 0.6f;
+                v.b0 = v.b1 = v.b2 = 0.9f;
+                raster->DrawTriangle(v);
+            }
+        });
+        EXPECT_EQ(batch.first, single.first) << (blended ? "blended" : "opaque");
+        ASSERT_EQ(batch.second.size(), single.second.size());
+        for (std::size_t i = 0; i < batch.second.size(); ++i) {
+            const DrawPrimitive& a = batch.second[i];
+            const DrawPrimitive& b = single.second[i];
+            EXPECT_TRUE(a.flags == b.flags && a.item == b.item && a.x0 == b.x0 && a.y2 == b.y2 && a.w1 == b.w1 &&
+                        a.batchCount == 0)
+                << "record " << i;
+        }
+    }
+    raster->BeginFrame();
+    EXPECT_EQ(raster->DrawFlatTriangles(xy, 0.0f, 1.0f, 1.0f, 1.0f), 0);
+    EXPECT_EQ(raster->DrawFlatTriangles(std::span<const float>(xy).first(5), 1.0f, 1.0f, 1.0f, 1.0f), 0);
+    EXPECT_EQ(raster->GetQueuedCount(), 0);
 }
 
 TEST_P(RasterFrameTest, FillsAndFrames)
