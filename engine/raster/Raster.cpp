@@ -752,12 +752,6 @@ int Raster::DrawFlatTriangles(std::span<const float> xy, float z, float red, flo
     record->item = FlatColour((red + red + red) / 3.0f, (green + green + green) / 3.0f, (blue + blue + blue) / 3.0f);
     record->batchFirst = static_cast<std::int32_t>(first / 6);
     record->batchCount = count;
-    record->x0 = m_TriangleStore[first];
-    record->y0 = m_TriangleStore[first + 1];
-    record->x1 = m_TriangleStore[first + 2];
-    record->y1 = m_TriangleStore[first + 3];
-    record->x2 = m_TriangleStore[first + 4];
-    record->y2 = m_TriangleStore[first + 5];
     return count;
 }
 
