@@ -2,7 +2,6 @@
 // buffer's own 16-bit format. Display modes are reported, never switched.
 #include "platform/AudioDevice.h"
 #include "platform/Backend.h"
-#include "platform/FrameCopy.h"
 
 #include <SDL.h>
 
@@ -434,8 +433,7 @@ public:
             if (m_texture == nullptr)
                 return;
         }
-        if (!CopyIntoTexture(m_texture, pixels, width, height, pitchBytes))
-            SDL_UpdateTexture(m_texture, nullptr, pixels, pitchBytes);
+        SDL_UpdateTexture(m_texture, nullptr, pixels, pitchBytes);
         SDL_RenderClear(m_renderer);
         // The frame is drawn at its own size in the top left corner, as the client area shows the back buffer.
         const SDL_Rect target{0, 0, width, height};
@@ -444,19 +442,6 @@ public:
     }
 
 private:
-    // Writes the frame straight into the texture's memory, with no copy of SDL's own between.
-    static bool CopyIntoTexture(SDL_Texture* texture, const std::uint16_t* pixels, int width, int height,
-                                int pitchBytes)
-    {
-        void* texels = nullptr;
-        int texturePitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &texels, &texturePitch) != 0)
-            return false;
-        CopyFrameRows(static_cast<std::uint16_t*>(texels), texturePitch, pixels, pitchBytes, width, height);
-        SDL_UnlockTexture(texture);
-        return true;
-    }
-
     void SetIcon(const WindowDesc& desc)
     {
         const auto pixelCount = static_cast<std::size_t>(desc.iconWidth) * static_cast<std::size_t>(desc.iconHeight);

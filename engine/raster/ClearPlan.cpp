@@ -134,10 +134,7 @@ void ClearPlan::MarkWritten(const RasterRect& rect)
     if (!FollowsWrites()) {
         return;
     }
-    const int left = std::max(rect.left, 0);
-    const int top = std::max(rect.top, 0);
-    const int right = std::min(rect.right, m_Width);
-    const int bottom = std::min(rect.bottom, m_Height);
+    const auto [left, top, right, bottom] = ClipToArea(rect, m_Width, m_Height);
     if (right <= left || bottom <= top) {
         return;
     }
@@ -167,10 +164,7 @@ void ClearPlan::Make(int width, int height)
     m_Written.assign(m_Cells.size(), 0);
     m_WrittenCells.clear();
     for (const RasterRect& painted : m_Painted) {
-        const int left = std::max(painted.left, 0);
-        const int top = std::max(painted.top, 0);
-        const int right = std::min(painted.right, width);
-        const int bottom = std::min(painted.bottom, height);
+        const auto [left, top, right, bottom] = ClipToArea(painted, width, height);
         if (right <= left || bottom <= top) {
             continue;
         }

@@ -685,7 +685,7 @@ int Raster::DrawTriangle(const TriangleVertices& v)
         return 1;
     }
     DrawPrimitive& record = *queued;
-    record.flags = PRIM_TRIANGLE | (m_Blend ? PRIM_TRIANGLE_BLENDED : 0U) | (m_ColorKey ? PRIM_COLOR_KEY : 0U);
+    record.flags = TriangleFlags();
     record.x0 = v.x0;
     record.x1 = v.x1;
     record.x2 = v.x2;
@@ -721,6 +721,11 @@ int Raster::DrawTriangle(const TriangleVertices& v)
     return 1;
 }
 
+std::uint32_t Raster::TriangleFlags() const
+{
+    return PRIM_TRIANGLE | (m_Blend ? PRIM_TRIANGLE_BLENDED : 0U) | (m_ColorKey ? PRIM_COLOR_KEY : 0U);
+}
+
 std::int32_t Raster::FlatColour(float red, float green, float blue) const
 {
     const auto channel = [](float c) { return UnitToInt(c, 31); };
@@ -747,7 +752,7 @@ int Raster::DrawFlatTriangles(std::span<const float> xy, float z, float red, flo
         m_TriangleStore.resize(first);
         return 0;
     }
-    record->flags = PRIM_TRIANGLE | (m_Blend ? PRIM_TRIANGLE_BLENDED : 0U) | (m_ColorKey ? PRIM_COLOR_KEY : 0U);
+    record->flags = TriangleFlags();
     record->w0 = record->w1 = record->w2 = z / 15.0f;
     record->item = FlatColour((red + red + red) / 3.0f, (green + green + green) / 3.0f, (blue + blue + blue) / 3.0f);
     record->batchFirst = static_cast<std::int32_t>(first / 6);

@@ -170,6 +170,8 @@ private:
     DrawPrimitive* QueuePrimitive(float z);
     void DrawQueuedTexture(const DrawPrimitive& record);
     void DrawQueuedTriangle(const DrawPrimitive& record);
+    // A triangle record's flags under the blend and colour-key states.
+    std::uint32_t TriangleFlags() const;
     // A flat triangle's colour from its vertices' mean components, as the back buffer stores it.
     std::int32_t FlatColour(float red, float green, float blue) const;
     // Triangle n of a batch, as DrawTriangle would have queued it on its own.
