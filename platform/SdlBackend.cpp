@@ -378,17 +378,12 @@ public:
 
     std::uint32_t HeldKeys() override { return HeldState(); }
 
+    // The position the window's own motion events last gave, beyond its edges while the mouse is captured. The
+    // global state is no substitute: some X servers refresh it only on button events, so a drag would stand still.
     void CursorPos(int& x, int& y) override
     {
-        int globalX = 0;
-        int globalY = 0;
-        SDL_GetGlobalMouseState(&globalX, &globalY);
-        int windowX = 0;
-        int windowY = 0;
-        if (m_window != nullptr)
-            SDL_GetWindowPosition(m_window, &windowX, &windowY);
-        x = globalX - windowX;
-        y = globalY - windowY;
+        x = y = 0;
+        SDL_GetMouseState(&x, &y);
     }
 
     bool Poll(Event& out) override

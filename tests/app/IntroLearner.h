@@ -7,6 +7,7 @@
 #include "tests/app/MouseGesture.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -20,6 +21,8 @@ public:
     void Step();
     // True while a gesture's events are still to be queued.
     bool Busy() const { return m_Mouse.Busy(); }
+    // The learner's hand sends its events there instead of the headless queue.
+    void SetMouseSink(MouseGesture::Sink sink) { m_Mouse.SetSink(std::move(sink)); }
     // Gestures made, by the intro step they answered.
     const std::multiset<int>& Gestures() const { return m_Gestures; }
     int Drags() const { return m_Drags; }

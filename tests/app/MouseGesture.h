@@ -5,6 +5,8 @@
 #include "tests/app/AppFixture.h"
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -12,6 +14,10 @@ namespace test {
 class MouseGesture {
 public:
     MouseGesture(int restFrames, int dragMoves) : m_RestFrames(restFrames), m_DragMoves(dragMoves) {}
+
+    // Where each event goes: the headless queue unless a real window's test hands it to a person's tools.
+    using Sink = std::function<void(plat::EventType, int, int)>;
+    void SetSink(Sink sink) { m_Sink = std::move(sink); }
 
     void Click(int x, int y)
     {
@@ -37,10 +43,13 @@ public:
     {
         if (Busy()) {
             const Event& e = m_Events[m_Next++];
-            QueueLeftMouse(e.kind == Kind::Move    ? plat::EventType::MouseMove
-                           : e.kind == Kind::Press ? plat::EventType::ButtonDown
-                                                   : plat::EventType::ButtonUp,
-                           e.x, e.y);
+            const plat::EventType type = e.kind == Kind::Move    ? plat::EventType::MouseMove
+                                         : e.kind == Kind::Press ? plat::EventType::ButtonDown
+                                                                 : plat::EventType::ButtonUp;
+            if (m_Sink)
+                m_Sink(type, e.x, e.y);
+            else
+                QueueLeftMouse(type, e.x, e.y);
             if (!Busy())
                 m_Rest = m_RestFrames;
             return true;
@@ -68,6 +77,7 @@ private:
 
     int m_RestFrames;
     int m_DragMoves;
+    Sink m_Sink;
     std::vector<Event> m_Events;
     std::size_t m_Next = 0;
     int m_Rest = 0;

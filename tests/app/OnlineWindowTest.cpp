@@ -2,6 +2,7 @@
 // the online lesson in real time and says each frame where a person would click next; this side clicks there with
 // xdotool, reads the table off the server's screen and closes the window as a person would.
 #include "tests/app/AppFixture.h"
+#include "tests/app/WindowChild.h"
 
 #include "cards/CardActor.h"
 #include "cards/CardWindows.h"
@@ -51,15 +52,10 @@ struct Target {
     int y = 0;
 };
 
-// Back-buffer pixels to the window's client pixels, as the program scales the mouse the other way.
 Target ToClient(std::string kind, int x, int y)
 {
-    int width = 0;
-    int height = 0;
-    plat::GetClientSize(width, height);
-    const int w = std::max(s_ScreenRect.Width(), 1);
-    const int h = std::max(s_ScreenRect.Height(), 1);
-    return {std::move(kind), x * width / w, y * height / h};
+    test::BackBufferToClient(x, y);
+    return {std::move(kind), x, y};
 }
 
 Target FieldButton(std::string kind, bool yes)
@@ -115,15 +111,6 @@ Target NextClick(int landTurn)
     return FieldButton("pass", false);
 }
 
-void WriteAtomically(const std::string& path, const std::string& text)
-{
-    {
-        std::ofstream out(path + ".tmp");
-        out << text;
-    }
-    fs::rename(path + ".tmp", path);
-}
-
 // Real-time pacing, the online lesson asked for at the first pass, and each frame the next click published.
 class WindowDriver final : public MainLoopDriver {
 public:
@@ -153,7 +140,7 @@ public:
             const Target next = NextClick(m_Lands > 0 ? s_TurnNumber : -1);
             std::ostringstream state;
             state << frame << ' ' << next.kind << ' ' << next.x << ' ' << next.y << ' ' << m_Lands << '\n';
-            WriteAtomically(m_Folder + "/state", state.str());
+            test::WriteAtomically(m_Folder + "/state", state.str());
         }
         m_Pacing.AfterTick(frame);
     }
@@ -196,7 +183,7 @@ TEST_F(OnlineWindowChild, DISABLED_PlaysInTheWindowUntilClosed)
     std::ostringstream result;
     result << exitCode << ' ' << driver.m_Frames << ' ' << driver.m_TossSeen << ' ' << driver.m_TossEnded << ' '
            << driver.m_TableShown << ' ' << driver.m_Lands << '\n';
-    WriteAtomically(std::string(folder) + "/result", result.str());
+    test::WriteAtomically(std::string(folder) + "/result", result.str());
     EXPECT_EQ(exitCode, 0);
 }
 

@@ -431,6 +431,21 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
     }
     EXPECT_EQ(notches, (std::vector<int>{1, -1}));
 
+    // The frame reads the pointer once a frame: during a drag it is where the mouse went, not where it pressed.
+    xdo({"mousemove", "--window", window, "100", "100"});
+    xdo({"mousedown", "1"});
+    plat::SetMouseCapture(true);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{140, 120}, {260, 200}, {400, 330}}) {
+        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+        int cursorX = -1;
+        int cursorY = -1;
+        plat::GetCursorPos(cursorX, cursorY);
+        EXPECT_EQ(cursorX, x);
+        EXPECT_EQ(cursorY, y);
+    }
+    plat::SetMouseCapture(false);
+    xdo({"mouseup", "1"});
+
     // A drag that leaves the window while the window holds the mouse, as the window procedure asks on a press.
     events.clear();
     xdo({"mousedown", "1"});
@@ -442,6 +457,11 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
         return e.type == plat::EventType::MouseMove && e.x < 0 && e.y < 0;
     });
     EXPECT_TRUE(outside);
+    int cursorX = 0;
+    int cursorY = 0;
+    plat::GetCursorPos(cursorX, cursorY);
+    EXPECT_LT(cursorX, 0);
+    EXPECT_LT(cursorY, 0);
 }
 
 TEST_F(TesselProgramTest, TheWindowTakesClicksAndKeysUnderXvfbAndClosesCleanly)
