@@ -265,6 +265,7 @@ public:
         const int x = desc.centred ? SDL_WINDOWPOS_CENTERED : desc.x;
         const int y = desc.centred ? SDL_WINDOWPOS_CENTERED : desc.y;
         m_window = SDL_CreateWindow(ToUtf8(desc.title).c_str(), x, y, desc.width, desc.height, flags);
+        m_active = true;
         if (m_window == nullptr) {
             OutputDebugStringA(std::string("SDL could not create the window: ") + SDL_GetError() + "\n");
             return false;
@@ -458,6 +459,18 @@ private:
         return {width, height, 16, refresh, 0xF800, 0x07E0, 0x001F};
     }
 
+    // The window procedure hears of a change of activity only, as it would of a window brought back or put away.
+    void SetActive(bool active)
+    {
+        if (active == m_active)
+            return;
+        m_active = active;
+        Event out;
+        out.type = EventType::Activate;
+        out.active = active ? 1 : 0;
+        m_pending.push_back(out);
+    }
+
     bool TakePending(Event& out)
     {
         out = m_pending.front();
@@ -533,10 +546,16 @@ private:
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_SHOWN:
+                SetActive(true);
+                return;
+            // Keyboard focus is no sign of a window the learner can see: window managers move it to boxes, other
+            // programs and back, and not always back. Only a window out of sight stops the game.
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                out.type = EventType::Activate;
-                out.active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0;
-                break;
+                return;
+            case SDL_WINDOWEVENT_HIDDEN:
+                SetActive(false);
+                return;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 out.type = EventType::Size;
                 out.width = event.window.data1;
@@ -546,13 +565,17 @@ private:
             case SDL_WINDOWEVENT_MINIMIZED:
                 out.type = EventType::Size;
                 out.sizeType = 1;
-                break;
+                m_pending.push_back(out);
+                SetActive(false);
+                return;
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_RESTORED:
                 out.type = EventType::Size;
                 ClientSize(out.width, out.height);
                 out.sizeType = event.window.event == SDL_WINDOWEVENT_MAXIMIZED ? 2 : 0;
-                break;
+                m_pending.push_back(out);
+                SetActive(true);
+                return;
             case SDL_WINDOWEVENT_MOVED:
                 out.type = EventType::Move;
                 out.x = event.window.data1;
@@ -583,6 +606,7 @@ private:
     int m_textureHeight = 0;
     Uint32 m_format = 0;
     std::deque<Event> m_pending;
+    bool m_active = true;
 };
 
 } // namespace

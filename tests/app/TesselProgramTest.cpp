@@ -464,6 +464,77 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
     EXPECT_LT(cursorY, 0);
 }
 
+// Under a window manager another program's window takes the keyboard and gives it back at will: the game's window
+// stays active while it can be seen, and only a minimised window stops the game until it is brought back.
+TEST(SdlWindow, OnlyAWindowOutOfSightCountsInactiveUnderAWindowManager)
+{
+    const char* const windowManager = "/usr/bin/openbox";
+    const char* const otherProgram = "/usr/bin/xmessage";
+    if (::access(windowManager, X_OK) != 0 || ::access(otherProgram, X_OK) != 0)
+        GTEST_SKIP() << "no window manager (openbox) or xmessage is installed";
+    const test::ScopedXvfb display;
+    if (!display.Available())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (!HaveXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    const test::TempDir work;
+    const std::vector<std::string> xenv = {"DISPLAY=" + display.Display()};
+    const pid_t manager = SpawnProgram(windowManager, {}, xenv);
+    ASSERT_GT(manager, 0);
+    std::string managed;
+    for (int i = 0; i < 100 && managed.find("window id") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        managed = test::CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, xenv, work);
+    }
+    ::setenv("DISPLAY", display.Display().c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<int> activity;
+    {
+        const ScopedSdlBackend sdl;
+        ASSERT_TRUE(sdl.Started());
+        plat::WindowDesc desc;
+        desc.title = u"Activity test";
+        desc.width = 640;
+        desc.height = 480;
+        ASSERT_TRUE(plat::CreateMainWindow(desc));
+        const auto pump = [&activity](int ms) {
+            for (int i = 0; i < ms / 10; ++i) {
+                plat::Event event;
+                while (plat::PollEvent(event)) {
+                    if (event.type == plat::EventType::Activate)
+                        activity.push_back(event.active);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
+        std::string window;
+        for (int i = 0; i < 100 && window.empty(); ++i) {
+            pump(100);
+            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Activity test"}, xenv, work);
+        }
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        pump(500);
+        activity.clear();
+
+        // Another program's window comes up over it, takes the keyboard, and goes.
+        const pid_t other = SpawnProgram(otherProgram, {"-timeout", "2", "Another program"}, xenv);
+        ASSERT_GT(other, 0);
+        EXPECT_EQ(WaitProgramExit(other, 20), 0);
+        pump(1000);
+        EXPECT_EQ(activity, std::vector<int>{}) << "a window behind another counted inactive";
+
+        activity.clear();
+        plat::MinimizeMainWindow();
+        pump(1000);
+        plat::RestoreMainWindow();
+        pump(1000);
+        EXPECT_EQ(activity, (std::vector<int>{0, 1}));
+        plat::DestroyMainWindow();
+    }
+    kill(manager, SIGTERM);
+    WaitProgramExit(manager, 10);
+}
+
 TEST_F(TesselProgramTest, TheWindowTakesClicksAndKeysUnderXvfbAndClosesCleanly)
 {
     const test::ScopedXvfb display;
