@@ -19,6 +19,7 @@
 #include "lessons/LessonBox.h"
 #include "lessons/LessonFlow.h"
 #include "lessons/PaymentAdvice.h"
+#include "lessons/StepAdvice.h"
 #include "lessons/TableFlow.h"
 #include "lessons/TurnAdvice.h"
 #include "lessons/UntapDrawPrompts.h"
@@ -217,6 +218,7 @@ void CastCard(CardActor* card)
             GetGameDisplay()->UnregisterWindow(GetLessonBox());
             if (!ShowSpellPaymentBox(card, CheckManaPaymentPhysical(*card, false), 0)) {
                 FinishPayment(card);
+                RestartCreatureAdvice();
                 flow.castingCard = nullptr;
                 DiscardLessonBox();
                 StopVoices();
@@ -247,6 +249,7 @@ void CastCard(CardActor* card)
     GetPaymentState().paying = true;
     if (!ShowSpellPaymentBox(card, CheckManaPaymentPhysical(*card, false), 1)) {
         FinishPayment(card);
+        RestartCreatureAdvice();
         flow.castingCard = nullptr;
         StopVoices();
     }
