@@ -153,6 +153,8 @@ public:
             balloon != nullptr && GetGameDisplay()->IsWindowRegistered(balloon) ? balloon->GetKindNumber() : -1;
         Want(kind == KIND_DRAW_STEP, "drawstep");
         Want(kind == 45, "firstland");
+        Want(kind == 21, "creatureadvice");
+        Want(kind == 4, "maincombat");
         Want(kind == 8, "payment");
         Want(balloonKind == 58 && CountBlockingCreatures(), "blocked");
         Want(kind == 24 && CountBlockingCreatures(), "blocking");
@@ -461,7 +463,8 @@ TEST_F(PhysicalGameTest, ALearnerWhoDeclinesTheSuggestionsStillEndsItsTurns)
     RunInside([] {
         for (const test::LearnerPolicy policy : {test::LearnerPolicy::NeverCasts, test::LearnerPolicy::PlaysNothing}) {
             SCOPED_TRACE(testing::Message() << "policy " << static_cast<int>(policy));
-            const GameResult r = PlayGame(1, 1, 2, 1, nullptr, policy);
+            MomentSaver saver("physical-declines-" + std::to_string(static_cast<int>(policy)) + "-");
+            const GameResult r = PlayGame(1, 1, 2, 1, &saver, policy);
             ExpectEnded(r);
             EXPECT_GE(r.humanTurns, 3);
         }
@@ -470,15 +473,19 @@ TEST_F(PhysicalGameTest, ALearnerWhoDeclinesTheSuggestionsStillEndsItsTurns)
 
 // Two setups whose CPU casts a spell that draws two cards and then another spell in the same main phase: the hands
 // that show it all take longer than the stand-still bound, and the games end.
-TEST_F(PhysicalGameTest, ACpuMainPhaseOfManyHandMovesEnds)
+class PhysicalGameLongMainPhaseTest : public PhysicalGameTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PhysicalGameLongMainPhaseTest, ACpuMainPhaseOfManyHandMovesEnds)
 {
-    RunInside([] {
-        for (const auto& [first, second] : {std::pair{2, 3}, std::pair{3, 4}}) {
-            SCOPED_TRACE(testing::Message() << "colours " << first << "/" << second);
-            ExpectEnded(PlayGame(1, first, second, 3));
-        }
-    });
+    const auto [first, second] = GetParam();
+    RunInside([first, second] { ExpectEnded(PlayGame(1, first, second, 3)); });
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawTwoThenCast, PhysicalGameLongMainPhaseTest,
+                         testing::Values(std::pair{2, 3}, std::pair{3, 4}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return "Colours" + std::to_string(info.param.first) + std::to_string(info.param.second);
+                         });
 
 // One game at each size; its moments are kept when TESSEL_SAVE_FRAMES names a folder.
 class PhysicalGameSizeTest : public PhysicalGameTest, public testing::WithParamInterface<std::pair<int, int>> {};
