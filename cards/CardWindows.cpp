@@ -8,6 +8,7 @@
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
 #include "gamestate/Intro.h"
+#include "gamestate/TableFlowState.h"
 #include "gui/GUI_Manager.h"
 #include "rules/PlayerState.h"
 
@@ -142,6 +143,13 @@ void UpdateCloseUpWindow(CardActor* previewCopy, bool pickingReady)
 
 void UpdateWindowBindings()
 {
+    // A refused card parked on the table is drawn over the card it lies on: it takes the presses there, so that
+    // the learner can pick it up again.
+    const std::array<CardActor*, 3>& parked = GetTableFlow().pendingSlots;
+    for (const std::unique_ptr<CardWindow>& window : s_CardWindows)
+        if (window->GetCardActor() != nullptr &&
+            std::find(parked.begin(), parked.end(), window->GetCardActor()) != parked.end())
+            GetGUIManager()->BringToFront(window.get());
     GetGameDisplay()->RegisterMessageDialogs();
 }
 

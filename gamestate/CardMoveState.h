@@ -3,7 +3,6 @@
 // and the creature the learner tried to bury while it survives.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 class CardActor;
@@ -15,8 +14,6 @@ struct CardMoveState {
     int landPlayedTurn = -1;
     // Lands played after the first turn while the turn advice was not holding them back.
     int laterTurnLands = 0;
-    // The turn advice's counters that a land play (and a finished payment) starts again.
-    std::array<int, 3> adviceCounters{};
     // Set while the untap step waits for the learner to untap.
     bool untapPromptUp = false;
     // A library card was picked up; the card behaviour reads it.

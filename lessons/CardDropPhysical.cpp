@@ -24,6 +24,7 @@
 #include "lessons/LessonBox.h"
 #include "lessons/PaymentAdvice.h"
 #include "lessons/PlayChecks.h"
+#include "lessons/StepAdvice.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
@@ -504,7 +505,7 @@ void PlayLand(CardActor* card)
         ClearCardBeingPaid();
         CloseLessonBox();
     }
-    moves.adviceCounters.fill(0);
+    RestartCreatureAdvice();
     UnregisterLessonBoxOfKind(KIND_LAND_ADVICE);
 }
 
@@ -580,6 +581,7 @@ MainPhaseDrop DropSpell(CardActor* card)
         GetPaymentState().paying = true;
         if (!ShowSpellPaymentBox(card, CheckManaPaymentPhysical(*card, false), 1)) {
             FinishPayment(card);
+            RestartCreatureAdvice();
             flow.castingCard = nullptr;
         }
         return MainPhaseDrop::Done;

@@ -204,7 +204,8 @@ bool WaitForTable()
         return true;
     if (LifeTokenReady(PLAYER_HUMAN) && LifeTokenIdle(PLAYER_CPU))
         return false;
-    CloseLessonBox();
+    if (!IsRefusedCardParked())
+        CloseLessonBox();
     CloseTurnBalloon();
     return true;
 }
@@ -515,8 +516,11 @@ void TurnOver(Actor* actor)
         if (answer == 0) {
             actor->SetState(CPU_STEP_END_STEP_BURN);
         } else {
+            // The instant-answer prompt comes with the flag; its Done clears the request, and the balloon asks
+            // again.
             advice.respondRequest = true;
             advice.combatAdviceAnswer = false;
+            SetCanPlayNowFlag(1);
         }
         return;
     }

@@ -174,7 +174,7 @@ bool WaitForTable()
     const bool nothingPending = CountPendingCards(PLAYER_HUMAN) == 0 && CountPendingCards(PLAYER_CPU) == 0;
     if (nothingPending && CpuListEmpty() && IsLifeTokenReady() && IsLifeTokenIdle())
         return true;
-    if (nothingPending && !IsLifeTokenIdle())
+    if (nothingPending && !IsLifeTokenIdle() && !IsRefusedCardParked())
         DeleteLessonBox();
     return false;
 }

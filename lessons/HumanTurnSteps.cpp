@@ -19,6 +19,7 @@
 #include "lessons/LessonBox.h"
 #include "lessons/LessonFlow.h"
 #include "lessons/PaymentAdvice.h"
+#include "lessons/StepAdvice.h"
 #include "lessons/TableFlow.h"
 #include "lessons/TurnAdvice.h"
 #include "lessons/UntapDrawPrompts.h"
@@ -217,6 +218,7 @@ void CastCard(CardActor* card)
             GetGameDisplay()->UnregisterWindow(GetLessonBox());
             if (!ShowSpellPaymentBox(card, CheckManaPaymentPhysical(*card, false), 0)) {
                 FinishPayment(card);
+                RestartCreatureAdvice();
                 flow.castingCard = nullptr;
                 DiscardLessonBox();
                 StopVoices();
@@ -235,8 +237,13 @@ void CastCard(CardActor* card)
         PostDialogEvent(6, card);
         if (GetShownLessonBox(BOX_MAIN1) != nullptr || GetShownLessonBox(BOX_MAIN2) != nullptr)
             DiscardLessonBox();
+        // The table marks the clicked card selected only after the actors have run: the click's own card is
+        // the one under the pointer now.
+        TableSelection& selection = GetTableSelection();
+        if (MouseState.leftClicked != 0)
+            selection.selectedCard = GetTableInput().pointedCard;
         bool cancelled = false;
-        Actor* const target = ChooseTarget(card, GetTableSelection().selectedCard, false, false, false, &cancelled);
+        Actor* const target = ChooseTarget(card, selection.selectedCard, false, false, false, &cancelled);
         if (target == nullptr) {
             if (cancelled)
                 CancelCasting(card);
@@ -247,6 +254,7 @@ void CastCard(CardActor* card)
     GetPaymentState().paying = true;
     if (!ShowSpellPaymentBox(card, CheckManaPaymentPhysical(*card, false), 1)) {
         FinishPayment(card);
+        RestartCreatureAdvice();
         flow.castingCard = nullptr;
         StopVoices();
     }
@@ -404,6 +412,10 @@ void DeclareAttackers(Actor* actor)
     }
 }
 
+// A prompt answered with End Turn is not asked again this turn, though the step waits on for the mana-burn
+// warning.
+constexpr int PROMPT_SILENCED = 666;
+
 void EndOfTurnPrompts(Actor* actor)
 {
     int answer = -1;
@@ -414,7 +426,9 @@ void EndOfTurnPrompts(Actor* actor)
         }
         if (answer != 1)
             return;
+        PassPromptCounter() = PROMPT_SILENCED;
     }
+    answer = -1;
     if (ShowPlayMoreCardsPrompt(answer)) {
         if (answer == 0) {
             actor->SetState(HUMAN_STEP_MAIN2);
@@ -422,6 +436,7 @@ void EndOfTurnPrompts(Actor* actor)
         }
         if (answer != 1)
             return;
+        PlayMoreCardsCounter() = PROMPT_SILENCED;
     }
     if (BurnMana(u"PRE_PHYSDLG_EndOfTurnManaBurn"))
         return;

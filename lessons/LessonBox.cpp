@@ -127,6 +127,11 @@ int TakeLessonBoxAnswer(int kind)
     return answer;
 }
 
+bool IsRefusedCardParked()
+{
+    return GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr;
+}
+
 bool IsSpellPaymentUnderWay()
 {
     return s_bSpellPayment;

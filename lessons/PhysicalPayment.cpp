@@ -13,6 +13,7 @@
 #include "lessons/LessonBox.h"
 #include "lessons/LessonBoxCard.h"
 #include "lessons/PaymentAdvice.h"
+#include "lessons/StepAdvice.h"
 #include "lessons/TableFlow.h"
 #include "rules/HumanPayment.h"
 #include "rules/ManaPool.h"
@@ -188,6 +189,7 @@ void CompleteSpell(CardActor* card)
     SetSpellPaymentUnderWay(false);
     GetTableSelection().pendingSpell = nullptr;
     FinishPayment(card);
+    RestartCreatureAdvice();
 }
 
 void PaySpell(const TableSelection& selection, CardActor* card)

@@ -11,6 +11,7 @@
 #include "engine/sound/VoiceQueue.h"
 #include "engine/sound/Wave.h"
 #include "gamestate/LessonState.h"
+#include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
@@ -214,6 +215,8 @@ bool RunInstantAnswerPrompt()
     if (Messagebox* const box = GetShownLessonBox(KIND_INSTANT_ANSWER)) {
         if (box->GetAnswer() >= 0) {
             SetCanPlayNowFlag(0);
+            // The CPU's turn waited for the learner's answers: it goes on.
+            GetPhysicalAdviceState().respondRequest = false;
             Unregister(box);
             box->ClearClickedButton();
             CpuRespond(false);

@@ -320,7 +320,8 @@ bool AdviseLand()
         return false;
     }
     const bool first = Count(KIND_LAND) == 0;
-    Show(KIND_LAND, 300, first ? u"PHYSDLG_BASIC_PlayLand1" : u"PHYSDLG_BASIC_PlayLand2");
+    // Its OK lets a learner who keeps the land in hand decline: the main-phase box then comes.
+    Show(KIND_LAND, 300, first ? u"PHYSDLG_BASIC_PlayLand1" : u"PHYSDLG_BASIC_PlayLand2", {u"STR_OK"});
     PlayVoice(first ? u"vo_phys\\basic_land1st.wav" : u"vo_phys\\basic_land2-3.wav");
     return true;
 }
@@ -356,8 +357,12 @@ bool AdviseCreature()
         if (!BoxShows(KIND_CREATURE))
             return false;
         if (IsAnswered(KIND_CREATURE)) {
+            // The first answer since a card was played sets the count to 1: before combat the suggestion is not
+            // repeated, so the main-phase box with Attack and End Turn comes; after combat one more may come.
             if (Count(KIND_CREATURE) > 0)
                 ++Count(KIND_CREATURE);
+            else
+                Count(KIND_CREATURE) = 1;
             StopVoices();
             Messagebox* const box = GetLessonBox();
             box->CloseExplanation();
@@ -542,6 +547,11 @@ bool AdviseDiscard()
 }
 
 } // namespace
+
+void RestartCreatureAdvice()
+{
+    Count(KIND_CREATURE) = 0;
+}
 
 bool RunStepAdvice(Actor* human)
 {

@@ -6,3 +6,5 @@ class Actor;
 
 // One frame of the step advice for the "player" actor's step; false while the learner must answer.
 bool RunStepAdvice(Actor* human);
+// A card was played (a land put down, a spell's payment finished): the creature advice may suggest again.
+void RestartCreatureAdvice();

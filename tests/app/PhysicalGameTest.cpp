@@ -25,6 +25,8 @@
 #include "cards/CardActor.h"
 #include "rules/BoardQueries.h"
 #include "lessons/CpuPhysicalTurn.h"
+#include "lessons/HandSprite.h"
+#include "gui/Sprite.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "rules/Decks.h"
 #include "rules/PendingCards.h"
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -46,6 +49,8 @@ namespace {
 constexpr int MAX_FRAMES = 60000;
 // A game in which nothing moves for this many frames stands still.
 constexpr int STILL_FRAMES = 600;
+// A box answered more often than this in one turn keeps coming back: the game goes round in a loop.
+constexpr int LOOP_ANSWERS = 12;
 
 struct GameResult {
     int mode = 0;
@@ -54,7 +59,7 @@ struct GameResult {
     int frames = 0;
     int humanTurns = 0;
     int cpuTurns = 0;
-    // "human", "cpu", "both lost" or "still".
+    // "human", "cpu", "both lost", "still" or "loop".
     std::string end;
     // How the loser lost: "damage" or "decking".
     std::string how;
@@ -148,6 +153,8 @@ public:
             balloon != nullptr && GetGameDisplay()->IsWindowRegistered(balloon) ? balloon->GetKindNumber() : -1;
         Want(kind == KIND_DRAW_STEP, "drawstep");
         Want(kind == 45, "firstland");
+        Want(kind == 21, "creatureadvice");
+        Want(kind == 4, "maincombat");
         Want(kind == 8, "payment");
         Want(balloonKind == 58 && CountBlockingCreatures(), "blocked");
         Want(kind == 24 && CountBlockingCreatures(), "blocking");
@@ -187,7 +194,19 @@ private:
     std::map<std::string, int> m_Seen;
 };
 
-GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver* saver = nullptr)
+// The box kind answered more than LOOP_ANSWERS times since the turn began, if any.
+std::optional<int> LoopingKind(const std::map<int, int>& answered, const std::map<int, int>& atTurnStart)
+{
+    for (const auto& [kind, count] : answered) {
+        const auto before = atTurnStart.find(kind);
+        if (count - (before != atTurnStart.end() ? before->second : 0) > LOOP_ANSWERS)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver* saver = nullptr,
+                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible)
 {
     GameResult result;
     result.mode = mode;
@@ -202,8 +221,9 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     SetChosenColours(first, second, others[0], others[1], others[2]);
     plat::SeedRand(seed);
     ResetTable(mode);
-    test::ScriptedLearner learner;
-    std::tuple<int, int, int, int, bool, int, int> last{};
+    test::ScriptedLearner learner(policy);
+    std::map<int, int> answeredAtTurnStart;
+    std::tuple<int, int, int, int, bool, int, int, int, int> last{};
     int still = 0;
     bool wasHumanTurn = false;
     bool begun = false;
@@ -242,6 +262,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         }
         if (s_HumanTurn != wasHumanTurn) {
             (s_HumanTurn ? result.humanTurns : result.cpuTurns) += 1;
+            answeredAtTurnStart = learner.Answered();
             // The pending cards belong to one turn.
             if (GetTableFlow().cardDrawnByHand != nullptr || GetCardBeingPaid() != nullptr ||
                 GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr)
@@ -275,9 +296,19 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         }
         if (!result.faults.empty())
             break;
-        const std::tuple<int, int, int, int, bool, int, int> now{
+        if (const std::optional<int> kind = LoopingKind(learner.Answered(), answeredAtTurnStart)) {
+            result.end = "loop";
+            result.stillAt = "box " + std::to_string(*kind) + " answered over " + std::to_string(LOOP_ANSWERS) +
+                             " times in one turn; " + StillAt();
+            break;
+        }
+        // The CPU's hand moving over the table is the game moving: after a spell that draws, its hands deal,
+        // bury, put down a land, show the lands tapped and carry the next spell, which takes over ten seconds.
+        const Sprite& hand = GetHandSprite();
+        const std::tuple<int, int, int, int, bool, int, int, int, int> now{
             human->GetState(), cpu->GetState(), h.GetLife(), c.GetLife(), s_HumanTurn,
-            IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1, learner.Draws() + learner.Burials()};
+            IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1, learner.Draws() + learner.Burials(),
+            hand.GetX(), hand.GetY()};
         if (now != last) {
             result.trace.push_back(human->GetState() * 100 + cpu->GetState());
             last = now;
@@ -365,6 +396,7 @@ void ExpectEnded(const GameResult& r)
 {
     EXPECT_GE(r.humanTurns + r.cpuTurns, 1) << "the game gets past the deal into its turns";
     EXPECT_NE(r.end, "still") << r.stillAt;
+    EXPECT_NE(r.end, "loop") << r.stillAt;
     EXPECT_LT(r.frames, MAX_FRAMES);
     EXPECT_TRUE(r.faults.empty()) << r.faults.front();
     // Mode 1 after a CPU start: turns 1-2 the first text, 3-4 the second, then the plain draw-phase text.
@@ -422,6 +454,38 @@ TEST_F(PhysicalGameTest, TheSameSeedReplaysTheSameGame)
         EXPECT_EQ(again.end, first.end);
     });
 }
+
+// Learners who decline the basic lesson's suggestions: one who plays its lands but answers "You can cast X now"
+// with OK, one who keeps its lands in hand and answers "Play a land" with OK. Each still reaches the main-phase box
+// with End Turn, so its turns end and its game ends.
+TEST_F(PhysicalGameTest, ALearnerWhoDeclinesTheSuggestionsStillEndsItsTurns)
+{
+    RunInside([] {
+        for (const test::LearnerPolicy policy : {test::LearnerPolicy::NeverCasts, test::LearnerPolicy::PlaysNothing}) {
+            SCOPED_TRACE(testing::Message() << "policy " << static_cast<int>(policy));
+            MomentSaver saver("physical-declines-" + std::to_string(static_cast<int>(policy)) + "-");
+            const GameResult r = PlayGame(1, 1, 2, 1, &saver, policy);
+            ExpectEnded(r);
+            EXPECT_GE(r.humanTurns, 3);
+        }
+    });
+}
+
+// Two setups whose CPU casts a spell that draws two cards and then another spell in the same main phase: the hands
+// that show it all take longer than the stand-still bound, and the games end.
+class PhysicalGameLongMainPhaseTest : public PhysicalGameTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PhysicalGameLongMainPhaseTest, ACpuMainPhaseOfManyHandMovesEnds)
+{
+    const auto [first, second] = GetParam();
+    RunInside([first, second] { ExpectEnded(PlayGame(1, first, second, 3)); });
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawTwoThenCast, PhysicalGameLongMainPhaseTest,
+                         testing::Values(std::pair{2, 3}, std::pair{3, 4}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return "Colours" + std::to_string(info.param.first) + std::to_string(info.param.second);
+                         });
 
 // One game at each size; its moments are kept when TESSEL_SAVE_FRAMES names a folder.
 class PhysicalGameSizeTest : public PhysicalGameTest, public testing::WithParamInterface<std::pair<int, int>> {};

@@ -533,6 +533,8 @@ bool ScriptedLearner::PlayCards()
     int x = 0;
     int y = 0;
     RectCentre(area, x, y);
+    if (m_Policy == LearnerPolicy::PlaysNothing)
+        return false;
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
         if (card->IsHeld() && !card->IsInLibrary() && card->IsLand() && m_Tried.count(card) == 0) {
             m_Tried.insert(card);
@@ -546,6 +548,8 @@ bool ScriptedLearner::PlayCards()
             }
         }
     }
+    if (m_Policy == LearnerPolicy::NeverCasts)
+        return false;
     const ManaCost supply = UntappedLandMana();
     const CardActor* pick = nullptr;
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {

@@ -17,10 +17,24 @@ class CardActor;
 
 namespace test {
 
+// How the learner plays. Every policy still does what the table itself requires (untap, draw, bury, discard,
+// place the life token) and answers every box.
+enum class LearnerPolicy {
+    // Plays a land and the dearest creature it can pay for.
+    Sensible,
+    // Plays its lands but never casts a spell.
+    NeverCasts,
+    // Keeps every card in its hand.
+    PlaysNothing,
+};
+
 class ScriptedLearner {
 public:
+    explicit ScriptedLearner(LearnerPolicy policy = LearnerPolicy::Sensible) : m_Policy(policy) {}
     // Once before every frame: queues the next event of the gesture under way, or chooses the next gesture.
     void Step();
+    // No gesture under way: the mouse is free for another hand.
+    bool Idle() const { return !m_Mouse.Busy(); }
     // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog, -3 the stack's prompt window).
     const std::map<int, int>& Answered() const { return m_Answered; }
     int Draws() const { return m_Draws; }
@@ -54,6 +68,7 @@ private:
     bool Block();
     bool PlayCards();
 
+    LearnerPolicy m_Policy;
     // After each gesture it waits six frames before it looks again, as a person reads the answer; drags in six moves.
     MouseGesture m_Mouse{6, 6};
     std::map<int, int> m_Answered;
