@@ -78,7 +78,7 @@ bool IsDriverWaiting()
     const TableSelection& selection = GetTableSelection();
     if (GetLessonPendingCard() != nullptr || selection.settingsMenuOpen || IsSpellStackBusy())
         return true;
-    if (s_HumanTurn && IsPlayerActorWaiting(PLAYER_CPU))
+    if (IsTurnHoldingLearner())
         return true;
     if (GetFreePlayFlag() != 0 && IsPlayerActorWaiting(PLAYER_HUMAN))
         return true;
