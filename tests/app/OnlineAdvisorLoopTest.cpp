@@ -86,6 +86,9 @@ Recording Record(unsigned seed, int untilTurn, const std::function<void(test::On
         if (hook)
             hook(bot);
         bot.Step();
+        const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
+        if (folder != nullptr)
+            GetRaster()->Invalidate();
         TickOnce();
         if (!begun && s_GameBegun) {
             begun = true;
@@ -93,9 +96,16 @@ Recording Record(unsigned seed, int untilTurn, const std::function<void(test::On
         }
         const bool up = GetOnlineAdviceBox() != nullptr;
         const Advice& now = GetOnlineAdvisorState().shown;
-        if (up && (!wasUp || !IsSameAdvice(now, last)))
+        if (up && (!wasUp || !IsSameAdvice(now, last))) {
             r.shown.push_back(
                 {s_TurnNumber, s_HumanTurn, HumanState(), s_PastCombat, bot.LandsPlayed(), now.number, now.key, now.args});
+            // Each piece of advice as it came up, to be looked at.
+            if (folder != nullptr && s_TurnNumber <= 2)
+                plat::headless::SaveFrameBmp(plat::headless::LastFrame(),
+                                             std::string(folder) + "/advisor-seed" + std::to_string(seed) + "-" +
+                                                 std::to_string(r.shown.size()) + "-advice" +
+                                                 std::to_string(now.number) + ".bmp");
+        }
         wasUp = up;
         last = now;
         if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
