@@ -143,6 +143,9 @@ void PickUpSelectedCard()
     if (card == nullptr || card->GetOwner() != PLAYER_HUMAN || selection.abilityStep != ABILITY_IDLE ||
         selection.blocking || selection.xCostCollecting || GetSpellStack().IsMouseOverStack())
         return;
+    // Something else is being paid for (the learner's cast from the hand): a click does not start another.
+    if (IsOnlineLesson() && GetPaymentState().paying)
+        return;
     if (card->CanAct())
         StartAbility(*card);
     else
