@@ -62,6 +62,8 @@ struct HumanTurnWords {
     int mulligansLeft = 7;
     bool mulliganVoice = false;
     bool endPromptHandled = false;
+    // The untap step with nothing to untap has stood its one frame for the advisor.
+    bool untapShown = false;
     bool lostCounted = false;
     int drawWindow = -1;
     int handWindow = -1;
@@ -420,15 +422,12 @@ void DeclareAttackers(Actor* actor)
             actor->SetState(5);
             return;
         }
-        // Mode 3 waits for the learner to click a creature that could attack; that click then declares it.
-        if (s_GameMode == 4)
-            ConsumeClick();
-        else if (GetSelectedAttackCandidate() == nullptr)
-            return;
+        // The step opens at once: the field offers its OK (attack with nobody) and a press on a creature
+        // declares it.
+        ConsumeClick();
         if (display != nullptr)
             display->m_CurrentPhase = 6;
         s_Words.attackEntered = true;
-        return;
     }
     if (GetPaymentState().paying)
         return;
@@ -545,6 +544,12 @@ void RunState(Actor* actor)
             UntapHumanCards();
             break;
         }
+        // Otherwise the step would pass in the frame it began, before the advisor could say so.
+        if (s_bAdvisorOn && !s_Words.untapShown) {
+            s_Words.untapShown = true;
+            break;
+        }
+        s_Words.untapShown = false;
         Human().m_CardsToDraw = 1;
         actor->SetState(22);
         break;
@@ -651,6 +656,11 @@ void HumanOnlineTurn(Actor* actor)
     if ((s_HumanBlockStep == 1 || s_HumanBlockStep == 2) && Blocking())
         return;
     if (!s_HumanTurn)
+        return;
+    // The learner's own instant or ability is being aimed and paid for: its prompts hold the message field and
+    // the clicks are its own until it is on the stack or given up.
+    const TableSelection& selection = GetTableSelection();
+    if (selection.pendingSpell != nullptr || selection.pendingAbility != nullptr)
         return;
     ++s_Words.framesInTurn;
     RunState(actor);

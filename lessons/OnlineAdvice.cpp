@@ -43,6 +43,20 @@ AdviceChoice KeepShown(const OnlineAdvisorState& m)
     return a;
 }
 
+bool StaysShown(const OnlineAdvisorState& m, int number)
+{
+    return !IsNewAdvice(m, number) && m.shown.number == number && !m.answered;
+}
+
+int PumpSearchStart(OnlineAdvisorState& m)
+{
+    int position = m.pumpCursor.Position();
+    if (m.pumpOffered && (m.lastAdvice == 48 || m.lastAdvice == 65))
+        ++position;
+    m.pumpOffered = false;
+    return position;
+}
+
 CardActor* AffordableLearnerCard(int id)
 {
     CardActor* const card = FindCardActor(id, PLAYER_HUMAN, nullptr);

@@ -60,6 +60,11 @@ AdviceChoice AdviseCombatInstants(OnlineAdvisorState& m, int number, bool noBloc
 bool IsNewAdvice(const OnlineAdvisorState& m, int number);
 // Advice that is not new repeats what is on screen, silent: its budget or once-only flag was spent when it was.
 AdviceChoice KeepShown(const OnlineAdvisorState& m);
+// The advice of that number is on screen from the previous situation and stays so. Once the learner answered it,
+// it does not: the family goes on to its once-only test, and the next family is asked.
+bool StaysShown(const OnlineAdvisorState& m, int number);
+// The position the pump reminders (48, 65) search from: past the card they returned once that advice was shown.
+int PumpSearchStart(OnlineAdvisorState& m);
 // The learner's card of that id in hand that its available mana pays for, or null.
 CardActor* AffordableLearnerCard(int id);
 std::u16string ActorName(const Actor* actor);

@@ -171,7 +171,7 @@ AdviceChoice PumpReminder(OnlineAdvisorState& m)
     if (AffordableLearnerCard(CD_PRAUNRIK) == nullptr)
         return std::nullopt;
     const std::vector<CardActor*> cards = GetCardActors();
-    int position = m.pumpCursor.Position();
+    int position = PumpSearchStart(m);
     for (; position < static_cast<int>(cards.size()); ++position) {
         const CardActor* const c = cards[static_cast<std::size_t>(position)];
         if (!IsLearnerAttacker(*c))
@@ -185,6 +185,7 @@ AdviceChoice PumpReminder(OnlineAdvisorState& m)
         if (!worth)
             continue;
         m.pumpCursor.SetPosition(position);
+        m.pumpOffered = true;
         Advice a = Make(48, u"ONL_PraunrikReminder", 200);
         a.args = {ActorName(c)};
         if (IsNewAdvice(m, 48)) {
@@ -247,7 +248,7 @@ AdviceChoice InstantWins(OnlineAdvisorState& m, int allowed)
         const int life = GetPlayerState(PLAYER_CPU)->GetLife();
         if (card == nullptr || PlayerLifeAndShield(PLAYER_CPU) > card->GetSpellEffect()->damageAmt)
             continue;
-        if (!IsNewAdvice(m, 21) && m.shown.number == 21 && m.shown.args.front() == ActorName(card))
+        if (StaysShown(m, 21) && m.shown.args.front() == ActorName(card))
             return KeepShown(m);
         if (m.instantWinsOffered[i] >= allowed)
             continue;
@@ -271,7 +272,7 @@ AdviceChoice PlayLand(const AdviceSituation& s, OnlineAdvisorState& m, int& budg
 {
     if (s.landPlayed || !HumanHasLandInHand())
         return std::nullopt;
-    if (!IsNewAdvice(m, 7) && m.shown.number == 7)
+    if (StaysShown(m, 7))
         return KeepShown(m);
     if (budget <= 0 || m.landAdvisedThisTurn)
         return std::nullopt;
@@ -340,14 +341,18 @@ AdviceChoice EndOfMain(const AdviceSituation& s, OnlineAdvisorState& m)
 AdviceChoice KillableCreature(OnlineAdvisorState& m, int owner, bool spoken)
 {
     static constexpr std::array<int, 2> IDS = {CD_SAVOTNEL, CD_VORENTON};
+    if (m.lastAdvice == 17 && m.killableOffered != nullptr)
+        m.killableAfter = m.killableOffered;
+    m.killableOffered = nullptr;
     for (const int id : IDS) {
         const CardActor* const card = AffordableLearnerCard(id);
         if (card == nullptr)
             continue;
         const CardActor* const creature =
-            FindKillableCreature(true, card->GetSpellEffect()->damageAmt, owner, nullptr, true);
+            FindKillableCreature(true, card->GetSpellEffect()->damageAmt, owner, m.killableAfter, true);
         if (creature == nullptr || creature->GetDamage() <= 0)
             continue;
+        m.killableOffered = creature;
         Advice a = Make(17, u"ONL_InstantFinishesCreature", 200);
         a.args = {ActorName(card), ActorName(creature), IntToWString(creature->GetDamage())};
         if (spoken && IsNewAdvice(m, 17)) {
@@ -426,7 +431,7 @@ AdviceChoice ExplainCombatDamage(const AdviceSituation& s, OnlineAdvisorState& m
     const int amount = d.m_DamageThisTurn - d.m_PreventDamage;
     if (amount <= 0)
         return std::nullopt;
-    if (!IsNewAdvice(m, 102) && m.shown.number == 102)
+    if (StaysShown(m, 102))
         return KeepShown(m);
     if (m.combatDamageExplained)
         return std::nullopt;
@@ -570,7 +575,7 @@ AdviceChoice AdviseLearnerMain(const AdviceSituation& s, OnlineAdvisorState& m)
     if (!s.postCombat) {
         if (s.landPlayed)
             m.drawStepShown = true;
-        else if (!IsNewAdvice(m, 5) && m.shown.number == 5)
+        else if (StaysShown(m, 5))
             return KeepShown(m);
         if (!m.drawStepShown) {
             Advice a = Make(5, m.drawSkipped ? u"ONL_SkippedDrawStep" : u"ONL_FirstDrawStep", 160);
@@ -591,7 +596,7 @@ AdviceChoice AdviseLearnerMain(const AdviceSituation& s, OnlineAdvisorState& m)
     if (AdviceChoice wins = InstantWins(m, 2))
         return wins;
     const bool skipped = !GetPlayerState(PLAYER_HUMAN)->IsAttackDeclared() && CountAbleAttackers(PLAYER_HUMAN) > 0;
-    if (skipped && !IsNewAdvice(m, 16) && m.shown.number == 16)
+    if (skipped && StaysShown(m, 16))
         return KeepShown(m);
     if (!m.skippedCombatDone && m.skippedCombatBudget > 0 && skipped) {
         Advice a = Make(16, u"ONL_SkippedCombat", 200);
@@ -606,7 +611,11 @@ AdviceChoice AdviseLearnerMain(const AdviceSituation& s, OnlineAdvisorState& m)
         return kill;
     if (AdviceChoice land = PlayLand(s, m, m.secondLandBudget, 3))
         return land;
+    if (m.lastAdvice == 19 && m.bestCreatureOffered != nullptr)
+        m.bestCreatureAfter = m.bestCreatureOffered;
+    m.bestCreatureOffered = nullptr;
     if (const CardActor* const best = FindBestCreatureToPlay(PLAYER_HUMAN, m.bestCreatureAfter)) {
+        m.bestCreatureOffered = best;
         Advice a = Make(19, u"ONL_PlayBestCreature", 200);
         a.args = {ActorName(best)};
         a.busy = true;

@@ -185,7 +185,7 @@ AdviceChoice PumpBlocker(OnlineAdvisorState& m)
     if (AffordableLearnerCard(CD_PRAUNRIK) == nullptr)
         return std::nullopt;
     const std::vector<CardActor*> cards = GetCardActors();
-    int position = m.pumpCursor.Position();
+    int position = PumpSearchStart(m);
     for (; position < static_cast<int>(cards.size()); ++position) {
         const CardActor* const c = cards[static_cast<std::size_t>(position)];
         if (c->GetOwner() != PLAYER_CPU || !c->IsAttacking() || c->GetBlocker(0) == nullptr)
@@ -194,6 +194,7 @@ AdviceChoice PumpBlocker(OnlineAdvisorState& m)
         if (margin < 1 || margin > 3)
             continue;
         m.pumpCursor.SetPosition(position);
+        m.pumpOffered = true;
         Advice a = Make(65, u"ONL_PraunrikReminder", 200);
         a.args = {ActorName(c->GetBlocker(0))};
         return a;

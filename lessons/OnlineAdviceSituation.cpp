@@ -149,8 +149,10 @@ bool DetectSituationChange(bool force)
         // the skipped combat) may come.
         if (now.learnerWord != was.learnerWord && (m.advice == 43 || m.advice == 44) && m.page <= 1 && m.busy)
             m.dirty = true;
-        if (landRise && s_PastCombat)
+        if (landRise && s_PastCombat) {
             m.bestCreatureAfter = nullptr;
+            m.bestCreatureOffered = nullptr;
+        }
         if (now.opponentWord != was.opponentWord || now.stackState != was.stackState ||
             now.opponentChoice != was.opponentChoice || now.humanTapped != was.humanTapped ||
             now.cpuTapped != was.cpuTapped || now.lands != was.lands || now.advisedTarget != was.advisedTarget ||

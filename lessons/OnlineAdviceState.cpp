@@ -96,6 +96,9 @@ void ResetAdvisorTurn()
     s.pumpCursor.ToStart();
     s.bestCreatureAfter = nullptr;
     s.killableAfter = nullptr;
+    s.bestCreatureOffered = nullptr;
+    s.killableOffered = nullptr;
+    s.pumpOffered = false;
     s.instantWinsOffered = {};
     s.unblockedIndex = 0;
     s.situations = 0;

@@ -89,6 +89,11 @@ struct OnlineAdvisorState {
     AdvisorCursor pumpCursor;
     const CardActor* bestCreatureAfter = nullptr;
     const CardActor* killableAfter = nullptr;
+    // What the searches returned for the advice of the last situation: once that advice was shown, the next
+    // search starts past it.
+    const CardActor* bestCreatureOffered = nullptr;
+    const CardActor* killableOffered = nullptr;
+    bool pumpOffered = false;
     // How often each damage instant (97, 100) was offered to win this turn.
     std::array<int, 2> instantWinsOffered{};
     int unblockedIndex = 0;

@@ -38,6 +38,7 @@ constexpr int ADVICE_ABILITY_LEARNER = 1001;
 constexpr int ADVICE_MANA_BURN = 1010;
 constexpr int ADVICE_CHOOSE_MANA = 1020;
 constexpr int MIN_BOX_HEIGHT = 140;
+constexpr int STEP_DRAW = 22;
 constexpr int STEP_BAR_ATTACK = 6;
 constexpr float ARROW_WIDTH = 70.0f;
 constexpr float ARROW_ABOVE = 22.0f;
@@ -306,7 +307,8 @@ bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation&
     if (m.advice != 0 && !GetSettingsMenu().explaining && MayCloseAdvice())
         HandleAnswer(m, advised);
     DrawArrow();
-    if (s.turnNumber == 0 && s.humanTurn && s.activeStep == 0 && GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw > 0)
+    // The learner has a draw step this turn (the beginner's first turn has none).
+    if (s.humanTurn && s.activeStep == STEP_DRAW && GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw > 0)
         m.drawSkipped = false;
     if (m.advice >= 58 && m.advice <= 61 && !m.blockBudgetTaken && CountBlockersOfPlayer(PLAYER_HUMAN) >= 1) {
         int& budget = m.blockBudgets[static_cast<std::size_t>(m.advice - 58)];
@@ -479,6 +481,10 @@ void ForgetAdvisedActor(const Actor* actor)
         m.bestCreatureAfter = nullptr;
     if (static_cast<const Actor*>(m.killableAfter) == actor)
         m.killableAfter = nullptr;
+    if (static_cast<const Actor*>(m.bestCreatureOffered) == actor)
+        m.bestCreatureOffered = nullptr;
+    if (static_cast<const Actor*>(m.killableOffered) == actor)
+        m.killableOffered = nullptr;
 }
 
 void BeginChooseMana(const CardActor* land)

@@ -7,6 +7,8 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/AdviceState.h"
 #include "gamestate/LessonState.h"
+#include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/RulesLessonCalls.h"
 #include "gamestate/TurnFlags.h"
@@ -193,6 +195,18 @@ bool IsPlayerActorWaiting(int player)
     return state == 0 || state == 1 || state == 20 || state == 22 || (state == 18 && IsEndFlagSet(player));
 }
 
+bool IsTurnHoldingLearner()
+{
+    if (!s_HumanTurn)
+        return false;
+    if (!IsOnlineLesson())
+        return IsPlayerActorWaiting(PLAYER_CPU);
+    // A click on a creature while the attack is being declared declares it.
+    const bool declaring =
+        PlayerActorState(PLAYER_HUMAN) == STATE_COMBAT && s_AttackStep < 2 && s_CpuBlockStep == 0;
+    return IsPlayerActorWaiting(PLAYER_HUMAN) || declaring;
+}
+
 bool IsCombatDeclaring()
 {
     return IsCombatFlagSet() &&
@@ -235,9 +249,7 @@ bool CanPayNow(int humanState)
 
 bool CanTapForManaNow()
 {
-    if (IsSpellStackBusy() || IsCombatDeclaring())
-        return false;
-    if (s_HumanTurn && IsPlayerActorWaiting(PLAYER_CPU))
+    if (IsSpellStackBusy() || IsCombatDeclaring() || IsTurnHoldingLearner())
         return false;
     if (!IsFreePlay())
         return true;

@@ -17,5 +17,9 @@ void CancelPayment(CardActor& card);
 bool IsSpellStackBusy();
 // A player actor state in which the other side must not act (drawing, game over, waiting at the end).
 bool IsPlayerActorWaiting(int player);
+// Where the learner's turn stands holds its instants and abilities. In the physical lesson the CPU's waiting step
+// holds it (the lesson's own prompts lead it through its turn); online it acts whenever the rules give it the
+// choice in its own turn, so only its untap and draw steps and the declaration of its attack hold it.
+bool IsTurnHoldingLearner();
 // Either player actor is declaring combat (state 7) while the combat flag is set.
 bool IsCombatDeclaring();

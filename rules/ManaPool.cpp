@@ -478,8 +478,12 @@ int CheckManaPaymentPhysical(const CardActor& card, bool isAbility)
 int PayAbilityCost(CardActor& card)
 {
     if (!s_Payment.paying) {
-        if (IsOnlineLesson())
+        if (IsOnlineLesson()) {
+            // The ability's cost is paid afresh: the card's record still holds what was paid to cast it, which
+            // would count against the ability's colours and leave nothing to ask for.
             card.m_GenericOwed = -1;
+            card.GetPaidMana().Clear();
+        }
         s_Payment.paying = true;
     }
     int state = CheckManaPaymentPhysical(card, true);

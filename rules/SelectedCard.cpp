@@ -78,7 +78,7 @@ bool IsDriverWaiting()
     const TableSelection& selection = GetTableSelection();
     if (GetLessonPendingCard() != nullptr || selection.settingsMenuOpen || IsSpellStackBusy())
         return true;
-    if (s_HumanTurn && IsPlayerActorWaiting(PLAYER_CPU))
+    if (IsTurnHoldingLearner())
         return true;
     if (GetFreePlayFlag() != 0 && IsPlayerActorWaiting(PLAYER_HUMAN))
         return true;
@@ -142,6 +142,9 @@ void PickUpSelectedCard()
     CardActor* const card = selection.selectedCard;
     if (card == nullptr || card->GetOwner() != PLAYER_HUMAN || selection.abilityStep != ABILITY_IDLE ||
         selection.blocking || selection.xCostCollecting || GetSpellStack().IsMouseOverStack())
+        return;
+    // Something else is being paid for (the learner's cast from the hand): a click does not start another.
+    if (IsOnlineLesson() && GetPaymentState().paying)
         return;
     if (card->CanAct())
         StartAbility(*card);

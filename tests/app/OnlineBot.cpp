@@ -516,9 +516,8 @@ bool OnlineBot::ChooseSpellTarget()
     return true;
 }
 
-// Every creature that can attack, clicked until it attacks (in the basic game the first click on a creature only
-// opens the attack step, as a person sees by the step lighting up, so it is clicked again), at most twice each;
-// then the field button ends the declaration.
+// Every creature that can attack, clicked until it attacks (a click that does not take, as on a card still
+// sliding to its place, is tried once more), at most twice each; then the field button ends the declaration.
 bool OnlineBot::DeclareAttacker()
 {
     for (const CardActor* const card : GetCardActors()) {

@@ -148,7 +148,9 @@ TEST_F(HumanOnlineTurnTest, TheBeginnersFirstTurnDrawsNothingAndLaterTurnsUntapF
     EXPECT_EQ(m_human->GetState(), 5);
     EXPECT_EQ(Human().m_NextDrawIndex, 7);
 
-    // A later turn: the tapped land comes back before any draw is asked for.
+    // A later turn: the tapped land comes back before any draw is asked for. (With the advisor on, an untap
+    // step with nothing left to untap stands one frame more, for the advisor to say so.)
+    s_bAdvisorOn = false;
     CardActor& land = OnTable(Land(ManaCost(0, 1, 0, 0, 0, 0)));
     land.SetTapState(TAP_TAPPED);
     m_human->SetState(0);
@@ -161,9 +163,9 @@ TEST_F(HumanOnlineTurnTest, TheBeginnersFirstTurnDrawsNothingAndLaterTurnsUntapF
     GetTableInput().pickingReady = 0;
 }
 
-// Mode 3 shows no attack prompt until the learner clicks a creature that could attack, and that click declares
-// it; mode 4 enters the step at once.
-TEST_F(HumanOnlineTurnTest, ModeThreeEntersTheAttackStepOnTheLearnersClickOnACreature)
+// Both games open the attack step at once: the declare prompt with its OK shows, and one press on a creature that
+// can attack declares it.
+TEST_F(HumanOnlineTurnTest, TheAttackStepOpensAtOnceAndOnePressDeclares)
 {
     for (const int mode : {3, 4}) {
         SCOPED_TRACE(mode);
@@ -178,23 +180,17 @@ TEST_F(HumanOnlineTurnTest, ModeThreeEntersTheAttackStepOnTheLearnersClickOnACre
         CardActor& creature = OnTable(Creature(2, 2));
         creature.SetTapState(TAP_READY);
         m_human->SetState(7);
-        for (int frame = 0; frame < 3; ++frame)
-            HumanOnlineTurn(m_human);
-        EXPECT_EQ(s_DeclaringAttack, mode == 4);
-        if (mode == 4)
-            continue;
+        HumanOnlineTurn(m_human);
+        EXPECT_TRUE(s_DeclaringAttack);
         GetTableSelection().selectedCard = &creature;
         GetTableInput().pointedCard = &creature;
         MouseState.leftClicked = 1;
         HumanOnlineTurn(m_human);
-        EXPECT_FALSE(s_DeclaringAttack);
-        EXPECT_EQ(MouseState.leftClicked, 1);
-        HumanOnlineTurn(m_human);
-        EXPECT_TRUE(s_DeclaringAttack);
         EXPECT_TRUE(creature.IsAttacking());
         EXPECT_EQ(MouseState.leftClicked, 0);
         GetTableSelection().selectedCard = nullptr;
         GetTableInput().pointedCard = nullptr;
+        MouseState = MouseRecord();
     }
     GetTableInput().pickingReady = 0;
 }

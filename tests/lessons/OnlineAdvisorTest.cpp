@@ -117,20 +117,27 @@ TEST_F(OnlineAdvisorTest, ManaBurnComesFirstAndOnce)
     EXPECT_NE(GetOnlineAdvice(), 1010);
 }
 
-// An explanation read and closed with OK does not come back while the situation gives the same advice.
-TEST_F(OnlineAdvisorTest, AnAnsweredAdviceStaysDownUntilOtherAdviceComes)
+// An explanation read and closed with OK gives way to the next advice of the step (after the draw step's, the land
+// to play); answered in turn, that does not come back while the situation would give it again.
+TEST_F(OnlineAdvisorTest, AnAnsweredAdviceGivesWayToTheNextAdviceOfTheStep)
 {
     s_bAdvisorOn = true;
+    InHand(Land(ManaCost(0, 1, 0, 0, 0, 0)));
     HandTurnTo(PLAYER_HUMAN);
     m_human->SetState(STEP_MAIN);
     Frame();
     ASSERT_EQ(GetOnlineAdvice(), 5);
-    Messagebox* const box = GetOnlineAdviceBox();
-    ASSERT_NE(box, nullptr);
-    Click(box, 0);
+    ASSERT_NE(GetOnlineAdviceBox(), nullptr);
+    Click(GetOnlineAdviceBox(), 0);
     for (int i = 0; i < 3; ++i)
         Frame();
-    EXPECT_EQ(GetOnlineAdviceBox(), nullptr);
+    EXPECT_EQ(GetOnlineAdvice(), 7);
+    ASSERT_NE(GetOnlineAdviceBox(), nullptr);
+    Click(GetOnlineAdviceBox(), 0);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_NE(GetOnlineAdvice(), 7);
+    EXPECT_NE(GetOnlineAdvice(), 5);
     // The learner's attack: other advice goes up.
     DeclaredAttack();
     Frame();
@@ -319,7 +326,7 @@ TEST_F(OnlineAdvisorTest, TheAdviceIsNotAnsweredWhileTheSettingsExplanationShows
     EXPECT_EQ(GetOnlineAdviceBox(), box) << "held while the explanation shows";
     GetSettingsMenu().explaining = false;
     Frame();
-    EXPECT_EQ(GetOnlineAdviceBox(), nullptr);
+    EXPECT_NE(GetOnlineAdvice(), 5) << "answered: the next advice of the step, if any, takes its place";
 }
 
 // Advice that follows a payment shown with its mana symbols starts from that box's size, where it sets none.

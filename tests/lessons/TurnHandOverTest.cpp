@@ -252,8 +252,9 @@ TEST_F(TurnHandOverTest, EverythingThatAsksWhoseTurnItIsFollowsEachHandOver)
                 side = 1 - side;
                 ExpectGlowOn(mode, side);
                 ExpectDamageAnsweredByOtherThan(side);
-                // The other player waits in its step 0: on the learner's turn that holds the learner's mana
-                // creatures and instants; on the CPU's turn neither is held.
+                // Each turn begins in step 0: on the learner's turn that holds the learner's mana creatures and
+                // instants (physically because the CPU waits, online because the learner's untap has not run);
+                // on the CPU's turn neither is held.
                 EXPECT_EQ(CanTapForManaNow(), side == PLAYER_CPU);
                 EXPECT_EQ(ClickStartsInstant(), side == PLAYER_CPU);
             }

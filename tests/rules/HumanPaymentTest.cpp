@@ -170,7 +170,10 @@ TEST_F(HumanPaymentTest, TapAllowedOnlineFollowsTheDriversGates)
     };
     const Case cases[] = {
         {"plain", false, false, false, 5, 5, true},
-        {"cpu drawing on the human's turn", false, true, false, 5, 20, false},
+        // In its own turn the learner acts whenever the rules let it, while the CPU idles in its step 0.
+        {"the human's own main phase", false, true, false, 5, 0, true},
+        {"the human's own draw step", false, true, false, 22, 0, false},
+        {"the human declaring its attack", false, true, false, 7, 0, false},
         {"cpu drawing on its own turn", false, false, false, 5, 20, true},
         {"combat declared", false, false, true, 7, 5, false},
         {"free play, human waiting", true, false, false, 22, 5, false},

@@ -1,0 +1,275 @@
+// The basic online game's advisor in the real frame loop with the shipped data, the scripted learner answering
+// its boxes as a person would: which advice follows which in the learner's first turns, and what the searches
+// for the next creature offer once one was advised.
+#include "tests/app/AppFixture.h"
+#include "tests/app/OnlineBot.h"
+
+#include "cards/Card.h"
+#include "cards/CardActor.h"
+#include "cards/CardIds.h"
+#include "cards/TableReset.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
+#include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "lessons/OnlineAdviceState.h"
+#include "lessons/OnlineAdvisor.h"
+#include "rules/BoardQueries.h"
+#include "rules/Decks.h"
+#include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OnlineAdvisorLoopTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level03_u.cfg"});
+        SetPlayerActors(nullptr, nullptr);
+        GetTableFlow() = TableFlowState();
+    }
+};
+
+void TickOnce()
+{
+    plat::headless::AdvanceTime(17);
+    test::TickOnce();
+}
+
+int HumanState()
+{
+    const Actor* const human = FindActorByName(u"player");
+    return human == nullptr ? -1 : human->GetState();
+}
+
+// One piece of advice as it came up on the screen.
+struct Shown {
+    int turn;
+    bool learnersTurn;
+    int step;
+    bool pastCombat;
+    int landsPlayed;
+    int number;
+    std::u16string key;
+    std::vector<std::u16string> args;
+};
+
+struct Recording {
+    bool learnerBegins = false;
+    std::vector<Shown> shown;
+};
+
+// The lands-only learner plays the basic game until the turn, the advice recorded as each box comes up; the hook
+// runs before every frame (a test stages its table there).
+Recording Record(unsigned seed, int untilTurn, const std::function<void(test::OnlineBot&)>& hook = {})
+{
+    Recording r;
+    SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+    ResetTable(3);
+    plat::SeedRand(seed);
+    test::OnlineBot bot;
+    bot.SetLandsOnly(true);
+    bool begun = false;
+    Advice last;
+    bool wasUp = false;
+    for (int frame = 0; frame < 1500 * (untilTurn + 2) && s_TurnNumber <= untilTurn; ++frame) {
+        if (hook)
+            hook(bot);
+        bot.Step();
+        const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
+        if (folder != nullptr)
+            GetRaster()->Invalidate();
+        TickOnce();
+        if (!begun && s_GameBegun) {
+            begun = true;
+            r.learnerBegins = s_HumanTurn;
+        }
+        const bool up = GetOnlineAdviceBox() != nullptr;
+        const Advice& now = GetOnlineAdvisorState().shown;
+        if (up && (!wasUp || !IsSameAdvice(now, last))) {
+            r.shown.push_back(
+                {s_TurnNumber, s_HumanTurn, HumanState(), s_PastCombat, bot.LandsPlayed(), now.number, now.key, now.args});
+            // Each piece of advice as it came up, to be looked at.
+            if (folder != nullptr && s_TurnNumber <= 2)
+                plat::headless::SaveFrameBmp(plat::headless::LastFrame(),
+                                             std::string(folder) + "/advisor-seed" + std::to_string(seed) + "-" +
+                                                 std::to_string(r.shown.size()) + "-advice" +
+                                                 std::to_string(now.number) + ".bmp");
+        }
+        wasUp = up;
+        last = now;
+        if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
+            break;
+    }
+    return r;
+}
+
+std::string Numbers(const std::vector<Shown>& shown)
+{
+    std::string text;
+    for (const Shown& s : shown)
+        text += " " + std::to_string(s.turn) + (s.learnersTurn ? "L" : "O") + ":" + std::to_string(s.number);
+    return text;
+}
+
+// The advice of the learner's first turn, up to its first land.
+std::vector<Shown> FirstTurnBeforeLand(const Recording& r)
+{
+    std::vector<Shown> first;
+    int turn = -1;
+    for (const Shown& s : r.shown) {
+        if (!s.learnersTurn)
+            continue;
+        if (turn < 0)
+            turn = s.turn;
+        if (s.turn != turn || s.landsPlayed > 0)
+            break;
+        first.push_back(s);
+    }
+    return first;
+}
+
+struct Beginner {
+    const char* name;
+    unsigned seed;
+    bool learnerBegins;
+    const char16_t* drawStepKey;
+};
+
+// Seeds whose toss lets the learner begin, and the CPU.
+const Beginner BEGINNERS[] = {
+    {"the learner begins", 7, true, u"ONL_SkippedDrawStep"},
+    {"the CPU begins", 2, false, u"ONL_FirstDrawStep"},
+};
+
+// The draw step's advice says whether the learner's first turn had a draw: the beginner skips it, the other draws.
+// Read with OK, it gives way to the advice to play a land, before the learner has played one.
+TEST_F(OnlineAdvisorLoopTest, TheDrawStepAdviceSaysWhetherTheLearnerDrewAndGivesWayToTheLandAdvice)
+{
+    for (const Beginner& b : BEGINNERS) {
+        SCOPED_TRACE(b.name);
+        plat::headless::SetTime(0);
+        Recording r;
+        RunInside([&] { r = Record(b.seed, 2); });
+        ASSERT_EQ(r.learnerBegins, b.learnerBegins) << "the seed's toss";
+        const std::vector<Shown> first = FirstTurnBeforeLand(r);
+        const auto draw = std::find_if(first.begin(), first.end(), [](const Shown& s) { return s.number == 5; });
+        ASSERT_NE(draw, first.end()) << "no draw-step advice before the first land:" << Numbers(r.shown);
+        EXPECT_TRUE(draw->key == b.drawStepKey);
+        const auto land = std::find_if(draw, first.end(), [](const Shown& s) { return s.number == 7; });
+        EXPECT_NE(land, first.end()) << "the land advice never followed the draw step's:" << Numbers(r.shown);
+    }
+}
+
+// A learner with nothing tapped is told so in its untap step, once a game.
+TEST_F(OnlineAdvisorLoopTest, NothingToUntapIsAdvisedOnceAGame)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    RunInside([&] { r = Record(2, 6); });
+    ASSERT_FALSE(r.learnerBegins);
+    const auto untap = std::count_if(r.shown.begin(), r.shown.end(), [](const Shown& s) { return s.number == 4; });
+    EXPECT_EQ(untap, 1) << Numbers(r.shown);
+    const auto first = std::find_if(r.shown.begin(), r.shown.end(), [](const Shown& s) { return s.learnersTurn; });
+    ASSERT_NE(first, r.shown.end());
+    EXPECT_EQ(first->number, 4) << "the learner's first turn begins with its untap step";
+    EXPECT_EQ(first->step, 1);
+}
+
+// A card of the learner's hand given the looks and rules of another, free to cast.
+void MakeFree(CardActor& card, CARD& copy, int id)
+{
+    copy = g_CardDefs[id];
+    copy.m_Cost = ManaCost();
+    card.SetCard(&copy);
+}
+
+std::vector<CardActor*> OwnHandSpells()
+{
+    std::vector<CardActor*> hand;
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving() &&
+            !card->IsLand())
+            hand.push_back(card);
+    return hand;
+}
+
+CardActor* DamagedOpponentCreature(int id, int damage)
+{
+    CardActor* const creature = CreateCardActor(id, PLAYER_CPU);
+    if (creature == nullptr)
+        return nullptr;
+    creature->SetInLibrary(false);
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    creature->SetDamage(damage);
+    return creature;
+}
+
+struct CursorCase {
+    const char* name;
+    int number;
+    // What the advice names first and next.
+    const char16_t* first;
+    const char16_t* next;
+};
+
+// Once the best creature to cast, or a damaged creature an instant finishes, was advised, the next advice of the
+// kind names the next one: the learner's post-combat main phase with two such cards staged in its first turn.
+TEST_F(OnlineAdvisorLoopTest, AnAdvisedCreatureGivesWayToTheNextOneOfItsKind)
+{
+    const CursorCase cases[] = {
+        {"the best creature to cast", 19, u"Merenwyn", u"Selotric"},
+        {"a creature an instant finishes", 17, u"Selotric", u"Merenwyn"},
+    };
+    for (const CursorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        Recording r;
+        static CARD copies[3];
+        bool staged = false;
+        int stagedTurn = -1;
+        RunInside([&] {
+            r = Record(7, 2, [&](test::OnlineBot& bot) {
+                if (staged || !s_HumanTurn || HumanState() != 5 || s_PastCombat || bot.LandsPlayed() == 0 ||
+                    IsAnyCardMoving())
+                    return;
+                const std::vector<CardActor*> hand = OwnHandSpells();
+                if (hand.size() < 2)
+                    return;
+                staged = true;
+                stagedTurn = s_TurnNumber;
+                if (c.number == 19) {
+                    MakeFree(*hand[0], copies[0], CD_SELOTRIC);
+                    MakeFree(*hand[1], copies[1], CD_MERENWYN);
+                } else {
+                    MakeFree(*hand[0], copies[2], CD_SAVOTNEL);
+                    DamagedOpponentCreature(CD_SELOTRIC, 2);
+                    DamagedOpponentCreature(CD_MERENWYN, 1);
+                }
+            });
+        });
+        ASSERT_TRUE(staged);
+        std::vector<const Shown*> kind;
+        for (const Shown& s : r.shown)
+            if (s.turn == stagedTurn && s.learnersTurn && s.pastCombat && s.number == c.number)
+                kind.push_back(&s);
+        ASSERT_GE(kind.size(), 1u) << Numbers(r.shown);
+        EXPECT_TRUE(kind[0]->args.at(c.number == 19 ? 0 : 1) == c.first);
+        ASSERT_GE(kind.size(), 2u) << "advised once only:" << Numbers(r.shown);
+        EXPECT_TRUE(kind[1]->args.at(c.number == 19 ? 0 : 1) == c.next);
+    }
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+// The learner's own turn in the online game, in the real frame loop with the shipped data: what the learner does
+// with its instants and its creatures' abilities there, by clicking as a person would.
+#include "tests/app/AppFixture.h"
+#include "tests/app/OnlineBot.h"
+
+#include "cards/CardActor.h"
+#include "cards/CardIds.h"
+#include "cards/TableReset.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
+#include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "lessons/OnlineAdvisor.h"
+#include "rules/BoardQueries.h"
+#include "rules/Decks.h"
+#include "rules/ManaPool.h"
+#include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int CPU_PANEL_ZONE = 2;
+
+class OnlineOwnTurnTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level03_u.cfg", "level04_u.cfg"});
+        SetPlayerActors(nullptr, nullptr);
+        GetTableFlow() = TableFlowState();
+    }
+};
+
+void TickOnce()
+{
+    plat::headless::AdvanceTime(17);
+    test::TickOnce();
+}
+
+void SaveFrame(const std::string& name)
+{
+    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES")) {
+        GetRaster()->Invalidate();
+        TickOnce();
+        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/" + name + ".bmp");
+    }
+}
+
+int HumanState()
+{
+    const Actor* const human = FindActorByName(u"player");
+    return human == nullptr ? -1 : human->GetState();
+}
+
+// Plays the queued click, then lets the table settle a few frames.
+void Play(test::OnlineBot& bot)
+{
+    for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
+        bot.Step();
+        TickOnce();
+    }
+    for (int i = 0; i < 4; ++i)
+        TickOnce();
+}
+
+bool InOwnMainPhase()
+{
+    return s_GameBegun && s_HumanTurn && s_MulliganState == 1 && HumanState() == 5 &&
+           GetSpellStack().GetCount() == 0 && !GetSpellStack().IsPaused() && !GetPaymentState().paying &&
+           !IsAnyCardMoving();
+}
+
+// The lands-only learner plays on until its own main phase stands, with its land played when it had one.
+void ReachOwnMain(test::OnlineBot& bot)
+{
+    int frame = 0;
+    for (; frame < 4000 && !(InOwnMainPhase() && s_TurnNumber >= 1 && bot.LandsPlayed() > 0); ++frame) {
+        bot.Step();
+        TickOnce();
+    }
+    ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase never stood: turn " << s_TurnNumber << " state "
+                                  << HumanState();
+    // The land's click plays out and the land lies on the table.
+    for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
+        bot.Step();
+        TickOnce();
+    }
+    for (int frame = 0; frame < 300 && (frame < 10 || IsAnyCardMoving()); ++frame)
+        TickOnce();
+}
+
+CardActor* OwnHandCard()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving() &&
+            !card->IsLand())
+            return card;
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
+            return card;
+    return nullptr;
+}
+
+// A creature of the learner that has been on the table since its last turn.
+CardActor* SettledOwnCreature(int id)
+{
+    CardActor* const creature = CreateCardActor(id, PLAYER_HUMAN);
+    if (creature == nullptr)
+        return nullptr;
+    creature->SetInLibrary(false);
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    return creature;
+}
+
+struct OwnTurnCase {
+    const char* name;
+    int mode;
+    // The instant clicked in the hand, or the creature put on the table whose ability is clicked.
+    int id;
+    bool instant;
+    int cpuLifeChange;
+    int learnerLifeChange;
+};
+
+const OwnTurnCase OWN_TURN_CASES[] = {
+    {"basic game, Savotnel at the opponent", 3, CD_SAVOTNEL, true, -2, 0},
+    {"full game, Selotric's tap ability", 4, CD_SELOTRIC, false, 0, 1},
+};
+
+// In its own main phase the learner casts an instant (aimed at the opponent with a click on its panel) or uses a
+// creature's ability, and it resolves: the opponent idles meanwhile, which does not hold the learner.
+TEST_F(OnlineOwnTurnTest, TheLearnerCastsInstantsAndUsesAbilitiesInItsOwnMainPhase)
+{
+    for (const OwnTurnCase& c : OWN_TURN_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(c.mode);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+            const int cpuLife = GetPlayerState(PLAYER_CPU)->GetLife();
+            const int learnerLife = human.GetLife();
+            CardActor* clicked = nullptr;
+            if (c.instant) {
+                clicked = OwnHandCard();
+                ASSERT_NE(clicked, nullptr);
+                clicked->SetCard(&g_CardDefs[c.id]);
+                human.m_ManaPool = g_CardDefs[c.id].m_Cost;
+            } else {
+                clicked = SettledOwnCreature(c.id);
+                ASSERT_NE(clicked, nullptr);
+            }
+            // A card still sliding to its place cannot be clicked yet: a person waits for it.
+            for (int frame = 0; frame < 300 && !bot.ClickCardNow(clicked); ++frame)
+                TickOnce();
+            ASSERT_TRUE(bot.ClickPending()) << "the card never lay still";
+            Play(bot);
+            const TableSelection& selection = GetTableSelection();
+            if (c.instant) {
+                ASSERT_EQ(selection.pendingSpell, clicked) << "the click did not start the instant";
+                SaveFrame(std::string("own-turn-instant-mode") + std::to_string(c.mode));
+                bot.ClickZoneNow(CPU_PANEL_ZONE);
+                Play(bot);
+            } else {
+                EXPECT_TRUE(selection.pendingAbility == clicked || GetSpellStack().GetCount() != 0 ||
+                            human.GetLife() != learnerLife)
+                    << "the click did not start the ability";
+            }
+            const auto resolved = [&] {
+                return GetPlayerState(PLAYER_CPU)->GetLife() == cpuLife + c.cpuLifeChange &&
+                       human.GetLife() == learnerLife + c.learnerLifeChange;
+            };
+            for (int frame = 0; frame < 900 && !resolved(); ++frame) {
+                bot.Step();
+                TickOnce();
+            }
+            EXPECT_EQ(GetPlayerState(PLAYER_CPU)->GetLife(), cpuLife + c.cpuLifeChange);
+            EXPECT_EQ(human.GetLife(), learnerLife + c.learnerLifeChange);
+            EXPECT_TRUE(s_HumanTurn) << "it resolved in the learner's own turn";
+        });
+    }
+}
+
+// The learner's creature that can attack, settled on the table in its main phase; the learner's click on the field's
+// OK ends the main phase and the attack step opens.
+CardActor* OpenAttackStep(test::OnlineBot& bot)
+{
+    CardActor* const creature = SettledOwnCreature(CD_MERENWYN);
+    if (creature == nullptr)
+        return nullptr;
+    for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
+        TickOnce();
+    bot.PressFieldButtonNow(0);
+    Play(bot);
+    return creature;
+}
+
+// The attack step offers its OK from its start, so a learner who does not want to attack goes on at once; and one
+// press on a creature declares it, even a quick one that moves onto it and presses in the same frame.
+TEST_F(OnlineOwnTurnTest, TheAttackStepOffersItsOkAtOnceAndOnePressDeclares)
+{
+    for (const bool attack : {false, true}) {
+        SCOPED_TRACE(attack ? "one quick press on the creature" : "the field's OK");
+        plat::headless::SetTime(0);
+        RunInside([attack] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(3);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            CardActor* const creature = OpenAttackStep(bot);
+            ASSERT_NE(creature, nullptr);
+            ASSERT_EQ(HumanState(), 7) << "the main phase's OK did not end it";
+            for (int i = 0; i < 10; ++i)
+                TickOnce();
+            if (attack) {
+                bot.SetMoveAndPressTogether(true);
+                for (int frame = 0; frame < 300 && !bot.ClickCardNow(creature); ++frame)
+                    TickOnce();
+                SaveFrame("attack-step-creature");
+                ASSERT_TRUE(bot.ClickPending()) << "the creature never showed to be clicked";
+                Play(bot);
+                EXPECT_TRUE(creature->IsAttacking()) << "one press did not declare it";
+                SaveFrame("attack-declared");
+            } else {
+                SaveFrame("attack-step-opened");
+                bot.PressFieldButtonNow(0);
+                Play(bot);
+                EXPECT_EQ(HumanState(), 5) << "the field's OK did not end the attack step";
+                EXPECT_TRUE(s_PastCombat);
+                EXPECT_FALSE(creature->IsAttacking());
+            }
+        });
+    }
+}
+
+int CpuState()
+{
+    const Actor* const cpu = FindActorByName(u"cpuplayer");
+    return cpu == nullptr ? -1 : cpu->GetState();
+}
+
+// The full game's learner clicks its own creature whose ability costs a colour that was part of its casting cost:
+// the payment asks for the ability's cost, its Cancel gives the ability up, and paid with a land the ability
+// resolves.
+TEST_F(OnlineOwnTurnTest, AnAbilityOfACreatureAsksForTheAbilitysOwnCost)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(4);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        const auto readyMountain = []() -> CardActor* {
+            for (CardActor* const card : GetCardActors())
+                if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && card->IsNotLeaving() &&
+                    card->GetTapState() == TAP_READY && card->GetColorIndex() == 1)
+                    return card;
+            return nullptr;
+        };
+        const auto cpuMain = [&] {
+            return s_GameBegun && !s_HumanTurn && CpuState() == 5 && GetSpellStack().GetCount() == 0 &&
+                   !GetPaymentState().paying && readyMountain() != nullptr && !IsAnyCardMoving();
+        };
+        for (int frame = 0; frame < 4000 && !cpuMain(); ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        ASSERT_TRUE(cpuMain()) << "the opponent's main phase with a ready Mountain never came";
+        // Merenwyn, cast earlier: its record still holds what was paid for it.
+        CardActor* const merenwyn = SettledOwnCreature(CD_MERENWYN);
+        ASSERT_NE(merenwyn, nullptr);
+        merenwyn->GetPaidMana() = g_CardDefs[CD_MERENWYN].m_Cost;
+        const ManaCost& abilityCost = merenwyn->GetAbility()->cost;
+        for (int frame = 0; frame < 300 && !bot.ClickCardNow(merenwyn); ++frame)
+            TickOnce();
+        ASSERT_TRUE(bot.ClickPending());
+        Play(bot);
+        const TableSelection& selection = GetTableSelection();
+        ASSERT_EQ(selection.pendingAbility, merenwyn);
+        EXPECT_TRUE(GetPaymentState().paying) << "no payment was asked for";
+        EXPECT_EQ(GetPaymentState().outstanding, abilityCost);
+        SaveFrame("ability-payment");
+        bot.PressFieldButtonNow(0);
+        Play(bot);
+        EXPECT_EQ(selection.pendingAbility, nullptr) << "the Cancel did not give the ability up";
+        EXPECT_FALSE(GetPaymentState().paying);
+
+        ASSERT_TRUE(bot.ClickCardNow(merenwyn));
+        Play(bot);
+        ASSERT_EQ(selection.pendingAbility, merenwyn);
+        CardActor* const mountain = readyMountain();
+        ASSERT_NE(mountain, nullptr);
+        ASSERT_TRUE(bot.ClickCardNow(mountain));
+        Play(bot);
+        const int power = merenwyn->GetStats().power;
+        for (int frame = 0; frame < 600 && merenwyn->GetStats().power == power; ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        EXPECT_EQ(merenwyn->GetStats().power, power + 1) << "the pump never resolved";
+    });
+}
+
+} // namespace
