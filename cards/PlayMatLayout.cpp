@@ -430,6 +430,25 @@ void GameDisplay::LayoutPlayMat()
     else if (s_GameMode > 0)
         PlaceTableCards();
 
+    // The stack's abilities stand at the free end of the stack row, beside its spells, and the stack's arrows start
+    // there; the area reaches no higher than the hand row's bottom, so a press on a hand card is never one on the
+    // stack. The arrows at a player end on that player's portrait (online) or life mat (physical).
+    {
+        const RasterRect& end = z(Z_HAND_ROW_END);
+        m_StackAreaLeft = end.left;
+        m_StackAreaRight = end.right;
+        m_StackAreaTop = end.top;
+        if (online) {
+            const RasterRect& own = z(Z_PLAYER_PANEL);
+            const RasterRect& other = z(Z_OPPONENT_PANEL);
+            m_TargetPlayerPoints[0] = {own.right, own.top + own.Height() / 2};
+            m_TargetPlayerPoints[1] = {other.left + other.Width() / 2, other.top + other.Height() / 2};
+        } else {
+            m_TargetPlayerPoints[0] = {z(Z_PLAYER_MAT).left, z(Z_PLAYER_MAT).top};
+            m_TargetPlayerPoints[1] = {z(Z_OPPONENT_MAT).right, z(Z_OPPONENT_MAT).bottom};
+        }
+    }
+
     // 11. Phase bar.
     {
         int previousBottom = 0;
