@@ -18,6 +18,9 @@
 
 namespace {
 
+// The stack draws its arrows 16 pixels wide each side; a head's tip reaches that far past the arrow's end.
+constexpr int ARROW_HEAD_REACH = 16;
+
 enum Zone : int {
     Z_OPPONENT_MAT = 0,
     Z_PLAYER_MAT = 1,
@@ -441,8 +444,10 @@ void GameDisplay::LayoutPlayMat()
         if (online) {
             const RasterRect& own = z(Z_PLAYER_PANEL);
             const RasterRect& other = z(Z_OPPONENT_PANEL);
-            m_TargetPlayerPoints[0] = {own.right, own.top + own.Height() / 2};
-            m_TargetPlayerPoints[1] = {other.left + other.Width() / 2, other.top + other.Height() / 2};
+            // The portraits are drawn in front of everything: the heads stop at their right edges, where they show
+            // (a head's tip reaches its half-width past the end; the human's end lies 32 left of its point).
+            m_TargetPlayerPoints[0] = {own.right + ARROW_HEAD_REACH + 32, own.top + own.Height() / 2};
+            m_TargetPlayerPoints[1] = {other.right + ARROW_HEAD_REACH, other.top + other.Height() / 2};
         } else {
             m_TargetPlayerPoints[0] = {z(Z_PLAYER_MAT).left, z(Z_PLAYER_MAT).top};
             m_TargetPlayerPoints[1] = {z(Z_OPPONENT_MAT).right, z(Z_OPPONENT_MAT).bottom};

@@ -1,7 +1,7 @@
-// A creature whose coming into play searches the library, cast by the learner in the online game, in the real
-// frame loop with the shipped data at two table sizes: while its ability waits for OK the stack draws no arrow
-// aimed nowhere, and the search's list shows its cards clear of the opponent's portrait. The frames are saved
-// when TESSEL_SAVE_FRAMES names a folder.
+// The stack's arrows in the online game, in the real frame loop with the shipped data at two table sizes: a
+// creature whose coming into play searches the library waits for OK with no arrow aimed nowhere, and the search's
+// list shows its cards clear of the opponent's portrait; an instant aimed at the opponent points at its portrait.
+// The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/cards/DealtCard.h"
@@ -192,6 +192,72 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
             EXPECT_LE(card->GetBottom(), s_ClientHeight);
         }
         EXPECT_FALSE(Overlap(portrait, list)) << "the list lies under the portrait";
+    });
+}
+
+int CpuState()
+{
+    const Actor* const cpu = FindActorByName(u"cpuplayer");
+    return cpu == nullptr ? -1 : cpu->GetState();
+}
+
+TEST_P(OnlineSearchLoopTest, AnInstantAimedAtTheOpponentPointsAtItsPortrait)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_WHITE, COLOUR_WHITE, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        // The learner's instants are cast in the opponent's main phase.
+        const auto cpuMain = [] {
+            return s_GameBegun && !s_HumanTurn && s_MulliganState == 1 && CpuState() == 5 &&
+                   GetSpellStack().GetCount() == 0 && !GetPaymentState().paying;
+        };
+        for (int frame = 0; frame < 3000 && !cpuMain(); ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        ASSERT_TRUE(cpuMain()) << "the opponent's main phase is never reached";
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_SAVOTNEL]);
+        GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
+            bot.Step();
+            TickOnce();
+        }
+        for (int i = 0; i < 4; ++i)
+            TickOnce();
+        bot.ClickZoneNow(CPU_PORTRAIT_ZONE);
+        const Actor* const cpu = FindActorByName(u"cpuplayer");
+        const auto aimed = [spell, cpu] {
+            const StackEntry* const top = GetSpellStack().GetTopEntry();
+            return top != nullptr && top->card == spell && top->targetPlayer == cpu;
+        };
+        for (int frame = 0; frame < 60 && !aimed(); ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        ASSERT_TRUE(aimed()) << "the instant is not on the stack aimed at the opponent";
+        TickOnce(true);
+        SaveFrame("instant");
+        EXPECT_EQ(TrianglesAtTheCorner(), 0) << "the arrow runs to the client's corner";
+        // The head stops at the portrait's edge: the portrait is drawn in front of it.
+        const RasterRect& zone = GetGameDisplay()->GetZoneRectByIndex(CPU_PORTRAIT_ZONE);
+        const RasterRect portrait{zone.left - 20, zone.top - 20, zone.right + 20, zone.bottom + 20};
+        int onPortrait = 0;
+        for (const DrawPrimitive& p : GetRaster()->GetFramePrimitives()) {
+            if ((p.flags & PRIM_TRIANGLE) == 0 || p.texture != -1)
+                continue;
+            for (const auto& [x, y] : {std::pair{p.x0, p.y0}, std::pair{p.x1, p.y1}, std::pair{p.x2, p.y2}})
+                onPortrait += x >= static_cast<float>(portrait.left) && x < static_cast<float>(portrait.right) &&
+                                      y >= static_cast<float>(portrait.top) && y < static_cast<float>(portrait.bottom)
+                                  ? 1
+                                  : 0;
+        }
+        EXPECT_GT(onPortrait, 0) << "no arrow reaches the opponent's portrait";
     });
 }
 
