@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,10 +59,20 @@ bool IsBoxUp()
     return s_pAdviceBox != nullptr && display != nullptr && display->IsWindowRegistered(s_pAdviceBox.get());
 }
 
+// Where the advice stood before a payment moved its box off the lands: taking the box off keeps its last place
+// for the next boxes, which belong where the advice stands, not above the lands.
+std::optional<MatPoint> s_PlaceBeforeLands;
+
 void TakeBoxOff()
 {
     if (IsBoxUp())
         GetGameDisplay()->UnregisterWindow(s_pAdviceBox.get());
+    if (s_PlaceBeforeLands) {
+        GameDisplay& display = *GetGameDisplay();
+        display.m_LastLessonBoxX = s_PlaceBeforeLands->x;
+        display.m_LastLessonBoxY = s_PlaceBeforeLands->y;
+        s_PlaceBeforeLands.reset();
+    }
     s_ArrowOn = false;
 }
 
@@ -111,6 +122,7 @@ void KeepClearOfLandsToTap(Messagebox& box)
                      lands.top < boxRect.bottom))
         return;
     const int height = box.GetHeight();
+    s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
     if (lands.top - 2 - height >= 0)
         box.MoveTo(box.GetLeft(), lands.top - 2 - height, true);
     else if (lands.bottom + 2 + height <= s_ClientHeight)

@@ -149,9 +149,9 @@ void SpellStack::OpenLibraryList(int player, int count, bool choosing)
     list.SetCardsMovable(choosing && m_Physical != 0);
     GameDisplay& display = *GetGameDisplay();
     const RasterRect& zone = display.GetZoneRectByIndex(OPPONENT_HALF_ZONE);
-    // The opponent's portrait is drawn in front of every window: the list starts right of it.
+    // The online table draws the opponent's portrait in front of every window: the list starts right of it.
     const RasterRect& portrait = display.GetZoneRectByIndex(OPPONENT_PANEL_ZONE);
-    const bool besidePortrait = portrait.top < zone.bottom && zone.top < portrait.bottom;
+    const bool besidePortrait = m_Physical == 0 && portrait.top < zone.bottom && zone.top < portrait.bottom;
     const int left = besidePortrait ? std::max(zone.left, portrait.right) : zone.left;
     list.SetRect(left, zone.top, zone.right, zone.bottom, true);
     list.FillCards();

@@ -137,6 +137,10 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
             plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/payment-box-" +
                                                                           std::to_string(s_ClientWidth) + ".bmp");
 
+        const GameDisplay& display = *GetGameDisplay();
+        const int keptX = display.m_LastLessonBoxX;
+        const int keptY = display.m_LastLessonBoxY;
+
         // The learner clicks the middle of the Forests' pile, once for each mana owed: each click taps one.
         int width = 0;
         int height = 0;
@@ -170,6 +174,12 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
             if (TappedCount(forests) != paid + 1)
                 break;
         }
+        // Paid: the creature is cast, and the advice that follows stands where the advice stood before.
+        for (int i = 0; i < 60 && GetPaymentState().paying; ++i)
+            TickOnce();
+        EXPECT_FALSE(GetPaymentState().paying);
+        EXPECT_EQ(display.m_LastLessonBoxX, keptX);
+        EXPECT_EQ(display.m_LastLessonBoxY, keptY);
     });
 }
 
