@@ -18,6 +18,9 @@
 
 namespace {
 
+// The stack draws its arrows 16 pixels wide each side; a head's tip reaches that far past the arrow's end.
+constexpr int ARROW_HEAD_REACH = 16;
+
 enum Zone : int {
     Z_OPPONENT_MAT = 0,
     Z_PLAYER_MAT = 1,
@@ -429,6 +432,27 @@ void GameDisplay::LayoutPlayMat()
         PlaceTableCardsOnline();
     else if (s_GameMode > 0)
         PlaceTableCards();
+
+    // The stack's abilities stand at the free end of the stack row, beside its spells, and the stack's arrows start
+    // there; the area reaches no higher than the hand row's bottom, so a press on a hand card is never one on the
+    // stack. The arrows at a player end on that player's portrait (online) or life mat (physical).
+    {
+        const RasterRect& end = z(Z_HAND_ROW_END);
+        m_StackAreaLeft = end.left;
+        m_StackAreaRight = end.right;
+        m_StackAreaTop = end.top;
+        if (online) {
+            const RasterRect& own = z(Z_PLAYER_PANEL);
+            const RasterRect& other = z(Z_OPPONENT_PANEL);
+            // The portraits are drawn in front of everything: the heads stop at their right edges, where they show
+            // (a head's tip reaches its half-width past the end; the human's end lies 32 left of its point).
+            m_TargetPlayerPoints[0] = {own.right + ARROW_HEAD_REACH + 32, own.top + own.Height() / 2};
+            m_TargetPlayerPoints[1] = {other.right + ARROW_HEAD_REACH, other.top + other.Height() / 2};
+        } else {
+            m_TargetPlayerPoints[0] = {z(Z_PLAYER_MAT).left, z(Z_PLAYER_MAT).top};
+            m_TargetPlayerPoints[1] = {z(Z_OPPONENT_MAT).right, z(Z_OPPONENT_MAT).bottom};
+        }
+    }
 
     // 11. Phase bar.
     {

@@ -74,6 +74,13 @@ bool CardSpecificDialog::IsAnswered() const
 
 void CardSpecificDialog::PlaceOnScreen()
 {
+    // The links stand above the button row: a box too short for its text, links and buttons would draw the links
+    // across the text, so it grows to hold them all (never shrinks below its given size).
+    const int height = GetHeight();
+    AutoSize();
+    if (GetHeight() < height)
+        SetRect(GetLeft(), GetTop(), GetRight(), GetTop() + height, true);
+    RelayoutButtons();
     GetGameDisplay()->PlaceAdviceWindow(this);
 }
 

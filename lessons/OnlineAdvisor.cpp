@@ -29,7 +29,9 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,10 +60,20 @@ bool IsBoxUp()
     return s_pAdviceBox != nullptr && display != nullptr && display->IsWindowRegistered(s_pAdviceBox.get());
 }
 
+// Where the advice stood before a payment moved its box off the lands: taking the box off keeps its last place
+// for the next boxes, which belong where the advice stands, not above the lands.
+std::optional<MatPoint> s_PlaceBeforeLands;
+
 void TakeBoxOff()
 {
     if (IsBoxUp())
         GetGameDisplay()->UnregisterWindow(s_pAdviceBox.get());
+    if (s_PlaceBeforeLands) {
+        GameDisplay& display = *GetGameDisplay();
+        display.m_LastLessonBoxX = s_PlaceBeforeLands->x;
+        display.m_LastLessonBoxY = s_PlaceBeforeLands->y;
+        s_PlaceBeforeLands.reset();
+    }
     s_ArrowOn = false;
 }
 
@@ -83,6 +95,39 @@ void AddChoiceButtons(Messagebox& box)
         box.AddButton(GetString(key), PackColour(255, 255, 255), PackColour(224, 248, 248), PackColour(36, 83, 83),
                       MESSAGEBOX_BUTTON_FONT, -1, -1);
     box.MakeButtonsSameWidth();
+}
+
+constexpr int FIRST_PAYMENT_ADVICE = 31;
+constexpr int LAST_PAYMENT_ADVICE = 36;
+
+// A payment asks for the learner's untapped lands: the box moves above them, or else below, rather than lie over
+// the lands it asks to be clicked.
+void KeepClearOfLandsToTap(Messagebox& box)
+{
+    const GameDisplay& display = *GetGameDisplay();
+    const RasterRect boxRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
+    bool covers = false;
+    RasterRect lands{};
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->IsLand() || card->IsHeld() || card->IsInLibrary() ||
+            !card->IsNotLeaving() || card->GetTapState() != TAP_READY)
+            continue;
+        RasterRect r;
+        display.GetCardRect(card, r, false);
+        lands = covers ? RasterRect{std::min(lands.left, r.left), std::min(lands.top, r.top),
+                                    std::max(lands.right, r.right), std::max(lands.bottom, r.bottom)}
+                       : r;
+        covers = true;
+    }
+    if (!covers || !(boxRect.left < lands.right && lands.left < boxRect.right && boxRect.top < lands.bottom &&
+                     lands.top < boxRect.bottom))
+        return;
+    const int height = box.GetHeight();
+    s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
+    if (lands.top - 2 - height >= 0)
+        box.MoveTo(box.GetLeft(), lands.top - 2 - height, true);
+    else if (lands.bottom + 2 + height <= s_ClientHeight)
+        box.MoveTo(box.GetLeft(), lands.bottom + 2, true);
 }
 
 void BuildBox(const Advice& a, OnlineAdvisorState& m)
@@ -121,6 +166,8 @@ void BuildBox(const Advice& a, OnlineAdvisorState& m)
         box.MoveTo(x, y, true);
     }
     display->PlaceAdviceWindow(&box);
+    if (GetPaymentState().paying || (a.number >= FIRST_PAYMENT_ADVICE && a.number <= LAST_PAYMENT_ADVICE))
+        KeepClearOfLandsToTap(box);
     display->RegisterWindow(&box);
 }
 

@@ -11,12 +11,14 @@
 #include "rules/SpellStack.h"
 #include "rules/Targets.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 namespace {
 
 constexpr int OPPONENT_HALF_ZONE = 12;
+constexpr int OPPONENT_PANEL_ZONE = 2;
 
 std::unique_ptr<LibraryDialog> s_pLibraryList;
 
@@ -147,7 +149,11 @@ void SpellStack::OpenLibraryList(int player, int count, bool choosing)
     list.SetCardsMovable(choosing && m_Physical != 0);
     GameDisplay& display = *GetGameDisplay();
     const RasterRect& zone = display.GetZoneRectByIndex(OPPONENT_HALF_ZONE);
-    list.SetRect(zone.left, zone.top, zone.right, zone.bottom, true);
+    // The online table draws the opponent's portrait in front of every window: the list starts right of it.
+    const RasterRect& portrait = display.GetZoneRectByIndex(OPPONENT_PANEL_ZONE);
+    const bool besidePortrait = m_Physical == 0 && portrait.top < zone.bottom && zone.top < portrait.bottom;
+    const int left = besidePortrait ? std::max(zone.left, portrait.right) : zone.left;
+    list.SetRect(left, zone.top, zone.right, zone.bottom, true);
     list.FillCards();
     display.RegisterWindow(&list);
     if (Messagebox* const window = GetWindow()) {

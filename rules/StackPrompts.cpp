@@ -337,7 +337,8 @@ void SpellStack::Draw()
         display.DrawCurvedArrow(start.x, start.y, centre.x, start.y, centre.x, centre.y, 0.0f, red / 1.5f,
                                 green / 1.5f, blue / 1.5f, 0.5f, false, false, ARROW_HALF_WIDTH, ARROW_DEPTH);
     }
-    if (!arrow)
+    // An entry aimed at no card and no player has no end for an arrow: its link to its card is all it shows.
+    if (!arrow || (entry->targetCard == nullptr && entry->targetPlayer == nullptr))
         return;
     if (entry->targetCard == source) {
         display.DrawHoverGlow(CardRect(source), ARROW_DEPTH, c.red, c.green, c.blue, false);

@@ -583,6 +583,62 @@ TEST_P(LandPileLoopTest, TheTextBoxOfAPiledLandCoversNeitherCard)
     });
 }
 
+// The text box of a card goes as soon as the pointer leaves the card: past its side onto the table, down onto the
+// box itself, or out of the window.
+class PopupLoopTest : public TableLoopTest {};
+
+TEST_P(PopupLoopTest, TheTextBoxGoesWhenThePointerLeavesItsCard)
+{
+    const TableCase c = GetParam();
+    RunInside([c] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(c.mode));
+        RunFramesOf20(60);
+        bool tossSeen = false;
+        PlayOnlineOpening(tossSeen);
+        ASSERT_EQ(s_MulliganState, 1);
+        const Dealt dealt = DealCards();
+        RunFramesOf20(60);
+        CardActor* const rested = dealt.table.back();
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(PointOnCard(rested, x, y));
+        const RasterRect card = CardRect(*rested);
+        struct Leave {
+            const char* name;
+            int x;
+            int y;
+        };
+        const Leave leaves[] = {{"beside", card.right + 12, CentreY(card)},
+                                {"onto-the-box", card.left + 10, card.bottom + 8},
+                                {"out-of-the-window", c.width + 20, CentreY(card)}};
+        for (const Leave& leave : leaves) {
+            SCOPED_TRACE(leave.name);
+            Mouse(plat::EventType::MouseMove, x, y);
+            RunFramesOf20(60);
+            ASSERT_EQ(GetTableInput().hoveredCard, rested);
+            ASSERT_TRUE(GetTableInput().popupShown);
+            const plat::headless::Frame shown = DrawFrame((std::string("popup-") + leave.name).c_str());
+            Mouse(plat::EventType::MouseMove, leave.x, leave.y);
+            EXPECT_FALSE(GetTableInput().popupShown) << "the box stays with the pointer at " << leave.x << ","
+                                                     << leave.y;
+            RunFramesOf20(30);
+            EXPECT_FALSE(GetTableInput().popupShown);
+            EXPECT_NE(GetTableInput().hoveredCard, rested);
+            const plat::headless::Frame left = DrawFrame((std::string("popup-left-") + leave.name).c_str());
+            // The box showed below or above the card; once left, the strip it took shows the table again.
+            const RasterRect below{card.left, card.bottom + 2, card.right, card.bottom + 20};
+            const RasterRect above{card.left, card.top - 20, card.right, card.top - 2};
+            EXPECT_GT(ChangedPixels(shown, left, below) + ChangedPixels(shown, left, above), 100);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineSizes, PopupLoopTest,
+                         ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}),
+                         [](const ::testing::TestParamInfo<TableCase>& info) {
+                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, LandPileLoopTest,
                          ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}),
                          [](const ::testing::TestParamInfo<TableCase>& info) {

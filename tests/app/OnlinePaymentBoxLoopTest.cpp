@@ -1,0 +1,186 @@
+// The learner pays for a creature in the online game with lands that lie at the right end of its first row of
+// cards, where the advice box opens, in the real frame loop with the shipped data at two table sizes: a click on
+// each land of the pile, through input events, taps it for the payment. The frames are saved when
+// TESSEL_SAVE_FRAMES names a folder.
+#include "tests/app/AppFixture.h"
+#include "tests/app/OnlineBot.h"
+#include "tests/cards/DealtCard.h"
+
+#include "cards/Card.h"
+#include "cards/CardActor.h"
+#include "cards/CardIds.h"
+#include "cards/CardWindows.h"
+#include "cards/TableReset.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/FrameState.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "gui/GUI_Manager.h"
+#include "gui/Messagebox.h"
+#include "lessons/OnlineAdvisor.h"
+#include "rules/BoardQueries.h"
+#include "rules/Decks.h"
+#include "rules/ManaPool.h"
+#include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct TableSize {
+    int width;
+    int height;
+};
+
+class OnlinePaymentBoxLoopTest : public test::AppFixture, public ::testing::WithParamInterface<TableSize> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level03_u.cfg"});
+        const TableSize& size = GetParam();
+        plat::headless::SetScreenMetrics({size.width, size.height, size.width, size.height});
+        SetSetting(u"winmax", 1);
+        SetPlayerActors(nullptr, nullptr);
+        GetTableFlow() = TableFlowState();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OnlinePaymentBoxLoopTest,
+                         ::testing::Values(TableSize{800, 600}, TableSize{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+void TickOnce(bool draw = false)
+{
+    if (draw)
+        GetRaster()->Invalidate();
+    plat::headless::AdvanceTime(17);
+    test::TickOnce();
+}
+
+bool InOwnMainPhase()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    return s_GameBegun && s_HumanTurn && s_MulliganState == 1 && human != nullptr && human->GetState() == 5 &&
+           GetSpellStack().GetCount() == 0 && !GetPaymentState().paying && !IsAnyCardMoving();
+}
+
+CardActor* OwnHandCard()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
+            return card;
+    return nullptr;
+}
+
+void ClickAt(int x, int y)
+{
+    for (const plat::EventType type :
+         {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
+        test::QueueLeftMouse(type, x, y);
+        TickOnce();
+    }
+    for (int i = 0; i < 5; ++i)
+        TickOnce();
+}
+
+int TappedCount(const std::vector<CardActor*>& lands)
+{
+    int tapped = 0;
+    for (const CardActor* const land : lands)
+        tapped += land->GetTapState() == TAP_TAPPED ? 1 : 0;
+    return tapped;
+}
+
+TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+
+        // Three creatures take the first places of the learner's row, so its Forests pile up at the right.
+        for (const int creature : {CD_KAVORVIN, CD_ORBUNSAR, CD_SAVENTH})
+            ASSERT_NE(test::DealCard(creature, PLAYER_HUMAN, false), nullptr);
+        std::vector<CardActor*> forests;
+        for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
+            forests.push_back(test::DealCard(forest, PLAYER_HUMAN, false));
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_ORBUNSAR]);
+        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+            TickOnce();
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        for (int frame = 0; frame < 60 && !(GetPaymentState().paying && GetOnlineAdviceBox() != nullptr); ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began";
+        ASSERT_NE(GetOnlineAdviceBox(), nullptr) << "no advice on the payment";
+        for (int i = 0; i < 10; ++i)
+            TickOnce();
+        TickOnce(true);
+        if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
+            plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/payment-box-" +
+                                                                          std::to_string(s_ClientWidth) + ".bmp");
+
+        const GameDisplay& display = *GetGameDisplay();
+        const int keptX = display.m_LastLessonBoxX;
+        const int keptY = display.m_LastLessonBoxY;
+
+        // The learner clicks the middle of the Forests' pile, once for each mana owed: each click taps one.
+        int width = 0;
+        int height = 0;
+        for (int paid = 0; paid < 3; ++paid) {
+            SCOPED_TRACE(paid);
+            const CardActor* top = nullptr;
+            for (const CardActor* const land : forests)
+                if (land->GetTapState() == TAP_READY)
+                    top = land;
+            ASSERT_NE(top, nullptr);
+            GetGameDisplay()->GetCardDrawSize(top, width, height, false);
+            const int x = static_cast<int>(top->m_Position.x) + width / 2;
+            const int y = static_cast<int>(top->m_Position.y) + height / 2;
+            const Messagebox* const box = GetOnlineAdviceBox();
+            const bool underBox = box != nullptr && x >= box->GetLeft() && x < box->GetRight() &&
+                                  y >= box->GetTop() && y < box->GetBottom();
+            EXPECT_FALSE(underBox) << "the advice box covers the middle of the Forest at " << x << "," << y;
+            // Where the Forest shows: a tapped one turned over the pile may hide its middle.
+            int px = -1;
+            int py = -1;
+            for (int dy = 0; dy < height / 2 && px < 0; dy += 4)
+                for (const int cy : {y + dy, y - dy})
+                    if (px < 0 && GetCardWindowActor(GetGUIManager()->GetWindowAt(x, cy)) == top) {
+                        px = x;
+                        py = cy;
+                    }
+            ASSERT_GE(px, 0) << "the Forest shows nowhere along its middle";
+            ClickAt(px, py);
+            EXPECT_EQ(TappedCount(forests), paid + 1) << "the click on the Forest at " << px << "," << py
+                                                      << " tapped nothing";
+            if (TappedCount(forests) != paid + 1)
+                break;
+        }
+        // Paid: the creature is cast, and the advice that follows stands where the advice stood before.
+        for (int i = 0; i < 60 && GetPaymentState().paying; ++i)
+            TickOnce();
+        EXPECT_FALSE(GetPaymentState().paying);
+        EXPECT_EQ(display.m_LastLessonBoxX, keptX);
+        EXPECT_EQ(display.m_LastLessonBoxY, keptY);
+    });
+}
+
+} // namespace
