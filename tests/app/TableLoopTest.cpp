@@ -622,6 +622,70 @@ INSTANTIATE_TEST_SUITE_P(OnlineSizes, CornerButtonsLoopTest,
                              return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
                          });
 
+// Each game starts with an empty close-up: the card a learner rested on in one game, on the table and then in the
+// close-up itself, is gone once they have quit to the menus and begun another.
+class CloseUpLoopTest : public TableLoopTest {};
+
+TEST_P(CloseUpLoopTest, EachGameStartsWithAnEmptyCloseUp)
+{
+    const TableCase c = GetParam();
+    RunInside([c] {
+        const RasterRect& preview = GetGameDisplay()->m_PreviewRect;
+        // The game's first frames; then the pointer rests on the close-up, long enough for a card's text box, and
+        // the close-up stays as it was: empty.
+        const auto startGame = [c, &preview](const std::string& name) {
+            Mouse(plat::EventType::MouseMove, c.width / 2, c.height / 2);
+            BeginGame(c.mode);
+            RunFramesOf20(60);
+            const plat::headless::Frame away = DrawFrame((name + "-start").c_str());
+            Mouse(plat::EventType::MouseMove, CentreX(preview), CentreY(preview));
+            RunFramesOf20(60);
+            const plat::headless::Frame resting = DrawFrame((name + "-resting").c_str());
+            EXPECT_EQ(ChangedPixels(away, resting, preview), 0) << name;
+            return resting;
+        };
+        const plat::headless::Frame first = startGame("closeup-first-game");
+        ASSERT_EQ(s_GameMode, c.mode);
+        ASSERT_GT(preview.Width(), 0);
+        bool tossSeen = false;
+        PlayOnlineOpening(tossSeen);
+        ASSERT_EQ(s_MulliganState, 1);
+        const Dealt dealt = DealCards();
+        RunFramesOf20(60);
+        ASSERT_FALSE(dealt.table.empty());
+        const RasterRect card = CardRect(*dealt.table.back());
+        Mouse(plat::EventType::MouseMove, CentreX(card), CentreY(card));
+        RunFramesOf20(40);
+        Mouse(plat::EventType::MouseMove, CentreX(preview), CentreY(preview));
+        RunFramesOf20(10);
+        const plat::headless::Frame shown = DrawFrame("closeup-card");
+        ASSERT_GT(ChangedPixels(first, shown, preview), preview.Width() * preview.Height() / 4)
+            << "the close-up shows no card";
+        // Back to the menus through the quit button and its warning's Yes.
+        const RasterRect quit = GetGameDisplay()->GetZoneRectByIndex(10);
+        Click(CentreX(quit), CentreY(quit));
+        RunFramesOf20(4);
+        ASSERT_TRUE(IsQuitPromptPending());
+        const OldButton* yes = nullptr;
+        for (const OldDialog* const dialog : GetGameDisplay()->m_RegisteredMessageDialogs)
+            if (!dialog->IsHidden() && dialog->GetMode() == OLD_DIALOG_TWO_PART_BUTTON)
+                yes = dialog->GetButtonA();
+        ASSERT_NE(yes, nullptr);
+        // The warning's one button is Yes on its left half, No on its right.
+        Click(yes->GetLeft() + yes->GetWidth() / 4, CentreY(RasterRect{0, yes->GetTop(), 0, yes->GetBottom()}));
+        RunFramesOf20(4);
+        ASSERT_EQ(s_GameMode, 0);
+        const plat::headless::Frame second = startGame("closeup-second-game");
+        ASSERT_EQ(s_GameMode, c.mode);
+        EXPECT_EQ(ChangedPixels(first, second, preview), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineSizes, CloseUpLoopTest, ::testing::Values(TableCase{3, 800, 600}),
+                         [](const ::testing::TestParamInfo<TableCase>& info) {
+                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(BothLessons, TableLoopTest,
                          ::testing::Values(TableCase{1, 800, 600}, TableCase{1, 1024, 768}, TableCase{3, 800, 600},
                                            TableCase{3, 1024, 768}, TableCase{4, 800, 600}, TableCase{4, 1024, 768}),
