@@ -589,9 +589,39 @@ INSTANTIATE_TEST_SUITE_P(OnlineSizes, LandPileLoopTest,
                              return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
                          });
 
-// The online table's corner buttons lie whole in the window at both sizes, and the quit button among them asks for
-// the warning when a learner clicks it.
+// The online table's corner buttons lie whole in the window at both sizes. The one that quits looks like a close
+// control, red with a light cross, and asks for the warning when a learner clicks it; the one beside it, which does
+// nothing, is drawn disabled: grey and darker than the quit button.
 class CornerButtonsLoopTest : public TableLoopTest {};
+
+struct ButtonLook {
+    int reddish = 0;  // pixels whose red stands well above green and blue
+    int light = 0;    // near-white pixels
+    int coloured = 0; // pixels with any clear hue
+    int luma = 0;     // mean brightness, 0-255
+};
+
+ButtonLook LookOf(const plat::headless::Frame& frame, const RasterRect& r)
+{
+    ButtonLook look;
+    long lumaSum = 0;
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint16_t p = PixelAt(frame, x, y);
+            const int red = (p >> 11 & 31) * 255 / 31;
+            const int green = (p >> 5 & 63) * 255 / 63;
+            const int blue = (p & 31) * 255 / 31;
+            look.reddish += red >= 120 && red - std::max(green, blue) >= 60 ? 1 : 0;
+            look.light += std::min({red, green, blue}) >= 200 ? 1 : 0;
+            look.coloured += std::max({red, green, blue}) - std::min({red, green, blue}) > 24 ? 1 : 0;
+            lumaSum += (299 * red + 587 * green + 114 * blue) / 1000;
+            ++count;
+        }
+    }
+    look.luma = count > 0 ? static_cast<int>(lumaSum / count) : 0;
+    return look;
+}
 
 TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButtonAsks)
 {
@@ -608,6 +638,19 @@ TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButton
                                            << "," << r.bottom;
         }
         const RasterRect quit = display.GetZoneRectByIndex(10);
+        const RasterRect inert = display.GetZoneRectByIndex(11);
+        const plat::headless::Frame buttons = DrawFrame("corner-buttons");
+        const ButtonLook quitLook = LookOf(buttons, quit);
+        const ButtonLook inertLook = LookOf(buttons, inert);
+        const int quitArea = quit.Width() * quit.Height();
+        EXPECT_GE(quitLook.reddish, quitArea / 2) << "the quit button is not red";
+        EXPECT_GE(quitLook.light, 8) << "the quit button has no light cross";
+        EXPECT_EQ(inertLook.coloured, 0) << "the inert button is not grey";
+        EXPECT_LE(inertLook.luma + 20, quitLook.luma) << "the inert button is not dimmer than the quit button";
+        EXPECT_EQ(inertLook.light, 0) << "the inert button's glyph is not faint";
+        // Clicking the inert one asks nothing; clicking the red one asks for the warning.
+        Click(CentreX(inert), CentreY(inert));
+        EXPECT_FALSE(IsQuitPromptPending());
         Click(CentreX(quit), CentreY(quit));
         EXPECT_TRUE(IsQuitPromptPending());
         RunFramesOf20(2);
