@@ -134,6 +134,12 @@ CardActor& GetPreviewCopy()
     return s_copy;
 }
 
+void ClearPreviewCopy()
+{
+    static const CardActor s_Blank;
+    GetPreviewCopy().CopyForPreview(s_Blank);
+}
+
 void RequestCardPreview(CardActor* card, std::uint32_t durationMs)
 {
     TableInputState& input = GetTableInput();
@@ -144,6 +150,19 @@ void RequestCardPreview(CardActor* card, std::uint32_t durationMs)
 }
 
 namespace {
+
+// The close-up's copy after a scene load, before the new game has focused a card.
+bool IsEmptyPreviewCopy(const CardActor* card)
+{
+    return card == &GetPreviewCopy() && card->GetCard() == nullptr;
+}
+
+// The card of the window under the mouse. The emptied close-up shows no card: pointing at it points at none.
+CardActor* CardUnderMouse(const TableInputState& input)
+{
+    CardActor* const card = GetCardWindowActor(input.windowUnderMouse);
+    return IsEmptyPreviewCopy(card) ? nullptr : card;
+}
 
 bool IsLessonTagBusy(int tag)
 {
@@ -180,7 +199,7 @@ void UpdateCardUnderCursor()
             if (input.focusedCard != nullptr && GetSpellStack().GetTopCard() == nullptr && !IntroHidesTable())
                 GetPreviewCopy().CopyForPreview(*input.focusedCard);
             input.windowUnderMouse = GetGUIManager()->GetWindowAt(MouseState.x, MouseState.y);
-            CardActor* const card = GetCardWindowActor(input.windowUnderMouse);
+            CardActor* const card = CardUnderMouse(input);
             if (card != nullptr) {
                 input.hoveredCard = card;
                 input.pointedCard = card;
@@ -232,7 +251,7 @@ bool UpdateCardZoom()
     }
     if (input.hoverElapsed < ZOOM_DELAY_MS)
         return true;
-    CardActor* const card = GetCardWindowActor(input.windowUnderMouse);
+    CardActor* const card = CardUnderMouse(input);
     if (card != nullptr) {
         if (input.hoverElapsed >= POPUP_DELAY_MS) {
             if (card->IsInLibrary() && card != GetTableFlow().pendingSlots[1] && IsActorRegistered(card)) {
@@ -275,7 +294,9 @@ void DrawCardPreview()
         (focus->m_DrawAnimation != 0 || focus == flow.currentCard))
         input.focusedCard = nullptr;
     const RasterRect& rect = GetGameDisplay()->m_PreviewRect;
-    CardOverLay* const overlay = input.focusedCard != nullptr ? GetCardOverlay(*input.focusedCard) : nullptr;
+    CardOverLay* const overlay = input.focusedCard != nullptr && !IsEmptyPreviewCopy(input.focusedCard)
+                                     ? GetCardOverlay(*input.focusedCard)
+                                     : nullptr;
     if (overlay == nullptr) {
         if (IsOnlineLesson())
             DrawPileImage(rect, 6, EMPTY_PREVIEW_DEPTH);

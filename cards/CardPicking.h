@@ -23,3 +23,5 @@ bool IsTaggedActorBusy(const Actor* actor);
 bool IsTaggedActorBusy(const Messagebox* balloon);
 // The still copy of the focused card that the close-up shows; never registered.
 CardActor& GetPreviewCopy();
+// Empties the copy: a new game's close-up shows none of the last game's cards.
+void ClearPreviewCopy();

@@ -26,6 +26,9 @@ constexpr std::uint32_t CPU_LEAD_MS = 200;
 constexpr std::uint32_t HEARTBEAT_MS = 50;
 constexpr int HEARTBEAT_FRAMES = 6;
 constexpr int LIFE_NUMBER_DEPTH = 0;
+// The online tour's gates that open at its life-total step and at its opponent's-statistics step.
+constexpr int ONLINE_LIFE_TOTAL_GATE = 23;
+constexpr int ONLINE_CPU_STATS_GATE = 8;
 
 std::array<HudLifeAnimation, 2> s_Animations;
 
@@ -73,14 +76,23 @@ void DrawLibraryCount(const GameDisplay& display, Raster& raster, int player)
                     0xffffffu, false);
 }
 
+// The online tour explains the learner's life total before its end, and the opponent's with its statistics:
+// each number shows from the step that points at it.
+bool IsLifeNumberShown(int player)
+{
+    if (IntroGate(15) || IntroGate(17))
+        return true;
+    return IsOnlineLesson() && IntroGate(player == PLAYER_HUMAN ? ONLINE_LIFE_TOTAL_GATE : ONLINE_CPU_STATS_GATE);
+}
+
 void DrawLifeNumbers(const GameDisplay& display, Raster& raster)
 {
-    if (!IntroGate(15) && !IntroGate(17))
-        return;
     // The numbers lie on the portraits, which are drawn at the front depth before the HUD: the same depth keeps
     // the numbers over them.
     raster.SetDepth(LIFE_NUMBER_DEPTH);
     for (int player = 0; player < 2; ++player) {
+        if (!IsLifeNumberShown(player))
+            continue;
         raster.DrawText(Number(GetPlayerState(player)->GetDisplayedLife()),
                         display.m_LifeRects[static_cast<std::size_t>(player)], 8, 12, 0xffffffu, false);
     }

@@ -1,5 +1,6 @@
 #include "cards/TableReset.h"
 
+#include "cards/CardPicking.h"
 #include "cards/LifeToken.h"
 #include "cards/PhysQuitButton.h"
 #include "engine/raster/Raster.h"
@@ -40,6 +41,8 @@ void ResetTable(int mode)
     StopAllEffects();
     StopVoiceQueue();
     DestroyAllActors();
+    // The close-up's copy outlives the actors: it would show the last game's card in the next.
+    ClearPreviewCopy();
     if (GameDisplay* const display = GetGameDisplay())
         display->ClearWindows();
     DestroyLifeTokens();

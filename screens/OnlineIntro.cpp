@@ -17,6 +17,7 @@ namespace {
 constexpr std::uint32_t BLINK_PERIOD = 600;
 constexpr float LIFT_DEPTH = 150.0f;
 constexpr float FRAME_DEPTH = 100.0f;
+constexpr int FRAME_THICKNESS = 2;
 constexpr int BOX_GAP = 10;
 constexpr int PREVIEW_PILE_KIND = 6;
 
@@ -58,6 +59,15 @@ int ScreenWidth()
 int ScreenHeight()
 {
     return s_ClientHeight > 0 ? s_ClientHeight : Display().m_Height;
+}
+
+// The blinking frame stands just outside the region: a region drawn at the front, as the portraits are, would
+// cover a frame on its own edge. At the client's edge it stays on the client.
+RasterRect FrameRect(const RasterRect& region)
+{
+    return RasterRect{std::max(region.left - FRAME_THICKNESS, 0), std::max(region.top - FRAME_THICKNESS, 0),
+                      std::min(region.right + FRAME_THICKNESS, ScreenWidth()),
+                      std::min(region.bottom + FRAME_THICKNESS, ScreenHeight())};
 }
 
 RasterRect Union(const RasterRect& a, const RasterRect& b)
@@ -340,7 +350,8 @@ void Intro_Online::DrawStepHighlight()
     GameDisplay& display = Display();
     const int green = TourBlinkGreen(plat::TimeGetTime());
     if (green >= 0)
-        display.DrawFrameAroundRect(m_Highlight, FRAME_DEPTH, display.MakeColor(0, green, 0, 255), false, 2);
+        display.DrawFrameAroundRect(FrameRect(m_Highlight), FRAME_DEPTH, display.MakeColor(0, green, 0, 255), false,
+                                    FRAME_THICKNESS);
     switch (m_Step) {
     case 2:
     case 4:

@@ -75,6 +75,49 @@ void SaveFrame(const std::string& name)
         plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(saveTo) + "/" + name + ".bmp");
 }
 
+std::uint16_t PixelAt(const plat::headless::Frame& frame, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return 0;
+    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+}
+
+// The tour frame's green: a bright green channel, little red and blue.
+bool IsFrameGreen(std::uint16_t pixel)
+{
+    const int r = (pixel >> 11 & 31) * 255 / 31;
+    const int g = (pixel >> 5 & 63) * 255 / 63;
+    const int b = (pixel & 31) * 255 / 31;
+    return g >= 120 && r <= 40 && b <= 40;
+}
+
+// How many points along one side of the rectangle have a green pixel within two pixels of the edge, inside or out.
+int GreenAlongSide(const plat::headless::Frame& frame, const RasterRect& rect, int side)
+{
+    const bool horizontal = side < 2;
+    const int from = horizontal ? rect.left : rect.top;
+    const int to = horizontal ? rect.right : rect.bottom;
+    const int edge = side == 0 ? rect.top : side == 1 ? rect.bottom - 1 : side == 2 ? rect.left : rect.right - 1;
+    int green = 0;
+    for (int along = from; along < to; ++along) {
+        bool found = false;
+        for (int across = edge - 2; across <= edge + 2 && !found; ++across)
+            found = IsFrameGreen(horizontal ? PixelAt(frame, along, across) : PixelAt(frame, across, along));
+        green += found ? 1 : 0;
+    }
+    return green;
+}
+
+// White text pixels in a rectangle of the frame.
+int WhitePixels(const plat::headless::Frame& frame, const RasterRect& rect)
+{
+    int white = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            white += PixelAt(frame, x, y) == 0xFFFF ? 1 : 0;
+    return white;
+}
+
 void BeginGame(int mode, unsigned seed = 11)
 {
     TickOnce();
@@ -365,6 +408,59 @@ TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinTossAndTheFirstAdvice)
         EXPECT_GE(bot.Answered(test::Prompt::Toss), 1);
         EXPECT_EQ(FindActorByName(u"cointoss"), nullptr);
         SaveFrame("intro3-first-advice");
+    });
+}
+
+// The tour's life-total step points at the learner's portrait: its blinking frame stands around the portrait in
+// front of it, the life number is on it, and the click the step waits for, inside the frame, moves the tour on.
+TEST_F(IntroLoopTest, TheLifeTotalStepFramesThePortraitWithItsNumber)
+{
+    RunInside([] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(3));
+        Frames(3);
+        const auto tour = [] { return dynamic_cast<const Intro_Online*>(s_pCurrentIntro); };
+        test::IntroLearner learner;
+        for (int i = 0; i < 600 && tour() != nullptr && tour()->GetStep() < 10; ++i) {
+            learner.Step();
+            Frames(1);
+        }
+        ASSERT_NE(tour(), nullptr);
+        ASSERT_EQ(tour()->GetStep(), 10);
+        Frames(5);
+        const GameDisplay& display = *GetGameDisplay();
+        const RasterRect portrait = display.GetZoneRectByIndex(3);
+        const RasterRect highlight = tour()->GetHighlight();
+        ASSERT_GT(portrait.Width(), 20);
+        EXPECT_TRUE(highlight.left == portrait.left && highlight.top == portrait.top &&
+                    highlight.right == portrait.right && highlight.bottom == portrait.bottom);
+        // The frame's bright phase: 100 ms into the blink's 600.
+        const std::uint32_t next = plat::TimeGetTime() + 20;
+        plat::headless::AdvanceTime((700 - next % 600) % 600);
+        SaveFrame("intro3-life-total-lit");
+        const plat::headless::Frame lit = plat::headless::LastFrame();
+        for (int side = 0; side < 4; ++side) {
+            const int length = side < 2 ? portrait.Width() : portrait.Height();
+            EXPECT_GE(GreenAlongSide(lit, portrait, side), length * 9 / 10) << "side " << side;
+        }
+        // The number stands on the portrait while the tour explains it.
+        EXPECT_GT(WhitePixels(lit, display.m_LifeRects[0]), 10);
+        // A click on the portrait, inside the frame, is the one the step waits for.
+        int x = (portrait.left + portrait.right) / 2;
+        int y = (portrait.top + portrait.bottom) / 2;
+        ASSERT_EQ(GetGUIManager()->GetWindowAt(x, y), nullptr);
+        ClickAt(x, y);
+        Frames(2);
+        ASSERT_NE(tour(), nullptr);
+        EXPECT_GT(tour()->GetStep(), 10);
+        // The opponent's number shows with its statistics, the tour's last region.
+        for (int i = 0; i < 600 && tour() != nullptr && tour()->GetStep() < 20; ++i) {
+            learner.Step();
+            Frames(1);
+        }
+        ASSERT_NE(tour(), nullptr);
+        ASSERT_EQ(tour()->GetStep(), 20);
+        SaveFrame("intro3-cpu-stats");
+        EXPECT_GT(WhitePixels(plat::headless::LastFrame(), display.m_LifeRects[1]), 10);
     });
 }
 

@@ -645,9 +645,39 @@ INSTANTIATE_TEST_SUITE_P(OnlineSizes, LandPileLoopTest,
                              return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
                          });
 
-// The online table's corner buttons lie whole in the window at both sizes, and the quit button among them asks for
-// the warning when a learner clicks it.
+// The online table's corner buttons lie whole in the window at both sizes. The one that quits looks like a close
+// control, red with a light cross, and asks for the warning when a learner clicks it; the one beside it, which does
+// nothing, is drawn disabled: grey and darker than the quit button.
 class CornerButtonsLoopTest : public TableLoopTest {};
+
+struct ButtonLook {
+    int reddish = 0;  // pixels whose red stands well above green and blue
+    int light = 0;    // near-white pixels
+    int coloured = 0; // pixels with any clear hue
+    int luma = 0;     // mean brightness, 0-255
+};
+
+ButtonLook LookOf(const plat::headless::Frame& frame, const RasterRect& r)
+{
+    ButtonLook look;
+    long lumaSum = 0;
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint16_t p = PixelAt(frame, x, y);
+            const int red = (p >> 11 & 31) * 255 / 31;
+            const int green = (p >> 5 & 63) * 255 / 63;
+            const int blue = (p & 31) * 255 / 31;
+            look.reddish += red >= 120 && red - std::max(green, blue) >= 60 ? 1 : 0;
+            look.light += std::min({red, green, blue}) >= 200 ? 1 : 0;
+            look.coloured += std::max({red, green, blue}) - std::min({red, green, blue}) > 24 ? 1 : 0;
+            lumaSum += (299 * red + 587 * green + 114 * blue) / 1000;
+            ++count;
+        }
+    }
+    look.luma = count > 0 ? static_cast<int>(lumaSum / count) : 0;
+    return look;
+}
 
 TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButtonAsks)
 {
@@ -664,6 +694,19 @@ TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButton
                                            << "," << r.bottom;
         }
         const RasterRect quit = display.GetZoneRectByIndex(10);
+        const RasterRect inert = display.GetZoneRectByIndex(11);
+        const plat::headless::Frame buttons = DrawFrame("corner-buttons");
+        const ButtonLook quitLook = LookOf(buttons, quit);
+        const ButtonLook inertLook = LookOf(buttons, inert);
+        const int quitArea = quit.Width() * quit.Height();
+        EXPECT_GE(quitLook.reddish, quitArea / 2) << "the quit button is not red";
+        EXPECT_GE(quitLook.light, 8) << "the quit button has no light cross";
+        EXPECT_EQ(inertLook.coloured, 0) << "the inert button is not grey";
+        EXPECT_LE(inertLook.luma + 20, quitLook.luma) << "the inert button is not dimmer than the quit button";
+        EXPECT_EQ(inertLook.light, 0) << "the inert button's glyph is not faint";
+        // Clicking the inert one asks nothing; clicking the red one asks for the warning.
+        Click(CentreX(inert), CentreY(inert));
+        EXPECT_FALSE(IsQuitPromptPending());
         Click(CentreX(quit), CentreY(quit));
         EXPECT_TRUE(IsQuitPromptPending());
         RunFramesOf20(2);
@@ -674,6 +717,70 @@ TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButton
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, CornerButtonsLoopTest,
                          ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}, TableCase{4, 800, 600}),
+                         [](const ::testing::TestParamInfo<TableCase>& info) {
+                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
+                         });
+
+// Each game starts with an empty close-up: the card a learner rested on in one game, on the table and then in the
+// close-up itself, is gone once they have quit to the menus and begun another.
+class CloseUpLoopTest : public TableLoopTest {};
+
+TEST_P(CloseUpLoopTest, EachGameStartsWithAnEmptyCloseUp)
+{
+    const TableCase c = GetParam();
+    RunInside([c] {
+        const RasterRect& preview = GetGameDisplay()->m_PreviewRect;
+        // The game's first frames; then the pointer rests on the close-up, long enough for a card's text box, and
+        // the close-up stays as it was: empty.
+        const auto startGame = [c, &preview](const std::string& name) {
+            Mouse(plat::EventType::MouseMove, c.width / 2, c.height / 2);
+            BeginGame(c.mode);
+            RunFramesOf20(60);
+            const plat::headless::Frame away = DrawFrame((name + "-start").c_str());
+            Mouse(plat::EventType::MouseMove, CentreX(preview), CentreY(preview));
+            RunFramesOf20(60);
+            const plat::headless::Frame resting = DrawFrame((name + "-resting").c_str());
+            EXPECT_EQ(ChangedPixels(away, resting, preview), 0) << name;
+            return resting;
+        };
+        const plat::headless::Frame first = startGame("closeup-first-game");
+        ASSERT_EQ(s_GameMode, c.mode);
+        ASSERT_GT(preview.Width(), 0);
+        bool tossSeen = false;
+        PlayOnlineOpening(tossSeen);
+        ASSERT_EQ(s_MulliganState, 1);
+        const Dealt dealt = DealCards();
+        RunFramesOf20(60);
+        ASSERT_FALSE(dealt.table.empty());
+        const RasterRect card = CardRect(*dealt.table.back());
+        Mouse(plat::EventType::MouseMove, CentreX(card), CentreY(card));
+        RunFramesOf20(40);
+        Mouse(plat::EventType::MouseMove, CentreX(preview), CentreY(preview));
+        RunFramesOf20(10);
+        const plat::headless::Frame shown = DrawFrame("closeup-card");
+        ASSERT_GT(ChangedPixels(first, shown, preview), preview.Width() * preview.Height() / 4)
+            << "the close-up shows no card";
+        // Back to the menus through the quit button and its warning's Yes.
+        const RasterRect quit = GetGameDisplay()->GetZoneRectByIndex(10);
+        Click(CentreX(quit), CentreY(quit));
+        RunFramesOf20(4);
+        ASSERT_TRUE(IsQuitPromptPending());
+        const OldButton* yes = nullptr;
+        for (const OldDialog* const dialog : GetGameDisplay()->m_RegisteredMessageDialogs)
+            if (!dialog->IsHidden() && dialog->GetMode() == OLD_DIALOG_TWO_PART_BUTTON)
+                yes = dialog->GetButtonA();
+        ASSERT_NE(yes, nullptr);
+        // The warning's one button is Yes on its left half, No on its right.
+        Click(yes->GetLeft() + yes->GetWidth() / 4, CentreY(RasterRect{0, yes->GetTop(), 0, yes->GetBottom()}));
+        RunFramesOf20(4);
+        ASSERT_EQ(s_GameMode, 0);
+        const plat::headless::Frame second = startGame("closeup-second-game");
+        ASSERT_EQ(s_GameMode, c.mode);
+        EXPECT_EQ(ChangedPixels(first, second, preview), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineSizes, CloseUpLoopTest, ::testing::Values(TableCase{3, 800, 600}),
                          [](const ::testing::TestParamInfo<TableCase>& info) {
                              return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
                          });
