@@ -37,6 +37,7 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 #include "rules/TargetPrompt.h"
+#include "rules/Targets.h"
 #include "rules/Usability.h"
 
 #include <algorithm>
@@ -576,8 +577,16 @@ MainPhaseDrop DropSpell(CardActor* card)
         ClearCardBeingPaid();
         UnregisterLessonBoxOfKind(KIND_PLAY_ERROR);
         const EffectSpec* const effect = card->GetSpellEffect();
-        if (effect != nullptr && effect->needsTarget && card->GetChosenTarget() == nullptr)
-            return MainPhaseDrop::Done;
+        if (effect != nullptr && effect->needsTarget && card->GetChosenTarget() == nullptr) {
+            // An aura laid on a creature it can enchant is put on that creature: no prompt asks again.
+            CardActor* const under = FindCardUnderCardEdge(card);
+            const char16_t* refusal = nullptr;
+            if (card->GetCardType() != CT_ENCHANT || under == nullptr || under->GetCardType() != CT_CREATURE ||
+                ChooseTarget(card, under, false, true, false, nullptr) != under ||
+                IsHostileTargetOfOwn(card, under->GetOwner(), &refusal))
+                return MainPhaseDrop::Done;
+            card->SetChosenTarget(under);
+        }
         GetPaymentState().paying = true;
         if (!ShowSpellPaymentBox(card, CheckManaPaymentPhysical(*card, false), 1)) {
             FinishPayment(card);

@@ -213,9 +213,14 @@ void Mulligan()
     if (!s_Words.mulliganVoice) {
         s_Words.mulliganVoice = true;
         QueueVoice(u"data\\wavsonl\\b026.wav", true);
-        QueueVoice(u"data\\wavsonl\\b027.wav", false);
+        QueueVoice(s_GameMode == 3 ? u"data\\wavsonl\\b027_samehand.wav" : u"data\\wavsonl\\b027.wav", false);
     }
-    Explain(KeyText(s_Words.mulligansLeft > 6 ? u"ONL_MulliganExpText" : u"ONL_MulliganExpText2"));
+    // The basic lesson deals its fixed hand again, one card fewer; the free game deals a new one.
+    const bool first = s_Words.mulligansLeft > 6;
+    if (s_GameMode == 3)
+        Explain(KeyText(first ? u"ONL_MulliganExpText_SameHand" : u"ONL_MulliganExpText2_SameHand"));
+    else
+        Explain(KeyText(first ? u"ONL_MulliganExpText" : u"ONL_MulliganExpText2"));
     const int answer = ShowKeyPrompt(u"ONL_MulliganPrompt", 2);
     if (answer == 0) {
         if (s_GameMode == 3)

@@ -37,6 +37,7 @@
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/TargetPrompt.h"
 
 #include <cstdlib>
 #include <functional>
@@ -140,6 +141,9 @@ RasterRect CardRect(const CardActor& card)
     const int y = static_cast<int>(card.m_Position.y);
     return RasterRect{x, y, x + width, y + height};
 }
+
+// The learner drags a card with the mouse, a few moves a frame apart, and lets it go.
+void DragCard(const CardActor& card, int toX, int toY);
 
 // The learner taps a land, as the tap handler of the physical lesson will take a click on it: the land turns and
 // its mana goes into the pool.
@@ -345,4 +349,90 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
     });
 }
 
+void DragCard(const CardActor& card, int toX, int toY)
+{
+    const RasterRect from = CardRect(card);
+    const int fx = (from.left + from.right) / 2;
+    const int fy = (from.top + from.bottom) / 2;
+    Mouse(plat::EventType::MouseMove, fx, fy);
+    Mouse(plat::EventType::ButtonDown, fx, fy);
+    for (int step = 1; step <= 6; ++step)
+        Mouse(plat::EventType::MouseMove, fx + (toX - fx) * step / 6, fy + (toY - fy) * step / 6);
+    Mouse(plat::EventType::ButtonUp, toX, toY);
+}
+
+// A green creature enchantment of the shipped cards the learner may put on a creature of its own, with at most
+// four mana to pay.
+int FindGreenCreatureAura()
+{
+    for (int id = CD_FOREST4 + 1; id < CD_NUMBER_OF_CARD_DEFS; ++id) {
+        const CARD& card = g_CardDefs[id];
+        const ManaCost& cost = *card.GetManaCounters();
+        const EffectSpec* const effect = card.GetSpellEffect();
+        const TargetSpec* const target = card.GetSpellTarget();
+        if (card.GetCardType() == CT_ENCHANT && effect != nullptr && effect->needsTarget && target != nullptr &&
+            (target->type & TT_CREATURE) != 0 && (target->owner == OWNER_SELF || target->owner == OWNER_EITHER) &&
+            cost.Total() == cost.generic + cost.green && cost.Total() <= 4)
+            return id;
+    }
+    return 0;
+}
+
+// An aura laid on the learner's creature is put on it: the payment box comes, no prompt asks for the target.
+TEST_F(PaymentLoopTest, AnAuraDroppedOnACreatureTakesThatCreature)
+{
+    RunInside([] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(5);
+        ResetTable(1);
+        Tick();
+        ASSERT_TRUE(TickUntil([] { return GetCpuPlayerActor() != nullptr && GetHumanPlayerActor() != nullptr; }, 60));
+        ASSERT_TRUE(TickUntil([] { return IsIntroFinished(); }, 600));
+        ASSERT_TRUE(TickUntil([] { return GetLifeToken(PLAYER_HUMAN)->actor->GetState() == TOKEN_PLACING; }, 240));
+        MoveLifeToken(20);
+
+        const int auraId = FindGreenCreatureAura();
+        const int creatureId = FindOneAndGreenCreature();
+        ASSERT_NE(auraId, 0);
+        ASSERT_NE(creatureId, 0);
+        for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3, CD_FOREST4})
+            test::DealCard(forest, PLAYER_HUMAN, false);
+        CardActor* const creature = test::DealCard(creatureId, PLAYER_HUMAN, false);
+        CardActor* const aura = test::DealCard(auraId, PLAYER_HUMAN, true);
+        Actor* const human = FindActorByName(u"player");
+        ASSERT_NE(human, nullptr);
+        GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw = 0;
+        if (CardActor* const drawn = GetTableFlow().cardDrawnByHand) {
+            drawn->SetHeld(true);
+            GetTableFlow().cardDrawnByHand = nullptr;
+        }
+        s_HumanTurn = true;
+        s_CpuTurn = false;
+        human->SetState(HUMAN_STEP_MAIN1);
+        ASSERT_TRUE(TickUntil(
+            [human] {
+                AnswerCardDialogs();
+                ClearPendingCards();
+                return human->GetState() == HUMAN_STEP_MAIN && !IsPriorityDialogShown() && !IsNormalDialogShown();
+            },
+            3000));
+        ASSERT_TRUE(TickUntil(
+            [] { return GetLifeToken(PLAYER_CPU)->IsIdle() && GetLifeToken(PLAYER_HUMAN)->IsReady(); }, 600));
+        for (int i = 0; i < 10; ++i)
+            Tick();
+
+        const RasterRect onto = CardRect(*creature);
+        DragCard(*aura, (onto.left + onto.right) / 2, (onto.top + onto.bottom) / 2);
+        ASSERT_TRUE(TickUntil(
+            [] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr || IsTargetPromptOpen(); }, 120))
+            << "neither the payment box nor a target prompt";
+        DrawFrame("aura-on-creature");
+        EXPECT_FALSE(IsTargetPromptOpen()) << "the drop chose the creature; no prompt asks for it";
+        EXPECT_NE(GetShownLessonBox(PAYMENT_BOX_SPELL), nullptr);
+        EXPECT_EQ(aura->GetChosenTarget(), creature);
+    });
+}
+
 } // namespace
+

@@ -170,9 +170,13 @@ void KeepTheOpeningHand()
         "the hand's colours", [] { return drive::TimesClipSounded(u"data\\wavsonl\\b015.wav") == 1; }, 60));
     test::SaveFrame("online-10-hand-colours");
     ASSERT_TRUE(drive::PressAnyMessageWindowButton());
+    // This lesson deals its fixed hand again after a mulligan: the words and the clips say so, not "a new hand".
     ASSERT_TRUE(EndToEndTest::RunUntil("the mulligan question",
-                                       [] { return drive::MessageWindowShows(u"ONL_MulliganExpText"); }, 120));
+                                       [] { return drive::MessageWindowShows(u"ONL_MulliganExpText_SameHand"); },
+                                       120));
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b026.wav"), 1);
+    EXPECT_TRUE(Queued("b027_samehand.wav"));
+    EXPECT_FALSE(Queued("b027.wav"));
     test::SaveFrame("online-11-mulligan");
     test::OnlineBot bot;
     bot.PressFieldButtonNow(0);

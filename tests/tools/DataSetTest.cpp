@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -408,6 +409,191 @@ TEST_F(DataSetTest, ClipsAgreeWithTheirBoxesAndPairsSayNoSentenceTwice)
             EXPECT_EQ(std::find(later.begin(), later.end(), sentence), later.end())
                 << first << " and " << second << " both say '" << sentence << "'";
     }
+}
+
+// Texts and clips against what the program does where they are shown: the words each must say, and words that
+// would teach what the table does not do. A name with a backslash is a clip.
+TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
+{
+    const std::map<std::u16string, std::u16string> compiled = CompiledTexts();
+    const std::map<std::string, std::string> spoken = SpokenClips(compiled);
+    struct Row {
+        const char* name;
+        const char* says;    // empty: no check
+        const char* saysNot; // empty: no check
+    };
+    const Row rows[] = {
+        // The advanced deck is built from the two colours the learner picks.
+        {"FMT_COLOR_SELECT_ADV", "two colors", "three"},
+        {"FMT_PHYSONLY_SplashText_15", "two colors", "three"},
+        {"vo_phys\\adv_colors", "two colors", "three"},
+        {"vo_phys\\adv_splash2", "two colors", "three"},
+        // Life above 20 wraps round the track.
+        {"PHYSDLG_CARDSPECIFIC_PLAYCARDTOGAINLIFE_OVER20", "starts again at 1", "stops"},
+        {"PHYS_TakingDamage_Above20", "starts again at 1", "stops"},
+        {"PHYS_GainingLife_Above20", "starts again at 1", "only goes to 20"},
+        {"PHYS_TakingDamage_NoChange_Above20", "starts again at 1", "more than 20 life, so"},
+        {"PHYS_GainingLife_NoChange_Above20", "starts again at 1", "more than 20 life, so"},
+        {"PHYS_LossOfLife_NoChange_Above20", "starts again at 1", "more than 20 life, so"},
+        {"vo_phys\\LifeToken_GainingLife_Above20", "starts again at 1", "only goes to 20"},
+        // One clip is played whether the ability is needed once or more often.
+        {"vo_phys\\adv_tavengast_pumptosave", "ability", "once"},
+        {"vo_phys\\adv_tavengast_pumptosave_resp", "ability", "once"},
+        {"vo_phys\\adv_belunvin_pumptosave", "ability", "once"},
+        {"vo_phys\\adv_belunvin_pumptosave_resp", "ability", "once"},
+        // Advice 51 follows the learner's block; the field's window follows the CPU's block.
+        {"ONL_DeclBlockInst1", "your blockers are set", "your opponent has blocked"},
+        {"ONL_DeclBlockInst2", "your blockers are set", "your opponent has blocked"},
+        {"data\\wavsonl\\DeclBlockInst1", "your blockers are set", "your opponent has blocked"},
+        {"data\\wavsonl\\b250", "your blockers are set", "your opponent has blocked"},
+        {"ONL_OPP_DECL_BLOCK_IA", "your opponent has blocked", "your blockers"},
+        // The CPU's turn burns the learner's pool.
+        {"PRE_PHYSDLG_PreCombatManaBurn_CPU", "you lose 1 life", "loses"},
+        {"PRE_PHYSDLG_PostCombatManaBurn_CPU", "you lose 1 life", "loses"},
+        {"PRE_PHYSDLG_EndOfTurnManaBurn_CPU", "you lose 1 life", "loses"},
+        // Spells are cast, abilities used, lands played; a player is "it".
+        {"ONL_CombatInstants1", "cast it", "play it"},
+        {"PHYSDLG_ERROR_MistimeInstant_OppTurn", "cast that", "play that"},
+        {"PHYSDLG_ERROR_MistimeCard_OppTurn", "cast", "played"},
+        {"PHYSEXPL_TEXT_RESPOND", "", "one played"},
+        {"PHYSDLG_ESKINRIC_CHOOSETARGET", "", "them"},
+        {"ONL_CHOOSE_TARGET", "", "spell"},
+        {"ONL_GL_Plays", "casts", "plays"},
+        {"ONL_GL_PlaysAgainst", "casts", "plays"},
+        {"ONL_GL_PlaysOn", "casts", "plays"},
+        {"ONL_GL_PlaysOnOwned", "casts", "plays"},
+        // Physical texts against the table.
+        {"STR_Cleanup", "the turn is ending", "your turn"},
+        {"PHYS_BASIC_SPELL_DAMAGE_DESTROY", "your opponent puts it", "drag it"},
+        {"PHYS_BASIC_SPELL_DAMAGE_DESTROY_WOUNDED", "your opponent puts it", "drag it"},
+        {"vo_phys\\basic_spell_damage_kill", "your opponent puts it", "drag it"},
+        {"vo_phys\\basic_spell_damage_killwounded", "your opponent puts it", "drag it"},
+        {"PHYSDLG_ERROR_MistimeSpell", "drag it back into your hand", ""},
+        {"PRE_PHYS_NotEnoughUntappedLand", "drag it back into your hand", ""},
+        {"PRE_PHYS_NotEnoughUntappedLand_Tapped", "drag it back into your hand", ""},
+        {"vo_phys\\ERROR_MistimeSpell", "drag it back into your hand", ""},
+        {"PRE_PHYSDLG_PostCombatMainPhase", "", "combat is over"},
+        {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "onto your lands", "onto the table"},
+        {"FMT_INTRO_PartsOfTurn", "phases", "this bar"},
+        {"INTRO_DragLibrary", "drop it back", "onto its place"},
+        // The learner drags the hand onto the library and clicks the library.
+        {"FMT_INTRO_MULLIGAN_PLAYER_YES", "drag your hand onto your library", ""},
+        {"vo_phys\\adv_mulligan4", "drag your hand onto your library", ""},
+        // The basic online lesson deals its hand again; the free game a new one.
+        {"ONL_MulliganExpText_SameHand", "same hand", "new hand"},
+        {"ONL_MulliganExpText2_SameHand", "same hand", "new hand"},
+        {"data\\wavsonl\\b027_samehand", "same hand", "new one"},
+        {"PHYSEXPL_TEXT_CREATUREENCHANTMENT", "put it on that creature", "next to"},
+    };
+    for (const Row& row : rows) {
+        std::string words;
+        if (std::string_view(row.name).find('\\') != std::string_view::npos) {
+            const auto clip = FindClip(spoken, row.name);
+            ASSERT_NE(clip, spoken.end()) << row.name;
+            words = clip->second;
+        } else {
+            const auto text = compiled.find(plat::FromUtf8(row.name));
+            ASSERT_NE(text, compiled.end()) << row.name;
+            words = Lower(datac::SpokenWords(text->second, std::string_view(row.name).starts_with("FMT_")));
+        }
+        if (*row.says != 0) {
+            EXPECT_NE(words.find(row.says), std::string::npos) << row.name << " does not say '" << row.says << "'";
+        }
+        if (*row.saysNot != 0) {
+            EXPECT_EQ(words.find(row.saysNot), std::string::npos) << row.name << " says '" << row.saysNot << "'";
+        }
+    }
+}
+
+// A text that takes a sentence's end as its argument reads as one sentence with each end it takes: the advice
+// texts of the main phase take "..., or click OK to move on." and "..., then click OK to end your turn.".
+TEST_F(DataSetTest, TextsReadAsSentencesWithEachEndTheyTake)
+{
+    const std::map<std::u16string, std::u16string> compiled = CompiledTexts();
+    for (const char16_t* key : {u"ONL_Generic_PlaySpells", u"ONL_Generic_SpellPass", u"ONL_Generic_PlayInstants"}) {
+        for (const char16_t* end : {u"ONL_MOVEALONG_SUFX", u"ONL_ENDTURN_SUFX"}) {
+            ASSERT_TRUE(compiled.contains(key) && compiled.contains(end));
+            const std::u16string text = compiled.at(key);
+            const std::size_t at = text.find(u"%0");
+            ASSERT_NE(at, std::u16string::npos) << plat::ToUtf8(key);
+            // The clause the end is joined to is the text's last sentence, and it must be one that can go on
+            // with "or" or "then": an order or a statement with its verb, not a bare "Nothing ... now".
+            std::u16string clause = text.substr(0, at);
+            const std::size_t stop = clause.find_last_of(u".!?:");
+            if (stop != std::u16string::npos)
+                clause = clause.substr(stop + 1);
+            const std::string words = Lower(plat::ToUtf8(clause));
+            EXPECT_EQ(words.find("nothing"), std::string::npos)
+                << plat::ToUtf8(key) << " + " << plat::ToUtf8(end) << " reads '" << plat::ToUtf8(text.substr(0, at))
+                << plat::ToUtf8(compiled.at(end)) << "'";
+        }
+    }
+    // A blank ends a symbol run and is dropped with it, so a word after the run keeps its blank only when the
+    // blank stands after the marker that ends the run: "pay #1W~ for", not "pay #1W ~for" ("pay 1Wfor").
+    std::vector<std::string> glued;
+    for (const auto& [key, text] : compiled) {
+        for (std::size_t run = text.find(u'#'); run != std::u16string::npos; run = text.find(u'#', run + 1)) {
+            const std::size_t end = text.find_first_of(u"~*^|\\", run + 1);
+            if (end == std::u16string::npos || end + 1 >= text.size() || text[end - 1] != u' ')
+                continue;
+            const char16_t next = text[end + 1];
+            if (next == u'%' || (next < 128 && std::isalnum(static_cast<unsigned char>(next))))
+                glued.push_back(plat::ToUtf8(key) + ": " + plat::ToUtf8(text.substr(run, end + 8 - run)));
+        }
+    }
+    EXPECT_TRUE(glued.empty()) << Names(glued);
+}
+
+// The program's own sources name keys and clips as literals: each key is in the key list the compiler checks
+// texts against (or begins keys that the caller completes), each clip in the list the data test finds on disc.
+TEST_F(DataSetTest, EveryKeyAndClipTheSourcesNameIsListed)
+{
+    std::vector<std::string> listedKeys;
+    for (const datac::KeySpec& spec : KeyList())
+        listedKeys.push_back(spec.key);
+    const auto listed = [&](const std::string& key) {
+        return std::any_of(listedKeys.begin(), listedKeys.end(), [&](const std::string& k) {
+            return k == key || k == "FMT_" + key || (key.starts_with("FMT_") && k == key.substr(4)) ||
+                   k.starts_with(key + "_");
+        });
+    };
+    std::vector<std::string> listedClips;
+    std::istringstream list(ReadUtf8(SOURCE_DATA + "/lists/voice-clips.txt"));
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line[0] != '#')
+            listedClips.push_back(Lower(line));
+    }
+    const std::regex keyLiteral(R"re(u"((?:PHYS|PHYSDLG|PHYSEXPL|PRE|FMT|ONL|STR|INTRO)_\w*[A-Za-z0-9])")re");
+    const std::regex clipLiteral(R"re(u"((?:vo_phys|data\\\\wavsonl)[^"]*\.wav)")re");
+    std::vector<std::string> faults;
+    std::size_t keysSeen = 0;
+    std::size_t clipsSeen = 0;
+    for (const char* folder : {"app", "cards", "engine", "gamestate", "gui", "lessons", "rules", "screens"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(TESSEL_SOURCE_DIR) + "/" + folder)) {
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+                continue;
+            const std::string text = ReadUtf8(entry.path().string());
+            const std::string where = std::filesystem::relative(entry.path(), TESSEL_SOURCE_DIR).string();
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), keyLiteral); m != std::sregex_iterator(); ++m) {
+                ++keysSeen;
+                if (!listed((*m)[1].str()))
+                    faults.push_back(where + ": key " + (*m)[1].str() + " is in no list");
+            }
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), clipLiteral); m != std::sregex_iterator();
+                 ++m) {
+                ++clipsSeen;
+                std::string clip = (*m)[1].str();
+                for (std::size_t at = clip.find("\\\\"); at != std::string::npos; at = clip.find("\\\\", at + 1))
+                    clip.erase(at, 1);
+                if (std::find(listedClips.begin(), listedClips.end(), Lower(clip)) == listedClips.end())
+                    faults.push_back(where + ": clip " + clip + " is in no list");
+            }
+        }
+    }
+    EXPECT_GT(keysSeen, 500u);
+    EXPECT_GT(clipsSeen, 300u);
+    EXPECT_TRUE(faults.empty()) << Names(faults);
 }
 
 // A clip cut short by the speech engine or the trim lasts far less than its words take to say.
