@@ -263,9 +263,31 @@ bool CreateWindow()
     desc.width = s_WindowRect.right - s_WindowRect.left;
     desc.height = s_WindowRect.bottom - s_WindowRect.top;
     desc.resizable = true;
+    desc.minWidth = WINDOW_MIN_WIDTH;
+    desc.minHeight = WINDOW_MIN_HEIGHT;
     desc.maximized = false;
     desc.visible = false;
     return plat::CreateMainWindow(desc);
+}
+
+// The screen holds the whole window, its frame included. A window manager tells the frame only once the window is
+// shown, so the window is fitted again then, the frame added to the rectangle fitted.
+void FitShownWindowToScreen()
+{
+    if (!plat::HasMainWindow() || plat::IsWindowMaximized())
+        return;
+    const plat::WindowFrame frame = plat::GetWindowFrame();
+    const int frameWidth = frame.left + frame.right;
+    const int frameHeight = frame.top + frame.bottom;
+    const plat::Rect placed = plat::GetWindowRect();
+    const plat::Rect fitted = FitWindowRect(
+        {placed.left, placed.top, placed.right + frameWidth, placed.bottom + frameHeight}, s_ScreenWidth, s_ScreenHeight);
+    const plat::Rect client = {fitted.left, fitted.top, fitted.right - frameWidth, fitted.bottom - frameHeight};
+    if (client.left == placed.left && client.top == placed.top && client.right == placed.right &&
+        client.bottom == placed.bottom)
+        return;
+    plat::PlaceMainWindow(client);
+    s_WindowRect = plat::GetWindowRect();
 }
 
 void BindToolkit()
@@ -418,6 +440,7 @@ int RunApplication(const ApplicationOptions& options)
     BindToolkit();
     PumpOneMessage();
     PlayIntroMovies(options.show);
+    FitShownWindowToScreen();
     SendFirstSize();
     const plat::Rect rect = plat::GetWindowRect();
     GetGameDisplay()->m_Width = rect.right - rect.left;

@@ -25,6 +25,9 @@ constexpr int DESKTOP_BITS = 16;
 constexpr int MODE_SEARCH_REFRESH_HZ = 60;
 // A screen at most this high gets a window without a maximise box.
 constexpr int SMALL_SCREEN_HEIGHT = 600;
+// The smallest the user may make the window, its frame included.
+constexpr int WINDOW_MIN_WIDTH = 800;
+constexpr int WINDOW_MIN_HEIGHT = 600;
 
 // The start-up message numbers.
 enum StartupMessage {

@@ -438,6 +438,8 @@ void Launcher::OnLauncherButton(int index)
         EnterMenuState(MENU_MAIN);
         plat::RestoreMainWindow();
         HitStoredPointer();
+        // Shown before a box stands over it: nothing paints the window while the box waits.
+        Paint();
         if (result < 0)
             ShowStartFailure(program);
         else if (result != 0 || !m_bInstalled)
@@ -489,6 +491,7 @@ void Launcher::OnLanguagePack(int index)
     plat::RestoreMainWindow();
     HitStoredPointer();
     InvalidateAll();
+    Paint();
     // The completion is reported only when the pack's installer ran.
     if (result < 0)
         ShowStartFailure(program);

@@ -45,6 +45,8 @@ public:
     virtual void Raise() = 0;
     virtual void Minimize(bool minimize) = 0;
     virtual Rect WindowRect() = 0;
+    virtual void Place(const Rect& rect) = 0;
+    virtual WindowFrame Frame() = 0;
     virtual void ClientSize(int& width, int& height) = 0;
     virtual bool IsMaximized() = 0;
     virtual void SetCapture(bool capture) = 0;

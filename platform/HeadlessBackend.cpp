@@ -230,7 +230,11 @@ public:
     bool HasWindow() override { return State().hasWindow; }
     void SetTitle(std::u16string_view title) override { State().title = std::u16string(title); }
     void Show(bool show) override { State().visible = State().hasWindow && show; }
-    void Raise() override { ++State().raiseCount; }
+    void Raise() override
+    {
+        ++State().raiseCount;
+        State().minimized = false;
+    }
     void Minimize(bool minimize) override { State().minimized = State().hasWindow && minimize; }
 
     Rect WindowRect() override
@@ -238,6 +242,18 @@ public:
         const WindowDesc& desc = State().window;
         return {desc.x, desc.y, desc.x + desc.width, desc.y + desc.height};
     }
+
+    void Place(const Rect& rect) override
+    {
+        WindowDesc& desc = State().window;
+        desc.x = rect.left;
+        desc.y = rect.top;
+        desc.width = rect.right - rect.left;
+        desc.height = rect.bottom - rect.top;
+    }
+
+    // No manager frames a headless window.
+    WindowFrame Frame() override { return {}; }
 
     void ClientSize(int& width, int& height) override
     {

@@ -696,6 +696,16 @@ Rect GetWindowRect()
     return TheBackend().WindowRect();
 }
 
+void PlaceMainWindow(const Rect& rect)
+{
+    TheBackend().Place(rect);
+}
+
+WindowFrame GetWindowFrame()
+{
+    return TheBackend().Frame();
+}
+
 void GetClientSize(int& width, int& height)
 {
     TheBackend().ClientSize(width, height);

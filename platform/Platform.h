@@ -229,6 +229,9 @@ struct WindowDesc {
     bool visible = true;
     // Placed in the middle of the desktop (x and y are then ignored).
     bool centred = false;
+    // The smallest the user may make a resizable window, its frame included; 0 sets no limit.
+    int minWidth = 0;
+    int minHeight = 0;
     // The window's icon as 0x00RRGGBB pixels by rows from the top; none when empty.
     int iconWidth = 0;
     int iconHeight = 0;
@@ -242,19 +245,35 @@ struct Rect {
     int bottom = 0;
 };
 
+// The widths of the frame a window manager draws around the client area.
+struct WindowFrame {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 bool CreateMainWindow(const WindowDesc& desc);
 void DestroyMainWindow();
 bool HasMainWindow();
 void SetWindowTitle(std::u16string_view title);
+// Showing waits until the window manager has framed the window, so GetWindowFrame knows the frame.
 void ShowMainWindow(bool show);
+// Brings the window to the front: restored when minimised, raised and given the focus, so that a message box
+// opened next stands on top of every other window. Waits (bounded) until the manager has done it.
 void RaiseMainWindow();
-// Minimises the window to the task bar, and shows it normally again.
+// Minimises the window to the task bar (waiting, bounded, until the manager has done it), and brings it back to
+// the front as RaiseMainWindow does.
 void MinimizeMainWindow();
 void RestoreMainWindow();
 // Where the window is, as CreateMainWindow takes it: the position asked for (the frame's corner under a window
 // manager, which places the frame there) and the client area's size, so a rectangle saved at exit places the
 // window exactly where it was at the next start.
 Rect GetWindowRect();
+// Moves and sizes the window: the rectangle as GetWindowRect gives it.
+void PlaceMainWindow(const Rect& rect);
+// The frame the window manager drew around the shown window; all 0 without a manager or before it has told.
+WindowFrame GetWindowFrame();
 void GetClientSize(int& width, int& height);
 bool IsWindowMaximized();
 void SetMouseCapture(bool capture);

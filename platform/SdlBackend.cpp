@@ -5,12 +5,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
 namespace plat {
 
 namespace {
+
+// How long the backend waits for a window manager to answer: to frame a window it maps, to iconify it, to give it
+// the focus. Without a manager nothing answers and the wait runs out.
+constexpr std::uint32_t FRAME_WAIT_MS = 250;
+constexpr std::uint32_t STATE_WAIT_MS = 500;
 
 int ToVirtualKey(SDL_Keycode key)
 {
@@ -257,6 +263,11 @@ public:
     bool CreateWindow(const WindowDesc& desc) override
     {
         DestroyWindow();
+        // The frame is already drawn in software: the software renderer only converts and copies it into the
+        // window's own framebuffer, and needs no graphics driver. (Left to itself SDL would put a texture of a
+        // graphics renderer behind that framebuffer, make the window again for it, and after a size change made
+        // at start-up show the frame shifted and cut to the size the window was made with.)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Uint32 flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (desc.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
@@ -270,12 +281,12 @@ public:
             OutputDebugStringA(std::string("SDL could not create the window: ") + SDL_GetError() + "\n");
             return false;
         }
-        if (desc.resizable)
-            SDL_SetWindowMinimumSize(m_window, 800, 600);
         SetIcon(desc);
-        // The frame is already drawn in software; the software renderer only converts and copies it, and needs
-        // no graphics driver.
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        // Asked once the renderer stands: a window SDL makes again for a renderer loses the size hints asked of it.
+        m_minWidth = desc.resizable ? desc.minWidth : 0;
+        m_minHeight = desc.resizable ? desc.minHeight : 0;
+        ApplyMinimumSize();
         SDL_StartTextInput();
         return m_renderer != nullptr;
     }
@@ -300,10 +311,15 @@ public:
     {
         if (m_window == nullptr)
             return;
-        if (minimize)
-            SDL_MinimizeWindow(m_window);
-        else
-            SDL_RestoreWindow(m_window);
+        if (!minimize) {
+            Raise();
+            return;
+        }
+        SDL_MinimizeWindow(m_window);
+        // SDL learns that the manager iconified the window only from its events. A program that now waits for a
+        // child takes none, and SDL would still count the window as shown when it is to come back, and leave it
+        // iconic: wait until SDL knows.
+        WaitFor([this] { return HasFlag(SDL_WINDOW_MINIMIZED); }, STATE_WAIT_MS);
     }
 
     void SetTitle(std::u16string_view title) override
@@ -316,19 +332,67 @@ public:
     {
         if (m_window == nullptr)
             return;
-        if (show)
-            SDL_ShowWindow(m_window);
-        else
+        if (!show) {
             SDL_HideWindow(m_window);
+            return;
+        }
+        SDL_ShowWindow(m_window);
+        // A manager sets the frame's extents before it maps the window, so the events SDL_ShowWindow waited past
+        // already tell them; one that tells later is given a moment.
+        WaitFor([this] { return HasFrame(); }, FRAME_WAIT_MS);
+        ApplyMinimumSize();
     }
 
     void Raise() override
     {
         if (m_window == nullptr)
             return;
-        if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)
+        // The manager may have changed the window's state while nobody took its events (a child ran).
+        SDL_PumpEvents();
+        // SDL counts an iconified window as hidden too; one hidden on purpose stays so.
+        if (HasFlag(SDL_WINDOW_MINIMIZED))
             SDL_RestoreWindow(m_window);
+        else if (HasFlag(SDL_WINDOW_HIDDEN))
+            return;
         SDL_RaiseWindow(m_window);
+        // The manager puts a message box on top of the other windows only when its owner has the focus.
+        WaitFor([this] { return HasFlag(SDL_WINDOW_INPUT_FOCUS); }, STATE_WAIT_MS);
+    }
+
+    // The frame's corner goes where the rectangle's corner is, as CreateWindow places it.
+    void Place(const Rect& rect) override
+    {
+        if (m_window == nullptr)
+            return;
+        const WindowFrame frame = Frame();
+        const int x = rect.left + frame.left;
+        const int y = rect.top + frame.top;
+        const int width = rect.right - rect.left;
+        const int height = rect.bottom - rect.top;
+        SDL_SetWindowPosition(m_window, x, y);
+        SDL_SetWindowSize(m_window, width, height);
+        // A manager slower than SDL waits for answers later, and SDL counts the old size meanwhile: what is laid out
+        // next must see the new one.
+        WaitFor(
+            [&] {
+                int nowX = 0;
+                int nowY = 0;
+                int nowWidth = 0;
+                int nowHeight = 0;
+                SDL_GetWindowPosition(m_window, &nowX, &nowY);
+                SDL_GetWindowSize(m_window, &nowWidth, &nowHeight);
+                return nowX == x && nowY == y && nowWidth == width && nowHeight == height;
+            },
+            STATE_WAIT_MS);
+    }
+
+    WindowFrame Frame() override
+    {
+        WindowFrame frame;
+        if (m_window == nullptr ||
+            SDL_GetWindowBordersSize(m_window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+            return {};
+        return frame;
     }
 
     // What CreateWindow would be asked for to put the window back: SDL sizes a window by its client area, but a
@@ -438,6 +502,37 @@ public:
     }
 
 private:
+    bool HasFlag(Uint32 flag) const { return (SDL_GetWindowFlags(m_window) & flag) != 0; }
+
+    bool HasFrame()
+    {
+        const WindowFrame frame = Frame();
+        return frame.left != 0 || frame.top != 0 || frame.right != 0 || frame.bottom != 0;
+    }
+
+    // Takes the window manager's events (they stay queued for Poll) until done() holds or the time runs out.
+    template <typename Done>
+    void WaitFor(Done done, std::uint32_t ms)
+    {
+        const std::uint32_t start = SDL_GetTicks();
+        SDL_PumpEvents();
+        while (!done() && SDL_GetTicks() - start < ms) {
+            SDL_Delay(5);
+            SDL_PumpEvents();
+        }
+    }
+
+    // The smallest size counts the frame in, but SDL sizes the client area: the frame is taken off once the
+    // manager has told it.
+    void ApplyMinimumSize()
+    {
+        if (m_window == nullptr || m_minWidth <= 0 || m_minHeight <= 0)
+            return;
+        const WindowFrame frame = Frame();
+        SDL_SetWindowMinimumSize(m_window, std::max(1, m_minWidth - frame.left - frame.right),
+                                 std::max(1, m_minHeight - frame.top - frame.bottom));
+    }
+
     void SetIcon(const WindowDesc& desc)
     {
         const auto pixelCount = static_cast<std::size_t>(desc.iconWidth) * static_cast<std::size_t>(desc.iconHeight);
@@ -598,6 +693,8 @@ private:
     }
 
     SDL_Window* m_window = nullptr;
+    int m_minWidth = 0;
+    int m_minHeight = 0;
     SDL_Cursor* m_arrowCursor = nullptr;
     SDL_Cursor* m_handCursor = nullptr;
     SDL_Renderer* m_renderer = nullptr;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -130,8 +131,20 @@ int ScopedLog::Count(std::string_view text) const
 }
 
 namespace {
+
 const char* const XVFB = "/usr/bin/Xvfb";
+
+// The process id an X server's lock file names, or -1.
+int LockHolder(const std::string& lockFile)
+{
+    std::ifstream file(lockFile);
+    int pid = -1;
+    if (!(file >> pid))
+        return -1;
+    return pid;
 }
+
+} // namespace
 
 bool ScopedXvfb::Installed()
 {
@@ -150,7 +163,9 @@ ScopedXvfb::ScopedXvfb(int width, int height, int depth, const std::string& scre
         if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
             continue;
         const std::string display = ":" + std::to_string(number);
-        std::vector<std::string> args = {xvfb, display, "-screen", "0", screen, "-nolisten", "tcp"};
+        // Without -noreset the server resets whenever its last client leaves, and drops a client connecting then:
+        // a program started at once beside a short-lived query (xprop, xdotool) can lose its display.
+        std::vector<std::string> args = {xvfb, display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
         if (!screenFolder.empty()) {
             args.push_back("-fbdir");
             args.push_back(screenFolder);
@@ -168,8 +183,11 @@ ScopedXvfb::ScopedXvfb(int width, int height, int depth, const std::string& scre
         posix_spawn_file_actions_destroy(&actions);
         if (failed != 0)
             return;
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
         for (int wait = 0; wait < 200; ++wait) {
-            if (fs::exists(socket)) {
+            // The socket may be another test's server that took the number a moment earlier: the lock file names
+            // the server that holds it.
+            if (fs::exists(socket) && LockHolder(lock) == pid) {
                 m_pid = pid;
                 m_display = display;
                 return;
@@ -295,6 +313,183 @@ std::string CaptureLine(const std::vector<std::string>& command, const std::vect
     std::string text;
     std::getline(file, text);
     return text;
+}
+
+std::string CaptureText(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                        const TempDir& scratch)
+{
+    const std::string out = scratch.File("capture.txt");
+    const int pid = SpawnProgram(command[0], {command.begin() + 1, command.end()}, env, {}, out);
+    if (pid <= 0 || WaitProgramExit(pid, 20) != 0)
+        return {};
+    std::ifstream file(out);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void SaveXScreenBmp(const XScreen& screen, const std::string& path)
+{
+    const std::size_t stride = (static_cast<std::size_t>(screen.width) * 3 + 3) & ~std::size_t{3};
+    const std::size_t size = 54 + stride * static_cast<std::size_t>(screen.height);
+    std::vector<std::uint8_t> file(size, 0);
+    const auto put32 = [&file](std::size_t at, std::size_t value) {
+        for (std::size_t i = 0; i < 4; ++i)
+            file[at + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::size_t>(screen.width));
+    put32(22, static_cast<std::size_t>(screen.height));
+    file[26] = 1;
+    file[28] = 24;
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            const std::uint32_t pixel =
+                screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) +
+                              static_cast<std::size_t>(x)];
+            const std::size_t at = 54 + static_cast<std::size_t>(screen.height - 1 - y) * stride +
+                                   static_cast<std::size_t>(x) * 3;
+            file[at] = static_cast<std::uint8_t>(pixel & 0xFF);
+            file[at + 1] = static_cast<std::uint8_t>((pixel >> 8) & 0xFF);
+            file[at + 2] = static_cast<std::uint8_t>((pixel >> 16) & 0xFF);
+        }
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(size));
+}
+
+namespace {
+
+const char* const OPENBOX = "/usr/bin/openbox";
+
+// The decimal form of a window id that xprop or xwininfo print in hex.
+std::string DecimalId(const std::string& hex)
+{
+    try {
+        return std::to_string(std::stoul(hex, nullptr, 16));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The hex ids after "window id # " in an xprop line.
+std::vector<std::string> WindowIdList(const std::string& line)
+{
+    std::vector<std::string> ids;
+    const std::size_t hash = line.find('#');
+    if (hash == std::string::npos)
+        return ids;
+    std::istringstream list(line.substr(hash + 1));
+    for (std::string id; std::getline(list, id, ',');) {
+        const std::size_t at = id.find("0x");
+        if (at != std::string::npos) {
+            const std::string decimal = DecimalId(id.substr(at));
+            if (!decimal.empty() && decimal != "0")
+                ids.push_back(decimal);
+        }
+    }
+    return ids;
+}
+
+// The number after the label on the output's line that holds it, or fallback.
+int NumberAfter(const std::string& text, const std::string& label, int fallback)
+{
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos)
+        return fallback;
+    return std::atoi(text.c_str() + at + label.size());
+}
+
+} // namespace
+
+bool ScopedWindowManager::Installed()
+{
+    return ::access(OPENBOX, X_OK) == 0;
+}
+
+ScopedWindowManager::ScopedWindowManager(const std::string& display)
+{
+    if (!Installed() || display.empty())
+        return;
+    const TempDir scratch;
+    const std::vector<std::string> env = {"DISPLAY=" + display};
+    const int pid = SpawnProgram(OPENBOX, {}, env, {}, scratch.File("openbox.txt"));
+    if (pid <= 0)
+        return;
+    for (int i = 0; i < 100; ++i) {
+        if (CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, scratch).find("window id") !=
+            std::string::npos) {
+            m_pid = pid;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+ScopedWindowManager::~ScopedWindowManager()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGTERM);
+    if (WaitProgramExit(m_pid, 5) == -1)
+        ::waitpid(m_pid, nullptr, WNOHANG);
+}
+
+XWindowState ReadXWindow(const std::string& display, const std::string& window, const TempDir& scratch)
+{
+    const std::vector<std::string> env = {"DISPLAY=" + display};
+    XWindowState state;
+    const std::string info = CaptureText({"xwininfo", "-id", window}, env, scratch);
+    if (info.find("Map State:") == std::string::npos)
+        return state;
+    state.exists = true;
+    state.viewable = info.find("IsViewable") != std::string::npos;
+    state.x = NumberAfter(info, "Absolute upper-left X:", 0);
+    state.y = NumberAfter(info, "Absolute upper-left Y:", 0);
+    state.width = NumberAfter(info, "Width:", 0);
+    state.height = NumberAfter(info, "Height:", 0);
+    const std::string properties = CaptureText({"xprop", "-id", window, "WM_STATE", "_NET_FRAME_EXTENTS"}, env, scratch);
+    state.iconic = properties.find("window state: Iconic") != std::string::npos;
+    const std::size_t extents = properties.find("_NET_FRAME_EXTENTS(CARDINAL) =");
+    if (extents != std::string::npos) {
+        std::istringstream values(properties.substr(properties.find('=', extents) + 1));
+        char comma = 0;
+        values >> state.frameLeft >> comma >> state.frameRight >> comma >> state.frameTop >> comma >> state.frameBottom;
+    }
+    return state;
+}
+
+std::vector<std::string> StackingOrder(const std::string& display, const TempDir& scratch)
+{
+    return WindowIdList(CaptureLine({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, {"DISPLAY=" + display}, scratch));
+}
+
+std::string ActiveWindow(const std::string& display, const TempDir& scratch)
+{
+    const std::vector<std::string> ids =
+        WindowIdList(CaptureLine({"xprop", "-root", "_NET_ACTIVE_WINDOW"}, {"DISPLAY=" + display}, scratch));
+    return ids.empty() ? std::string() : ids.front();
+}
+
+std::vector<std::string> WindowsNamed(const std::string& display, const std::string& name, const TempDir& scratch)
+{
+    std::vector<std::string> ids;
+    const std::string tree = CaptureText({"xwininfo", "-root", "-tree"}, {"DISPLAY=" + display}, scratch);
+    std::istringstream lines(tree);
+    const std::string quoted = " \"" + name + "\":";
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("0x");
+        if (at == std::string::npos || line.find(quoted) == std::string::npos)
+            continue;
+        const std::string id = DecimalId(line.substr(at, line.find(' ', at) - at));
+        if (!id.empty())
+            ids.push_back(id);
+    }
+    return ids;
 }
 
 void KeepLoadedLibrariesUntilExit()

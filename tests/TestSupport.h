@@ -106,6 +106,52 @@ bool ReadXScreen(const std::string& path, int width, int height, XScreen& screen
 std::string CaptureLine(const std::vector<std::string>& command, const std::vector<std::string>& env,
                         const TempDir& scratch);
 
+// Everything a program writes to its standard output; empty when it fails.
+std::string CaptureText(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                        const TempDir& scratch);
+// A 24-bit .bmp of a screen read with ReadXScreen, to be looked at.
+void SaveXScreenBmp(const XScreen& screen, const std::string& path);
+
+// A window manager (openbox) on an X display, killed with the object. Available() is false when openbox is not
+// installed or did not announce itself on the display within seconds.
+class ScopedWindowManager {
+public:
+    explicit ScopedWindowManager(const std::string& display);
+    ~ScopedWindowManager();
+    ScopedWindowManager(const ScopedWindowManager&) = delete;
+    ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
+
+    static bool Installed();
+    bool Available() const { return m_pid > 0; }
+
+private:
+    int m_pid = -1;
+};
+
+// A client window as the X server and its window manager see it (xwininfo, xprop). Window ids are decimal, as
+// xdotool prints them.
+struct XWindowState {
+    bool exists = false;
+    bool viewable = false;  // mapped, with every ancestor mapped
+    bool iconic = false;    // the manager's WM_STATE says Iconic
+    int x = 0;              // the client area, in root coordinates
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int frameLeft = 0;  // the manager's frame around it (_NET_FRAME_EXTENTS); 0 when none is announced
+    int frameRight = 0;
+    int frameTop = 0;
+    int frameBottom = 0;
+};
+XWindowState ReadXWindow(const std::string& display, const std::string& window, const TempDir& scratch);
+// The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING), and the one the
+// manager made active (_NET_ACTIVE_WINDOW; empty when none), as decimal ids.
+std::vector<std::string> StackingOrder(const std::string& display, const TempDir& scratch);
+std::string ActiveWindow(const std::string& display, const TempDir& scratch);
+// The client windows whose name is exactly this (xwininfo -tree, which also lists windows named only by their
+// UTF-8 property), as decimal ids.
+std::vector<std::string> WindowsNamed(const std::string& display, const std::string& name, const TempDir& scratch);
+
 // Keeps every shared library loaded now in the process until it exits. SDL unloads the libraries of its video
 // back end when it quits; what they kept to the end is then reported by LeakSanitizer as leaked from no known
 // library, so its suppressions, which name libraries, cannot match it.

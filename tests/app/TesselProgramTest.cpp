@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -75,8 +76,13 @@ protected:
     // Writes the settings a first run would find, then changes some.
     void Settings(const std::vector<std::pair<std::u16string, int>>& values) const
     {
+        SettingsIn(m_Config.Path(), values);
+    }
+
+    static void SettingsIn(const std::string& folder, const std::vector<std::pair<std::u16string, int>>& values)
+    {
         const std::string previous = plat::ConfigFolder();
-        plat::SetConfigFolder(m_Config.Path());
+        plat::SetConfigFolder(folder);
         GetRegistrySettings();
         for (const auto& [name, value] : values) {
             GetRegistrySettings()->SetInt(name, value);
@@ -646,6 +652,94 @@ TEST_F(TesselProgramTest, TheWindowStaysWhereItWasAcrossStartsUnderAWindowManage
         EXPECT_EQ(Setting(u"winy1"), 80) << "start " << start;
         EXPECT_EQ(Setting(u"winx2"), 900) << "start " << start;
         EXPECT_EQ(Setting(u"winy2"), 680) << "start " << start;
+    }
+}
+
+// Under a window manager the whole window, its frame included, lies on the screen it starts on, on the smallest
+// desktop too; and the manager lets nobody make it smaller than 800 by 600, frame included.
+TEST_F(TesselProgramTest, TheFramedWindowFitsTheScreenAndKeepsItsSmallestSizeUnderAWindowManager)
+{
+    if (!test::ScopedWindowManager::Installed())
+        GTEST_SKIP() << "no window manager (openbox) is installed";
+    if (!test::ScopedXvfb::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (!HaveXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    struct Case {
+        const char* name;
+        int screenWidth;
+        int screenHeight;
+        // Settings changed from those of a first run; none is a first run.
+        std::vector<std::pair<std::u16string, int>> settings;
+    };
+    const std::vector<Case> cases = {
+        {"first-run-800x600", 800, 600, {}},
+        {"first-run-1024x768", 1024, 768, {}},
+        // Left maximised: the next start takes the whole screen's rectangle, not maximised.
+        {"was-maximised-800x600", 800, 600, {{u"winmax", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir config;
+        if (!c.settings.empty())
+            SettingsIn(config.Path(), c.settings);
+        const test::TempDir screens;
+        const test::ScopedXvfb display(c.screenWidth, c.screenHeight, 24, screens.Path());
+        ASSERT_TRUE(display.Available()) << "Xvfb did not start";
+        const test::ScopedWindowManager manager(display.Display());
+        ASSERT_TRUE(manager.Available()) << "the window manager did not start";
+        const std::vector<std::string> xenv = {"DISPLAY=" + display.Display()};
+        const pid_t pid = Run({}, {"TESSEL_CONFIG_HOME=" + config.Path(), "XDG_RUNTIME_DIR=" + m_Runtime.Path(),
+                                   "DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy",
+                                   "ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_GT(pid, 0);
+        std::string window;
+        for (int i = 0; i < 300 && window.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"}, xenv, m_Work);
+        }
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        // The manager frames the window a moment after it appears: wait until the frame is known and still.
+        const auto settled = [&] {
+            test::XWindowState last = test::ReadXWindow(display.Display(), window, m_Work);
+            for (int i = 0; i < 50; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                const test::XWindowState now = test::ReadXWindow(display.Display(), window, m_Work);
+                const bool still = now.x == last.x && now.y == last.y && now.width == last.width &&
+                                   now.height == last.height && now.frameTop == last.frameTop;
+                last = now;
+                if (still && now.frameTop > 0)
+                    break;
+            }
+            return last;
+        };
+        const auto frameOf = [](const test::XWindowState& w) {
+            return std::array<int, 4>{w.x - w.frameLeft, w.y - w.frameTop, w.x + w.width + w.frameRight,
+                                      w.y + w.height + w.frameBottom};
+        };
+        const test::XWindowState shown = settled();
+        ASSERT_TRUE(shown.viewable);
+        ASSERT_GT(shown.frameTop, 0) << "the manager announced no frame";
+        const auto [left, top, right, bottom] = frameOf(shown);
+        EXPECT_GE(left, 0);
+        EXPECT_GE(top, 0);
+        EXPECT_LE(right, c.screenWidth);
+        EXPECT_LE(bottom, c.screenHeight);
+
+        // Made smaller by hand, the manager holds it at the smallest size.
+        const pid_t resize = SpawnProgram("xdotool", {"windowsize", window, "400", "300"}, xenv);
+        EXPECT_EQ(WaitProgramExit(resize, 20), 0);
+        const auto [smallLeft, smallTop, smallRight, smallBottom] = frameOf(settled());
+        EXPECT_GE(smallRight - smallLeft, 800);
+        EXPECT_GE(smallBottom - smallTop, 600);
+        if (const char* keep = std::getenv("TESSEL_SAVE_FRAMES")) {
+            test::XScreen screen;
+            if (test::ReadXScreen(screens.File("Xvfb_screen0"), c.screenWidth, c.screenHeight, screen))
+                test::SaveXScreenBmp(screen, std::string(keep) + "/framed-window-" + c.name + ".bmp");
+        }
+
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitProgramExit(pid, 30), 0);
     }
 }
 

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -50,10 +53,12 @@ protected:
         m_Xvfb.reset();
     }
 
-    std::vector<std::string> Env(const std::string& display) const
+    std::vector<std::string> Env(const std::string& display) const { return EnvWith(display, m_Config.Path()); }
+
+    std::vector<std::string> EnvWith(const std::string& display, const std::string& config) const
     {
         // X's extension libraries keep allocations LeakSanitizer cannot name; the headless tests check leaks.
-        return {"TESSEL_CONFIG_HOME=" + m_Config.Path(), "XDG_RUNTIME_DIR=" + m_Runtime.Path(), "DISPLAY=" + display,
+        return {"TESSEL_CONFIG_HOME=" + config, "XDG_RUNTIME_DIR=" + m_Runtime.Path(), "DISPLAY=" + display,
                 "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
     }
 
@@ -123,10 +128,12 @@ protected:
         return pid > 0 ? test::WaitProgramExit(pid, 20) : -1;
     }
 
-    std::u16string Setting(std::u16string_view name) const
+    std::u16string Setting(std::u16string_view name) const { return SettingIn(m_Config.Path(), name); }
+
+    static std::u16string SettingIn(const std::string& folder, std::u16string_view name)
     {
         const std::string previous = plat::ConfigFolder();
-        plat::SetConfigFolder(m_Config.Path());
+        plat::SetConfigFolder(folder);
         std::u16string value;
         plat::RegGetString(plat::Hive::LocalMachine, REGISTRY_PRODUCT_KEY, name, value);
         plat::SetConfigFolder(previous);
@@ -223,6 +230,155 @@ TEST_F(DorvaneProgramTest, InstallsThenPlaysTesselUnderXvfb)
     plat::RegGetDword(plat::Hive::LocalMachine, REGISTRY_SETTINGS_KEY, u"winx2", right);
     plat::SetConfigFolder(previous);
     EXPECT_GT(right, 0u);
+}
+
+// A disc folder like the build's, whose installer waits until the test lets it end and then installs (the real
+// installer) or fails.
+class StandInDisc {
+public:
+    explicit StandInDisc(bool installs)
+    {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::directory_iterator(DISC)) {
+            if (entry.path().filename() != "English")
+                fs::create_directory_symlink(entry.path(), fs::path(m_Folder.Path()) / entry.path().filename());
+        }
+        fs::create_directory(m_Folder.File("English"));
+        fs::create_symlink(DISC + "/English/langpack", m_Folder.File("English/langpack"));
+        const std::string ending = installs ? "exec '" + DISC + "/English/install' \"$@\"\n" : "exit 1\n";
+        m_Folder.Write("English/install", "#!/bin/sh\nwhile [ ! -e '" + m_Folder.File("go") + "' ]; do sleep 0.1; done\n" +
+                                              ending);
+        fs::permissions(m_Folder.File("English/install"), fs::perms::owner_all, fs::perm_options::add);
+    }
+
+    const std::string& Path() const { return m_Folder.Path(); }
+    // Lets the installer end.
+    void Go() const { m_Folder.Write("go", ""); }
+
+private:
+    test::TempDir m_Folder;
+};
+
+// Under a window manager the launcher waits minimised while the installer runs. When the installer ends, whether
+// it installed or failed, and even when the learner has worked in another window meanwhile, the launcher comes back
+// to the front: shown, on top and with the focus, its "could not be installed" box on top of it.
+TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderAWindowManager)
+{
+    if (!test::ScopedWindowManager::Installed())
+        GTEST_SKIP() << "no window manager (openbox) is installed";
+    if (!test::ScopedXvfb::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (!HaveXdotool() || ::access("/usr/bin/xev", X_OK) != 0)
+        GTEST_SKIP() << "xdotool or xev is not installed";
+    struct Case {
+        const char* name;
+        bool installs;
+    };
+    for (const Case c : {Case{"installed", true}, Case{"failed", false}}) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir config;
+        const test::TempDir screens;
+        const StandInDisc disc(c.installs);
+        m_Xvfb = std::make_unique<test::ScopedXvfb>(1024, 768, 24, screens.Path());
+        ASSERT_TRUE(m_Xvfb->Available()) << "Xvfb did not start";
+        const std::string display = m_Xvfb->Display();
+        const test::ScopedWindowManager manager(display);
+        ASSERT_TRUE(manager.Available()) << "the window manager did not start";
+
+        // Another program's window, where the learner works while the installer runs.
+        const int other = test::SpawnProgram("xev", {"-geometry", "700x500+0+0"}, {"DISPLAY=" + display}, {},
+                                             m_Work.File("xev.txt"));
+        ASSERT_GT(other, 0);
+        m_Children.push_back(other);
+        const std::vector<std::string> others = WaitForWindows(display, "^Event Tester$");
+        ASSERT_EQ(others.size(), 1u) << "xev's window did not appear";
+
+        const int dorvane = test::SpawnProgram(DISC + "/Dorvane", {}, EnvWith(display, config.Path()), disc.Path());
+        ASSERT_GT(dorvane, 0);
+        m_Children.push_back(dorvane);
+        const std::vector<std::string> windows = WaitForWindows(display, "^Dorvane$");
+        ASSERT_EQ(windows.size(), 1u) << "no window appeared";
+        const std::string main = windows[0];
+        const auto box = [&] {
+            for (const std::string& id : test::WindowsNamed(display, "Dorvane", m_Work)) {
+                if (id != main)
+                    return id;
+            }
+            return std::string();
+        };
+
+        // Install, and OK to the prompt: the launcher waits minimised for the installer.
+        std::string prompt;
+        for (int attempt = 0; attempt < 4 && prompt.empty(); ++attempt) {
+            Xdotool(display, {"mousemove", "--window", main, "601", "206"});
+            Pause(200);
+            Xdotool(display, {"click", "1"});
+            for (int i = 0; i < 50 && prompt.empty(); ++i) {
+                Pause(100);
+                prompt = box();
+            }
+        }
+        ASSERT_FALSE(prompt.empty()) << "the install prompt did not appear";
+        bool iconic = false;
+        for (int attempt = 0; attempt < 4 && !iconic; ++attempt) {
+            Xdotool(display, {"windowfocus", "--sync", prompt});
+            Xdotool(display, {"key", "Return"});
+            for (int i = 0; i < 50 && !iconic; ++i) {
+                Pause(100);
+                iconic = test::ReadXWindow(display, main, m_Work).iconic;
+            }
+        }
+        ASSERT_TRUE(iconic) << "the launcher did not minimise while the installer ran";
+        Xdotool(display, {"mousemove", "--window", others[0], "300", "200"});
+        Xdotool(display, {"click", "1"});
+        Pause(300);
+        disc.Go();
+
+        // The launcher comes back, with the failure's box when the installer failed.
+        test::XWindowState launcher;
+        std::string failure;
+        for (int i = 0; i < 150; ++i) {
+            Pause(100);
+            launcher = test::ReadXWindow(display, main, m_Work);
+            failure = box();
+            if (launcher.viewable && !launcher.iconic && (c.installs || !failure.empty()))
+                break;
+        }
+        Pause(500);
+        if (const char* keep = std::getenv("TESSEL_SAVE_FRAMES")) {
+            test::XScreen screen;
+            if (test::ReadXScreen(screens.File("Xvfb_screen0"), 1024, 768, screen))
+                test::SaveXScreenBmp(screen, std::string(keep) + "/launcher-after-install-" + c.name + ".bmp");
+        }
+        launcher = test::ReadXWindow(display, main, m_Work);
+        EXPECT_TRUE(launcher.viewable);
+        EXPECT_FALSE(launcher.iconic);
+        const std::vector<std::string> stack = test::StackingOrder(display, m_Work);
+        const auto height = [&stack](const std::string& id) {
+            return static_cast<int>(std::find(stack.begin(), stack.end(), id) - stack.begin());
+        };
+        ASSERT_LT(height(others[0]), static_cast<int>(stack.size()));
+        ASSERT_LT(height(main), static_cast<int>(stack.size()));
+        EXPECT_GT(height(main), height(others[0])) << "the launcher stays behind the other window";
+        if (c.installs) {
+            EXPECT_EQ(SettingIn(config.Path(), u"InstallPath"), plat::FromUtf8(TESSEL_GAME_DIR));
+            EXPECT_TRUE(failure.empty());
+            EXPECT_EQ(stack.back(), main);
+            EXPECT_EQ(test::ActiveWindow(display, m_Work), main);
+        } else {
+            ASSERT_FALSE(failure.empty()) << "no box says that the installation failed";
+            EXPECT_EQ(stack.back(), failure) << "the box is not on top";
+            EXPECT_EQ(test::ActiveWindow(display, m_Work), failure);
+            Xdotool(display, {"windowfocus", "--sync", failure});
+            Xdotool(display, {"key", "Return"});
+        }
+
+        ::kill(dorvane, SIGTERM);
+        EXPECT_EQ(test::WaitProgramExit(dorvane, 30), 0);
+        ::kill(other, SIGTERM);
+        test::WaitProgramExit(other, 10);
+        m_Xvfb.reset();
+    }
 }
 
 } // namespace
