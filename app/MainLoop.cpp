@@ -241,6 +241,15 @@ void OnKeyDown(int key)
     }
 }
 
+// The listed menu screens take the new client, and the next frame draws all of it: the menus draw over what the
+// last frame left, a picture of the old size.
+void LayOutScreensAgain()
+{
+    if (s_ClientWidth > 0 && s_ClientHeight > 0)
+        GetGUIManager()->Resize(s_ClientWidth, s_ClientHeight);
+    GetGameDisplay()->RequestFullRepaint();
+}
+
 void OnSize(const plat::Event& event)
 {
     s_ClientWidth = event.width;
@@ -262,6 +271,8 @@ void OnSize(const plat::Event& event)
         ResetHover();
         RefreshScreenRect();
     }
+    if (event.sizeType != SIZE_MINIMIZED && RasterExists())
+        LayOutScreensAgain();
     s_bWinMax = event.sizeType == SIZE_MAXIMIZED ? 1 : 0;
 }
 

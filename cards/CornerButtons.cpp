@@ -1,6 +1,7 @@
 // The display's own corner buttons: Back and Exit on the menus, the quit button with its warning in games.
 #include "cards/CornerButtons.h"
 #include "cards/TableReset.h"
+#include "cards/TableScene.h"
 #include "engine/core/QuitRequest.h"
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
@@ -121,7 +122,8 @@ void GameDisplay::UpdateCornerButtons()
             SetScreen(m_ReturnScreenId, false);
             SetReturnScreen(1);
             MouseState.leftHeld = 0;
-            ResetHoverState(*this);
+            // The switch repaints the next frame whole; this one, queued over the old page, is not shown.
+            ResetHover();
         }
         if (m_CornerButtonStates[BUTTON_EXIT] == STATE_PRESSED) {
             StopVoiceQueue();

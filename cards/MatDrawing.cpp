@@ -2,6 +2,7 @@
 #include "cards/CardWindows.h"
 #include "cards/PlayerHud.h"
 #include "cards/TableDrawing.h"
+#include "cards/TableInput.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -330,6 +331,7 @@ void GameDisplay::DrawMatAndHud()
         } else {
             m_RelayoutRequested = false;
             m_LayoutDone = false;
+            GetTableInput().relayout = false;
         }
     }
     if (m_SceneTag == 1 && s_bAppActive != 0)

@@ -23,8 +23,12 @@ void ClearGameLog()
 
 void ResetHover()
 {
-    s_Fields.hoverReset = true;
     ResetTableInput();
+    // The table is laid out for the client again and drawn whole; the cards jump to their new places.
+    GameDisplay* const display = GetGameDisplay();
+    display->m_RelayoutRequested = true;
+    display->m_LayoutDone = false;
+    GetTableInput().relayout = true;
 }
 
 void UpdatePopupDrag()

@@ -12,7 +12,6 @@ constexpr int PHASE_NAME_CAPACITY = 38;
 struct TableSceneFields {
     std::array<int, 2> manaBarImages{-1, -1};  // -1: the default image
     std::array<int, 2> avatarImages{-1, -1};   // by player index
-    bool hoverReset = false;
 };
 TableSceneFields& GetTableSceneFields();
 
@@ -33,6 +32,8 @@ void LoadPlayerAreaGraphics();
 
 // Scene load: the life tokens (modes 1 and 2), the game log, the hover state.
 void ClearGameLog();
+// Forgets what the mouse rested on and has the table laid out again for the client and redrawn (a new scene, a
+// resized window, a menu page left).
 void ResetHover();
 // The life globes' word and the little card frame's request word.
 void ClearTableEffectWords();

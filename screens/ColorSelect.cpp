@@ -16,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,8 @@ bool s_bColorSelectSetUp = false;
 bool s_bColorChoiceConfirmed = false;
 // What the last drawn page showed: its id, the next button's hover, the two chosen colours.
 std::array<int, 4> s_LastLook{-1, -1, -1, -1};
+// The page whose backdrop this frame queued, -1 when none.
+int s_BackdropPage = -1;
 
 constexpr std::array<const char16_t*, 8> BORDER_FILES = {
     u"data\\borders\\TopMid.bmp",    u"data\\borders\\TopLeft.bmp",   u"data\\borders\\TopRight.bmp",
@@ -322,6 +325,7 @@ void GameDisplay::DrawMenuBackdrop()
     for (const ColourPage& page : COLOUR_PAGES)
         colourPage = colourPage || page.id == m_ScreenId;
     DrawBackdrop(colourPage);
+    s_BackdropPage = m_ScreenId;
 }
 
 bool GameDisplay::UpdateColorChoice()
@@ -373,6 +377,7 @@ void GameDisplay::UpdateColorSelect()
 {
     if (m_SceneTag != 0)
         return;
+    const int backdropPage = std::exchange(s_BackdropPage, -1);
     UpdateVoiceQueue();
     const int id = m_ScreenId;
     if (id != 3 && (id < 5 || id > 16))
@@ -424,7 +429,9 @@ void GameDisplay::UpdateColorSelect()
             // The raster stays inactive until the game's scene is loaded.
         }
     }
-    if (m_SceneTag != 0)
+    // A page shown in this frame by a corner button would lie on the old page's backdrop: the switch has the next
+    // frame drawn whole.
+    if (m_SceneTag != 0 || (backdropPage >= 0 && backdropPage != m_ScreenId))
         return;
     const int shown = m_ScreenId;
     // A page is drawn again when what it shows changes; the display redraws on its own after an expose.

@@ -115,6 +115,8 @@ void GameDisplay::SetScreen(int screenId, bool keepReturn)
     if (keepReturn)
         m_ReturnScreenId = m_ScreenId;
     m_ScreenId = screenId;
+    // Nothing of the screen left may stay where the new one draws nothing.
+    RequestFullRepaint();
     GUI_Manager* const manager = GetGUIManager();
     manager->RemoveAllInterfaces();
     ScreenSlot slot{};

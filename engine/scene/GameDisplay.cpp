@@ -119,7 +119,13 @@ void GameDisplay::CreateTransparentTexture()
 
 void GameDisplay::BeginFrame()
 {
-    GetRaster()->BeginFrame();
+    Raster* const raster = GetRaster();
+    raster->BeginFrame();
+    if (m_FullRepaintPending) {
+        m_FullRepaintPending = false;
+        raster->ClearBackBuffer(0);
+        raster->Invalidate();
+    }
 }
 
 int GameDisplay::DrawFrame()

@@ -142,9 +142,13 @@ public:
     // First call starts the raster library; later calls reset the per-scene ids. Every call leaves texture 0
     // as a 1 by 1 transparent texture, so a missing image (id 0) draws nothing.
     void InitDisplay(bool noPixelAccess);
+    // Begins the frame; one asked to be repainted whole starts from a cleared back buffer and is shown.
     void BeginFrame();
     int DrawFrame();
     void Present(bool clear);
+    // The next frame is drawn from nothing and shown: what the window shows belongs to another screen or size, and
+    // the menus draw over the last frame's pixels.
+    void RequestFullRepaint() { m_FullRepaintPending = true; }
     bool HandleActivate(int value) const;
     bool IsReady() const;
     // Frees everything a scene loaded.
@@ -320,6 +324,7 @@ public:
     std::array<MatZone, ZONE_COUNT> m_Zones{};
     std::array<int, ZONE_COUNT> m_ZoneImages{};
     bool m_RelayoutRequested = true;
+    bool m_FullRepaintPending = false;
     // The cursor last set: -1 none (the mouse left the client area), else a plat::CursorShape.
     int m_CurrentCursor = -1;
     bool m_LayoutDone = false;
