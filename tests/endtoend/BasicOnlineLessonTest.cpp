@@ -191,7 +191,8 @@ void KeepTheOpeningHand()
     EXPECT_EQ(test::Life(PLAYER_CPU), 20);
 }
 
-// The learner goes first and so skips the draw: the advice says so, spoken once, and stays quiet while it stays up.
+// The learner goes first and so skips the draw: the advice says so, spoken once, and stays quiet while it stays up;
+// its OK brings the next advice of the step.
 void HearTheFirstAdvice()
 {
     ASSERT_TRUE(s_HumanTurn) << "with the recorded seed the learner wins the toss and goes first";
@@ -208,7 +209,9 @@ void HearTheFirstAdvice()
     EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b031.wav"), 1);
     EXPECT_TRUE(EndToEndTest::QueuedVoices().empty());
     ASSERT_TRUE(test::PressBoxButton(GetOnlineAdviceBox(), u"STR_OK"));
-    EXPECT_EQ(GetOnlineAdviceBox(), nullptr);
+    // The answer gives way to the step's next advice: the learner holds lands, so it is told to play one.
+    EXPECT_TRUE(EndToEndTest::RunUntil("the land advice", [] { return GetOnlineAdvice() == 7; }, 10));
+    EXPECT_EQ(drive::TimesClipSounded(u"data\\wavsonl\\b031.wav"), 1);
 }
 
 // A point of the play area off the players' panels with no window (no card) over it.
