@@ -35,7 +35,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr const char* CHILD_DIR_VARIABLE = "TESSEL_ONLINE_WINDOW_DIR";
 constexpr int SCREEN_W = 1024;
@@ -214,24 +213,7 @@ ChildState ReadState(const std::string& path)
     return in ? state : ChildState{};
 }
 
-class OnlineWindowTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (m_Child > 0 && waitpid(m_Child, nullptr, WNOHANG) == 0) {
-            kill(m_Child, SIGKILL);
-            waitpid(m_Child, nullptr, 0);
-        }
-    }
-
-    int Xdo(const std::vector<std::string>& args) const
-    {
-        return test::WaitProgramExit(test::SpawnProgram("xdotool", args, {"DISPLAY=" + m_Display}), 20);
-    }
-
-    pid_t m_Child = -1;
-    std::string m_Display;
-};
+using OnlineWindowTest = test::WindowChildTest;
 
 TEST_F(OnlineWindowTest, AGameTakesClicksOnTheTossAndAHandCardAndClosesCleanly)
 {
@@ -243,23 +225,10 @@ TEST_F(OnlineWindowTest, AGameTakesClicksOnTheTossAndAHandCardAndClosesCleanly)
     const test::TempDir config;
     const test::ScopedXvfb server(SCREEN_W, SCREEN_H, 24, dir.Path());
     ASSERT_TRUE(server.Available()) << "Xvfb did not start";
-    m_Display = server.Display();
-    m_Child = test::SpawnProgram(fs::read_symlink("/proc/self/exe").string(),
-                                 {"--gtest_also_run_disabled_tests",
-                                  "--gtest_filter=OnlineWindowChild.DISABLED_PlaysInTheWindowUntilClosed"},
-                                 {"DISPLAY=" + m_Display, std::string(CHILD_DIR_VARIABLE) + "=" + dir.Path(),
-                                  "TESSEL_CONFIG_HOME=" + config.Path(), "SDL_AUDIODRIVER=dummy",
-                                  // The system's display libraries keep allocations to the end; not ours to check.
-                                  "ASAN_OPTIONS=detect_leaks=0"},
-                                 {}, dir.File("child.log"));
+    StartChild(server.Display(), "OnlineWindowChild.DISABLED_PlaysInTheWindowUntilClosed", CHILD_DIR_VARIABLE, dir,
+               config);
     ASSERT_GT(m_Child, 0);
-
-    std::string window;
-    for (int i = 0; i < 300 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"},
-                                   {"DISPLAY=" + m_Display}, dir);
-    }
+    const std::string window = FindWindow(dir);
     ASSERT_FALSE(window.empty()) << "no window appeared";
 
     // Click where the child says, a person's pause apart, until the toss and a land were clicked and a few
@@ -305,11 +274,8 @@ TEST_F(OnlineWindowTest, AGameTakesClicksOnTheTossAndAHandCardAndClosesCleanly)
     }
 
     // A close request ends the program cleanly.
-    kill(m_Child, SIGTERM);
-    const int exitCode = test::WaitProgramExit(m_Child, 60);
-    m_Child = -1;
-    std::ifstream log(dir.File("child.log"));
-    const std::string childLog((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    std::string childLog;
+    const int exitCode = CloseChild(dir, childLog);
     EXPECT_EQ(exitCode, 0) << childLog;
     EXPECT_EQ(childLog.find("ERROR: AddressSanitizer"), std::string::npos) << childLog;
     EXPECT_EQ(childLog.find("runtime error"), std::string::npos) << childLog;

@@ -3,13 +3,24 @@
 // person would. The helpers both sides share.
 #pragma once
 
+#include "tests/TestSupport.h"
+
 #include "engine/scene/FrameState.h"
 #include "platform/Platform.h"
 
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace test {
 
@@ -32,5 +43,62 @@ inline void BackBufferToClient(int& x, int& y)
     x = x * width / std::max(s_ScreenRect.Width(), 1);
     y = y * height / std::max(s_ScreenRect.Height(), 1);
 }
+
+// The test's side: the child started on its server, the program's window found, the child ended and its log read.
+class WindowChildTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (m_Child > 0 && waitpid(m_Child, nullptr, WNOHANG) == 0) {
+            kill(m_Child, SIGKILL);
+            waitpid(m_Child, nullptr, 0);
+        }
+    }
+
+    // Runs the disabled child test of this program on the server, its files in the folder the variable names.
+    void StartChild(const std::string& display, const std::string& childTest, const std::string& folderVariable,
+                    const TempDir& folder, const TempDir& config)
+    {
+        m_Display = display;
+        m_Child = SpawnProgram(std::filesystem::read_symlink("/proc/self/exe").string(),
+                               {"--gtest_also_run_disabled_tests", "--gtest_filter=" + childTest},
+                               {"DISPLAY=" + display, folderVariable + "=" + folder.Path(),
+                                "TESSEL_CONFIG_HOME=" + config.Path(), "SDL_AUDIODRIVER=dummy",
+                                // The system's display libraries keep allocations to the end; not ours to check.
+                                "ASAN_OPTIONS=detect_leaks=0"},
+                               {}, folder.File("child.log"));
+    }
+
+    // The program's window once it shows; empty when none came within half a minute.
+    std::string FindWindow(const TempDir& folder) const
+    {
+        std::string window;
+        for (int i = 0; i < 300 && window.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            window = CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"}, {"DISPLAY=" + m_Display},
+                                 folder);
+        }
+        return window;
+    }
+
+    int Xdo(const std::vector<std::string>& args) const
+    {
+        return WaitProgramExit(SpawnProgram("xdotool", args, {"DISPLAY=" + m_Display}), 20);
+    }
+
+    // A close request, as the window's close box sends; the child's exit code and its log.
+    int CloseChild(const TempDir& folder, std::string& log)
+    {
+        kill(m_Child, SIGTERM);
+        const int exitCode = WaitProgramExit(m_Child, 60);
+        m_Child = -1;
+        std::ifstream in(folder.File("child.log"));
+        log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return exitCode;
+    }
+
+    pid_t m_Child = -1;
+    std::string m_Display;
+};
 
 } // namespace test

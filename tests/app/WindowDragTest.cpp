@@ -31,7 +31,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr const char* CHILD_DIR_VARIABLE = "TESSEL_DRAG_WINDOW_DIR";
 // The intro's steps where the learner drags: a library card onto the library, then the life token onto 20.
@@ -232,24 +231,7 @@ ChildState ReadState(const std::string& path)
     return in ? state : ChildState{};
 }
 
-class WindowDragTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (m_Child > 0 && waitpid(m_Child, nullptr, WNOHANG) == 0) {
-            kill(m_Child, SIGKILL);
-            waitpid(m_Child, nullptr, 0);
-        }
-    }
-
-    int Xdo(const std::vector<std::string>& args) const
-    {
-        return test::WaitProgramExit(test::SpawnProgram("xdotool", args, {"DISPLAY=" + m_Display}), 20);
-    }
-
-    pid_t m_Child = -1;
-    std::string m_Display;
-};
+using WindowDragTest = test::WindowChildTest;
 
 // The learner drags a library card onto its pile and the life token onto 20: frame by frame each goes where the
 // mouse goes, and the intro moves past both drags.
@@ -263,23 +245,10 @@ TEST_F(WindowDragTest, ACardAndTheLifeTokenFollowTheMouseInTheWindow)
     const test::TempDir config;
     const test::ScopedXvfb server(1024, 768, 24);
     ASSERT_TRUE(server.Available()) << "Xvfb did not start";
-    m_Display = server.Display();
-    m_Child = test::SpawnProgram(fs::read_symlink("/proc/self/exe").string(),
-                                 {"--gtest_also_run_disabled_tests",
-                                  "--gtest_filter=DragWindowChild.DISABLED_DragsInTheWindowUntilClosed"},
-                                 {"DISPLAY=" + m_Display, std::string(CHILD_DIR_VARIABLE) + "=" + dir.Path(),
-                                  "TESSEL_CONFIG_HOME=" + config.Path(), "SDL_AUDIODRIVER=dummy",
-                                  // The system's display libraries keep allocations to the end; not ours to check.
-                                  "ASAN_OPTIONS=detect_leaks=0"},
-                                 {}, dir.File("child.log"));
+    StartChild(server.Display(), "DragWindowChild.DISABLED_DragsInTheWindowUntilClosed", CHILD_DIR_VARIABLE, dir,
+               config);
     ASSERT_GT(m_Child, 0);
-
-    std::string window;
-    for (int i = 0; i < 300 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"},
-                                   {"DISPLAY=" + m_Display}, dir);
-    }
+    const std::string window = FindWindow(dir);
     ASSERT_FALSE(window.empty()) << "no window appeared";
 
     // Each event the child hands over is made once, then acknowledged; bounded for a loaded machine.
@@ -303,11 +272,8 @@ TEST_F(WindowDragTest, ACardAndTheLifeTokenFollowTheMouseInTheWindow)
     }
     EXPECT_GT(state.step, TOKEN_DRAG_STEP) << "the intro stopped at step " << state.step;
 
-    kill(m_Child, SIGTERM);
-    const int exitCode = test::WaitProgramExit(m_Child, 60);
-    m_Child = -1;
-    std::ifstream log(dir.File("child.log"));
-    const std::string childLog((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    std::string childLog;
+    const int exitCode = CloseChild(dir, childLog);
     EXPECT_EQ(exitCode, 0) << childLog;
     EXPECT_EQ(childLog.find("runtime error"), std::string::npos) << childLog;
     std::ifstream resultFile(dir.File("result"));
