@@ -95,11 +95,11 @@ bool CheckStrings(Build& build, datac::Diagnostics& diagnostics)
 {
     if (!build.stringsCompiled)
         return false;
-    std::vector<datac::KeySpec> specs;
-    if (!datac::ShippedKeyList(specs, diagnostics))
+    std::vector<datac::ListedKey> wantedKeys;
+    if (!datac::ShippedKeyList(wantedKeys, diagnostics))
         return false;
     const std::size_t errorsBefore = diagnostics.Messages().size();
-    datac::CheckEntries(specs, build.strings, diagnostics);
+    datac::CheckEntries(wantedKeys, build.strings, diagnostics);
     return diagnostics.Messages().size() == errorsBefore;
 }
 

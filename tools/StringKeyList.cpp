@@ -35,7 +35,7 @@ std::vector<std::string> SplitWords(std::string_view line)
     return words;
 }
 
-bool ParseMark(const std::string& mark, KeySpec& wanted)
+bool ParseMark(const std::string& mark, ListedKey& wanted)
 {
     if (mark == "%d" || mark == "%s") {
         wanted.printfConversion = mark[1];
@@ -83,7 +83,7 @@ bool ParseMark(const std::string& mark, KeySpec& wanted)
     return false;
 }
 
-void CheckPrintf(const KeySpec& wanted, std::u16string_view text, std::vector<std::string>& faults)
+void CheckPrintf(const ListedKey& wanted, std::u16string_view text, std::vector<std::string>& faults)
 {
     std::size_t percents = 0;
     bool conversionFound = false;
@@ -121,7 +121,7 @@ std::u16string PluralAfter(std::u16string_view text, std::size_t after)
     return std::u16string(word);
 }
 
-void CheckPlaceholders(const KeySpec& wanted, std::u16string_view text, std::vector<std::string>& faults)
+void CheckPlaceholders(const ListedKey& wanted, std::u16string_view text, std::vector<std::string>& faults)
 {
     unsigned used = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -193,7 +193,7 @@ void CheckFormattedLanguage(std::u16string_view text, std::vector<std::string>& 
 
 } // namespace
 
-bool ParseKeyList(std::string_view listName, std::string_view text, std::vector<KeySpec>& out,
+bool ParseKeyList(std::string_view listName, std::string_view text, std::vector<ListedKey>& out,
                   Diagnostics& diagnostics)
 {
     const std::size_t errorsBefore = diagnostics.Messages().size();
@@ -205,7 +205,7 @@ bool ParseKeyList(std::string_view listName, std::string_view text, std::vector<
         const std::vector<std::string> words = SplitWords(line);
         if (words.empty() || words[0].starts_with('#'))
             continue;
-        KeySpec wanted;
+        ListedKey wanted;
         wanted.key = words[0];
         wanted.line = number;
         for (std::size_t i = 1; i < words.size(); ++i) {
@@ -222,12 +222,12 @@ bool ParseKeyList(std::string_view listName, std::string_view text, std::vector<
     return diagnostics.Messages().size() == errorsBefore;
 }
 
-bool ShippedKeyList(std::vector<KeySpec>& out, Diagnostics& diagnostics)
+bool ShippedKeyList(std::vector<ListedKey>& out, Diagnostics& diagnostics)
 {
     return ParseKeyList("tools/StringKeys.txt", STRING_KEY_TABLE, out, diagnostics);
 }
 
-void CheckText(const KeySpec& wanted, bool formatted, std::u16string_view text, std::vector<std::string>& faults)
+void CheckText(const ListedKey& wanted, bool formatted, std::u16string_view text, std::vector<std::string>& faults)
 {
     if (wanted.printfConversion != 0)
         CheckPrintf(wanted, text, faults);
@@ -251,11 +251,11 @@ void CheckText(const KeySpec& wanted, bool formatted, std::u16string_view text, 
                          std::to_string(wanted.maxLength) + " fit");
 }
 
-void CheckEntries(const std::vector<KeySpec>& specs, const std::vector<StringEntry>& entries,
+void CheckEntries(const std::vector<ListedKey>& wantedKeys, const std::vector<StringEntry>& entries,
                   Diagnostics& diagnostics, std::vector<std::string>* missing)
 {
-    std::map<std::string, const KeySpec*, std::less<>> byKey;
-    for (const KeySpec& wanted : specs)
+    std::map<std::string, const ListedKey*, std::less<>> byKey;
+    for (const ListedKey& wanted : wantedKeys)
         byKey.emplace(wanted.key, &wanted);
     std::map<std::string, const StringEntry*, std::less<>> byEntry;
     for (const StringEntry& entry : entries)
@@ -280,7 +280,7 @@ void CheckEntries(const std::vector<KeySpec>& specs, const std::vector<StringEnt
             diagnostics.Error(entry.sourceName, entry.line, "text of '" + entry.keyUtf8 + "' " + fault);
     }
 
-    for (const KeySpec& wanted : specs) {
+    for (const ListedKey& wanted : wantedKeys) {
         const bool plain = byEntry.contains(wanted.key);
         const bool asFormatted = wanted.alternativeFormatted && byEntry.contains(std::string(FORMATTED_PREFIX) + wanted.key);
         if (plain && asFormatted) {

@@ -28,7 +28,7 @@ constexpr int MAX_PLACEHOLDERS = 10;
 // A formatted segment (in English one word) holds at most 63 units.
 constexpr std::size_t MAX_SEGMENT_UNITS = 63;
 
-struct KeySpec {
+struct ListedKey {
     std::string key;
     int line = 0;
     unsigned required = 0; // bit n: the caller fills %n (marked "%n")
@@ -46,20 +46,20 @@ constexpr std::size_t MAX_ADVICE_UNITS = 259;
 constexpr std::size_t MAX_CARD_NAME_UNITS = 63;
 
 // Parses the list; errors name listName and the line.
-bool ParseKeyList(std::string_view listName, std::string_view text, std::vector<KeySpec>& out,
+bool ParseKeyList(std::string_view listName, std::string_view text, std::vector<ListedKey>& out,
                   Diagnostics& diagnostics);
 
 // The tool's own table, as tools/StringKeys.txt gives it.
 extern const std::string_view STRING_KEY_TABLE;
 // The tool's table parsed; errors name tools/StringKeys.txt and the line.
-bool ShippedKeyList(std::vector<KeySpec>& out, Diagnostics& diagnostics);
+bool ShippedKeyList(std::vector<ListedKey>& out, Diagnostics& diagnostics);
 
 // Checks one text against its wanted; each fault is a message appended to faults.
-void CheckText(const KeySpec& wanted, bool formatted, std::u16string_view text, std::vector<std::string>& faults);
+void CheckText(const ListedKey& wanted, bool formatted, std::u16string_view text, std::vector<std::string>& faults);
 
 // Checks every compiled entry: an entry the list does not name, or whose text breaks its wanted, is an error at
 // the entry's line. Keys of the list that are missing are not errors here (missing lists them).
-void CheckEntries(const std::vector<KeySpec>& specs, const std::vector<StringEntry>& entries,
+void CheckEntries(const std::vector<ListedKey>& wantedKeys, const std::vector<StringEntry>& entries,
                   Diagnostics& diagnostics, std::vector<std::string>* missing = nullptr);
 
 } // namespace datac

@@ -97,14 +97,14 @@ protected:
         DeleteLanguageManager();
     }
 
-    static std::vector<datac::KeySpec> KeyList()
+    static std::vector<datac::ListedKey> KeyList()
     {
-        std::vector<datac::KeySpec> specs;
+        std::vector<datac::ListedKey> wantedKeys;
         datac::Diagnostics diagnostics;
-        datac::ShippedKeyList(specs, diagnostics);
+        datac::ShippedKeyList(wantedKeys, diagnostics);
         EXPECT_TRUE(diagnostics.Messages().empty()) << diagnostics.Messages().front();
-        EXPECT_GT(specs.size(), 800u);
-        return specs;
+        EXPECT_GT(wantedKeys.size(), 800u);
+        return wantedKeys;
     }
 
     // The compiled file's entries as raw text: key, then its lines joined by the program's rule.
@@ -151,7 +151,7 @@ TEST_F(DataSetTest, EveryKeyIsThereInItsFormWithItsPlaceholders)
     const std::map<std::u16string, std::u16string> compiled = CompiledTexts();
     std::vector<std::string> missing;
     std::vector<std::string> faults;
-    for (const datac::KeySpec& wanted : KeyList()) {
+    for (const datac::ListedKey& wanted : KeyList()) {
         const std::u16string key = plat::FromUtf8(wanted.key);
         const bool formatted = key.starts_with(u"FMT_");
         const std::u16string formattedKey = u"FMT_" + key;
@@ -549,8 +549,8 @@ TEST_F(DataSetTest, TextsReadAsSentencesWithEachEndTheyTake)
 TEST_F(DataSetTest, EveryKeyAndClipTheSourcesNameIsListed)
 {
     std::vector<std::string> listedKeys;
-    for (const datac::KeySpec& spec : KeyList())
-        listedKeys.push_back(spec.key);
+    for (const datac::ListedKey& wanted : KeyList())
+        listedKeys.push_back(wanted.key);
     const auto listed = [&](const std::string& key) {
         return std::any_of(listedKeys.begin(), listedKeys.end(), [&](const std::string& k) {
             return k == key || k == "FMT_" + key || (key.starts_with("FMT_") && k == key.substr(4)) ||

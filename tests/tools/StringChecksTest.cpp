@@ -37,9 +37,9 @@ TEST(StringChecksTest, KeyDefinedInTwoSourcesIsAnError)
 TEST(StringChecksTest, TextsAreCheckedAgainstWhatTheirCallersFill)
 {
     const std::string list = "STR_Life %0 %1?\nSTR_Count %d\nPAY_T fmtlang %0\nSTR_Ability altfmt\nSTR_Phase max=5\n";
-    std::vector<datac::KeySpec> specs;
+    std::vector<datac::ListedKey> wantedKeys;
     datac::Diagnostics diagnostics;
-    ASSERT_TRUE(datac::ParseKeyList("keys.txt", list, specs, diagnostics));
+    ASSERT_TRUE(datac::ParseKeyList("keys.txt", list, wantedKeys, diagnostics));
     const std::vector<datac::StringEntry> entries = {
         {"STR_Life", u"STR_Life", u"You have %1 life, not %2.", "s.txt", 1},
         {"STR_Count", u"STR_Count", u"%d cards, 100%", "s.txt", 4},
@@ -49,7 +49,7 @@ TEST(StringChecksTest, TextsAreCheckedAgainstWhatTheirCallersFill)
         {"STR_Unknown", u"STR_Unknown", u"x", "s.txt", 16},
     };
     std::vector<std::string> missing;
-    datac::CheckEntries(specs, entries, diagnostics, &missing);
+    datac::CheckEntries(wantedKeys, entries, diagnostics, &missing);
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:1: text of 'STR_Life' shows %2, which no caller fills"));
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:4: text of 'STR_Count' may hold one '%d' and no other '%'"));
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:7: text of 'PAY_T' symbol run holds ':'"));
@@ -97,12 +97,13 @@ TEST(StringChecksTest, TextsShowOnlyWhatTheirCallersPassAndCountsReadRight)
          "shows %8, which no caller fills"},
     };
     datac::Diagnostics diagnostics;
-    std::vector<datac::KeySpec> shipped;
+    std::vector<datac::ListedKey> shipped;
     ASSERT_TRUE(datac::ShippedKeyList(shipped, diagnostics));
     for (const Case& c : cases) {
-        std::vector<datac::KeySpec> specs;
-        ASSERT_TRUE(datac::ParseKeyList("keys.txt", std::string(c.key) + " " + c.marks + "\n", specs, diagnostics));
-        const datac::KeySpec& wanted = specs.front();
+        std::vector<datac::ListedKey> wantedKeys;
+        ASSERT_TRUE(
+            datac::ParseKeyList("keys.txt", std::string(c.key) + " " + c.marks + "\n", wantedKeys, diagnostics));
+        const datac::ListedKey& wanted = wantedKeys.front();
         std::vector<std::string> faults;
         datac::CheckText(wanted, false, c.text, faults);
         std::string all;
@@ -115,7 +116,7 @@ TEST(StringChecksTest, TextsShowOnlyWhatTheirCallersPassAndCountsReadRight)
         }
         // The shipped list passes the same arguments for the key.
         const auto listed = std::find_if(shipped.begin(), shipped.end(),
-                                         [&](const datac::KeySpec& s) { return s.key == c.key; });
+                                         [&](const datac::ListedKey& s) { return s.key == c.key; });
         ASSERT_NE(listed, shipped.end()) << c.key;
         EXPECT_EQ(listed->required, wanted.required) << c.key;
         EXPECT_EQ(listed->optional, wanted.optional) << c.key;
@@ -128,11 +129,11 @@ TEST(StringChecksTest, TextsShowOnlyWhatTheirCallersPassAndCountsReadRight)
 // is refused for any other.
 TEST(StringChecksTest, EveryKeyRefusesWhatItsCallerDoesNotPass)
 {
-    std::vector<datac::KeySpec> table;
+    std::vector<datac::ListedKey> table;
     datac::Diagnostics diagnostics;
     ASSERT_TRUE(datac::ShippedKeyList(table, diagnostics)) << diagnostics.Messages().front();
     ASSERT_GT(table.size(), 800u);
-    const auto faultsOf = [](const datac::KeySpec& wanted, const std::u16string& text) {
+    const auto faultsOf = [](const datac::ListedKey& wanted, const std::u16string& text) {
         std::vector<std::string> faults;
         datac::CheckText(wanted, false, text, faults);
         std::string all;
@@ -142,7 +143,7 @@ TEST(StringChecksTest, EveryKeyRefusesWhatItsCallerDoesNotPass)
     };
     int printfKeys = 0;
     int passingKeys = 0;
-    for (const datac::KeySpec& wanted : table) {
+    for (const datac::ListedKey& wanted : table) {
         const char* const key = wanted.key.c_str();
         EXPECT_EQ(faultsOf(wanted, u"Plain words."), "") << key << ": leaving every argument out";
         if (wanted.printfConversion != 0) {
