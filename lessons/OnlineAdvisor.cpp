@@ -5,6 +5,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
+#include "engine/raster/RasterBlit.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -106,7 +107,6 @@ void KeepClearOfLandsToTap(Messagebox& box)
 {
     const GameDisplay& display = *GetGameDisplay();
     const RasterRect boxRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
-    bool covers = false;
     RasterRect lands{};
     for (const CardActor* const card : GetCardActors()) {
         if (card->GetOwner() != PLAYER_HUMAN || !card->IsLand() || card->IsHeld() || card->IsInLibrary() ||
@@ -114,13 +114,10 @@ void KeepClearOfLandsToTap(Messagebox& box)
             continue;
         RasterRect r;
         display.GetCardRect(card, r, false);
-        lands = covers ? RasterRect{std::min(lands.left, r.left), std::min(lands.top, r.top),
-                                    std::max(lands.right, r.right), std::max(lands.bottom, r.bottom)}
-                       : r;
-        covers = true;
+        lands = Union(lands, r);
     }
-    if (!covers || !(boxRect.left < lands.right && lands.left < boxRect.right && boxRect.top < lands.bottom &&
-                     lands.top < boxRect.bottom))
+    if (!(boxRect.left < lands.right && lands.left < boxRect.right && boxRect.top < lands.bottom &&
+          lands.top < boxRect.bottom))
         return;
     const int height = box.GetHeight();
     s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
