@@ -6,6 +6,10 @@
 #include "app/MainLoop.h"
 #include "app/ScriptedRun.h"
 #include "engine/core/RegistrySettings.h"
+#include "engine/raster/Raster.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "gui/GUI_Window.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "screens/IntroChoice.h"
@@ -13,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -59,6 +65,88 @@ inline void TickOnce()
             return;
     }
     ADD_FAILURE() << "no frame was ticked";
+}
+
+// One frame 17 ms after the last, as at 60 frames a second; with draw, the whole frame is drawn anew rather than only what changed.
+inline void Tick(bool draw = false)
+{
+    if (draw)
+        GetRaster()->Invalidate();
+    plat::headless::AdvanceTime(17);
+    TickOnce();
+}
+
+// Ticks until the condition holds; false when it never did within the frames.
+inline bool TickUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done())
+            return true;
+        Tick();
+    }
+    return done();
+}
+
+using Frame = plat::headless::Frame;
+
+// Saves the frame as <name>.bmp in the folder TESSEL_SAVE_FRAMES names; nothing when it names none.
+inline void SaveFrame(const Frame& frame, const std::string& name)
+{
+    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
+        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/" + name + ".bmp");
+}
+
+// The next frame drawn whole after the frames to settle (cards easing in, labels appearing), saved under the name.
+inline Frame DrawFrame(const std::string& name, int settleFrames = 0)
+{
+    for (int i = 0; i < settleFrames; ++i)
+        Tick();
+    Tick(true);
+    Frame frame = plat::headless::LastFrame();
+    SaveFrame(frame, name);
+    return frame;
+}
+
+// A pixel of the 5-6-5 frame; 0 outside it.
+inline std::uint16_t PixelAt(const Frame& frame, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return 0;
+    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+}
+
+// How many pixels of the rectangle differ between two frames of one size.
+inline int ChangedPixels(const Frame& a, const Frame& b, const RasterRect& rect)
+{
+    int changed = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, a.height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, a.width); ++x)
+            changed += PixelAt(a, x, y) != PixelAt(b, x, y) ? 1 : 0;
+    }
+    return changed;
+}
+
+// Pixels of the 5-6-5 frame whose three channels are all near full.
+inline int WhitePixels(const Frame& frame, const RasterRect& rect)
+{
+    int count = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x) {
+            const std::uint16_t p = PixelAt(frame, x, y);
+            count += ((p >> 11) & 31) >= 28 && ((p >> 5) & 63) >= 56 && (p & 31) >= 28 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+inline RasterRect WindowRect(const GUI_Window& window)
+{
+    return RasterRect{window.GetLeft(), window.GetTop(), window.GetRight(), window.GetBottom()};
+}
+
+inline bool Overlap(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // A mouse event of a button for the next frame, at client pixels.
@@ -144,6 +232,21 @@ protected:
         files.insert(files.end(), levels.begin(), levels.end());
         for (const std::string& file : files)
             std::filesystem::copy_file(game / file, here / file, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The shipped data set with the level scripts, on a screen of that size with the window maximised.
+    void UseShippedTable(std::initializer_list<const char*> levels, int width = 800, int height = 600)
+    {
+        UseShippedData(levels);
+        plat::headless::SetScreenMetrics({width, height, width, height});
+        SetSetting(u"winmax", 1);
+    }
+
+    // One process runs several programs: the flows the last one left point at its removed actors.
+    static void ForgetLastGame()
+    {
+        SetPlayerActors(nullptr, nullptr);
+        GetTableFlow() = TableFlowState();
     }
 
     // Start-up, frames ticks and shutdown.

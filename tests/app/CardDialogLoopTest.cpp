@@ -3,6 +3,7 @@
 // heard once, OK closes it, and the CPU's turn goes on afterwards. The frame of each dialog is saved when
 // TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
@@ -39,96 +40,23 @@
 
 namespace {
 
-using Frame = plat::headless::Frame;
-
 class CardDialogLoopTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"});
     }
 };
 
-void Tick(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
+using test::Frame;
+using test::MoveLifeToken;
+using test::Tick;
+using test::TickUntil;
 
 Frame DrawFrame(const std::string& moment)
 {
-    Tick(true);
-    Frame frame = plat::headless::LastFrame();
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/carddialog-800-" + moment + ".bmp");
-    return frame;
-}
-
-std::uint16_t PixelAt(const Frame& frame, int x, int y)
-{
-    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                        static_cast<std::size_t>(x)];
-}
-
-// Pixels of the 5-6-5 frame whose three channels are all near full.
-int WhitePixels(const Frame& frame, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, frame.height); ++y) {
-        for (int x = std::max(left, 0); x < std::min(right, frame.width); ++x) {
-            const std::uint16_t p = PixelAt(frame, x, y);
-            count += ((p >> 11) & 31) >= 28 && ((p >> 5) & 63) >= 56 && (p & 31) >= 28 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-void Mouse(plat::EventType type, int x, int y)
-{
-    test::QueueLeftMouse(type, x, y);
-    Tick();
-}
-
-void ClickCentre(const GUI_Window& window)
-{
-    const int x = (window.GetLeft() + window.GetRight()) / 2;
-    const int y = (window.GetTop() + window.GetBottom()) / 2;
-    Mouse(plat::EventType::MouseMove, x, y);
-    Mouse(plat::EventType::ButtonDown, x, y);
-    Mouse(plat::EventType::ButtonUp, x, y);
-}
-
-// The learner drags the life token onto the cell of its life, as the lesson asks at the start.
-void MoveLifeToken(int life)
-{
-    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    ASSERT_NE(token, nullptr);
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    const int fx = (token->rect.left + token->rect.right) / 2;
-    const int fy = (token->rect.top + token->rect.bottom) / 2;
-    const int cx = (cell.left + cell.right) / 2;
-    const int cy = (cell.top + cell.bottom) / 2;
-    Mouse(plat::EventType::MouseMove, fx, fy);
-    Mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 4; ++step)
-        Mouse(plat::EventType::MouseMove, fx + (cx - fx) * step / 4, fy + (cy - fy) * step / 4);
-    Mouse(plat::EventType::ButtonUp, cx, cy);
-    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
+    return test::DrawFrame("carddialog-800-" + moment);
 }
 
 bool IsDialogShown()
@@ -169,7 +97,7 @@ TEST_F(CardDialogLoopTest, FirstSightDialogsShowOneAtATimeAtTheAdvicePositionAnd
         // The opening hand's first-sight tips are read first.
         const int armed = CountArmedDialogs();
         for (int i = 0; i < 20 && IsDialogShown(); ++i) {
-            ClickCentre(*GetCurrentDialog()->GetButton(0));
+            test::ClickCentre(GetCurrentDialog()->GetButton(0), 0);
             for (int frame = 0; frame < 10; ++frame)
                 Tick();
         }
@@ -216,10 +144,10 @@ TEST_F(CardDialogLoopTest, FirstSightDialogsShowOneAtATimeAtTheAdvicePositionAnd
             EXPECT_LE(dialog->GetBottom(), 600);
             const Frame frame = DrawFrame(moments[n]);
             const RasterRect& text = dialog->GetTextRect();
-            EXPECT_GT(WhitePixels(frame, text.left, text.top, text.right, text.bottom), 100) << "no text";
+            EXPECT_GT(test::WhitePixels(frame, text), 100) << "no text";
             // The learner's turn and the CPU's wait while it is up.
             EXPECT_EQ(cpu->GetState(), cpuState);
-            ClickCentre(*dialog->GetButton(0));
+            test::ClickCentre(dialog->GetButton(0), 0);
             Tick();
         }
         EXPECT_FALSE(IsDialogShown());
@@ -236,9 +164,9 @@ TEST_F(CardDialogLoopTest, FirstSightDialogsShowOneAtATimeAtTheAdvicePositionAnd
         EXPECT_TRUE(TickUntil(
             [human, humanState] {
                 if (IsDialogShown())
-                    ClickCentre(*GetCurrentDialog()->GetButton(0));
+                    test::ClickCentre(GetCurrentDialog()->GetButton(0), 0);
                 else if (IsLessonBoxShowing() && GetLessonBox()->GetButtonCount() > 0)
-                    ClickCentre(*GetLessonBox()->GetButton(GetLessonBox()->GetButtonCount() - 1));
+                    test::ClickCentre(GetLessonBox()->GetButton(GetLessonBox()->GetButtonCount() - 1), 0);
                 return human->GetState() != humanState;
             },
             600));
@@ -264,7 +192,7 @@ void ReachTheFirstTurnWithTheTipsRead()
     for (int i = 0; i < 30; ++i)
         Tick();
     for (int i = 0; i < 20 && IsDialogShown(); ++i) {
-        ClickCentre(*GetCurrentDialog()->GetButton(0));
+        test::ClickCentre(GetCurrentDialog()->GetButton(0), 0);
         for (int frame = 0; frame < 10; ++frame)
             Tick();
     }
@@ -323,7 +251,7 @@ int LowestTextRow(const Frame& frame, const Messagebox& box)
         for (int x = std::max(text.left, 0); x < std::min(text.right, frame.width); ++x) {
             const bool covered = std::any_of(children.begin(), children.end(),
                                              [x, y](const GUI_Window* w) { return Inside(*w, x, y); });
-            if (!covered && WhitePixels(frame, x, y, x + 1, y + 1) != 0)
+            if (!covered && test::WhitePixels(frame, RasterRect{x, y, x + 1, y + 1}) != 0)
                 lowest = y;
         }
     }
@@ -355,7 +283,7 @@ TEST_F(CardDialogLoopTest, LinkLabelsStandBelowTheText)
             EXPECT_EQ(dialog.GetExtraWindowCount(), 2);
             const Frame frame = DrawFrame("celisber-links");
             ExpectLinksBelowText(frame, dialog);
-            ClickCentre(*dialog.GetButton(0));
+            test::ClickCentre(dialog.GetButton(0), 0);
             Tick();
         }
         // One row per card: a card's first sight shows once a game.
@@ -369,7 +297,7 @@ TEST_F(CardDialogLoopTest, LinkLabelsStandBelowTheText)
             const CardSpecificDialog& dialog = *GetCurrentDialog();
             const Frame frame = DrawFrame("links-" + std::to_string(row.cardId));
             ExpectLinksBelowText(frame, dialog);
-            ClickCentre(*dialog.GetButton(0));
+            test::ClickCentre(dialog.GetButton(0), 0);
             Tick();
         }
     });

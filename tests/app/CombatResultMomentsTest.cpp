@@ -2,6 +2,7 @@
 // the learner's attacker against two blockers, one of which dies. The box must stand whole on the screen, show its
 // text inside it and leave the fighters in view. The frame is saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
@@ -31,58 +32,20 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"});
     }
 };
 
-using Frame = plat::headless::Frame;
-
-void Tick(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
+using test::ChangedPixels;
+using test::Frame;
+using test::MoveLifeToken;
+using test::Overlap;
+using test::Tick;
+using test::TickUntil;
 
 Frame DrawFrame(const std::string& moment)
 {
-    for (int i = 0; i < 8; ++i)
-        Tick();
-    Tick(true);
-    Frame frame = plat::headless::LastFrame();
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/combat-" + moment + ".bmp");
-    return frame;
-}
-
-int ChangedPixels(const Frame& a, const Frame& b, const RasterRect& rect)
-{
-    int changed = 0;
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, a.height); ++y)
-        for (int x = std::max(rect.left, 0); x < std::min(rect.right, a.width); ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
-                                   static_cast<std::size_t>(x);
-            changed += a.pixels[at] != b.pixels[at] ? 1 : 0;
-        }
-    return changed;
-}
-
-RasterRect Rect(const GUI_Window& window)
-{
-    return RasterRect{window.GetLeft(), window.GetTop(), window.GetRight(), window.GetBottom()};
+    return test::DrawFrame("combat-" + moment, 8);
 }
 
 RasterRect CardRect(const CardActor& card)
@@ -90,33 +53,6 @@ RasterRect CardRect(const CardActor& card)
     RasterRect r;
     GetGameDisplay()->GetCardRect(&card, r, false);
     return r;
-}
-
-bool Overlap(const RasterRect& a, const RasterRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// The learner drags the life token onto the cell of its life, as the lesson asks at the start.
-void MoveLifeToken(int life)
-{
-    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    ASSERT_NE(token, nullptr);
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    const int fx = (token->rect.left + token->rect.right) / 2;
-    const int fy = (token->rect.top + token->rect.bottom) / 2;
-    const int cx = (cell.left + cell.right) / 2;
-    const int cy = (cell.top + cell.bottom) / 2;
-    const auto mouse = [](plat::EventType type, int x, int y) {
-        test::QueueLeftMouse(type, x, y);
-        Tick();
-    };
-    mouse(plat::EventType::MouseMove, fx, fy);
-    mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 4; ++step)
-        mouse(plat::EventType::MouseMove, fx + (cx - fx) * step / 4, fy + (cy - fy) * step / 4);
-    mouse(plat::EventType::ButtonUp, cx, cy);
-    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
 }
 
 CardActor* FirstCreature(int owner)
@@ -164,7 +100,7 @@ TEST_F(CombatResultMomentsTest, TheResultOfAGangBlockStandsBesideTheFight)
         ASSERT_TRUE(IsLessonBoxShowing());
         const Messagebox& box = *GetLessonBox();
         EXPECT_EQ(box.GetKindNumber(), 30);
-        const RasterRect r = Rect(box);
+        const RasterRect r = test::WindowRect(box);
         EXPECT_GE(r.left, 0);
         EXPECT_GE(r.top, 0);
         EXPECT_LE(r.right, 800);

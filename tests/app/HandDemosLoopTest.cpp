@@ -2,6 +2,7 @@
 // of the CPU's hand onto the table, and the bury hand taking a dead creature to the graveyard. The frames are saved
 // when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
@@ -29,60 +30,30 @@
 
 namespace {
 
-using Frame = plat::headless::Frame;
-
 class HandDemosLoopTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg"});
     }
 };
 
-void Tick(bool draw = false)
+using test::ChangedPixels;
+using test::Frame;
+using test::MoveLifeToken;
+using test::Tick;
+using test::TickUntil;
+
+// The learner reads each card dialog that comes up; the CPU's side waits while one is up.
+void AnswerCardDialogs()
 {
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
+    test::AnswerCardDialogs(0);
 }
 
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
+Frame DrawFrame(const std::string& moment)
 {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
-
-Frame DrawFrame(const char* moment)
-{
-    Tick(true);
-    Frame frame = plat::headless::LastFrame();
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/hands-" + moment + ".bmp");
-    return frame;
-}
-
-std::uint16_t PixelAt(const Frame& frame, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
-        return 0;
-    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
-}
-
-int ChangedPixels(const Frame& a, const Frame& b, const RasterRect& rect)
-{
-    int changed = 0;
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, a.height); ++y)
-        for (int x = std::max(rect.left, 0); x < std::min(rect.right, a.width); ++x)
-            changed += PixelAt(a, x, y) != PixelAt(b, x, y) ? 1 : 0;
-    return changed;
+    return test::DrawFrame("hands-" + moment);
 }
 
 int Area(const RasterRect& r)
@@ -95,46 +66,6 @@ RasterRect HandRect()
     const Sprite& hand = GetHandSprite();
     return RasterRect{hand.GetX(), std::max(0, hand.GetY()), hand.GetX() + hand.GetWidth(),
                       hand.GetY() + hand.GetHeight()};
-}
-
-// The learner reads each card dialog that comes up; the CPU's side waits while one is up.
-void AnswerCardDialogs()
-{
-    for (int i = 0; i < 20; ++i) {
-        const CardSpecificDialog* const dialog = GetCurrentDialog();
-        if (dialog == nullptr || (!IsPriorityDialogShown() && !IsNormalDialogShown()))
-            return;
-        const GUI_Window& ok = *dialog->GetButton(0);
-        const int x = (ok.GetLeft() + ok.GetRight()) / 2;
-        const int y = (ok.GetTop() + ok.GetBottom()) / 2;
-        for (const plat::EventType type :
-             {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
-            test::QueueLeftMouse(type, x, y);
-            Tick();
-        }
-    }
-}
-
-// The learner drags the life token onto the cell of its life, as the lesson asks at the start.
-void MoveLifeToken(int life)
-{
-    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    ASSERT_NE(token, nullptr);
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    const int fx = (token->rect.left + token->rect.right) / 2;
-    const int fy = (token->rect.top + token->rect.bottom) / 2;
-    const int cx = (cell.left + cell.right) / 2;
-    const int cy = (cell.top + cell.bottom) / 2;
-    const auto mouse = [](plat::EventType type, int x, int y) {
-        test::QueueLeftMouse(type, x, y);
-        Tick();
-    };
-    mouse(plat::EventType::MouseMove, fx, fy);
-    mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 4; ++step)
-        mouse(plat::EventType::MouseMove, fx + (cx - fx) * step / 4, fy + (cy - fy) * step / 4);
-    mouse(plat::EventType::ButtonUp, cx, cy);
-    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
 }
 
 int FirstLibraryCard(int owner, bool land)

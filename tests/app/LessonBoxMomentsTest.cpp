@@ -3,6 +3,7 @@
 // error beside its card. Each box must stand beside the table's cards, show its text whole and leave the learner's
 // hand free. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
@@ -35,60 +36,20 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"});
     }
 };
 
-using Frame = plat::headless::Frame;
-
-void Tick(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
+using test::ChangedPixels;
+using test::Frame;
+using test::MoveLifeToken;
+using test::Overlap;
+using test::Tick;
+using test::TickUntil;
 
 Frame DrawFrame(const std::string& moment)
 {
-    for (int i = 0; i < 8; ++i)
-        Tick();
-    Tick(true);
-    Frame frame = plat::headless::LastFrame();
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/lessonbox-" + moment + ".bmp");
-    return frame;
-}
-
-std::uint16_t PixelAt(const Frame& frame, int x, int y)
-{
-    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
-}
-
-int ChangedPixels(const Frame& a, const Frame& b, const RasterRect& rect)
-{
-    int changed = 0;
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, a.height); ++y)
-        for (int x = std::max(rect.left, 0); x < std::min(rect.right, a.width); ++x)
-            changed += PixelAt(a, x, y) != PixelAt(b, x, y) ? 1 : 0;
-    return changed;
-}
-
-RasterRect BoxRect(const GUI_Window& box)
-{
-    return RasterRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
+    return test::DrawFrame("lessonbox-" + moment, 8);
 }
 
 RasterRect CardRect(const CardActor& card)
@@ -96,33 +57,6 @@ RasterRect CardRect(const CardActor& card)
     RasterRect r;
     GetGameDisplay()->GetCardRect(&card, r, false);
     return r;
-}
-
-bool Overlap(const RasterRect& a, const RasterRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// The learner drags the life token onto the cell of its life, as the lesson asks at the start.
-void MoveLifeToken(int life)
-{
-    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    ASSERT_NE(token, nullptr);
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    const int fx = (token->rect.left + token->rect.right) / 2;
-    const int fy = (token->rect.top + token->rect.bottom) / 2;
-    const int cx = (cell.left + cell.right) / 2;
-    const int cy = (cell.top + cell.bottom) / 2;
-    const auto mouse = [](plat::EventType type, int x, int y) {
-        test::QueueLeftMouse(type, x, y);
-        Tick();
-    };
-    mouse(plat::EventType::MouseMove, fx, fy);
-    mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 4; ++step)
-        mouse(plat::EventType::MouseMove, fx + (cx - fx) * step / 4, fy + (cy - fy) * step / 4);
-    mouse(plat::EventType::ButtonUp, cx, cy);
-    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
 }
 
 // A shown box: registered with its kind, whole on the screen, drawn, its text inside it, and clear of every card
@@ -134,7 +68,7 @@ void CheckBox(const char* moment, int kind, const Frame& before, const Frame& sh
     ASSERT_TRUE(IsLessonBoxShowing());
     const Messagebox& box = *GetLessonBox();
     EXPECT_EQ(box.GetKindNumber(), kind);
-    const RasterRect r = BoxRect(box);
+    const RasterRect r = test::WindowRect(box);
     EXPECT_GE(r.left, 0);
     EXPECT_GE(r.top, 0);
     EXPECT_LE(r.right, 800);
@@ -218,7 +152,7 @@ TEST_F(LessonBoxMomentsTest, TheStepPromptsAndAPlayErrorStandBesideTheTable)
                 test::DealCard(LAND_OF_COUNTER[counter], PLAYER_HUMAN, false);
         UpdateHumanAvailableMana();
         ShowUntapPrompt();
-        const RasterRect advice = BoxRect(*GetLessonBox());
+        const RasterRect advice = test::WindowRect(*GetLessonBox());
         CloseLessonBox();
         creature->m_Position.Set(static_cast<float>(advice.left + 20), static_cast<float>(advice.top + 20), 0.0f);
         creature->m_TargetPoint = creature->m_Position;
@@ -231,7 +165,7 @@ TEST_F(LessonBoxMomentsTest, TheStepPromptsAndAPlayErrorStandBesideTheTable)
                 rest.push_back(card);
         CheckBox("play error", KIND_PLAY_ERROR, empty, error, rest);
         const RasterRect cardRect = CardRect(*creature);
-        EXPECT_FALSE(Overlap(BoxRect(*GetLessonBox()), cardRect)) << "the error covers its card";
+        EXPECT_FALSE(Overlap(test::WindowRect(*GetLessonBox()), cardRect)) << "the error covers its card";
         EXPECT_GT(ChangedPixels(empty, error, cardRect), cardRect.Width() * cardRect.Height() / 2)
             << "the parked card is not drawn";
         SetCardBeingPaid(nullptr);

@@ -3,6 +3,16 @@
 #pragma once
 
 #include "tests/app/AppFixture.h"
+#include "tests/app/OnlineBot.h"
+
+#include "cards/LifeToken.h"
+#include "gui/CardSpecificDialog.h"
+#include "gui/DialogManager.h"
+#include "gui/GUI_Window.h"
+#include "gui/Messagebox.h"
+#include "gui/TextButton.h"
+#include "lessons/LessonBox.h"
+#include "rules/PlayerState.h"
 
 #include <cstddef>
 #include <functional>
@@ -82,5 +92,85 @@ private:
     std::size_t m_Next = 0;
     int m_Rest = 0;
 };
+
+// A left-button event, then the frame that takes it.
+inline void Mouse(plat::EventType type, int x, int y)
+{
+    QueueLeftMouse(type, x, y);
+    Tick();
+}
+
+// The gesture runs in the frame loop, a frame for each event and each frame of rest after it.
+inline void Play(MouseGesture& gesture)
+{
+    while (gesture.Step())
+        Tick();
+}
+
+// A click at the point: move, press and release a frame apart, then the frames of rest.
+inline void Click(int x, int y, int restFrames = 6)
+{
+    MouseGesture mouse(restFrames, 1);
+    mouse.Click(x, y);
+    Play(mouse);
+}
+
+// A drag in steps, one event a frame, then frames to settle.
+inline void DragPointer(int fromX, int fromY, int toX, int toY, int restFrames = 6, int dragMoves = 6)
+{
+    MouseGesture mouse(restFrames, dragMoves);
+    mouse.Drag(fromX, fromY, toX, toY);
+    Play(mouse);
+}
+
+// A click at the window's centre; false when there is no window.
+inline bool ClickCentre(const GUI_Window* window, int restFrames = 6)
+{
+    if (window == nullptr)
+        return false;
+    Click((window->GetLeft() + window->GetRight()) / 2, (window->GetTop() + window->GetBottom()) / 2, restFrames);
+    return true;
+}
+
+// The learner presses a button of the shown lesson box of that kind; false when it is not up.
+inline bool PressBoxButton(int kind, int index, int restFrames = 6)
+{
+    const Messagebox* const box = GetShownLessonBox(kind);
+    return box != nullptr && index < box->GetButtonCount() && ClickCentre(box->GetButton(index), restFrames);
+}
+
+// The learner reads each card dialog that comes up and presses its OK; the CPU's side waits while one is up.
+inline void AnswerCardDialogs(int restFrames = 1)
+{
+    for (int i = 0; i < 20; ++i) {
+        const CardSpecificDialog* const dialog = GetCurrentDialog();
+        if (dialog == nullptr || (!IsPriorityDialogShown() && !IsNormalDialogShown()))
+            return;
+        ClickCentre(dialog->GetButton(0), restFrames);
+    }
+}
+
+// The learner drags the life token onto the cell of its life, as the lesson asks at the start and after each
+// change.
+inline void MoveLifeToken(int life)
+{
+    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
+    ASSERT_NE(token, nullptr);
+    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
+    DragPointer((token->rect.left + token->rect.right) / 2, (token->rect.top + token->rect.bottom) / 2,
+         (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, 0, 4);
+    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
+}
+
+// The online bot's queued click plays out, then the table settles a few frames.
+inline void PlayQueuedClick(OnlineBot& bot)
+{
+    for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
+        bot.Step();
+        Tick();
+    }
+    for (int i = 0; i < 4; ++i)
+        Tick();
+}
 
 } // namespace test

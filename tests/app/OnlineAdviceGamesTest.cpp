@@ -46,8 +46,7 @@ protected:
     {
         AppFixture::SetUp();
         UseShippedData({"level03_u.cfg", "level04_u.cfg"});
-        SetPlayerActors(nullptr, nullptr);
-        GetTableFlow() = TableFlowState();
+        ForgetLastGame();
     }
 };
 

@@ -35,22 +35,12 @@ protected:
     {
         AppFixture::SetUp();
         UseShippedData({"level03_u.cfg"});
-        SetPlayerActors(nullptr, nullptr);
-        GetTableFlow() = TableFlowState();
+        ForgetLastGame();
     }
 };
 
-void TickOnce()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-int HumanState()
-{
-    const Actor* const human = FindActorByName(u"player");
-    return human == nullptr ? -1 : human->GetState();
-}
+using test::HumanState;
+using test::Tick;
 
 // One piece of advice as it came up on the screen.
 struct Shown {
@@ -89,7 +79,7 @@ Recording Record(unsigned seed, int untilTurn, const std::function<void(test::On
         const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
         if (folder != nullptr)
             GetRaster()->Invalidate();
-        TickOnce();
+        Tick();
         if (!begun && s_GameBegun) {
             begun = true;
             r.learnerBegins = s_HumanTurn;

@@ -132,12 +132,6 @@ bool IsCpuInMainOrEnd()
     return cpu != nullptr && (cpu->GetState() == 5 || cpu->GetState() == 18);
 }
 
-int HumanState()
-{
-    const Actor* const human = FindActorByName(u"player");
-    return human == nullptr ? -1 : human->GetState();
-}
-
 // The message field shows the text of that key, its %0 and %1 filled in: the part after its last placeholder
 // is what the field's text ends with.
 bool FieldShows(std::u16string_view key)
@@ -584,6 +578,18 @@ void OnlineBot::PressFieldButton(int fromRight)
     const int y = field.bottom - 3 - height / 2;
     const int right = field.right - 3 - noWidth / 2;
     Click(fromRight == 0 ? right : field.right - 3 - noWidth - 3 - yesWidth / 2, y);
+}
+
+int HumanState()
+{
+    const Actor* const human = FindActorByName(u"player");
+    return human == nullptr ? -1 : human->GetState();
+}
+
+int CpuState()
+{
+    const Actor* const cpu = FindActorByName(u"cpuplayer");
+    return cpu == nullptr ? -1 : cpu->GetState();
 }
 
 } // namespace test

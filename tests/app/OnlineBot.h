@@ -28,6 +28,10 @@ enum class Prompt {
 };
 const char* PromptName(Prompt kind);
 
+// The state of the learner's and the CPU's turn drivers; -1 while there is none.
+int HumanState();
+int CpuState();
+
 class OnlineBot {
 public:
     // Once before every frame: queues the next event of the click under way, or chooses the next click.

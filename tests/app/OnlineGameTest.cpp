@@ -48,17 +48,11 @@ protected:
     {
         AppFixture::SetUp();
         UseShippedData({"level03_u.cfg", "level04_u.cfg"});
-        // One process runs several programs: the flows the last one left point at its removed actors.
-        SetPlayerActors(nullptr, nullptr);
-        GetTableFlow() = TableFlowState();
+        ForgetLastGame();
     }
 };
 
-void TickOnce()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
+using test::Tick;
 
 // How the scripted learner clicks: the move, the press and the release a frame each, or the move and the press in
 // one frame, as a quick real mouse gives them. A card must take the press either way.
@@ -93,7 +87,7 @@ TEST_P(OnlineClickTest, TheLearnerGetsPastTheTossAndTheOpeningToPlayALand)
         // The land flies to the table within a few frames of the click.
         for (; frame < 900 && (landClickedAt < 0 || frame < landClickedAt + 20); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
             if (landClickedAt < 0 && bot.LandsPlayed() != 0)
                 landClickedAt = frame;
             const bool toss = FindActorByName(u"cointoss") != nullptr;
@@ -135,14 +129,14 @@ TEST_F(OnlineGameTest, ALandClickedBehindTheQuitWarningIsNotPlayed)
         };
         for (int frame = 0; frame < 900 && !mayPlay(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(mayPlay());
         const auto click = [](int x, int y) {
             for (const plat::EventType type :
                  {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
                 test::QueueLeftMouse(type, x, y);
-                TickOnce();
+                Tick();
             }
         };
         const RasterRect quit = GetGameDisplay()->GetZoneRectByIndex(10);
@@ -154,7 +148,7 @@ TEST_F(OnlineGameTest, ALandClickedBehindTheQuitWarningIsNotPlayed)
         GetGameDisplay()->GetCardDrawSize(land, width, height, false);
         click(static_cast<int>(land->m_Position.x) + width / 2, static_cast<int>(land->m_Position.y) + height / 2);
         for (int i = 0; i < 10; ++i)
-            TickOnce();
+            Tick();
         EXPECT_TRUE(IsQuitPromptPending());
         EXPECT_TRUE(land->IsHeld());
         EXPECT_FALSE(OwnLandOnTable());
@@ -194,11 +188,11 @@ TEST_P(MulliganArrowTest, TheBasicGamePointsAtTheMulliganButtons)
             standing = asked() ? standing + 1 : 0;
             if (standing == 0)
                 bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(asked());
         GetRaster()->Invalidate();
-        TickOnce();
+        Tick();
         const plat::headless::Frame& shown = plat::headless::LastFrame();
         if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
             plat::headless::SaveFrameBmp(shown, std::string(folder) + "/mulligan-mode" + std::to_string(mode) + ".bmp");
@@ -231,7 +225,7 @@ TEST_F(OnlineGameTest, ANewGameStartsWithNoStepLitAndItsStartingLifeShown)
         s_RequestedGameMode = 3;
         s_GameMode = -1;
         for (int frame = 0; frame < 20 && s_GameMode != 3; ++frame)
-            TickOnce();
+            Tick();
         ASSERT_EQ(s_GameMode, 3);
         EXPECT_EQ(GetGameDisplay()->m_CurrentPhase, -1);
         EXPECT_FALSE(GetHudLifeAnimation(PLAYER_HUMAN).active);
@@ -330,7 +324,7 @@ TEST_F(OnlineGameTest, TheLearnerDiscardsToTheCpusSpellByClickingCardsOfItsHand)
                                 FindActorByName(u"cointoss") == nullptr);
              ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(s_GameBegun) << Where(frame);
         const int held = HeldCards(PLAYER_HUMAN);
@@ -342,7 +336,7 @@ TEST_F(OnlineGameTest, TheLearnerDiscardsToTheCpusSpellByClickingCardsOfItsHand)
         bool asked = false;
         for (int more = 0; more < 600 && (GetSpellStack().GetCount() != 0 || GetSpellStack().IsPaused()); ++more) {
             bot.Step();
-            TickOnce();
+            Tick();
             // The frame that first shows the prompt in the field.
             const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
             if (!asked && !OnlinePromptOwner().empty() && folder != nullptr)
@@ -392,7 +386,7 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
     result.frameBound = frameCount > 0 ? frameCount : TURN_FRAMES;
     for (int frame = 0; frame < result.frameBound; ++frame) {
         bot.Step();
-        TickOnce();
+        Tick();
         result.frames = frame + 1;
         if (frameCount == 0 && result.deckingTurn == 0 && s_GameBegun) {
             // The rest of each library goes to the graveyard from the top, as a spell that mills it sends it.
@@ -521,7 +515,7 @@ TEST_P(OnlineClickTest, TheLearnersFirstCreatureIsPaidByTappingLands)
         int frame = 0;
         for (; frame < 4000 && !ownCreatureOnTable(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
             if (s_GameBegun && frame % 10 == 0)
                 rulesgame::CheckTable(Where(frame).c_str(), faults);
         }
@@ -666,13 +660,13 @@ TEST_F(OnlineGameTest, AfterTheLearnerHasLostTheOpponentPlaysNoFurther)
         int frame = 0;
         for (; frame < 6000 && !cpuMain(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(cpuMain()) << "the opponent's main phase never came";
         PlayerState::SetLife(PLAYER_HUMAN, 0, 0);
         const std::u16string field = OnlinePromptOwner();
         for (int i = 0; i < 600; ++i)
-            TickOnce();
+            Tick();
         EXPECT_EQ(FindActorByName(u"cpuplayer")->GetState(), 5);
         EXPECT_FALSE(s_HumanTurn);
         EXPECT_EQ(OnlinePromptOwner(), field);

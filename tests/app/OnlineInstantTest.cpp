@@ -2,6 +2,7 @@
 // Cancel gives the spell up (back to the hand, nothing paid), a pick aims it, and a spell with two modes asks
 // which in the advice box before it asks for a target.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
@@ -40,22 +41,13 @@ protected:
     {
         AppFixture::SetUp();
         UseShippedData({"level03_u.cfg"});
-        SetPlayerActors(nullptr, nullptr);
-        GetTableFlow() = TableFlowState();
+        ForgetLastGame();
     }
 };
 
-void TickOnce()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-int CpuState()
-{
-    const Actor* const cpu = FindActorByName(u"cpuplayer");
-    return cpu == nullptr ? -1 : cpu->GetState();
-}
+using test::CpuState;
+using test::PlayQueuedClick;
+using test::Tick;
 
 bool CreatureOnTable()
 {
@@ -72,17 +64,6 @@ CardActor* OwnHandCard()
         if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
             return card;
     return nullptr;
-}
-
-// Plays the queued click, then lets the table settle a few frames.
-void Play(test::OnlineBot& bot)
-{
-    for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
-        bot.Step();
-        TickOnce();
-    }
-    for (int i = 0; i < 4; ++i)
-        TickOnce();
 }
 
 enum class Action { Cancel, PickOpponent, GainLife, PreventDamage, GainLifeThenCancel };
@@ -118,7 +99,7 @@ void ReachCpuMain(test::OnlineBot& bot, int& lastTurn)
                                           !GetPaymentState().paying);
          ++frame) {
         bot.Step();
-        TickOnce();
+        Tick();
     }
     lastTurn = s_TurnNumber;
     const Actor* const humanActor = FindActorByName(u"player");
@@ -145,7 +126,7 @@ void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
     human.m_ManaPool = g_CardDefs[c.id].m_Cost;
     TableSelection& selection = GetTableSelection();
     ASSERT_TRUE(bot.ClickCardNow(card));
-    Play(bot);
+    PlayQueuedClick(bot);
     const Actor* const cpuActor = FindActorByName(u"cpuplayer");
     ASSERT_EQ(selection.pendingSpell, card)
         << "the click did not start the spell: cpu state " << (cpuActor ? cpuActor->GetState() : -1)
@@ -168,7 +149,7 @@ void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
     EXPECT_NE(GetOnlineAdviceBox(), nullptr);
     if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"); folder != nullptr && modal) {
         GetRaster()->Invalidate();
-        TickOnce();
+        Tick();
         plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/online-spell-mode.bmp");
     }
     switch (c.action) {
@@ -186,7 +167,7 @@ void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
         ASSERT_TRUE(bot.ClickAdviceButtonNow(1));
         break;
     }
-    Play(bot);
+    PlayQueuedClick(bot);
     if (modal && c.action != Action::Cancel) {
         // Once answered the advice says what the chosen mode does, and the field asks for the target.
         EXPECT_EQ(GetOnlineAdvice(), c.action == Action::PreventDamage ? 155 : 154);
@@ -196,7 +177,7 @@ void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
             bot.ClickZoneNow(HUMAN_PANEL_ZONE);
         else if (c.action == Action::GainLifeThenCancel)
             bot.PressFieldButtonNow(0);
-        Play(bot);
+        PlayQueuedClick(bot);
     }
     EXPECT_EQ(selection.pendingSpell == card, c.stillPending);
     EXPECT_EQ(selection.spellPayment, c.stillPending);
@@ -219,7 +200,7 @@ void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
         // Given up: the field is free, and a new click starts the spell afresh.
         EXPECT_NE(OnlinePromptOwner(), KeyText(u"ONL_CHOOSE_TARGET"));
         ASSERT_TRUE(bot.ClickCardNow(card));
-        Play(bot);
+        PlayQueuedClick(bot);
         EXPECT_EQ(selection.pendingSpell, card);
     }
     CancelPaymentOnCard(card);
@@ -272,7 +253,7 @@ TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
         ASSERT_NE(answer, nullptr);
         answer->SetCard(&saver);
         for (int i = 0; i < 10; ++i)
-            TickOnce();
+            Tick();
         ASSERT_EQ(GetSpellStack().GetCount(), 0);
 
         CardActor* const spell = OwnHandCard();
@@ -280,17 +261,17 @@ TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
         spell->SetCard(&g_CardDefs[CD_FALARSAR]);
         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_FALARSAR].m_Cost;
         ASSERT_TRUE(bot.ClickCardNow(spell));
-        Play(bot);
+        PlayQueuedClick(bot);
         ASSERT_EQ(GetTableSelection().pendingSpell, spell);
         ASSERT_EQ(OnlinePromptOwner(), KeyText(u"ONL_CHOOSE_TARGET"));
         // A card still sliding to its place cannot be clicked yet: a person waits for it.
         int frame = 0;
         for (; frame < 300 && !bot.ClickCardNow(creature); ++frame)
-            TickOnce();
+            Tick();
         ASSERT_TRUE(bot.ClickPending()) << "the creature never lay still on the table";
         for (frame = 0; frame < 20 && GetSpellStack().GetCount() < 2; ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_EQ(GetSpellStack().GetCount(), 2) << "the opponent did not answer";
         EXPECT_EQ(GetSpellStack().GetTopCard(), answer);
@@ -298,7 +279,7 @@ TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
         bool asked = false;
         for (frame = 0; frame < 600 && GetSpellStack().GetCount() != 0; ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
             asked = asked || bot.Answered(test::Prompt::Field) > 0;
         }
         EXPECT_EQ(GetSpellStack().GetCount(), 0) << "the stack still holds its entries after " << frame << " frames";
@@ -324,7 +305,7 @@ TEST_F(OnlineInstantTest, AGameLeftDuringATargetChoiceLetsTheNextOneBegin)
         spell->SetCard(&g_CardDefs[CD_SAVOTNEL]);
         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVOTNEL].m_Cost;
         ASSERT_TRUE(bot.ClickCardNow(spell));
-        Play(bot);
+        PlayQueuedClick(bot);
         ASSERT_EQ(OnlinePromptOwner(), KeyText(u"ONL_CHOOSE_TARGET"));
 
         ResetTable(3);
@@ -332,7 +313,7 @@ TEST_F(OnlineInstantTest, AGameLeftDuringATargetChoiceLetsTheNextOneBegin)
         int frame = 0;
         for (; frame < 900 && !s_GameBegun; ++frame) {
             next.Step();
-            TickOnce();
+            Tick();
         }
         EXPECT_TRUE(s_GameBegun) << "the next game never began";
     });

@@ -1,6 +1,7 @@
 // The learner's own turn in the online game, in the real frame loop with the shipped data: what the learner does
 // with its instants and its creatures' abilities there, by clicking as a person would.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
@@ -33,41 +34,22 @@ protected:
     {
         AppFixture::SetUp();
         UseShippedData({"level03_u.cfg", "level04_u.cfg"});
-        SetPlayerActors(nullptr, nullptr);
-        GetTableFlow() = TableFlowState();
+        ForgetLastGame();
     }
 };
 
-void TickOnce()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
+using test::CpuState;
+using test::HumanState;
+using test::PlayQueuedClick;
+using test::Tick;
 
 void SaveFrame(const std::string& name)
 {
     if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES")) {
         GetRaster()->Invalidate();
-        TickOnce();
+        Tick();
         plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/" + name + ".bmp");
     }
-}
-
-int HumanState()
-{
-    const Actor* const human = FindActorByName(u"player");
-    return human == nullptr ? -1 : human->GetState();
-}
-
-// Plays the queued click, then lets the table settle a few frames.
-void Play(test::OnlineBot& bot)
-{
-    for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
-        bot.Step();
-        TickOnce();
-    }
-    for (int i = 0; i < 4; ++i)
-        TickOnce();
 }
 
 bool InOwnMainPhase()
@@ -83,17 +65,17 @@ void ReachOwnMain(test::OnlineBot& bot)
     int frame = 0;
     for (; frame < 4000 && !(InOwnMainPhase() && s_TurnNumber >= 1 && bot.LandsPlayed() > 0); ++frame) {
         bot.Step();
-        TickOnce();
+        Tick();
     }
     ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase never stood: turn " << s_TurnNumber << " state "
                                   << HumanState();
     // The land's click plays out and the land lies on the table.
     for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
         bot.Step();
-        TickOnce();
+        Tick();
     }
     for (int frame = 0; frame < 300 && (frame < 10 || IsAnyCardMoving()); ++frame)
-        TickOnce();
+        Tick();
 }
 
 CardActor* OwnHandCard()
@@ -165,15 +147,15 @@ TEST_F(OnlineOwnTurnTest, TheLearnerCastsInstantsAndUsesAbilitiesInItsOwnMainPha
             }
             // A card still sliding to its place cannot be clicked yet: a person waits for it.
             for (int frame = 0; frame < 300 && !bot.ClickCardNow(clicked); ++frame)
-                TickOnce();
+                Tick();
             ASSERT_TRUE(bot.ClickPending()) << "the card never lay still";
-            Play(bot);
+            PlayQueuedClick(bot);
             const TableSelection& selection = GetTableSelection();
             if (c.instant) {
                 ASSERT_EQ(selection.pendingSpell, clicked) << "the click did not start the instant";
                 SaveFrame(std::string("own-turn-instant-mode") + std::to_string(c.mode));
                 bot.ClickZoneNow(CPU_PANEL_ZONE);
-                Play(bot);
+                PlayQueuedClick(bot);
             } else {
                 EXPECT_TRUE(selection.pendingAbility == clicked || GetSpellStack().GetCount() != 0 ||
                             human.GetLife() != learnerLife)
@@ -185,7 +167,7 @@ TEST_F(OnlineOwnTurnTest, TheLearnerCastsInstantsAndUsesAbilitiesInItsOwnMainPha
             };
             for (int frame = 0; frame < 900 && !resolved(); ++frame) {
                 bot.Step();
-                TickOnce();
+                Tick();
             }
             EXPECT_EQ(GetPlayerState(PLAYER_CPU)->GetLife(), cpuLife + c.cpuLifeChange);
             EXPECT_EQ(human.GetLife(), learnerLife + c.learnerLifeChange);
@@ -202,9 +184,9 @@ CardActor* OpenAttackStep(test::OnlineBot& bot)
     if (creature == nullptr)
         return nullptr;
     for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
-        TickOnce();
+        Tick();
     bot.PressFieldButtonNow(0);
-    Play(bot);
+    PlayQueuedClick(bot);
     return creature;
 }
 
@@ -226,32 +208,26 @@ TEST_F(OnlineOwnTurnTest, TheAttackStepOffersItsOkAtOnceAndOnePressDeclares)
             ASSERT_NE(creature, nullptr);
             ASSERT_EQ(HumanState(), 7) << "the main phase's OK did not end it";
             for (int i = 0; i < 10; ++i)
-                TickOnce();
+                Tick();
             if (attack) {
                 bot.SetMoveAndPressTogether(true);
                 for (int frame = 0; frame < 300 && !bot.ClickCardNow(creature); ++frame)
-                    TickOnce();
+                    Tick();
                 SaveFrame("attack-step-creature");
                 ASSERT_TRUE(bot.ClickPending()) << "the creature never showed to be clicked";
-                Play(bot);
+                PlayQueuedClick(bot);
                 EXPECT_TRUE(creature->IsAttacking()) << "one press did not declare it";
                 SaveFrame("attack-declared");
             } else {
                 SaveFrame("attack-step-opened");
                 bot.PressFieldButtonNow(0);
-                Play(bot);
+                PlayQueuedClick(bot);
                 EXPECT_EQ(HumanState(), 5) << "the field's OK did not end the attack step";
                 EXPECT_TRUE(s_PastCombat);
                 EXPECT_FALSE(creature->IsAttacking());
             }
         });
     }
-}
-
-int CpuState()
-{
-    const Actor* const cpu = FindActorByName(u"cpuplayer");
-    return cpu == nullptr ? -1 : cpu->GetState();
 }
 
 // The full game's learner clicks its own creature whose ability costs a colour that was part of its casting cost:
@@ -278,7 +254,7 @@ TEST_F(OnlineOwnTurnTest, AnAbilityOfACreatureAsksForTheAbilitysOwnCost)
         };
         for (int frame = 0; frame < 4000 && !cpuMain(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(cpuMain()) << "the opponent's main phase with a ready Mountain never came";
         // Merenwyn, cast earlier: its record still holds what was paid for it.
@@ -287,30 +263,30 @@ TEST_F(OnlineOwnTurnTest, AnAbilityOfACreatureAsksForTheAbilitysOwnCost)
         merenwyn->GetPaidMana() = g_CardDefs[CD_MERENWYN].m_Cost;
         const ManaCost& abilityCost = merenwyn->GetAbility()->cost;
         for (int frame = 0; frame < 300 && !bot.ClickCardNow(merenwyn); ++frame)
-            TickOnce();
+            Tick();
         ASSERT_TRUE(bot.ClickPending());
-        Play(bot);
+        PlayQueuedClick(bot);
         const TableSelection& selection = GetTableSelection();
         ASSERT_EQ(selection.pendingAbility, merenwyn);
         EXPECT_TRUE(GetPaymentState().paying) << "no payment was asked for";
         EXPECT_EQ(GetPaymentState().outstanding, abilityCost);
         SaveFrame("ability-payment");
         bot.PressFieldButtonNow(0);
-        Play(bot);
+        PlayQueuedClick(bot);
         EXPECT_EQ(selection.pendingAbility, nullptr) << "the Cancel did not give the ability up";
         EXPECT_FALSE(GetPaymentState().paying);
 
         ASSERT_TRUE(bot.ClickCardNow(merenwyn));
-        Play(bot);
+        PlayQueuedClick(bot);
         ASSERT_EQ(selection.pendingAbility, merenwyn);
         CardActor* const mountain = readyMountain();
         ASSERT_NE(mountain, nullptr);
         ASSERT_TRUE(bot.ClickCardNow(mountain));
-        Play(bot);
+        PlayQueuedClick(bot);
         const int power = merenwyn->GetStats().power;
         for (int frame = 0; frame < 600 && merenwyn->GetStats().power == power; ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         EXPECT_EQ(merenwyn->GetStats().power, power + 1) << "the pump never resolved";
     });

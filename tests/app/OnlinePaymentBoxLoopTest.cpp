@@ -43,26 +43,17 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level03_u.cfg"});
         const TableSize& size = GetParam();
-        plat::headless::SetScreenMetrics({size.width, size.height, size.width, size.height});
-        SetSetting(u"winmax", 1);
-        SetPlayerActors(nullptr, nullptr);
-        GetTableFlow() = TableFlowState();
+        UseShippedTable({"level03_u.cfg"}, size.width, size.height);
+        ForgetLastGame();
     }
 };
+
+using test::Tick;
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OnlinePaymentBoxLoopTest,
                          ::testing::Values(TableSize{800, 600}, TableSize{1024, 768}),
                          [](const auto& info) { return std::to_string(info.param.width); });
-
-void TickOnce(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
 
 bool InOwnMainPhase()
 {
@@ -84,10 +75,10 @@ void ClickAt(int x, int y)
     for (const plat::EventType type :
          {plat::EventType::MouseMove, plat::EventType::ButtonDown, plat::EventType::ButtonUp}) {
         test::QueueLeftMouse(type, x, y);
-        TickOnce();
+        Tick();
     }
     for (int i = 0; i < 5; ++i)
-        TickOnce();
+        Tick();
 }
 
 int TappedCount(const std::vector<CardActor*>& lands)
@@ -108,7 +99,7 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
         bot.SetLandsOnly(true);
         for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
 
@@ -122,17 +113,17 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
         ASSERT_NE(spell, nullptr);
         spell->SetCard(&g_CardDefs[CD_ORBUNSAR]);
         for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
-            TickOnce();
+            Tick();
         ASSERT_TRUE(bot.ClickCardNow(spell));
         for (int frame = 0; frame < 60 && !(GetPaymentState().paying && GetOnlineAdviceBox() != nullptr); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began";
         ASSERT_NE(GetOnlineAdviceBox(), nullptr) << "no advice on the payment";
         for (int i = 0; i < 10; ++i)
-            TickOnce();
-        TickOnce(true);
+            Tick();
+        Tick(true);
         if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
             plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/payment-box-" +
                                                                           std::to_string(s_ClientWidth) + ".bmp");
@@ -176,7 +167,7 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
         }
         // Paid: the creature is cast, and the advice that follows stands where the advice stood before.
         for (int i = 0; i < 60 && GetPaymentState().paying; ++i)
-            TickOnce();
+            Tick();
         EXPECT_FALSE(GetPaymentState().paying);
         EXPECT_EQ(display.m_LastLessonBoxX, keptX);
         EXPECT_EQ(display.m_LastLessonBoxY, keptY);

@@ -45,31 +45,21 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level03_u.cfg"});
         const TableSize& size = GetParam();
-        plat::headless::SetScreenMetrics({size.width, size.height, size.width, size.height});
-        SetSetting(u"winmax", 1);
-        SetPlayerActors(nullptr, nullptr);
-        GetTableFlow() = TableFlowState();
+        UseShippedTable({"level03_u.cfg"}, size.width, size.height);
+        ForgetLastGame();
     }
 };
+
+using test::CpuState;
+using test::Tick;
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OnlineSearchLoopTest, ::testing::Values(TableSize{800, 600}, TableSize{1024, 768}),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
-void TickOnce(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
 void SaveFrame(const std::string& moment)
 {
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/search-" + moment + "-" +
-                                                                      std::to_string(s_ClientWidth) + ".bmp");
+    test::SaveFrame(plat::headless::LastFrame(), "search-" + moment + "-" + std::to_string(s_ClientWidth));
 }
 
 CardActor* OwnHandCard()
@@ -135,7 +125,7 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
         int frame = 0;
         for (; frame < 3000 && !InOwnMainPhase(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
 
@@ -147,19 +137,19 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
         ASSERT_NE(creature, nullptr);
         creature->SetCard(&g_CardDefs[CD_ROSOTSK]);
         for (int i = 0; i < 60 || IsAnyCardMoving(); ++i)
-            TickOnce();
+            Tick();
         ASSERT_TRUE(bot.ClickCardNow(creature));
         for (frame = 0; frame < 1200 && !AbilityWaits(creature); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(AbilityWaits(creature)) << "the creature's ability never waited for OK";
 
         // The prompt waits for the learner: the stack links the entry to its creature, and aims no arrow at the
         // corner, where the ability has no target.
         for (int i = 0; i < 10; ++i)
-            TickOnce();
-        TickOnce(true);
+            Tick();
+        Tick(true);
         SaveFrame("ability");
         EXPECT_GT(FlatTriangles(), 0) << "the stack shows its entry's link to the creature";
         EXPECT_EQ(TrianglesAtTheCorner(), 0) << "an arrow runs to the client's corner";
@@ -169,12 +159,12 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
         SpellStack& stack = GetSpellStack();
         for (frame = 0; frame < 120 && !stack.IsLibraryListOpen(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(stack.IsLibraryListOpen()) << "the search shows no list";
         for (int i = 0; i < 20; ++i)
-            TickOnce();
-        TickOnce(true);
+            Tick();
+        Tick(true);
         SaveFrame("list");
         const LibraryDialog& list = *stack.GetLibraryList();
         ASSERT_GT(list.GetCardCount(), 0);
@@ -195,12 +185,6 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
     });
 }
 
-int CpuState()
-{
-    const Actor* const cpu = FindActorByName(u"cpuplayer");
-    return cpu == nullptr ? -1 : cpu->GetState();
-}
-
 TEST_P(OnlineSearchLoopTest, AnInstantAimedAtTheOpponentPointsAtItsPortrait)
 {
     RunInside([] {
@@ -216,7 +200,7 @@ TEST_P(OnlineSearchLoopTest, AnInstantAimedAtTheOpponentPointsAtItsPortrait)
         };
         for (int frame = 0; frame < 3000 && !cpuMain(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(cpuMain()) << "the opponent's main phase is never reached";
         CardActor* const spell = OwnHandCard();
@@ -226,10 +210,10 @@ TEST_P(OnlineSearchLoopTest, AnInstantAimedAtTheOpponentPointsAtItsPortrait)
         ASSERT_TRUE(bot.ClickCardNow(spell));
         for (int i = 0; i < 10 && bot.ClickPending(); ++i) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         for (int i = 0; i < 4; ++i)
-            TickOnce();
+            Tick();
         bot.ClickZoneNow(CPU_PORTRAIT_ZONE);
         const Actor* const cpu = FindActorByName(u"cpuplayer");
         const auto aimed = [spell, cpu] {
@@ -238,10 +222,10 @@ TEST_P(OnlineSearchLoopTest, AnInstantAimedAtTheOpponentPointsAtItsPortrait)
         };
         for (int frame = 0; frame < 60 && !aimed(); ++frame) {
             bot.Step();
-            TickOnce();
+            Tick();
         }
         ASSERT_TRUE(aimed()) << "the instant is not on the stack aimed at the opponent";
-        TickOnce(true);
+        Tick(true);
         SaveFrame("instant");
         EXPECT_EQ(TrianglesAtTheCorner(), 0) << "the arrow runs to the client's corner";
         // The head stops at the portrait's edge: the portrait is drawn in front of it.

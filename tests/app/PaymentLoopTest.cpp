@@ -3,6 +3,7 @@
 // without tapping, then with two wrong lands, then taps the right ones; the creature is cast and resolves. The
 // frames of the box are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
@@ -45,91 +46,26 @@
 
 namespace {
 
-using Frame = plat::headless::Frame;
-
 class PaymentLoopTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg"});
     }
 };
 
-void Tick(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
+using test::AnswerCardDialogs;
+using test::ChangedPixels;
+using test::Frame;
+using test::MoveLifeToken;
+using test::Tick;
+using test::TickUntil;
+using test::WhitePixels;
 
 Frame DrawFrame(const std::string& moment)
 {
-    Tick(true);
-    Frame frame = plat::headless::LastFrame();
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/payment-800-" + moment + ".bmp");
-    return frame;
-}
-
-std::uint16_t PixelAt(const Frame& frame, int x, int y)
-{
-    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                        static_cast<std::size_t>(x)];
-}
-
-int ChangedPixels(const Frame& a, const Frame& b, const RasterRect& rect)
-{
-    int changed = 0;
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, a.height); ++y) {
-        for (int x = std::max(rect.left, 0); x < std::min(rect.right, a.width); ++x)
-            changed += PixelAt(a, x, y) != PixelAt(b, x, y) ? 1 : 0;
-    }
-    return changed;
-}
-
-int WhitePixels(const Frame& frame, const RasterRect& rect)
-{
-    int count = 0;
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y) {
-        for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x) {
-            const std::uint16_t p = PixelAt(frame, x, y);
-            count += ((p >> 11) & 31) >= 28 && ((p >> 5) & 63) >= 56 && (p & 31) >= 28 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-void Mouse(plat::EventType type, int x, int y)
-{
-    test::QueueLeftMouse(type, x, y);
-    Tick();
-}
-
-void ClickAt(int x, int y)
-{
-    Mouse(plat::EventType::MouseMove, x, y);
-    Mouse(plat::EventType::ButtonDown, x, y);
-    Mouse(plat::EventType::ButtonUp, x, y);
-    Tick();
-}
-
-void ClickCentre(const GUI_Window& window)
-{
-    ClickAt((window.GetLeft() + window.GetRight()) / 2, (window.GetTop() + window.GetBottom()) / 2);
+    return test::DrawFrame("payment-800-" + moment);
 }
 
 RasterRect CardRect(const CardActor& card)
@@ -153,33 +89,6 @@ void TapLand(CardActor& land)
     AddToPlayerPool(GetManaProduction(land), PLAYER_HUMAN);
     AppendTappedLand(&land);
     Tick();
-}
-
-void MoveLifeToken(int life)
-{
-    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    ASSERT_NE(token, nullptr);
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    const int fx = (token->rect.left + token->rect.right) / 2;
-    const int fy = (token->rect.top + token->rect.bottom) / 2;
-    const int cx = (cell.left + cell.right) / 2;
-    const int cy = (cell.top + cell.bottom) / 2;
-    Mouse(plat::EventType::MouseMove, fx, fy);
-    Mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 4; ++step)
-        Mouse(plat::EventType::MouseMove, fx + (cx - fx) * step / 4, fy + (cy - fy) * step / 4);
-    Mouse(plat::EventType::ButtonUp, cx, cy);
-    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
-}
-
-void AnswerCardDialogs()
-{
-    for (int i = 0; i < 20; ++i) {
-        const CardSpecificDialog* const dialog = GetCurrentDialog();
-        if (dialog == nullptr || (!IsPriorityDialogShown() && !IsNormalDialogShown()))
-            return;
-        ClickCentre(*dialog->GetButton(0));
-    }
 }
 
 // The text of the shown payment box, as its record's segments.
@@ -286,7 +195,7 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
         ASSERT_EQ(box->GetButtonCount(), 2);
 
         // Done with nothing tapped.
-        ClickCentre(*box->GetButton(PAYMENT_BUTTON_DONE));
+        test::ClickCentre(box->GetButton(PAYMENT_BUTTON_DONE), 1);
         ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 30));
         EXPECT_EQ(PaymentBoxText(), ExpectedText(u"PHYS_TappedNoLands_1C", 1, 2, 1));
         const Frame noLands = DrawFrame("nolands");
@@ -302,7 +211,7 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
         EXPECT_EQ(mountains[0]->GetTapState(), TAP_TAPPED);
         EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), 2);
         const Frame tapped = DrawFrame("wrongland-tapped");
-        ClickCentre(*GetShownLessonBox(PAYMENT_BOX_SPELL)->GetButton(PAYMENT_BUTTON_DONE));
+        test::ClickCentre(GetShownLessonBox(PAYMENT_BOX_SPELL)->GetButton(PAYMENT_BUTTON_DONE), 1);
         ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 30));
         EXPECT_EQ(PaymentBoxText(), ExpectedText(u"PHYS_TappedWrongLand_1C", 1, 2, 1));
         EXPECT_EQ(mountains[0]->GetTapState(), TAP_READY);
@@ -326,11 +235,11 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
                         y = py;
                     }
             ASSERT_GE(x, 0) << "the land shows";
-            ClickAt(x, y);
+            test::Click(x, y, 1);
             EXPECT_EQ(land->GetTapState(), TAP_TAPPED) << "a clicked land pays";
         }
         EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), 2);
-        ClickCentre(*GetShownLessonBox(PAYMENT_BOX_SPELL)->GetButton(PAYMENT_BUTTON_DONE));
+        test::ClickCentre(GetShownLessonBox(PAYMENT_BOX_SPELL)->GetButton(PAYMENT_BUTTON_DONE), 1);
         EXPECT_EQ(GetShownLessonBox(PAYMENT_BOX_SPELL), nullptr);
         EXPECT_EQ(GetTableFlow().castingCard, nullptr);
         EXPECT_TRUE(creature->IsOnStack());
@@ -354,11 +263,7 @@ void DragCard(const CardActor& card, int toX, int toY)
     const RasterRect from = CardRect(card);
     const int fx = (from.left + from.right) / 2;
     const int fy = (from.top + from.bottom) / 2;
-    Mouse(plat::EventType::MouseMove, fx, fy);
-    Mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 6; ++step)
-        Mouse(plat::EventType::MouseMove, fx + (toX - fx) * step / 6, fy + (toY - fy) * step / 6);
-    Mouse(plat::EventType::ButtonUp, toX, toY);
+    test::DragPointer(fx, fy, toX, toY, 0, 6);
 }
 
 // A green creature enchantment of the shipped cards the learner may put on a creature of its own, with at most

@@ -89,13 +89,7 @@ protected:
 
 class PhysicalGamePairTest : public PhysicalGameTest, public testing::WithParamInterface<GameCase> {};
 
-void Tick(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
+using test::Tick;
 
 std::string StillAt()
 {

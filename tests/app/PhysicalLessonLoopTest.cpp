@@ -2,6 +2,7 @@
 // not play the sensible way must find a way on: the scripted learner plays the game up to the moment, then the
 // learner's own mouse does what is tested. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
@@ -45,65 +46,29 @@ struct LoopCase {
     int mode;
 };
 
-class PhysicalLessonLoopTest : public test::AppFixture, public ::testing::WithParamInterface<LoopCase> {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
-    }
-};
-
 class PhysicalLessonBasicLoopTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"});
     }
 };
 
 using PhysicalLessonAdvancedLoopTest = PhysicalLessonBasicLoopTest;
 
-void Tick(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
+class PhysicalLessonLoopTest : public PhysicalLessonBasicLoopTest, public ::testing::WithParamInterface<LoopCase> {};
 
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
+using test::Click;
+using test::ClickCentre;
+using test::DragPointer;
+using test::PressBoxButton;
+using test::Tick;
+using test::TickUntil;
 
 void SaveFrame(const std::string& moment)
 {
-    for (int i = 0; i < 8; ++i)
-        Tick();
-    Tick(true);
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
-        plat::headless::SaveFrameBmp(plat::headless::LastFrame(),
-                                     std::string(folder) + "/physical-lesson-" + moment + ".bmp");
-}
-
-// The learner's mouse: a drag in steps, one event a frame, then frames to settle.
-void Drag(int fromX, int fromY, int toX, int toY)
-{
-    test::MouseGesture mouse(6, 6);
-    mouse.Drag(fromX, fromY, toX, toY);
-    while (mouse.Step())
-        Tick();
+    test::DrawFrame("physical-lesson-" + moment, 8);
 }
 
 RasterRect CardRect(const CardActor& card)
@@ -213,33 +178,10 @@ CardActor* ParkRefusedCreatureOnLand(CardActor*& land)
     const int grabbedBelowTop = y - from.top;
     const int toX = (to.left + to.right) / 2 + (x - from.left) - from.Width() / 2;
     const int toY = to.top + 30 - from.Height() + grabbedBelowTop;
-    Drag(x, y, toX, toY);
+    DragPointer(x, y, toX, toY);
     EXPECT_EQ(GetUnaffordableCard(), creature) << "the dear creature is not refused";
     EXPECT_NE(GetShownLessonBox(KIND_PLAY_ERROR), nullptr) << "no error box";
     return creature;
-}
-
-void Click(int x, int y)
-{
-    test::MouseGesture mouse(6, 6);
-    mouse.Click(x, y);
-    while (mouse.Step())
-        Tick();
-}
-
-bool ClickCentre(const GUI_Window* window)
-{
-    if (window == nullptr)
-        return false;
-    Click((window->GetLeft() + window->GetRight()) / 2, (window->GetTop() + window->GetBottom()) / 2);
-    return true;
-}
-
-// The learner presses a button of the shown lesson box of that kind; false when it is not up.
-bool PressBoxButton(int kind, int index)
-{
-    const Messagebox* const box = GetShownLessonBox(kind);
-    return box != nullptr && index < box->GetButtonCount() && ClickCentre(box->GetButton(index));
 }
 
 bool IsBalloonShown(int kind)
@@ -308,7 +250,7 @@ TEST_P(PhysicalLessonLoopTest, AParkedCardIsPickedUpWhereItLiesOverALand)
         OverlapPoint(*creature, *land, x, y);
         EXPECT_EQ(GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)), creature)
             << "the press there goes to another card";
-        Drag(x, y, 400, 590);
+        DragPointer(x, y, 400, 590);
         ASSERT_TRUE(TickUntil([] { return GetUnaffordableCard() == nullptr; }, 60)) << "the card stays parked";
         EXPECT_TRUE(creature->IsHeld()) << "the card is not back in the hand";
         EXPECT_EQ(GetShownLessonBox(KIND_PLAY_ERROR), nullptr) << "its error box stays";
@@ -413,7 +355,7 @@ TEST_P(PhysicalLessonLoopTest, TheClickedCreatureIsTheSpellsTargetOnThatClick)
         ASSERT_TRUE(VisiblePoint(spell, x, y));
         RasterRect area;
         GetGameDisplay()->GetPlayAreaRect(area);
-        Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
         ASSERT_TRUE(TickUntil([spell] { return GetTableFlow().castingCard == spell; }, 60)) << "the spell is not cast";
         SaveFrame("target-prompt-" + std::to_string(mode));
         ASSERT_TRUE(VisiblePoint(first, x, y));

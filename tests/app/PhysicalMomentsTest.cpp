@@ -3,6 +3,7 @@
 // would deal the learner's hand and the CPU's drawn cards are staged here; the turn drivers do the rest. The
 // frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "app/Console.h"
@@ -61,65 +62,28 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
         const MomentsCase& c = GetParam();
-        plat::headless::SetScreenMetrics({c.width, c.height, c.width, c.height});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"}, c.width, c.height);
     }
 };
 
-using Frame = plat::headless::Frame;
+using test::AnswerCardDialogs;
+using test::ChangedPixels;
+using test::Frame;
+using test::Mouse;
+using test::MoveLifeToken;
+using test::PixelAt;
+using test::Tick;
+using test::TickUntil;
+using test::WhitePixels;
 
 // Frames a moment is left to settle (cards easing in, labels appearing) before it is drawn.
 constexpr int SETTLE_FRAMES = 8;
 
-void Tick(bool draw = false)
+Frame DrawFrame(const std::string& moment)
 {
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-// Ticks until the condition holds; false when it never did.
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
-
-Frame DrawFrame(const char* moment)
-{
-    Tick(true);
-    Frame frame = plat::headless::LastFrame();
-    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES")) {
-        const MomentsCase& c = PhysicalMomentsTest::GetParam();
-        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/physical" + std::to_string(c.mode) + "-" +
-                                                std::to_string(c.width) + "-" + moment + ".bmp");
-    }
-    return frame;
-}
-
-std::uint16_t PixelAt(const Frame& frame, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
-        return 0;
-    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
-}
-
-// How many pixels of the rectangle differ between two frames.
-int ChangedPixels(const Frame& a, const Frame& b, const RasterRect& rect)
-{
-    int changed = 0;
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, a.height); ++y) {
-        for (int x = std::max(rect.left, 0); x < std::min(rect.right, a.width); ++x)
-            changed += PixelAt(a, x, y) != PixelAt(b, x, y) ? 1 : 0;
-    }
-    return changed;
+    const MomentsCase& c = PhysicalMomentsTest::GetParam();
+    return test::DrawFrame("physical" + std::to_string(c.mode) + "-" + std::to_string(c.width) + "-" + moment);
 }
 
 int BlackPixels(const Frame& frame, const RasterRect& rect)
@@ -130,19 +94,6 @@ int BlackPixels(const Frame& frame, const RasterRect& rect)
             black += PixelAt(frame, x, y) == 0 ? 1 : 0;
     }
     return black;
-}
-
-// Pixels of the 5-6-5 frame whose three channels are all near full.
-int WhitePixels(const Frame& frame, const RasterRect& rect)
-{
-    int count = 0;
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y) {
-        for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x) {
-            const std::uint16_t p = PixelAt(frame, x, y);
-            count += ((p >> 11) & 31) >= 28 && ((p >> 5) & 63) >= 56 && (p & 31) >= 28 ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 // Pixels near the colour (5-6-5 channels within 3 of the colour's).
@@ -174,48 +125,6 @@ RasterRect CardRect(const CardActor& card)
     const int x = static_cast<int>(card.m_Position.x);
     const int y = static_cast<int>(card.m_Position.y);
     return RasterRect{x, y, x + width, y + height};
-}
-
-void Mouse(plat::EventType type, int x, int y)
-{
-    test::QueueLeftMouse(type, x, y);
-    Tick();
-}
-
-// The learner drags the life token onto the cell of its life, as the lesson asks at the start and after each
-// change.
-void MoveLifeToken(int life)
-{
-    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    ASSERT_NE(token, nullptr);
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    const int fx = (token->rect.left + token->rect.right) / 2;
-    const int fy = (token->rect.top + token->rect.bottom) / 2;
-    const int cx = (cell.left + cell.right) / 2;
-    const int cy = (cell.top + cell.bottom) / 2;
-    Mouse(plat::EventType::MouseMove, fx, fy);
-    Mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 4; ++step)
-        Mouse(plat::EventType::MouseMove, fx + (cx - fx) * step / 4, fy + (cy - fy) * step / 4);
-    Mouse(plat::EventType::ButtonUp, cx, cy);
-    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
-}
-
-// The learner reads each card dialog that comes up and presses its OK; the CPU's side waits while one is up.
-void AnswerCardDialogs()
-{
-    for (int i = 0; i < 20; ++i) {
-        const CardSpecificDialog* const dialog = GetCurrentDialog();
-        if (dialog == nullptr || (!IsPriorityDialogShown() && !IsNormalDialogShown()))
-            return;
-        const GUI_Window& ok = *dialog->GetButton(0);
-        const int x = (ok.GetLeft() + ok.GetRight()) / 2;
-        const int y = (ok.GetTop() + ok.GetBottom()) / 2;
-        Mouse(plat::EventType::MouseMove, x, y);
-        Mouse(plat::EventType::ButtonDown, x, y);
-        Mouse(plat::EventType::ButtonUp, x, y);
-        Tick();
-    }
 }
 
 // Drawn turned: a tapped card lies on its side.
@@ -306,12 +215,7 @@ void AnswerAttackAnnouncement()
     WordBalloon* const balloon = GetCpuTurnBalloon();
     if (balloon == nullptr || !GetGameDisplay()->IsWindowRegistered(balloon) || balloon->GetKindNumber() != 56)
         return;
-    const GUI_Window& ok = *balloon->GetButton(0);
-    const int x = (ok.GetLeft() + ok.GetRight()) / 2;
-    const int y = (ok.GetTop() + ok.GetBottom()) / 2;
-    Mouse(plat::EventType::MouseMove, x, y);
-    Mouse(plat::EventType::ButtonDown, x, y);
-    Mouse(plat::EventType::ButtonUp, x, y);
+    test::ClickCentre(balloon->GetButton(0), 0);
 }
 
 // One frame of the table with the learner's part that the lesson asks for: the card dialogs read, the CPU's

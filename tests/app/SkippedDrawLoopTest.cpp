@@ -2,6 +2,7 @@
 // drawing sees the skipped-draw error, and it stays up frame after frame until the learner drags the turn's card
 // off the pile into the hand.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
@@ -34,67 +35,15 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"});
     }
 };
 
-void Tick()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
-
-void Mouse(plat::EventType type, int x, int y)
-{
-    test::QueueLeftMouse(type, x, y);
-    Tick();
-}
-
-void MoveLifeToken(int life)
-{
-    LifeToken* const token = GetLifeToken(PLAYER_HUMAN);
-    ASSERT_NE(token, nullptr);
-    const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, life);
-    const int fx = (token->rect.left + token->rect.right) / 2;
-    const int fy = (token->rect.top + token->rect.bottom) / 2;
-    const int cx = (cell.left + cell.right) / 2;
-    const int cy = (cell.top + cell.bottom) / 2;
-    Mouse(plat::EventType::MouseMove, fx, fy);
-    Mouse(plat::EventType::ButtonDown, fx, fy);
-    for (int step = 1; step <= 4; ++step)
-        Mouse(plat::EventType::MouseMove, fx + (cx - fx) * step / 4, fy + (cy - fy) * step / 4);
-    Mouse(plat::EventType::ButtonUp, cx, cy);
-    ASSERT_TRUE(TickUntil([token] { return token->IsReady(); }, 120));
-}
-
-// The learner reads each card dialog that comes up and presses its OK.
-void AnswerCardDialogs()
-{
-    for (int i = 0; i < 20; ++i) {
-        const CardSpecificDialog* const dialog = GetCurrentDialog();
-        if (dialog == nullptr || (!IsPriorityDialogShown() && !IsNormalDialogShown()))
-            return;
-        const GUI_Window& ok = *dialog->GetButton(0);
-        const int x = (ok.GetLeft() + ok.GetRight()) / 2;
-        const int y = (ok.GetTop() + ok.GetBottom()) / 2;
-        Mouse(plat::EventType::MouseMove, x, y);
-        Mouse(plat::EventType::ButtonDown, x, y);
-        Mouse(plat::EventType::ButtonUp, x, y);
-        Tick();
-    }
-}
+using test::AnswerCardDialogs;
+using test::Mouse;
+using test::MoveLifeToken;
+using test::Tick;
+using test::TickUntil;
 
 // The middle of the card as it is drawn now.
 void CardCentre(const CardActor& card, int& x, int& y)
