@@ -3,6 +3,7 @@
 // ends, and the advice shown is counted by number so that advice which never shows stands out. In one game the
 // learner also casts its instants in the opponent's turn, which the opponent answers with its own.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
@@ -23,6 +24,7 @@
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +32,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <vector>
 #include <vector>
 
 namespace {
@@ -50,8 +51,16 @@ protected:
     }
 };
 
+// A turn that lasts longer than this stands still, and advice shown more often than this in one turn comes back
+// in a loop.
+constexpr int TURN_FRAME_BOUND = 3000;
+constexpr int LOOP_SHOWINGS = 4;
+
 struct AdviceGame {
     bool ended = false;
+    // "human", "cpu", "both lost", "still" or "loop"; with where it stood.
+    std::string end;
+    std::string stillAt;
     int frames = 0;
     int turns = 0;
     int answered = 0;
@@ -79,7 +88,18 @@ void MillLibraries()
     }
 }
 
-AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants)
+std::string StoodAt(const std::string& what, test::LearnerPolicy policy, unsigned seed, int number)
+{
+    return what + (number != 0 ? " " + std::to_string(number) : "") + ": policy " +
+           test::PolicyName(policy) + " seed " + std::to_string(seed) + " turn " + std::to_string(s_TurnNumber) +
+           (s_HumanTurn ? " (learner's)" : " (CPU's)") + " learner state " + std::to_string(test::HumanState()) +
+           " CPU state " + std::to_string(test::CpuState()) + " stack " + std::to_string(GetSpellStack().GetCount()) +
+           " advice " + std::to_string(GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0);
+}
+
+// With a turn bound the game is played until it ends or its turn number passes the bound ("turns").
+AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
+                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0)
 {
     AdviceGame game;
     SetChosenColours(human, human, cpu, cpu, cpu);
@@ -87,28 +107,61 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants)
     plat::SeedRand(seed);
     test::OnlineBot bot;
     bot.SetCastsInstants(instants);
+    bot.SetPolicy(policy, seed);
     bool milled = false;
     int shownNumber = 0;
+    int turn = -1;
+    int turnStart = 0;
+    std::map<int, int> shownThisTurn;
     const int bound = FRAMES_PER_TURN * (2 * (LIBRARY_LEFT + 1) + 3);
+    const auto stand = [&](const char* end, const std::string& at) {
+        game.end = end;
+        game.stillAt = at;
+        test::DrawFrame("online-" + std::string(end) + "-" + test::PolicyName(policy) + "-" + std::to_string(mode) +
+                        "-" + std::to_string(seed) + "-turn" + std::to_string(s_TurnNumber));
+    };
     for (int frame = 0; frame < bound; ++frame) {
         bot.Step();
-        plat::headless::AdvanceTime(17);
-        test::TickOnce();
+        test::Tick();
         game.frames = frame + 1;
         if (!milled && s_GameBegun) {
             MillLibraries();
             milled = true;
         }
+        if (turnBound > 0 && s_TurnNumber > turnBound) {
+            game.end = "turns";
+            break;
+        }
+        if (s_TurnNumber != turn) {
+            turn = s_TurnNumber;
+            turnStart = frame;
+            shownThisTurn.clear();
+        }
         // A box that comes up, or a new number in it, is one piece of advice shown.
         const int number = GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0;
-        if (number != 0 && number != shownNumber)
+        if (number != 0 && number != shownNumber) {
             ++game.shown[number];
+            if (++shownThisTurn[number] > LOOP_SHOWINGS) {
+                stand("loop", StoodAt("advice", policy, seed, number));
+                break;
+            }
+        }
         shownNumber = number;
-        if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost()) {
+        const bool humanLost = GetPlayerState(PLAYER_HUMAN)->HasLost();
+        const bool cpuLost = GetPlayerState(PLAYER_CPU)->HasLost();
+        if (humanLost || cpuLost) {
             game.ended = true;
+            game.end = humanLost && cpuLost ? "both lost" : humanLost ? "cpu" : "human";
+            break;
+        }
+        if (frame - turnStart > TURN_FRAME_BOUND) {
+            stand("still", StoodAt("no turn change within " + std::to_string(TURN_FRAME_BOUND) + " frames", policy,
+                                   seed, 0));
             break;
         }
     }
+    if (game.end.empty())
+        stand("still", StoodAt("no end within the frame bound", policy, seed, 0));
     game.turns = s_TurnNumber;
     game.answered = bot.Answered(test::Prompt::Advice);
     game.casts = bot.CastsStarted();
@@ -166,6 +219,49 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
     EXPECT_GE(totals[3].size(), 5u) << "the basic game shows several kinds of advice";
     std::printf("advice shown by number, mode 3:\n%smode 4:\n%s", Table(totals[3]).c_str(), Table(totals[4]).c_str());
 }
+
+// Whole games of learners of every kind in both online modes: each game ends, no turn stands still and no advice
+// comes back in a loop. The test prints its games' table of policies and modes with the advice by number.
+test::PolicyTable& OnlinePolicyTable()
+{
+    static test::PolicyTable table;
+    return table;
+}
+
+class PolicyTablePrinter : public testing::Environment {
+public:
+    void TearDown() override { OnlinePolicyTable().Print("online policy games", "advice shown by number"); }
+};
+
+const testing::Environment* const s_PolicyTablePrinter = testing::AddGlobalTestEnvironment(new PolicyTablePrinter);
+
+class OnlinePolicyGamesTest : public OnlineAdviceGamesTest, public testing::WithParamInterface<test::PolicyCase> {};
+
+TEST_P(OnlinePolicyGamesTest, TheGameEnds)
+{
+    const test::PolicyCase c = GetParam();
+    for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed) {
+        AdviceGame game;
+        plat::headless::SetTime(0);
+        RunInside([&] { game = PlayGame(c.mode, 1, 3, seed, false, c.policy, test::PolicyTurnBound()); });
+        EXPECT_TRUE(game.ended || game.end == "turns") << game.stillAt;
+        test::PolicyTable::Game row;
+        row.end = game.end;
+        row.turns = game.turns;
+        row.shown = game.shown;
+        OnlinePolicyTable().Add(c.policy, c.mode, row);
+        std::printf("%s mode %d seed %u: %s in %d turns, %d frames; %d casts, %d instants, %d attackers, %d blocks\n%s",
+                    test::PolicyName(c.policy), c.mode, seed, game.end.c_str(), game.turns, game.frames, game.casts,
+                    game.instants, game.attackers, game.blocks, Table(game.shown).c_str());
+    }
+}
+
+
+INSTANTIATE_TEST_SUITE_P(EveryPolicy, OnlinePolicyGamesTest,
+                         testing::ValuesIn(test::PolicyCases({3, 4}, test::OnlinePolicies())),
+                         [](const testing::TestParamInfo<test::PolicyCase>& info) {
+                             return test::PolicyCaseName(info.param);
+                         });
 
 // The advice box lies inside the window at both table sizes while the first land, a payment, a block and the pass
 // with its hint arrow are advised; with TESSEL_SAVE_FRAMES set the frame of each is saved to be looked at.

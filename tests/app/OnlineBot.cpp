@@ -172,6 +172,60 @@ const char* PromptName(Prompt kind)
     return NAMES[static_cast<std::size_t>(kind)];
 }
 
+void OnlineBot::SetPolicy(LearnerPolicy policy, unsigned seed)
+{
+    m_Policy = policy;
+    m_Dice = LearnerDice(seed);
+    m_CastsInstants = m_CastsInstants || policy == LearnerPolicy::CastsInstants;
+}
+
+bool OnlineBot::Casts() const
+{
+    return !m_LandsOnly && m_Policy != LearnerPolicy::NeverCasts && m_Policy != LearnerPolicy::PlaysNothing &&
+           m_Policy != LearnerPolicy::EndsTurnEarly;
+}
+
+bool OnlineBot::Fights() const
+{
+    return !m_LandsOnly && m_Policy != LearnerPolicy::NeverFights && m_Policy != LearnerPolicy::EndsTurnEarly;
+}
+
+bool OnlineBot::Hesitate()
+{
+    return m_Policy == LearnerPolicy::Hesitates && m_Hesitation.Wait(m_Dice);
+}
+
+// The click chosen gives way to a click, or a press dragged to another point, somewhere in the window.
+void OnlineBot::Misclick()
+{
+    const int width = s_ScreenRect.Width() > 0 ? s_ScreenRect.Width() : 800;
+    const int height = s_ScreenRect.Height() > 0 ? s_ScreenRect.Height() : 600;
+    const Point from{m_Dice.Roll(width), m_Dice.Roll(height)};
+    const Point to = m_Dice.Chance(50) ? from : Point{m_Dice.Roll(width), m_Dice.Roll(height)};
+    m_Pending = {from, from, to};
+    m_Phase = 0;
+    ++m_Misclicks;
+}
+
+// In its own main phase with nothing under way, each of its permanents on the table is clicked once a turn.
+bool OnlineBot::ClickOwnPermanent()
+{
+    if (m_Policy != LearnerPolicy::ClicksOwnPermanents || !s_HumanTurn || s_MulliganState != 1 || HumanState() != 5 ||
+        GetSpellStack().GetCount() != 0 || GetPaymentState().paying || GetTableSelection().pendingSpell != nullptr)
+        return false;
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != 0 || card->IsHeld() || !card->IsNotLeaving() || card->IsOnStack() ||
+            card->GetTapState() == TAP_OFF_TABLE || std::find(m_Clicked.begin(), m_Clicked.end(), card) != m_Clicked.end())
+            continue;
+        m_Clicked.push_back(card);
+        if (ClickCard(card)) {
+            ++m_PermanentsClicked;
+            return true;
+        }
+    }
+    return false;
+}
+
 void OnlineBot::Click(int x, int y)
 {
     m_Pending = {Point{x, y}, Point{x, y}, Point{x, y}};
@@ -238,21 +292,46 @@ void OnlineBot::Step()
     if (m_TriedTurn != s_TurnNumber) {
         m_TriedTurn = s_TurnNumber;
         m_Tried.clear();
+        m_Clicked.clear();
     }
+    if (Hesitate())
+        return;
     if (!m_FieldPressedAt.empty()) {
         if (Situation() != m_FieldPressedAt)
             Answer(Prompt::Field);
         m_FieldPressedAt.clear();
     }
+    Choose();
+    if (m_Pending.empty())
+        return;
+    m_Hesitation.Acted();
+    if (m_Policy == LearnerPolicy::Misclicks && m_Dice.Chance(30)) {
+        m_FieldPressedAt.clear();
+        Misclick();
+    }
+}
+
+void OnlineBot::Choose()
+{
     if (ClickMessageWindowButton() || AnswerDice() || Discard() || DiscardToSpell() || CloseLibraryLook() ||
-        AnswerSpellMode() || AnswerAdvice() || ChooseSpellTarget() || PayWithLand() || (!m_LandsOnly && Block()))
+        AnswerSpellMode() || AnswerAdvice() || ChooseSpellTarget() || PayWithLand() || (Fights() && Block()))
         return;
-    if (s_HumanTurn && s_MulliganState == 1 && HumanState() == 5 && (PlayLand() || (!m_LandsOnly && CastCreature())))
+    const bool ownMain = s_HumanTurn && s_MulliganState == 1 && HumanState() == 5;
+    if (ownMain && m_Policy != LearnerPolicy::PlaysNothing && m_Policy != LearnerPolicy::EndsTurnEarly &&
+        (PlayLand() || (Casts() && CastCreature())))
         return;
-    // The learner's instants are taken in the opponent's turn: in its own the table waits for the idle opponent.
-    if (m_CastsInstants && !s_HumanTurn && s_MulliganState == 1 && IsCpuInMainOrEnd() && CastInstant())
+    // The learner's instants: in the opponent's main phase and end step, and with the policy that casts every
+    // instant it can, in its own main phases too.
+    if (m_CastsInstants && s_MulliganState == 1 &&
+        ((!s_HumanTurn && IsCpuInMainOrEnd()) || (m_Policy == LearnerPolicy::CastsInstants && ownMain)) &&
+        CastInstant(false))
         return;
-    if (s_HumanTurn && HumanState() == 7 && !m_LandsOnly && DeclareAttacker())
+    // The learner who responds answers the opponent's spell on the stack with an instant.
+    if (m_Policy == LearnerPolicy::Responds && s_MulliganState == 1 && CastInstant(true))
+        return;
+    if (ClickOwnPermanent())
+        return;
+    if (s_HumanTurn && HumanState() == 7 && Fights() && DeclareAttacker())
         return;
     // Nothing else to do: the right-most button of the message field passes, keeps, or says OK.
     m_FieldPressedAt = Situation();
@@ -262,7 +341,10 @@ void OnlineBot::Step()
 bool OnlineBot::ClickMessageWindowButton()
 {
     for (const OldDialog* dialog : GetGameDisplay()->m_RegisteredMessageDialogs) {
-        const OldButton* const button = dialog->GetButtonA();
+        const OldButton* const other = dialog->GetButtonB();
+        const bool last = m_Policy == LearnerPolicy::LastButton && other != nullptr && !other->IsHidden() &&
+                          other->GetParent() == dialog;
+        const OldButton* const button = last ? other : dialog->GetButtonA();
         // A window shown without buttons keeps its old button object, detached.
         if (button == nullptr || dialog->IsHidden() || button->IsHidden() || button->GetParent() != dialog)
             continue;
@@ -342,6 +424,11 @@ bool OnlineBot::PayWithLand()
     const PaymentState& payment = GetPaymentState();
     if (!payment.paying)
         return false;
+    if (m_Policy == LearnerPolicy::CancelsPrompts) {
+        Answer(Prompt::Payment);
+        PressFieldButton(0);
+        return true;
+    }
     // Every step below is one answer: a land, a pool symbol, or the cancel (a frame spent waiting is none).
     const ManaCost& owed = payment.outstanding;
     const auto wanted = [&owed](const CardActor* land) {
@@ -421,9 +508,13 @@ bool OnlineBot::CastCreature()
 }
 
 // The first instant in the hand its untapped lands can pay for, once per card and turn.
-bool OnlineBot::CastInstant()
+bool OnlineBot::CastInstant(bool inResponse)
 {
-    if (GetTableSelection().pendingSpell != nullptr || GetSpellStack().GetCount() != 0 || GetPaymentState().paying)
+    SpellStack& stack = GetSpellStack();
+    const StackEntry* const top = stack.GetTopEntry();
+    const bool answers = top != nullptr && top->card != nullptr && top->card->GetOwner() == PLAYER_CPU;
+    if (GetTableSelection().pendingSpell != nullptr || GetPaymentState().paying ||
+        (inResponse ? !answers : stack.GetCount() != 0))
         return false;
     for (const GUI_Window* w : HandWindows()) {
         const CardActor* const card = GetCardWindowActor(w);
@@ -445,7 +536,11 @@ bool OnlineBot::AnswerSpellMode()
     const Messagebox* const box = GetOnlineAdviceBox();
     if (box == nullptr || box->GetButtonCount() != 2)
         return false;
-    ClickAdviceButtonNow(m_ModesAnswered++ % 2);
+    const int index = m_Policy == LearnerPolicy::NeverCasts   ? 0
+                      : m_Policy == LearnerPolicy::LastButton ? 1
+                                                              : m_ModesAnswered % 2;
+    ++m_ModesAnswered;
+    ClickAdviceButtonNow(index);
     Answer(Prompt::SpellMode);
     return true;
 }
@@ -457,7 +552,7 @@ bool OnlineBot::AnswerAdvice()
     if (box == nullptr || box->GetButtonCount() != 1)
         return false;
     const char16_t* const cancel = GetString(u"STR_Cancel");
-    if (cancel != nullptr && box->GetButton(0)->GetText() == cancel)
+    if (cancel != nullptr && box->GetButton(0)->GetText() == cancel && m_Policy != LearnerPolicy::CancelsPrompts)
         return false;
     ClickAdviceButtonNow(0);
     Answer(Prompt::Advice);
@@ -488,6 +583,11 @@ bool OnlineBot::ChooseSpellTarget()
     if (spell == nullptr || spell->GetChosenTarget() != nullptr || !FieldShows(u"ONL_CHOOSE_TARGET"))
         return false;
     Answer(Prompt::Target);
+    if (m_Policy == LearnerPolicy::CancelsPrompts) {
+        ++m_TargetsCancelled;
+        PressFieldButton(0);
+        return true;
+    }
     const TargetSpec& target = *spell->GetSpellTarget();
     const bool helps = spell->GetState() == 1 || spell->GetState() == 2;
     if (target.opponent && !helps) {

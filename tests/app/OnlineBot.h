@@ -3,6 +3,8 @@
 // phase) and acts only by queuing mouse events.
 #pragma once
 
+#include "tests/app/LearnerPolicy.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -45,6 +47,10 @@ public:
     // In the opponent's main phase and end step the learner also casts every instant its lands pay for, once per card
     // and turn.
     void SetCastsInstants(bool casts) { m_CastsInstants = casts; }
+    // How the learner plays; the sensible learner by default. A policy that casts instants sets the above too.
+    void SetPolicy(LearnerPolicy policy, unsigned seed);
+    int Misclicks() const { return m_Misclicks; }
+    int PermanentsClicked() const { return m_PermanentsClicked; }
     int Clicks() const { return m_Clicks; }
     int LandsPlayed() const { return m_LandsPlayed; }
     // Creatures whose cast the bot started by clicking them in the hand.
@@ -86,7 +92,13 @@ private:
     bool PayWithLand();
     bool ClickPoolRow();
     bool CastCreature();
-    bool CastInstant();
+    bool CastInstant(bool inResponse);
+    bool ClickOwnPermanent();
+    bool Hesitate();
+    void Misclick();
+    bool Casts() const;
+    void Choose();
+    bool Fights() const;
     bool AnswerSpellMode();
     bool AnswerAdvice();
     bool ChooseSpellTarget();
@@ -96,6 +108,12 @@ private:
     void PressFieldButton(int fromRight);
 
     bool m_LandsOnly = false;
+    LearnerPolicy m_Policy = LearnerPolicy::Sensible;
+    LearnerDice m_Dice;
+    Hesitation m_Hesitation;
+    int m_Misclicks = 0;
+    int m_PermanentsClicked = 0;
+    std::vector<const CardActor*> m_Clicked;
     bool m_CastsInstants = false;
     int m_InstantsStarted = 0;
     int m_TargetsCancelled = 0;

@@ -51,8 +51,11 @@ constexpr int MAX_FRAMES = 60000;
 constexpr int STILL_FRAMES = 600;
 // A box answered more often than this in one turn keeps coming back: the game goes round in a loop.
 constexpr int LOOP_ANSWERS = 12;
+// A turn that lasts longer than this goes nowhere, even while something on the table moves.
+constexpr int TURN_FRAMES = 8000;
 
 struct GameResult {
+    test::LearnerPolicy policy = test::LearnerPolicy::Sensible;
     int mode = 0;
     int colours[2] = {0, 0};
     unsigned seed = 0;
@@ -67,6 +70,8 @@ struct GameResult {
     std::map<int, int> boxes;
     std::vector<int> trace;
     std::vector<std::string> faults;
+    int misclicks = 0;
+    int permanentsClicked = 0;
     // The draw-step prompt's text by the learner's turn number, when the CPU began.
     std::map<int, std::u16string> drawPrompts;
 };
@@ -188,6 +193,16 @@ private:
     std::map<std::string, int> m_Seen;
 };
 
+// The frame a game stood still or looped at, named after its policy, mode, colours, seed and the learner's turn.
+void SaveStillFrame(const GameResult& r)
+{
+    Tick(true);
+    test::SaveFrame(plat::headless::LastFrame(), std::string("physical-") + r.end + "-" + test::PolicyName(r.policy) +
+                                                     "-" + std::to_string(r.mode) + "-" + std::to_string(r.colours[0]) +
+                                                     std::to_string(r.colours[1]) + "-" + std::to_string(r.seed) +
+                                                     "-turn" + std::to_string(s_HumanTurnCount));
+}
+
 // The box kind answered more than LOOP_ANSWERS times since the turn began, if any.
 std::optional<int> LoopingKind(const std::map<int, int>& answered, const std::map<int, int>& atTurnStart)
 {
@@ -199,14 +214,16 @@ std::optional<int> LoopingKind(const std::map<int, int>& answered, const std::ma
     return std::nullopt;
 }
 
+// With a turn bound the game is played until it ends or that many turns have begun ("turns").
 GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver* saver = nullptr,
-                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible)
+                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0)
 {
     GameResult result;
     result.mode = mode;
     result.colours[0] = first;
     result.colours[1] = second;
     result.seed = seed;
+    result.policy = policy;
     Tick();
     std::vector<int> others;
     for (int colour = 0; colour < 5; ++colour)
@@ -215,10 +232,11 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     SetChosenColours(first, second, others[0], others[1], others[2]);
     plat::SeedRand(seed);
     ResetTable(mode);
-    test::ScriptedLearner learner(policy);
+    test::ScriptedLearner learner(policy, seed);
     std::map<int, int> answeredAtTurnStart;
     std::tuple<int, int, int, int, bool, int, int, int, int> last{};
     int still = 0;
+    int turnStart = 0;
     bool wasHumanTurn = false;
     bool begun = false;
     for (int frame = 0; frame < MAX_FRAMES; ++frame) {
@@ -255,6 +273,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
                     result.faults.push_back(std::move(fault));
         }
         if (s_HumanTurn != wasHumanTurn) {
+            turnStart = frame;
             (s_HumanTurn ? result.humanTurns : result.cpuTurns) += 1;
             answeredAtTurnStart = learner.Answered();
             // The pending cards belong to one turn.
@@ -263,6 +282,10 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
                 result.faults.push_back(where + ": a pending card across the turn");
         }
         wasHumanTurn = s_HumanTurn;
+        if (turnBound > 0 && result.humanTurns + result.cpuTurns > turnBound) {
+            result.end = "turns";
+            break;
+        }
         // The player who begins skips the first turn's draw.
         if (s_bCpuStarted == 0 && s_HumanTurn && s_HumanTurnCount == 1 && GetTableFlow().cardDrawnByHand != nullptr)
             result.faults.push_back(where + ": the learner began and draws on the first turn");
@@ -294,6 +317,13 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             result.end = "loop";
             result.stillAt = "box " + std::to_string(*kind) + " answered over " + std::to_string(LOOP_ANSWERS) +
                              " times in one turn; " + StillAt();
+            SaveStillFrame(result);
+            break;
+        }
+        if (frame - turnStart > TURN_FRAMES) {
+            result.end = "still";
+            result.stillAt = "a turn of over " + std::to_string(TURN_FRAMES) + " frames; " + StillAt();
+            SaveStillFrame(result);
             break;
         }
         // The CPU's hand moving over the table is the game moving: after a spell that draws, its hands deal,
@@ -310,13 +340,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         } else if (++still >= STILL_FRAMES) {
             result.end = "still";
             result.stillAt = StillAt();
-            if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES")) {
-                Tick(true);
-                plat::headless::SaveFrameBmp(plat::headless::LastFrame(),
-                                             std::string(folder) + "/physical-still-" + std::to_string(mode) + "-" +
-                                                 std::to_string(first) + std::to_string(second) + "-" +
-                                                 std::to_string(seed) + ".bmp");
-            }
+            SaveStillFrame(result);
             break;
         }
     }
@@ -325,9 +349,11 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         result.stillAt = StillAt() + (result.faults.empty() ? " (frame limit)" : " (" + result.faults.front() + ")");
     }
     result.boxes = learner.Answered();
-    std::printf("game mode %d colours %d/%d seed %u, %s began: %s%s%s, %d frames, %d turns, lands %d, creatures %d, "
+    result.misclicks = learner.Misclicks();
+    result.permanentsClicked = learner.PermanentsClicked();
+    std::printf("game %s mode %d colours %d/%d seed %u, %s began: %s%s%s, %d frames, %d turns, lands %d, creatures %d, "
                 "attackers %d, blockers %d, discards %d, burials %d%s%s\n",
-                mode, first, second, seed, s_bCpuStarted == 1 ? "CPU" : "learner", result.end.c_str(), result.how.empty() ? "" : " by ", result.how.c_str(),
+                test::PolicyName(policy), mode, first, second, seed, s_bCpuStarted == 1 ? "CPU" : "learner", result.end.c_str(), result.how.empty() ? "" : " by ", result.how.c_str(),
                 result.frames, result.humanTurns + result.cpuTurns, learner.LandsPlayed(), learner.SpellsPlayed(),
                 learner.AttackersDeclared(), learner.BlockersDeclared(), learner.Discards(), learner.Burials(),
                 result.stillAt.empty() ? "" : " at ", result.stillAt.c_str());
@@ -464,6 +490,51 @@ TEST_F(PhysicalGameTest, ALearnerWhoDeclinesTheSuggestionsStillEndsItsTurns)
         }
     });
 }
+
+// Whole games of learners of every kind in both modes: each game ends, or its turns go on changing, with no box
+// coming back in a loop. The test prints its games' table of policies and modes with the boxes by kind.
+test::PolicyTable& PhysicalPolicyTable()
+{
+    static test::PolicyTable table;
+    return table;
+}
+
+class PolicyTablePrinter : public testing::Environment {
+public:
+    void TearDown() override { PhysicalPolicyTable().Print("physical policy games", "boxes answered by kind"); }
+};
+
+const testing::Environment* const s_PolicyTablePrinter = testing::AddGlobalTestEnvironment(new PolicyTablePrinter);
+
+class PhysicalGamePolicyTest : public PhysicalGameTest, public testing::WithParamInterface<test::PolicyCase> {};
+
+TEST_P(PhysicalGamePolicyTest, TheGameEndsOrItsTurnsGoOn)
+{
+    const test::PolicyCase c = GetParam();
+    std::vector<GameResult> results;
+    RunInside([c, &results] {
+        for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed) {
+            SCOPED_TRACE(testing::Message() << "policy " << test::PolicyName(c.policy) << " mode " << c.mode
+                                            << " seed " << seed);
+            GameResult r = PlayGame(c.mode, 1, 2, seed, nullptr, c.policy, test::PolicyTurnBound());
+            ExpectEnded(r);
+            test::PolicyTable::Game game;
+            game.end = r.end;
+            game.turns = r.humanTurns + r.cpuTurns;
+            game.shown = r.boxes;
+            PhysicalPolicyTable().Add(c.policy, c.mode, game);
+            results.push_back(std::move(r));
+        }
+    });
+    PrintTable(results);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(EveryPolicy, PhysicalGamePolicyTest,
+                         testing::ValuesIn(test::PolicyCases({1, 2}, test::PhysicalPolicies())),
+                         [](const testing::TestParamInfo<test::PolicyCase>& info) {
+                             return test::PolicyCaseName(info.param);
+                         });
 
 // Two setups whose CPU casts a spell that draws two cards and then another spell in the same main phase: the hands
 // that show it all take longer than the stand-still bound, and the games end.

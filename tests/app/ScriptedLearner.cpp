@@ -4,8 +4,10 @@
 
 #include "cards/CardActor.h"
 #include "cards/CardEnums.h"
+#include "cards/CardListDialog.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
+#include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
@@ -178,14 +180,14 @@ bool WantsToAttack()
 }
 
 // Which button a person would press: attack when a creature would, block when blocking is done, otherwise the
-// first enabled button.
-int ChooseButton(const Messagebox& box)
+// first enabled button. A learner who does not fight never attacks.
+int SensibleButton(const Messagebox& box, bool fights)
 {
     const int count = box.GetButtonCount();
     const int kind = box.GetKindNumber();
     int choice = 0;
     if (kind == KIND_MAIN1 && count > 1)
-        choice = WantsToAttack() ? 0 : 1;
+        choice = fights && WantsToAttack() ? 0 : 1;
     else if (kind == KIND_BLOCKS_ASSIGN && count > 1)
         choice = HasAssignedBlocker() ? 0 : 1;
     else if (kind == KIND_ATTACK_DECLARE && count > 1)
@@ -195,6 +197,37 @@ int ChooseButton(const Messagebox& box)
     if (choice < count && box.IsButtonDisabled(choice))
         return -1;
     return choice < count ? choice : -1;
+}
+
+// The enabled button whose label is the text of the first key that has one; -1 when none.
+int LabelledButton(const Messagebox& box, std::initializer_list<const char16_t*> keys)
+{
+    for (const char16_t* const key : keys) {
+        const char16_t* const label = GetString(key);
+        if (label == nullptr)
+            continue;
+        for (int i = 0; i < box.GetButtonCount(); ++i)
+            if (!box.IsButtonDisabled(i) && box.GetButton(i)->GetText() == label)
+                return i;
+    }
+    return -1;
+}
+
+bool IsRespondButton(const Messagebox& box, int index)
+{
+    const char16_t* const label = GetString(u"PHYSDLG_BUTTON_Respond");
+    return label != nullptr && index >= 0 && index < box.GetButtonCount() && box.GetButton(index)->GetText() == label;
+}
+
+int FirstEnabledButton(const Messagebox& box, bool fromLast)
+{
+    const int count = box.GetButtonCount();
+    for (int n = 0; n < count; ++n) {
+        const int i = fromLast ? count - 1 - n : n;
+        if (!box.IsButtonDisabled(i))
+            return i;
+    }
+    return -1;
 }
 
 // The mana still owed: the cost less the pool, counter by counter, colours first; a spare colour in the pool pays
@@ -235,6 +268,45 @@ bool CanPay(const ManaCost& cost, const ManaCost& supply)
 
 } // namespace
 
+bool ScriptedLearner::Fights() const
+{
+    return m_Policy != LearnerPolicy::NeverFights && m_Policy != LearnerPolicy::EndsTurnEarly;
+}
+
+// The button the policy presses in the lesson box, or in a balloon, a card dialog or the stack's window, where the
+// sensible learner presses the first button.
+int ScriptedLearner::ChooseButton(const Messagebox& box, bool lessonBox) const
+{
+    const auto sensible = [&box, lessonBox](bool fights) {
+        return lessonBox ? SensibleButton(box, fights) : FirstEnabledButton(box, false);
+    };
+    switch (m_Policy) {
+    case LearnerPolicy::NeverCasts:
+        return FirstEnabledButton(box, false);
+    case LearnerPolicy::LastButton: {
+        const int last = FirstEnabledButton(box, true);
+        return last >= 0 && IsRespondButton(box, last) && m_Responded.count(box.GetKindNumber()) != 0
+                   ? sensible(true)
+                   : last;
+    }
+    case LearnerPolicy::EndsTurnEarly: {
+        const int pass = LabelledButton(box, {u"PHYSDLG_BUTTON_EndTurn", u"PHYSDLG_BUTTON_NoAttackers",
+                                              u"PHYSDLG_BUTTON_DoneAttacking", u"PHYSDLG_BUTTON_DoneBlocking"});
+        return pass >= 0 ? pass : sensible(false);
+    }
+    case LearnerPolicy::CancelsPrompts: {
+        const int cancel = LabelledButton(box, {u"STR_Cancel"});
+        return cancel >= 0 ? cancel : sensible(true);
+    }
+    case LearnerPolicy::Responds: {
+        const int respond = LabelledButton(box, {u"PHYSDLG_BUTTON_Respond"});
+        return respond >= 0 && m_Responded.count(box.GetKindNumber()) == 0 ? respond : sensible(true);
+    }
+    default:
+        return sensible(Fights());
+    }
+}
+
 bool ScriptedLearner::ClickCard(const CardActor* card)
 {
     int x = 0;
@@ -263,15 +335,59 @@ bool ScriptedLearner::PressButton(int index)
     if (box == nullptr || index < 0 || index >= box->GetButtonCount() || box->IsButtonDisabled(index) ||
         !Centre(box->GetButton(index), x, y))
         return false;
-    ++m_Answered[box->GetKindNumber()];
+    m_PressedKind = box->GetKindNumber();
+    m_Pressed = true;
+    m_PressedRespond = IsRespondButton(*box, index);
+    m_RespondKind = box->GetKindNumber();
     Click(x, y);
     return true;
 }
 
+// A button of a window other than the lesson box, counted under the kind given.
+bool ScriptedLearner::PressWindowButton(const Messagebox* window, int kind)
+{
+    const int index = window != nullptr ? ChooseButton(*window, false) : -1;
+    int x = 0;
+    int y = 0;
+    if (index < 0 || !Centre(window->GetButton(index), x, y))
+        return false;
+    m_PressedKind = kind;
+    m_Pressed = true;
+    m_PressedRespond = IsRespondButton(*window, index);
+    m_RespondKind = window->GetKindNumber();
+    Click(x, y);
+    return true;
+}
+
+// A card list the learner opened (a click on a graveyard or a library) is closed again, as a person closes it to
+// see the table under it.
+bool ScriptedLearner::CloseCardList()
+{
+    for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
+        const CardListDialog* const list = dynamic_cast<const CardListDialog*>(window);
+        if (list == nullptr || !IsShown(list) || list->GetButtonCount() == 0)
+            continue;
+        int x = 0;
+        int y = 0;
+        if (!Centre(list->GetButton(list->GetButtonCount() - 1), x, y))
+            continue;
+        m_PressedKind = -4;
+        m_Pressed = true;
+        m_PressedRespond = false;
+        Click(x, y);
+        return true;
+    }
+    return false;
+}
+
 void ScriptedLearner::NoteTurn()
 {
-    if (s_HumanTurn && (!m_WasHumanTurn || s_HumanTurnCount != m_Turn))
+    if (s_HumanTurn && (!m_WasHumanTurn || s_HumanTurnCount != m_Turn)) {
         m_Tried.clear();
+        m_Clicked.clear();
+    }
+    if (s_HumanTurn != m_WasHumanTurn || s_HumanTurnCount != m_Turn)
+        m_Responded.clear();
     m_WasHumanTurn = s_HumanTurn;
     m_Turn = s_HumanTurnCount;
 }
@@ -281,13 +397,7 @@ bool ScriptedLearner::AnswerDialog()
     const CardSpecificDialog* const dialog = GetCurrentDialog();
     if (!IsShown(dialog) || dialog->GetButtonCount() == 0)
         return false;
-    int x = 0;
-    int y = 0;
-    if (!Centre(dialog->GetButton(0), x, y))
-        return false;
-    ++m_Answered[-2];
-    Click(x, y);
-    return true;
+    return PressWindowButton(dialog, -2);
 }
 
 bool ScriptedLearner::AnswerBalloon()
@@ -295,13 +405,7 @@ bool ScriptedLearner::AnswerBalloon()
     const WordBalloon* const balloon = GetCpuTurnBalloon();
     if (!IsShown(balloon) || balloon->GetButtonCount() == 0 || balloon->GetAnswer() >= 0)
         return false;
-    int x = 0;
-    int y = 0;
-    if (!Centre(balloon->GetButton(0), x, y))
-        return false;
-    ++m_Answered[-1];
-    Click(x, y);
-    return true;
+    return PressWindowButton(balloon, -1);
 }
 
 bool ScriptedLearner::AnswerLessonBox()
@@ -309,7 +413,7 @@ bool ScriptedLearner::AnswerLessonBox()
     const Messagebox* const box = ShownBox();
     if (box == nullptr || box->GetAnswer() >= 0)
         return false;
-    return PressButton(ChooseButton(*box));
+    return PressButton(ChooseButton(*box, true));
 }
 
 bool ScriptedLearner::PlaceLifeToken(bool misplaced)
@@ -357,15 +461,8 @@ bool ScriptedLearner::AnswerStack()
     const Messagebox* const window = stack.GetWindow();
     if (!stack.IsWindowUp() || window == nullptr || window->IsHidden())
         return false;
-    if (window->GetButtonCount() > 0) {
-        int x = 0;
-        int y = 0;
-        if (window->GetAnswer() >= 0 || window->IsButtonDisabled(0) || !Centre(window->GetButton(0), x, y))
-            return false;
-        ++m_Answered[-3];
-        Click(x, y);
-        return true;
-    }
+    if (window->GetButtonCount() > 0)
+        return window->GetAnswer() < 0 && PressWindowButton(window, -3);
     const EffectSpec* const effect = stack.GetResolvingEffect();
     if (effect == nullptr || effect->effectType != EFFECT_DRAWDISCARD || effect->discardAmt == 0 ||
         stack.m_ResolvingTargetPlayer != GetHumanPlayerActor())
@@ -396,6 +493,10 @@ bool ScriptedLearner::Pay()
                                                                     : GetTableFlow().castingCard;
     if (card == nullptr)
         return PressButton(1);
+    if (m_Policy == LearnerPolicy::CancelsPrompts) {
+        m_Tried.insert(card);
+        return PressButton(1);
+    }
     const ManaCost owed = Owed(*card->GetManaCounters(), GetPlayerState(PLAYER_HUMAN)->m_ManaPool);
     if (owed.Total() == 0)
         return PressButton(0);
@@ -467,7 +568,7 @@ bool ScriptedLearner::Bury()
 // While attackers are declared: each creature the learner wants to attack with is clicked, then Done.
 bool ScriptedLearner::Attack()
 {
-    if (!s_HumanTurn || HumanStep() != HUMAN_ATTACK || ShownKind() != KIND_ATTACK_DECLARE ||
+    if (!Fights() || !s_HumanTurn || HumanStep() != HUMAN_ATTACK || ShownKind() != KIND_ATTACK_DECLARE ||
         ShownBox()->GetAnswer() >= 0)
         return false;
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
@@ -484,7 +585,7 @@ bool ScriptedLearner::Attack()
 // Against the CPU's attack: a creature that survives the block, or any blocker while the attack would kill.
 bool ScriptedLearner::Block()
 {
-    if (s_HumanTurn || ShownKind() != KIND_BLOCKS_ASSIGN || ShownBox()->GetAnswer() >= 0)
+    if (!Fights() || s_HumanTurn || ShownKind() != KIND_BLOCKS_ASSIGN || ShownBox()->GetAnswer() >= 0)
         return false;
     int incoming = 0;
     std::vector<CardActor*> attackers;
@@ -533,7 +634,7 @@ bool ScriptedLearner::PlayCards()
     int x = 0;
     int y = 0;
     RectCentre(area, x, y);
-    if (m_Policy == LearnerPolicy::PlaysNothing)
+    if (m_Policy == LearnerPolicy::PlaysNothing || m_Policy == LearnerPolicy::EndsTurnEarly)
         return false;
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
         if (card->IsHeld() && !card->IsInLibrary() && card->IsLand() && m_Tried.count(card) == 0) {
@@ -568,14 +669,72 @@ bool ScriptedLearner::PlayCards()
     return true;
 }
 
+// In its main phase with nothing else asked, each of its permanents on the table is clicked once this turn.
+bool ScriptedLearner::ClickOwnPermanent()
+{
+    if (m_Policy != LearnerPolicy::ClicksOwnPermanents || !s_HumanTurn || HumanStep() != HUMAN_MAIN ||
+        GetTableSelection().pendingSpell != nullptr || GetTableFlow().castingCard != nullptr ||
+        GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr)
+        return false;
+    const int kind = ShownKind();
+    if (kind != -1 && kind != KIND_MAIN1 && kind != KIND_MAIN2 && kind != KIND_LAND_ADVICE &&
+        kind != KIND_CREATURE_ADVICE && kind != KIND_FIRST_TURN)
+        return false;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (!IsOnTable(card) || m_Clicked.count(card) != 0)
+            continue;
+        m_Clicked.insert(card);
+        if (ClickCard(card)) {
+            ++m_PermanentsClicked;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptedLearner::Hesitate()
+{
+    return m_Policy == LearnerPolicy::Hesitates && m_Hesitation.Wait(m_Dice);
+}
+
+// The action chosen gives way to a click or a drag between random points of the window.
+void ScriptedLearner::Misclick()
+{
+    const GameDisplay* const display = GetGameDisplay();
+    const int width = display != nullptr ? display->m_Width : 800;
+    const int height = display != nullptr ? display->m_Height : 600;
+    const int x = m_Dice.Roll(width);
+    const int y = m_Dice.Roll(height);
+    if (m_Dice.Chance(50))
+        Click(x, y);
+    else
+        Drag(x, y, m_Dice.Roll(width), m_Dice.Roll(height));
+    ++m_Misclicks;
+}
+
 void ScriptedLearner::Step()
 {
     if (m_Mouse.Step())
         return;
     NoteTurn();
-    if (AnswerDialog() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() || Untap() ||
-        DrawCard() || Attack() || Block() || PlayCards() || AnswerLessonBox() || PlaceLifeToken(true))
+    if (Hesitate())
+        return;
+    m_Pressed = false;
+    m_PressedRespond = false;
+    if (AnswerDialog() || CloseCardList() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() ||
+        Untap() || DrawCard() || Attack() || Block() || PlayCards() || ClickOwnPermanent() || AnswerLessonBox() ||
+        PlaceLifeToken(true)) {
+        m_Hesitation.Acted();
+        if (m_Policy == LearnerPolicy::Misclicks && m_Dice.Chance(30))
+            Misclick();
+        else if (m_Pressed) {
+            ++m_Answered[m_PressedKind];
+            // A Respond pressed once is enough for that window this turn: the prompt's Done brings it back.
+            if (m_PressedRespond)
+                m_Responded.insert(m_RespondKind);
+        }
         m_Mouse.Step();
+    }
 }
 
 } // namespace test

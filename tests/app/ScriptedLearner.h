@@ -7,6 +7,7 @@
 // otherwise ends the turn.
 #pragma once
 
+#include "tests/app/LearnerPolicy.h"
 #include "tests/app/MouseGesture.h"
 
 #include <map>
@@ -14,28 +15,22 @@
 #include <vector>
 
 class CardActor;
+class Messagebox;
 
 namespace test {
 
-// How the learner plays. Every policy still does what the table itself requires (untap, draw, bury, discard,
-// place the life token) and answers every box.
-enum class LearnerPolicy {
-    // Plays a land and the dearest creature it can pay for.
-    Sensible,
-    // Plays its lands but never casts a spell.
-    NeverCasts,
-    // Keeps every card in its hand.
-    PlaysNothing,
-};
-
 class ScriptedLearner {
 public:
-    explicit ScriptedLearner(LearnerPolicy policy = LearnerPolicy::Sensible) : m_Policy(policy) {}
+    explicit ScriptedLearner(LearnerPolicy policy = LearnerPolicy::Sensible, unsigned seed = 1)
+        : m_Policy(policy), m_Dice(seed)
+    {
+    }
     // Once before every frame: queues the next event of the gesture under way, or chooses the next gesture.
     void Step();
     // No gesture under way: the mouse is free for another hand.
     bool Idle() const { return !m_Mouse.Busy(); }
-    // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog, -3 the stack's prompt window).
+    // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog, -3 the stack's prompt window,
+    // -4 a card list closed).
     const std::map<int, int>& Answered() const { return m_Answered; }
     int Draws() const { return m_Draws; }
     int LandsPlayed() const { return m_Lands; }
@@ -44,6 +39,8 @@ public:
     int BlockersDeclared() const { return m_Blockers; }
     int Discards() const { return m_Discards; }
     int Burials() const { return m_Burials; }
+    int Misclicks() const { return m_Misclicks; }
+    int PermanentsClicked() const { return m_PermanentsClicked; }
 
 private:
     void Click(int x, int y) { m_Mouse.Click(x, y); }
@@ -51,6 +48,13 @@ private:
     bool ClickCard(const CardActor* card);
     bool DragCard(const CardActor* card, int toX, int toY);
     bool PressButton(int index);
+    bool PressWindowButton(const Messagebox* window, int kind);
+    int ChooseButton(const Messagebox& box, bool lessonBox) const;
+    bool Fights() const;
+    bool Hesitate();
+    void Misclick();
+    bool ClickOwnPermanent();
+    bool CloseCardList();
     void NoteTurn();
     bool AnswerDialog();
     bool AnswerBalloon();
@@ -69,6 +73,18 @@ private:
     bool PlayCards();
 
     LearnerPolicy m_Policy;
+    LearnerDice m_Dice;
+    Hesitation m_Hesitation;
+    // The box kind a press chosen this frame answers, counted once the press is really made.
+    int m_PressedKind = 0;
+    bool m_Pressed = false;
+    bool m_PressedRespond = false;
+    int m_RespondKind = 0;
+    // The windows whose Respond the learner pressed this turn, by kind.
+    std::set<int> m_Responded;
+    int m_Misclicks = 0;
+    int m_PermanentsClicked = 0;
+    std::set<const CardActor*> m_Clicked;
     // After each gesture it waits six frames before it looks again, as a person reads the answer; drags in six moves.
     MouseGesture m_Mouse{6, 6};
     std::map<int, int> m_Answered;

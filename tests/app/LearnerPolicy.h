@@ -1,0 +1,215 @@
+// How a scripted learner plays: the tests' learners of the physical and the online lesson take the same policies,
+// so that whole games show the lesson teaching learners who do not play the sensible way. Every policy still does
+// what the table itself requires (untap, draw, bury, discard, place the life token) and answers every box.
+#pragma once
+
+#include "platform/Headless.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+enum class LearnerPolicy {
+    // Plays a land and the dearest creature it can pay for.
+    Sensible,
+    // Plays its lands but never casts a spell, and presses each box's first button.
+    NeverCasts,
+    // Keeps every card in its hand.
+    PlaysNothing,
+    // Presses the last button of every box.
+    LastButton,
+    // Waits 10 to 20 seconds of game time before each action.
+    Hesitates,
+    // Three actions in ten are a click or a drag somewhere on the table.
+    Misclicks,
+    // Never attacks or blocks.
+    NeverFights,
+    // Plays nothing and presses End Turn (or whatever passes) as soon as a button offers it.
+    EndsTurnEarly,
+    // Starts its plays as the sensible learner does, then cancels every prompt that offers Cancel.
+    CancelsPrompts,
+    // Presses Respond whenever a box or balloon offers it.
+    Responds,
+    // Clicks each of its own permanents once a turn.
+    ClicksOwnPermanents,
+    // The online learner casts every instant it can, in its own turn and in the opponent's.
+    CastsInstants,
+};
+
+inline const char* PolicyName(LearnerPolicy policy)
+{
+    static constexpr const char* NAMES[] = {"Sensible",      "NeverCasts",     "PlaysNothing",   "LastButton",
+                                            "Hesitates",     "Misclicks",      "NeverFights",    "EndsTurnEarly",
+                                            "CancelsPrompts", "Responds",      "ClicksOwnPermanents", "CastsInstants"};
+    return NAMES[static_cast<int>(policy)];
+}
+
+// The policies the learners of every kind name, for each lesson.
+inline std::vector<LearnerPolicy> PhysicalPolicies()
+{
+    return {LearnerPolicy::Sensible,      LearnerPolicy::NeverCasts,    LearnerPolicy::LastButton,
+            LearnerPolicy::Hesitates,     LearnerPolicy::Misclicks,     LearnerPolicy::NeverFights,
+            LearnerPolicy::EndsTurnEarly, LearnerPolicy::CancelsPrompts, LearnerPolicy::Responds,
+            LearnerPolicy::ClicksOwnPermanents};
+}
+
+inline std::vector<LearnerPolicy> OnlinePolicies()
+{
+    std::vector<LearnerPolicy> policies = PhysicalPolicies();
+    policies.push_back(LearnerPolicy::CastsInstants);
+    return policies;
+}
+
+// The learner's own dice, apart from the game's generator so that a policy's choices do not change the game's
+// draws: a small linear congruential generator seeded by the game's seed.
+class LearnerDice {
+public:
+    explicit LearnerDice(std::uint32_t seed = 1) : m_State(seed * 2654435761u + 1u) {}
+    // 0 to n - 1.
+    int Roll(int n)
+    {
+        m_State = m_State * 1664525u + 1013904223u;
+        return n <= 0 ? 0 : static_cast<int>((m_State >> 8) % static_cast<std::uint32_t>(n));
+    }
+    bool Chance(int percent) { return Roll(100) < percent; }
+
+private:
+    std::uint32_t m_State;
+};
+
+// The hesitating learner's wait before each action: 10 to 20 seconds of game time spread over a score of frames,
+// each frame adding its share to the stepped clock, so that the lesson's timers run as they would for a person who
+// waits without thousands of frames being drawn.
+class Hesitation {
+public:
+    // Once a frame before the learner chooses: true while it still waits.
+    bool Wait(LearnerDice& dice)
+    {
+        if (m_Frames > 0) {
+            --m_Frames;
+            plat::headless::AdvanceTime(static_cast<std::uint32_t>(m_StepMs));
+            return m_Frames > 0;
+        }
+        if (m_Waited)
+            return false;
+        m_Waited = true;
+        m_Frames = FRAMES;
+        m_StepMs = (10000 + dice.Roll(10001)) / FRAMES;
+        return true;
+    }
+    // An action was taken: the next one is waited for again.
+    void Acted() { m_Waited = false; }
+
+private:
+    static constexpr int FRAMES = 20;
+    int m_Frames = 0;
+    int m_StepMs = 0;
+    bool m_Waited = false;
+};
+
+// A policy game's case: the policy and the game mode.
+struct PolicyCase {
+    LearnerPolicy policy;
+    int mode;
+};
+
+inline std::vector<PolicyCase> PolicyCases(std::initializer_list<int> modes, const std::vector<LearnerPolicy>& policies)
+{
+    std::vector<PolicyCase> cases;
+    for (const int mode : modes)
+        for (const LearnerPolicy policy : policies)
+            cases.push_back({policy, mode});
+    return cases;
+}
+
+inline std::string PolicyCaseName(const PolicyCase& c)
+{
+    return std::string(PolicyName(c.policy)) + "Mode" + std::to_string(c.mode);
+}
+
+// Seeds of each policy game: one in the test command's run, more when TESSEL_POLICY_GAME_SEEDS gives a count.
+inline unsigned PolicySeedCount()
+{
+    if (const char* const text = std::getenv("TESSEL_POLICY_GAME_SEEDS")) {
+        const long count = std::strtol(text, nullptr, 10);
+        if (count > 0)
+            return static_cast<unsigned>(count);
+    }
+    return 1;
+}
+
+// The test command's run plays the first turns of each policy game, which show most boxes; with
+// TESSEL_POLICY_GAME_SEEDS set the games are played to their end. 0: no bound.
+inline int PolicyTurnBound()
+{
+    return std::getenv("TESSEL_POLICY_GAME_SEEDS") != nullptr ? 0 : 6;
+}
+
+// The games of each policy in each mode, printed as one table: games, how they ended, turns, wins per side and
+// what the learner was shown (boxes by kind, or advice by number).
+class PolicyTable {
+public:
+    struct Game {
+        // "human", "cpu", "both lost", "still", "loop" or "turns" (played to the turn bound, its turns changing).
+        std::string end;
+        int turns = 0;
+        std::map<int, int> shown;
+    };
+
+    void Add(LearnerPolicy policy, int mode, const Game& game)
+    {
+        Row& row = m_Rows[{static_cast<int>(policy), mode}];
+        ++row.games;
+        row.ended += game.end == "human" || game.end == "cpu" || game.end == "both lost";
+        row.bounded += game.end == "turns";
+        row.still += game.end == "still";
+        row.loops += game.end == "loop";
+        row.turns += game.turns;
+        row.humanWins += game.end == "human";
+        row.cpuWins += game.end == "cpu";
+        row.bothLost += game.end == "both lost";
+        for (const auto& [key, count] : game.shown)
+            row.shown[key] += count;
+    }
+
+    void Print(const char* title, const char* shownName) const
+    {
+        if (m_Rows.empty())
+            return;
+        std::printf("\n%s: policy x mode | games | ended | to the turn bound | stood still | loops | turns | "
+                    "learner won | CPU won | both lost | %s\n",
+                    title, shownName);
+        for (const auto& [key, row] : m_Rows) {
+            std::string shown;
+            for (const auto& [number, count] : row.shown)
+                shown += " " + std::to_string(number) + ":" + std::to_string(count);
+            std::printf("%s x %d | %d | %d | %d | %d | %d | %d | %d | %d | %d |%s\n",
+                        PolicyName(static_cast<LearnerPolicy>(key.first)), key.second, row.games, row.ended, row.bounded,
+                        row.still, row.loops, row.turns, row.humanWins, row.cpuWins, row.bothLost, shown.c_str());
+        }
+    }
+
+private:
+    struct Row {
+        int games = 0;
+        int ended = 0;
+        int bounded = 0;
+        int still = 0;
+        int loops = 0;
+        int turns = 0;
+        int humanWins = 0;
+        int cpuWins = 0;
+        int bothLost = 0;
+        std::map<int, int> shown;
+    };
+    std::map<std::pair<int, int>, Row> m_Rows;
+};
+
+} // namespace test
