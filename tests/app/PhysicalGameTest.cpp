@@ -530,6 +530,9 @@ TEST_P(PhysicalGamePolicyTest, TheGameEndsOrItsTurnsGoOn)
 }
 
 
+// Played to its end (TESSEL_POLICY_GAME_SEEDS), the mode 2 game of the learner who clicks its own permanents
+// stands still in its sixth turn for now: a creature's tap ability used in its own main phase waits on the stack
+// with no prompt, since the instant-answer prompt comes only while the stack is idle. Its first six turns play on.
 INSTANTIATE_TEST_SUITE_P(EveryPolicy, PhysicalGamePolicyTest,
                          testing::ValuesIn(test::PolicyCases({1, 2}, test::PhysicalPolicies())),
                          [](const testing::TestParamInfo<test::PolicyCase>& info) {
