@@ -1,3 +1,4 @@
+#include "cards/TableInput.h"
 #include "engine/core/PrivateHeap.h"
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
@@ -12,6 +13,11 @@
 #include "rules/TableSelection.h"
 #include "tests/TestSupport.h"
 #include "tests/rules/RulesFixture.h"
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -332,7 +338,8 @@ TEST_F(HumanPaymentTest, XCostCollectsUntilConfirmed)
     ASSERT_TRUE(AddString(u"ONL_PAY_X_COST", u"Tap mana for X."));
     SetCanPlayNowFlag(1);
     CardActor& land = OnTable(Land(RED));
-    GetTableSelection().selectedCard = &land;
+    // The press lands on the card under the mouse.
+    GetTableInput().pointedCard = &land;
     MouseState.leftClicked = 1;
     EXPECT_TRUE(PayXCost(&spell));
     EXPECT_EQ(spell.GetPaidMana(), RED);
@@ -343,6 +350,7 @@ TEST_F(HumanPaymentTest, XCostCollectsUntilConfirmed)
     ConfirmXCostPrompt();
     EXPECT_FALSE(PayXCost(&spell));
     EXPECT_FALSE(GetTableSelection().xCostCollecting);
+    GetTableInput().pointedCard = nullptr;
 
     // Without a prompt text the collection could never be ended: it ends at once.
     ClearStringTables();
