@@ -232,4 +232,35 @@ TEST_F(CombatTest, ALeavingAttackerReleasesItsBlockers)
     EXPECT_EQ(second.GetBlockedAttacker(), nullptr);
 }
 
+// Regeneration takes the creature out of combat on both sides of every link: a blocker leaves its attacker's list
+// (the attacker stays blocked), an attacker releases all its blockers.
+TEST_F(CombatTest, ARegeneratedCreatureLeavesCombatOnBothSides)
+{
+    SetMode(4);
+    CardActor& attacker = Attacker(3, 3, PLAYER_CPU);
+    CardActor& first = Blocker(attacker, 1, 1);
+    CardActor& regenerator = Blocker(attacker, 1, 2);
+    regenerator.SetRegenerationShield(true);
+    ASSERT_EQ(attacker.CountBlockers(), 2);
+    EXPECT_FALSE(regenerator.LeavePlay(LEAVE_DESTROY));
+    EXPECT_EQ(regenerator.GetBlockedAttacker(), nullptr);
+    EXPECT_EQ(attacker.CountBlockers(), 1);
+    for (int slot = 0; slot < CARD_SLOT_COUNT; ++slot)
+        EXPECT_NE(attacker.GetBlocker(slot), &regenerator) << slot;
+    EXPECT_EQ(first.GetBlockedAttacker(), &attacker);
+    EXPECT_TRUE(attacker.IsBlocked());
+    for (const BlockLink& link : GetBlockLinks())
+        EXPECT_NE(link.blocker, &regenerator) << "its block is still drawn";
+
+    CardActor& troll = Attacker(2, 2, PLAYER_HUMAN);
+    CardActor& left = Blocker(troll, 1, 1);
+    CardActor& right = Blocker(troll, 1, 1);
+    troll.SetRegenerationShield(true);
+    EXPECT_FALSE(troll.LeavePlay(LEAVE_DESTROY));
+    EXPECT_FALSE(troll.IsAttacking());
+    EXPECT_EQ(troll.CountBlockers(), 0);
+    EXPECT_EQ(left.GetBlockedAttacker(), nullptr);
+    EXPECT_EQ(right.GetBlockedAttacker(), nullptr);
+}
+
 } // namespace
