@@ -627,8 +627,13 @@ void CardActor::UpdatePowerToughness(bool full)
     }
     m_Stats.power = GetCreatureStats()->power + power;
     m_Stats.toughness = GetCreatureStats()->toughness + toughness;
-    if (m_Stats.toughness <= 0)
+    if (m_Stats.toughness <= 0) {
         LeavePlay(LEAVE_NO_REGENERATION);
+        return;
+    }
+    // A toughness lowered to the damage already marked is lethal damage, as when the damage is dealt.
+    if (m_Damage > 0 && m_Damage >= m_Stats.toughness)
+        LeavePlay(m_NoRegeneration ? LEAVE_NO_REGENERATION : LEAVE_DESTROY);
 }
 
 CardActor* CardActor::FindActivatableSource(CardActor** out, int effectTypeFilter)
