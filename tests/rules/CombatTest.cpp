@@ -109,6 +109,13 @@ TEST_F(CombatTest, WhoMayBlockWhom)
     timid.GetStats().hasCannotBlock = true;
     CardActor& tapped = OnTable(Creature(1, 1), PLAYER_CPU);
     tapped.SetTapState(TAP_TAPPED);
+    CardActor& blackFlyer = OnTable(Creature(1, 1, ManaCost(0, 0, 0, 0, 1, 0)), PLAYER_CPU);
+    blackFlyer.GetStats().flying = true;
+    CARD& golem = Creature(1, 1);
+    golem.m_SubType = ARTIFACT_CREATURE;
+    CardActor& reachingGolem = OnTable(golem, PLAYER_CPU);
+    reachingGolem.GetStats().flyBlock = true;
+    constexpr int FLYING_FEAR = COMBAT_FLYING | COMBAT_FEAR;
     struct Case {
         const CardActor* blocker;
         int bits;
@@ -121,13 +128,26 @@ TEST_F(CombatTest, WhoMayBlockWhom)
         {&timid, COMBAT_PLAIN, false},          {&flyer, COMBAT_UNBLOCKABLE, false},
         {&flyer, COMBAT_FLYING | COMBAT_UNBLOCKABLE, true}, {&tapped, COMBAT_PLAIN, false},
         {nullptr, COMBAT_PLAIN, false},
+        // Each evasion restricts on its own: a flyer with fear needs a blocker of flyers that is black or an artifact.
+        {&black, FLYING_FEAR, false},           {&flyer, FLYING_FEAR, false},
+        {&reach, FLYING_FEAR, false},           {&blackFlyer, FLYING_FEAR, true},
+        {&reachingGolem, FLYING_FEAR, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CanBlockWith(c.blocker, c.bits), c.may) << c.bits;
+        EXPECT_EQ(CanBlockWith(c.blocker, c.bits), c.may) << c.bits << " blocker " << c.blocker;
     CardActor& attacker = Attacker(2, 2, PLAYER_HUMAN);
     attacker.GetStats().flying = true;
     EXPECT_EQ(GetCombatFlags(&attacker), COMBAT_FLYING);
     EXPECT_TRUE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
+    // A black creature and a flyer, but none that is both, cannot block a flyer with fear.
+    blackFlyer.SetTapState(TAP_TAPPED);
+    reachingGolem.SetTapState(TAP_TAPPED);
+    attacker.GetStats().hasFearAttack = true;
+    EXPECT_FALSE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
+    EXPECT_FALSE(CanPlayerBlockAny(PLAYER_CPU));
+    blackFlyer.SetTapState(TAP_READY);
+    EXPECT_TRUE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
+    EXPECT_TRUE(CanPlayerBlockAny(PLAYER_CPU));
     attacker.GetStats().isUnblockable = true;
     EXPECT_FALSE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
 }
