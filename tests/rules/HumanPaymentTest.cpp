@@ -474,4 +474,26 @@ TEST(GamesPlayedTest, CountsCompletedAndWonGames)
     DeleteRegistrySettings();
 }
 
+// A kill while a won game is counted leaves both counts or neither: never a game played but not won.
+TEST(GamesPlayedTest, AKillWhileCountingNeverLosesTheWin)
+{
+    const test::ScopedRegistry registry;
+    DeleteRegistrySettings();
+    for (int round = 0; round < 16; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                CountGamePlayed(true);
+        }
+        usleep(static_cast<useconds_t>(3000 + round * 900));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        DeleteRegistrySettings();
+        const RegistrySettings& settings = *GetRegistrySettings();
+        EXPECT_EQ(settings.GetInt(u"gamescompleted"), settings.GetInt(u"gameswon")) << "round " << round;
+        DeleteRegistrySettings();
+    }
+}
+
 } // namespace
