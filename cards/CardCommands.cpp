@@ -273,6 +273,23 @@ void Parse_DefineCard()
     g_CardDefs[id] = pending;
 }
 
+int SkipCardBlock()
+{
+    const std::u16string idName = ScriptNextToken();
+    for (;;) {
+        const char16_t* const lineStart = ScriptGetCursor();
+        const std::u16string line = ScriptReadRestOfLine();
+        if (line.empty())
+            return CD_INVALID;
+        if (StartsNextBlock(line)) {
+            ScriptSetCursor(lineStart);
+            return CD_INVALID;
+        }
+        if (IsCardBlockEnd(line))
+            return GetCardIdByName(idName);
+    }
+}
+
 namespace {
 
 // P with "_r" before its last "." (or at its end).
