@@ -6,6 +6,7 @@
 #include "cards/CardIds.h"
 #include "cards/CardKeys.h"
 #include "cards/CardOverLay.h"
+#include "engine/core/DataPath.h"
 #include "engine/core/BitmapFile.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
@@ -304,7 +305,7 @@ std::u16string TurnedImagePath(std::u16string_view path)
 
 int LoadArtTexture(std::u16string_view path)
 {
-    if (path.empty())
+    if (path.empty() || !IsInsideDataFolder(path, ScriptFileName()))
         return -1;
     GameDisplay& display = *GetGameDisplay();
     const std::size_t dot = path.rfind(u'.');

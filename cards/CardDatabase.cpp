@@ -80,7 +80,7 @@ bool LoadCardFile()
 
     // The mark is skipped only when it is there, so a file saved without one loses no character.
     const std::size_t start = (!text.empty() && text.front() == BYTE_ORDER_MARK) ? 1 : 0;
-    RunScriptFile(text.c_str() + start);
+    RunScriptFile(text.c_str() + start, path);
     return true;
 }
 

@@ -231,7 +231,11 @@ bool GUI_Interface::LoadFromFile(std::u16string_view path)
     if (!plat::ReadFileBytes(GUI_System::JoinPath(GUI_System::GetDataDirectory(), path), bytes))
         return false;
     std::string fault;
-    if (ParseLayoutStream(bytes.data(), bytes.size(), &fault))
+    const std::u16string reading = GUI_System::GetFileBeingRead();
+    GUI_System::SetFileBeingRead(path);
+    const bool parsed = ParseLayoutStream(bytes.data(), bytes.size(), &fault);
+    GUI_System::SetFileBeingRead(reading);
+    if (parsed)
         return true;
     plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(path) + " " + fault + "; the screen is incomplete\n");
     return false;
