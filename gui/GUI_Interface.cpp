@@ -228,8 +228,10 @@ void GUI_Interface::GetBounds(int& left, int& top, int& right, int& bottom) cons
 bool GUI_Interface::LoadFromFile(std::u16string_view path)
 {
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(GUI_System::JoinPath(GUI_System::GetDataDirectory(), path), bytes))
+    if (!plat::ReadFileBytes(GUI_System::JoinPath(GUI_System::GetDataDirectory(), path), bytes)) {
+        plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(path) + " cannot be read; the screen is empty\n");
         return false;
+    }
     std::string fault;
     const std::u16string reading = GUI_System::GetFileBeingRead();
     GUI_System::SetFileBeingRead(path);

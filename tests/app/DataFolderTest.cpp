@@ -61,4 +61,21 @@ TEST_F(DataFolderTest, APathThatLeadsOutOfTheDataFolderIsNotReadAndItsFileIsName
     EXPECT_EQ(log.Count("Physical.skn: the path borders\\..\\borders\\Phys_LT.bmp leads out"), 1) << log.Text();
 }
 
+// A missing menu layout or level script is named in the log, not left to a black window without a word.
+TEST_F(DataFolderTest, AMissingLayoutOrLevelScriptIsNamed)
+{
+    const test::ScopedLog log;
+    RunInside([] {
+        for (int i = 0; i < 3; ++i)
+            test::TickOnce();
+        s_RequestedGameMode = 1;
+        s_GameMode = -1;
+        for (int i = 0; i < 3; ++i)
+            test::TickOnce();
+    });
+    EXPECT_NE(log.Text().find("GUI: the layout GUI\\Interfaces\\"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find(".GUI cannot be read"), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Count("the level script level01_u.cfg cannot be read"), 1) << log.Text();
+}
+
 } // namespace
