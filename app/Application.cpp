@@ -151,14 +151,29 @@ void CheckDisplayMode()
     }
 }
 
-// Files that can be read but yield nothing (another encoding, random bytes) are no language data either.
+void ReportUnusableFile(std::u16string_view path, const char* what)
+{
+    plat::OutputDebugStringA("Tessel: " + plat::ToUtf8(path) + ": " + what + "\n");
+}
+
+// Files that can be read but yield nothing (another encoding, random bytes, unknown cards) are no language data
+// either; stderr names the file.
 bool HasUsableLanguageData(int id)
 {
     if (!HasLanguageData(id))
         return false;
     const std::u16string folder(LanguageDataFolder(id));
-    return StringTableFileHasEntries(folder + std::u16string(STRING_TABLE_FILE_NAME)) &&
-           CardFileHasEntries(folder + CARD_FILE_NAME);
+    const std::u16string strings = folder + std::u16string(STRING_TABLE_FILE_NAME);
+    if (!StringTableFileHasEntries(strings)) {
+        ReportUnusableFile(strings, "no text could be read from this string table");
+        return false;
+    }
+    const std::u16string cards = folder + CARD_FILE_NAME;
+    if (!CardFileHasEntries(cards)) {
+        ReportUnusableFile(cards, "no card could be read from this card file");
+        return false;
+    }
+    return true;
 }
 
 // False when the language data cannot be found (the fatal box was shown).

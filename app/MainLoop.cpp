@@ -515,8 +515,10 @@ void LoadScene()
     ReleaseCardOverlays();
     if (mode != 0)
         LoadSmallCardSymbols();
-    if (mode >= 1 && mode < static_cast<int>(LEVEL_SCRIPTS.size()))
-        RunLevelScript(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)]);
+    if (mode >= 1 && mode < static_cast<int>(LEVEL_SCRIPTS.size()) &&
+        !RunLevelScript(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)]))
+        plat::OutputDebugStringA("Tessel: the level script " +
+                                 plat::ToUtf8(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)]) + " cannot be read\n");
     if (mode != 0)
         ReleaseSmallCardAssets();
     // The display zeroes the tag at every load; a game's actors run only while it is 1.

@@ -258,16 +258,26 @@ ScriptedRun::ScriptedRun(EventScript script, long maxFrames, std::uint32_t frame
 
 void ScriptedRun::QueueEventsUpTo(int frame)
 {
+    // Where the pointer will be once the events queued so far are taken: a move earlier in the frame counts.
+    int pointerX = 0;
+    int pointerY = 0;
+    plat::GetCursorPos(pointerX, pointerY);
     while (m_NextEvent < m_Script.actions.size() && m_Script.actions[m_NextEvent].frame <= frame) {
         ScriptedAction& action = m_Script.actions[m_NextEvent++];
         if (action.save)
             continue;
         plat::Event event = action.event;
+        const bool button = event.type == plat::EventType::ButtonDown || event.type == plat::EventType::ButtonUp ||
+                            event.type == plat::EventType::DoubleClick;
         // A button without a position happens where the pointer is.
-        if ((event.type == plat::EventType::ButtonDown || event.type == plat::EventType::ButtonUp ||
-             event.type == plat::EventType::DoubleClick) &&
-            event.x == -1 && event.y == -1)
-            plat::GetCursorPos(event.x, event.y);
+        if (button && event.x == -1 && event.y == -1) {
+            event.x = pointerX;
+            event.y = pointerY;
+        }
+        if (button || event.type == plat::EventType::MouseMove) {
+            pointerX = event.x;
+            pointerY = event.y;
+        }
         plat::headless::QueueEvent(event);
     }
 }

@@ -250,7 +250,8 @@ void RunGameSteps()
         Run(s_Steps.UpdatePhysicalPayment);
     }
     input.hoveredCard = input.pointedCard;
-    if (!GetTableFlow().paymentInProgress)
+    // While X is collected the learner's driver takes the clicks on lands: mana tapped here would be lost.
+    if (!GetTableFlow().paymentInProgress && !GetTableSelection().xCostCollecting)
         Run(s_Steps.HandleManaClick);
     Run(s_Steps.DrawBlockLinks);
     input.hoveredCard = hovered;

@@ -444,8 +444,9 @@ int CardActor::CanLeavePlay(int reason)
     if (reason == LEAVE_DESTROY && m_RegenerationShield && !m_NoRegeneration && CanAct() && m_Stats.toughness > 0) {
         m_RegenerationShield = false;
         m_Attacking = false;
-        m_pBlockedAttacker = nullptr;
-        m_Blockers[0] = nullptr;
+        ReleaseBlockLinks();
+        // It stays on the table: its block is no longer drawn.
+        RemoveBlockLink(this);
         m_Damage = 0;
         SetTapState(TAP_TAPPED);
         return LEAVE_REGENERATED;
@@ -496,18 +497,8 @@ void CardActor::ClearPlayState(bool full)
     m_StackIndex = -1;
     m_State = 0;
     m_StackWord = -1;
-    if (GetCardType() == CT_CREATURE) {
-        // An attacker that leaves releases its blockers, so no blocker keeps a link to a card gone from combat.
-        for (CardActor*& blocker : m_Blockers) {
-            if (blocker != nullptr && blocker->m_pBlockedAttacker == this)
-                blocker->m_pBlockedAttacker = nullptr;
-            blocker = nullptr;
-        }
-        // A blocker that leaves is dropped from its attacker's list; the attacker stays blocked.
-        if (m_pBlockedAttacker != nullptr)
-            m_pBlockedAttacker->RemoveBlocker(this);
-        m_pBlockedAttacker = nullptr;
-    }
+    if (GetCardType() == CT_CREATURE)
+        ReleaseBlockLinks();
     // Off the table a card is in no combat.
     m_Attacking = false;
     m_Blocked = false;
@@ -523,6 +514,20 @@ void CardActor::ClearPlayState(bool full)
         m_TapState = TAP_OFF_TABLE;
         m_PlayedMark = 0;
     }
+}
+
+void CardActor::ReleaseBlockLinks()
+{
+    // An attacker releases its blockers, so no blocker keeps a link to a card gone from combat.
+    for (CardActor*& blocker : m_Blockers) {
+        if (blocker != nullptr && blocker->m_pBlockedAttacker == this)
+            blocker->m_pBlockedAttacker = nullptr;
+        blocker = nullptr;
+    }
+    // A blocker is dropped from its attacker's list; the attacker stays blocked.
+    if (m_pBlockedAttacker != nullptr)
+        m_pBlockedAttacker->RemoveBlocker(this);
+    m_pBlockedAttacker = nullptr;
 }
 
 bool CardActor::HasFlyingFromOwnAbility() const
@@ -622,8 +627,13 @@ void CardActor::UpdatePowerToughness(bool full)
     }
     m_Stats.power = GetCreatureStats()->power + power;
     m_Stats.toughness = GetCreatureStats()->toughness + toughness;
-    if (m_Stats.toughness <= 0)
+    if (m_Stats.toughness <= 0) {
         LeavePlay(LEAVE_NO_REGENERATION);
+        return;
+    }
+    // A toughness lowered to the damage already marked is lethal damage, as when the damage is dealt.
+    if (m_Damage > 0 && m_Damage >= m_Stats.toughness)
+        LeavePlay(m_NoRegeneration ? LEAVE_NO_REGENERATION : LEAVE_DESTROY);
 }
 
 CardActor* CardActor::FindActivatableSource(CardActor** out, int effectTypeFilter)

@@ -270,6 +270,8 @@ private:
     // The hand and the lesson hear of a card leaving or entering its owner's hand.
     void OnZoneChanged();
     bool HasFlyingFromOwnAbility() const;
+    // Takes the creature out of combat on both sides of every block link.
+    void ReleaseBlockLinks();
     void AddAbilityModifiers(const CardActor& source, int& power, int& toughness) const;
 };
 

@@ -6,6 +6,7 @@
 #include "cards/CardIds.h"
 #include "cards/CardKeys.h"
 #include "cards/CardOverLay.h"
+#include "engine/core/DataPath.h"
 #include "engine/core/BitmapFile.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
@@ -273,6 +274,23 @@ void Parse_DefineCard()
     g_CardDefs[id] = pending;
 }
 
+int SkipCardBlock()
+{
+    const std::u16string idName = ScriptNextToken();
+    for (;;) {
+        const char16_t* const lineStart = ScriptGetCursor();
+        const std::u16string line = ScriptReadRestOfLine();
+        if (line.empty())
+            return CD_INVALID;
+        if (StartsNextBlock(line)) {
+            ScriptSetCursor(lineStart);
+            return CD_INVALID;
+        }
+        if (IsCardBlockEnd(line))
+            return GetCardIdByName(idName);
+    }
+}
+
 namespace {
 
 // P with "_r" before its last "." (or at its end).
@@ -287,7 +305,7 @@ std::u16string TurnedImagePath(std::u16string_view path)
 
 int LoadArtTexture(std::u16string_view path)
 {
-    if (path.empty())
+    if (path.empty() || !IsInsideDataFolder(path, ScriptFileName()))
         return -1;
     GameDisplay& display = *GetGameDisplay();
     const std::size_t dot = path.rfind(u'.');

@@ -8,6 +8,9 @@
 // the card's record is rewritten whole at "_end"; a block that reaches the end of the text without it, or whose
 // identifier names no card, stores nothing.
 void Parse_DefineCard();
+// The block after "definecard" read as Parse_DefineCard reads it, but stored nowhere and without its values: the
+// card it would store, CD_INVALID when it would store nothing.
+int SkipCardBlock();
 // loadcard CD_ID: the card's art, its texts in the string tables and its small images upright and turned. A
 // small image missing on disk is composed and written there; one that cannot be written stays in memory.
 void Parse_LoadCard();

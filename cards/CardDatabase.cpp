@@ -1,5 +1,6 @@
 #include "cards/CardDatabase.h"
 
+#include "cards/CardCommands.h"
 #include "cards/CardEnums.h"
 #include "cards/CardIds.h"
 #include "engine/core/LanguageManager.h"
@@ -48,10 +49,14 @@ bool CardFileHasEntries(std::u16string_view path)
         return false;
     const std::u16string text = UnitsOf(bytes.data(), bytes.size());
     const std::size_t start = (!text.empty() && text.front() == BYTE_ORDER_MARK) ? 1 : 0;
+    // A block counts only when it would store a card: one naming no known card, or without its end, stores none.
+    BuildCardNameMap();
     ScriptSetCursor(text.c_str() + start);
     bool found = false;
-    for (std::u16string token = ScriptNextToken(); !token.empty() && !found; token = ScriptNextToken())
-        found = token == DEFINE_CARD_WORD;
+    for (std::u16string token = ScriptNextToken(); !token.empty() && !found; token = ScriptNextToken()) {
+        if (token == DEFINE_CARD_WORD)
+            found = SkipCardBlock() != CD_INVALID;
+    }
     ScriptSetCursor(nullptr);
     return found;
 }
@@ -75,7 +80,7 @@ bool LoadCardFile()
 
     // The mark is skipped only when it is there, so a file saved without one loses no character.
     const std::size_t start = (!text.empty() && text.front() == BYTE_ORDER_MARK) ? 1 : 0;
-    RunScriptFile(text.c_str() + start);
+    RunScriptFile(text.c_str() + start, path);
     return true;
 }
 

@@ -17,8 +17,8 @@ void BuildCardVocabulary();
 void LoadCardDatabase();
 // Runs the card file of the current language's data folder; false when it cannot be read.
 bool LoadCardFile();
-// Whether the card file can be read and defines a card (start-up's language check: a file in another encoding or
-// of random bytes defines none).
+// Whether the card file can be read and would store a card (start-up's language check: a file in another encoding,
+// of random bytes or whose blocks all name unknown cards stores none).
 bool CardFileHasEntries(std::u16string_view path);
 
 // "ANY" (exactly) gives 1 in every counter. Otherwise each digit 0-8 adds its own value to generic, each of

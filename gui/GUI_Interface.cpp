@@ -228,10 +228,16 @@ void GUI_Interface::GetBounds(int& left, int& top, int& right, int& bottom) cons
 bool GUI_Interface::LoadFromFile(std::u16string_view path)
 {
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(GUI_System::JoinPath(GUI_System::GetDataDirectory(), path), bytes))
+    if (!plat::ReadFileBytes(GUI_System::JoinPath(GUI_System::GetDataDirectory(), path), bytes)) {
+        plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(path) + " cannot be read; the screen is empty\n");
         return false;
+    }
     std::string fault;
-    if (ParseLayoutStream(bytes.data(), bytes.size(), &fault))
+    const std::u16string reading = GUI_System::GetFileBeingRead();
+    GUI_System::SetFileBeingRead(path);
+    const bool parsed = ParseLayoutStream(bytes.data(), bytes.size(), &fault);
+    GUI_System::SetFileBeingRead(reading);
+    if (parsed)
         return true;
     plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(path) + " " + fault + "; the screen is incomplete\n");
     return false;

@@ -1,5 +1,6 @@
 #include "gui/GUI_Manager.h"
 
+#include "engine/core/DataPath.h"
 #include "engine/raster/Raster.h"
 #include "gui/GUI_Interface.h"
 #include "gui/GUI_System.h"
@@ -497,6 +498,8 @@ GUI_Skin* GUI_Manager::GetSkin(std::u16string_view fileName)
         ++cached->m_RefCount;
         return cached;
     }
+    if (!IsInsideDataFolder(fileName, GUI_System::GetFileBeingRead()))
+        return nullptr;
     auto skin = std::make_unique<GUI_Skin>();
     if (!skin->ReadSkin(GUI_System::JoinPath(GUI_System::GetDataDirectory(), fileName)))
         return nullptr;

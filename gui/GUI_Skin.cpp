@@ -88,6 +88,7 @@ SkinPieceValue ParseSkinPieceValue(std::u16string_view value)
 
 bool GUI_Skin::ReadSkin(std::u16string_view path)
 {
+    m_Path = path;
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(path, bytes))
         return false;

@@ -51,6 +51,8 @@ public:
     // The value, or the empty string. Keys match exactly.
     const std::u16string& Lookup(std::u16string_view key) const;
     std::size_t GetKeyCount() const { return m_Values.size(); }
+    // The file ReadSkin read, empty for a parsed buffer.
+    const std::u16string& GetPath() const { return m_Path; }
 
     int m_RefCount = 0;
 
@@ -58,4 +60,5 @@ private:
     void ParseLine(std::u16string_view line);
 
     std::map<std::u16string, std::u16string, WStringOrder> m_Values;
+    std::u16string m_Path;
 };

@@ -1,5 +1,6 @@
 #include "gui/GUI_System.h"
 
+#include "engine/core/DataPath.h"
 #include "engine/core/BitmapFile.h"
 #include "engine/raster/Raster.h"
 #include "engine/core/StringTable.h"
@@ -12,6 +13,7 @@ namespace {
 GUI_Manager* s_pGUIManager = nullptr;
 std::u16string s_DataDirectory;
 std::u16string s_LanguageDirectory;
+std::u16string s_FileBeingRead;
 GUI_System::LoadBitmapFunction s_pLoadBitmapFunction = nullptr;
 GUI_System::ReleaseTextureFunction s_pReleaseTextureFunction = nullptr;
 GUI_System::GetStringFunction s_pGetStringFunction = nullptr;
@@ -111,6 +113,16 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name)
     return out;
 }
 
+void SetFileBeingRead(std::u16string_view path)
+{
+    s_FileBeingRead = path;
+}
+
+const std::u16string& GetFileBeingRead()
+{
+    return s_FileBeingRead;
+}
+
 void SetLoadBitmapFunction(LoadBitmapFunction function) { s_pLoadBitmapFunction = function; }
 void SetReleaseTextureFunction(ReleaseTextureFunction function) { s_pReleaseTextureFunction = function; }
 void SetGetStringFunction(GetStringFunction function) { s_pGetStringFunction = function; }
@@ -137,7 +149,7 @@ void ClearCallbacks()
 int LoadBitmap(std::u16string_view name, bool fromLanguageFolder)
 {
     TESSEL_ASSERT(s_pLoadBitmapFunction != NULL);
-    if (s_pLoadBitmapFunction == nullptr)
+    if (s_pLoadBitmapFunction == nullptr || !IsInsideDataFolder(name, s_FileBeingRead))
         return -1;
     return s_pLoadBitmapFunction(JoinPath(fromLanguageFolder ? s_LanguageDirectory : s_DataDirectory, name));
 }
@@ -151,7 +163,7 @@ void ReleaseTexture(int texture)
 
 void ReloadBitmap(int texture, std::u16string_view name, bool changeFolder, bool fromLanguageFolder)
 {
-    if (name.empty())
+    if (name.empty() || !IsInsideDataFolder(name, s_FileBeingRead))
         return;
     if (name.find(u".bmp") == std::u16string_view::npos && name.find(u".BMP") == std::u16string_view::npos) {
         TESSEL_ASSERT(false);

@@ -40,6 +40,9 @@ const std::u16string& GetDataDirectory();
 const std::u16string& GetLanguageDirectory();
 // folder "\" name, or name alone when the folder is empty.
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
+// The layout or skin file being read, named when a path in it is refused; empty when none is.
+void SetFileBeingRead(std::u16string_view path);
+const std::u16string& GetFileBeingRead();
 
 void SetLoadBitmapFunction(LoadBitmapFunction function);
 void SetReleaseTextureFunction(ReleaseTextureFunction function);
@@ -53,7 +56,8 @@ void SetResetFormattedTextFunction(ResetFormattedTextFunction function);
 // Clears all nine (tests).
 void ClearCallbacks();
 
-// A texture id for name in the language or the data folder; negative when it cannot be loaded.
+// A texture id for name in the language or the data folder; negative when it cannot be loaded or leads out of
+// the folder.
 int LoadBitmap(std::u16string_view name, bool fromLanguageFolder);
 void ReleaseTexture(int texture);
 // Loads a .bmp into an existing texture after the device lost its surfaces.

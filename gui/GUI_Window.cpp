@@ -662,7 +662,10 @@ bool GUI_Window::LoadSkinPiece(const GUI_Skin& skin, std::u16string_view key, Sk
     const SkinPieceValue piece = ParseSkinPieceValue(value);
     if (!piece.HasImage())
         return false;
+    const std::u16string reading = GUI_System::GetFileBeingRead();
+    GUI_System::SetFileBeingRead(skin.GetPath());
     const int texture = GUI_System::LoadBitmap(piece.file, m_bImagesFromLanguage);
+    GUI_System::SetFileBeingRead(reading);
     if (texture < 0)
         return false;
     if (!slot.element)

@@ -394,7 +394,10 @@ void MainPhase(Actor* actor)
             s_Words.casting = nullptr;
         return;
     }
-    if (card->GetCost().Total() != 0 && !BeginManaPayment(*card, false, GetClickedPoolRow())) {
+    // Once X is being collected the printed cost is paid: asking for it again would take the mana meant for X.
+    const TableSelection& selection = GetTableSelection();
+    const bool collectingX = selection.xCostCollecting && selection.xCostCard == card;
+    if (!collectingX && card->GetCost().Total() != 0 && !BeginManaPayment(*card, false, GetClickedPoolRow())) {
         // The payment prompt's Cancel gave the card up: it goes back to the hand instead of being paid again.
         if (!GetPaymentState().paying)
             s_Words.casting = nullptr;

@@ -132,11 +132,14 @@ bool CanBlockWith(const CardActor* blocker, int bits)
         return false;
     if ((bits & COMBAT_PLAIN) != 0)
         return true;
-    if ((bits & COMBAT_FLYING) != 0 && (blocker->GetStats().flying || blocker->GetStats().flyBlock))
-        return true;
-    if ((bits & COMBAT_FEAR) != 0)
-        return CanBlockFearAttacker(blocker);
-    return false;
+    const bool flying = (bits & COMBAT_FLYING) != 0;
+    const bool fear = (bits & COMBAT_FEAR) != 0;
+    if (!flying && !fear)
+        return false;
+    // Each evasion restricts on its own: a flyer with fear needs a blocker that meets both.
+    if (flying && !blocker->GetStats().flying && !blocker->GetStats().flyBlock)
+        return false;
+    return !fear || CanBlockFearAttacker(blocker);
 }
 
 bool CanBlockFearAttacker(const CardActor* card)
@@ -147,10 +150,15 @@ bool CanBlockFearAttacker(const CardActor* card)
 
 bool CanPlayerBlockAny(int player)
 {
-    const int bits = GetPlayerCombatFlags(1 - player);
-    for (const CardActor* const card : GetCardActors()) {
-        if (card->GetOwner() == player && CanBlockWith(card, bits))
-            return true;
+    // Attacker by attacker: the evasions of two attackers together would ask one blocker to meet both.
+    for (const CardActor* const attacker : GetCardActors()) {
+        if (attacker->GetOwner() != 1 - player || !IsAbleToAttack(attacker))
+            continue;
+        const int bits = GetCombatFlags(attacker);
+        for (const CardActor* const card : GetCardActors()) {
+            if (card->GetOwner() == player && CanBlockWith(card, bits))
+                return true;
+        }
     }
     return false;
 }
@@ -163,6 +171,12 @@ bool CanPlayerBlockAttacker(int player, const CardActor* attacker)
         return false;
     if (attacker->GetStats().flying && CountCreaturesMatchingFlags(player, COMBAT_FLYING | COMBAT_FLYBLOCK, false) == 0)
         return false;
+    if (attacker->GetStats().flying && attacker->GetStats().hasFearAttack) {
+        const int bits = GetCombatFlags(attacker);
+        return Count([player, bits](const CardActor& c) {
+                   return c.GetOwner() == player && CanBlockWith(&c, bits);
+               }) != 0;
+    }
     return CountAbleBlockers(player) != 0;
 }
 

@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
 #include "cards/MessagePrompts.h"
+#include "cards/TableInput.h"
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/FrameState.h"
@@ -265,10 +266,13 @@ bool PayXCost(CardActor* card)
         card->GetPaidMana().Clear();
     selection.xCostCollecting = true;
     selection.xCostCard = card;
-    // The clicked source stays the selected card, so a tap there produces mana for X.
+    // The press taps the source under the mouse now: the camera selects it only later in the frame.
+    CardActor* const selected = selection.selectedCard;
+    selection.selectedCard = GetTableInput().pointedCard;
     ManaCost taken;
     if (!TakePoolSymbol(GetClickedPoolRow(), taken))
         HandleManaClick(taken);
+    selection.selectedCard = selected;
     card->GetPaidMana().Add(taken);
     return true;
 }
@@ -283,9 +287,11 @@ void CountGamePlayed(bool won)
     // The globals follow the stored values, or the settings saved at exit would put the old counts back.
     RegistrySettings* const settings = GetRegistrySettings();
     s_GamesCompleted = settings->GetInt(u"gamescompleted") + 1;
-    settings->SetInt(u"gamescompleted", s_GamesCompleted);
-    if (won) {
-        s_GamesWon = settings->GetInt(u"gameswon") + 1;
-        settings->SetInt(u"gameswon", s_GamesWon);
+    if (!won) {
+        settings->SetInt(u"gamescompleted", s_GamesCompleted);
+        return;
     }
+    // One replace of the store, so that a game is never counted as played but not won.
+    s_GamesWon = settings->GetInt(u"gameswon") + 1;
+    settings->SetInts({{u"gamescompleted", s_GamesCompleted}, {u"gameswon", s_GamesWon}});
 }

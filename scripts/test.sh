@@ -27,11 +27,24 @@ status=0
 ctest --test-dir "$build" -j "$jobs" --timeout 600 --output-on-failure --no-tests=error || status=$?
 
 # Whole online games replay the same frames in the build type that ships too (the optimiser must not change them).
+# Several seeds of each online setup, since a fault one seed misses shows in another; the games are spread over
+# the cores, one program each. OnlineGameTest plays modes 3 and 4 with three colour pairs each.
 ship="$root/build"
 echo "== shipped build ($ship)"
 cmake -S "$root" -B "$ship" -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ship" -j "$jobs" --target test_app tessel_data
-ctest --test-dir "$ship" -R '^OnlineGameTest\.WholeGamesOfOneSeed$' --output-on-failure --no-tests=error || status=$?
+seeds=${TESSEL_ONLINE_SEEDS:-12}
+games=$((2 * 3 * seeds))
+logs="$ship/online-games"
+rm -rf "$logs"
+mkdir -p "$logs"
+echo "== $games online games ($seeds seeds of each setup, logs in $logs)"
+seq 0 $((games - 1)) | xargs -P "$jobs" -I{} sh -c '
+    TESSEL_ONLINE_GAMES=$1 TESSEL_ONLINE_ONLY=$2 "$3" \
+        --gtest_filter=OnlineGameTest.WholeGamesEndWithTheTableSoundAndReplayTheSame >"$4/game-$2.log" 2>&1 && exit 0
+    echo "online game $2 failed:"
+    grep -E "Failure|: .*(turns|fault|link|stalled|no end)" "$4/game-$2.log"
+    exit 1' _ "$seeds" {} "$ship/bin/test_app" "$logs" || status=1
 
 # The file readers under libFuzzer (clang), each for a short, bounded time.
 fuzz="$root/build-fuzz"

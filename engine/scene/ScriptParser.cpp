@@ -1,5 +1,6 @@
 #include "engine/scene/ScriptParser.h"
 
+#include "engine/core/DataPath.h"
 #include "engine/core/PrivateHeap.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/core/UndecodableFile.h"
@@ -22,6 +23,7 @@ constexpr float DEGREES_TO_RADIANS = 0.01745328f;
 
 const char16_t s_EmptyText[1] = {0};
 const char16_t* s_Cursor = s_EmptyText;
+std::u16string s_ScriptFileName;
 bool s_InitEnabled = false;
 bool s_DataEnabled = false;
 int s_SlideTexture = 0;
@@ -109,6 +111,21 @@ auto FindTextureName(std::u16string_view name)
 }
 
 // The cursor of an outer script survives a command that runs a script of its own.
+// The name of the file whose script runs, for the time it runs.
+class ScriptFileScope {
+public:
+    explicit ScriptFileScope(std::u16string_view name) : m_Saved(std::move(s_ScriptFileName))
+    {
+        s_ScriptFileName = name;
+    }
+    ~ScriptFileScope() { s_ScriptFileName = std::move(m_Saved); }
+    ScriptFileScope(const ScriptFileScope&) = delete;
+    ScriptFileScope& operator=(const ScriptFileScope&) = delete;
+
+private:
+    std::u16string m_Saved;
+};
+
 class SavedCursor {
 public:
     SavedCursor() : m_Saved(s_Cursor) {}
@@ -136,7 +153,7 @@ struct FileData {
 void Command_Load()
 {
     const std::u16string name = ScriptNextToken();
-    const std::u16string path = ScriptNextToken();
+    const std::u16string path = ScriptNextPath();
     std::size_t size = 0;
     const void* data = ReadWholeFile(path, false, &size);
     AddTextureData(name, data, size);
@@ -158,7 +175,7 @@ void ReportUnreadablePack(std::u16string_view path, const void* data, std::size_
 void Command_LoadSprite()
 {
     const std::u16string name = ScriptNextToken();
-    const std::u16string path = ScriptNextToken();
+    const std::u16string path = ScriptNextPath();
     const int flags = ScriptReadInt();
     std::size_t size = 0;
     const void* data = ReadWholeFile(path, false, &size);
@@ -186,7 +203,7 @@ void Command_LoadSprite()
 void Command_LoadRamTexture()
 {
     const std::u16string name = ScriptNextToken();
-    const std::u16string path = ScriptNextToken();
+    const std::u16string path = ScriptNextPath();
     std::size_t size = 0;
     const void* data = ReadWholeFile(path, false, &size);
     if (data == nullptr) {
@@ -219,7 +236,7 @@ void Command_Spawn()
 // The glyph textures reload from the font data, so it stays in the private heap for the scene.
 void Command_LoadFont()
 {
-    const std::u16string path = ScriptNextToken();
+    const std::u16string path = ScriptNextPath();
     const int count = ScriptReadInt();
     std::size_t size = 0;
     const void* data = ReadWholeFile(path, false, &size);
@@ -233,8 +250,8 @@ void Command_LoadFont()
 
 void Command_LoadBackground()
 {
-    const std::u16string path1 = ScriptNextToken();
-    const std::u16string path2 = ScriptNextToken();
+    const std::u16string path1 = ScriptNextPath();
+    const std::u16string path2 = ScriptNextPath();
     const FileData first(path1);
     const FileData second(path2);
     if (first.data != nullptr && second.data != nullptr) {
@@ -247,7 +264,7 @@ using FontLoader = void (GameDisplay::*)(const void*, std::size_t, int);
 // slot is the display's font the loader fills: -1 after it when the file held no glyph.
 void LoadGameFontWith(FontLoader loader, int GameDisplay::*slot)
 {
-    const std::u16string path = ScriptNextToken();
+    const std::u16string path = ScriptNextPath();
     const int count = ScriptReadInt();
     std::size_t size = 0;
     const void* data = ReadWholeFile(path, false, &size);
@@ -283,7 +300,7 @@ void Command_LoadBigGameFont2()
 void Command_LoadChop()
 {
     const std::u16string name = ScriptNextToken();
-    const std::u16string path = ScriptNextToken();
+    const std::u16string path = ScriptNextPath();
     const FileData file(path);
     int id = 0;
     if (file.data != nullptr) {
@@ -298,7 +315,7 @@ void Command_LoadChop()
 void Command_LoadBmp()
 {
     const std::u16string name = ScriptNextToken();
-    const std::u16string path = ScriptNextToken();
+    const std::u16string path = ScriptNextPath();
     const int id = GetGameDisplay()->LoadBitmapTexture(path);
     if (id < 0) {
         return;
@@ -404,15 +421,17 @@ bool RunLevelScript(std::u16string_view path)
     for (std::size_t i = 0; i < text.size(); ++i) {
         text[i] = static_cast<char16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
     }
+    const ScriptFileScope file(path);
     RunWithSections(text.c_str());
     return true;
 }
 
-void RunScriptFile(const char16_t* text)
+void RunScriptFile(const char16_t* text, std::u16string_view name)
 {
     if (text == nullptr) {
         return;
     }
+    const ScriptFileScope file(name);
     const SavedCursor saved;
     s_Cursor = text;
     LineCounter lines(text);
@@ -456,6 +475,19 @@ std::u16string ScriptNextToken()
         token = ScanToken();
     }
     return token;
+}
+
+std::u16string ScriptNextPath()
+{
+    std::u16string path = ScriptNextToken();
+    if (!IsInsideDataFolder(path, s_ScriptFileName))
+        path.clear();
+    return path;
+}
+
+const std::u16string& ScriptFileName()
+{
+    return s_ScriptFileName;
 }
 
 int ScriptReadInt()

@@ -33,8 +33,9 @@ void SetGameScriptCommands(std::span<const ScriptCommandEntry> commands);
 
 // Reads the file (into the private heap) and runs it with sections; false when it cannot be read.
 bool RunLevelScript(std::u16string_view path);
-// Runs a zero-terminated text without sections: tokens naming commands run them, all others are skipped.
-void RunScriptFile(const char16_t* text);
+// Runs a zero-terminated text without sections: tokens naming commands run them, all others are skipped. The name
+// is the file it came from, named when one of its paths is refused.
+void RunScriptFile(const char16_t* text, std::u16string_view name = {});
 // Empties the texture-name map and the command map and fills the command map.
 void InitScriptCommands();
 // Both section enables ("[INIT]" and "[DATA]"); the scene loader sets both before running a level script.
@@ -42,6 +43,11 @@ void SetScriptSections(bool init, bool data);
 
 // The next token at the cursor, comment lines skipped; empty at the end of the text.
 std::u16string ScriptNextToken();
+// The next token as a path the script reads: empty (and the script named in the log) when it leads out of the
+// data folder.
+std::u16string ScriptNextPath();
+// The file whose script runs now, empty when unknown.
+const std::u16string& ScriptFileName();
 // The next token as a decimal integer (optional sign; no digits gives 0).
 int ScriptReadInt();
 // Separators skipped, then everything up to the line end; the cursor stays on the line end.

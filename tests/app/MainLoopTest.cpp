@@ -106,6 +106,24 @@ TEST_F(MainLoopTest, AScriptedRunDrawsAndPresentsEveryFrameOnlyWhenAsked)
     EXPECT_EQ(plat::headless::LastFrame().serial - second, static_cast<std::uint64_t>(FRAMES));
 }
 
+// A button without a position is pressed where the pointer is, after a move queued before it in the same frame.
+TEST_F(MainLoopTest, AScriptedButtonWithoutAPositionFollowsAMoveOfItsFrame)
+{
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(ParseEventScript("0 move 50 60\n2 move 300 200\n2 down left\n3 up left\n", ".", script, error))
+        << error;
+    ScriptedRun run(std::move(script), 5, DEFAULT_SCRIPT_FRAME_MS);
+    ApplicationOptions options;
+    options.driver = &run;
+    EXPECT_EQ(RunApplication(options), 0);
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPos(x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+}
+
 TEST_F(MainLoopTest, NothingRunsWhileInactiveAndReactivationRefreshesTheMouse)
 {
     RunInside([] {

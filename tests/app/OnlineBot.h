@@ -72,6 +72,8 @@ public:
     void ClickZoneNow(int zone) { ClickZone(zone); }
     void PressFieldButtonNow(int fromRight) { PressFieldButton(fromRight); }
     bool ClickAdviceButtonNow(int index);
+    // One click on the first symbol row of the learner's mana pool that holds mana.
+    bool ClickPoolRowNow() { return ClickPoolRow(); }
     bool ClickPending() const { return !m_Pending.empty(); }
 
 private:

@@ -292,4 +292,77 @@ TEST_F(OnlineOwnTurnTest, AnAbilityOfACreatureAsksForTheAbilitysOwnCost)
     });
 }
 
+struct XSpellOrder {
+    const char* name;
+    // Lands tapped before the card is clicked; the rest are tapped after it.
+    int landsFirst;
+    // X is taken from the pool's symbols instead of from lands tapped after the card.
+    bool xFromPool;
+};
+
+const XSpellOrder X_SPELL_ORDERS[] = {
+    {"the card, then three lands", 0, false},
+    {"a land, the card, then two lands", 1, false},
+    {"three lands, the card, then the pool's symbols", 3, true},
+};
+
+// Zololrik (X and one green) cast with three Forests for X = 2: whatever the order of the learner's clicks,
+// the green is paid once, the rest counts as X, the field's OK casts it, and the learner gains 2 life.
+TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
+{
+    for (const XSpellOrder& c : X_SPELL_ORDERS) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(4);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+            // The learner's own lands are Mountains: only the three Forests pay for the green.
+            CardActor* forests[3] = {};
+            for (CardActor*& forest : forests) {
+                forest = SettledOwnCreature(CD_FOREST1);
+                ASSERT_NE(forest, nullptr);
+            }
+            CardActor* const spell = OwnHandCard();
+            ASSERT_NE(spell, nullptr);
+            spell->SetCard(&g_CardDefs[CD_ZOLOLRIK]);
+            for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
+                TickOnce();
+            const int life = human.GetLife();
+            const auto click = [&bot](const CardActor* card) {
+                for (int frame = 0; frame < 300 && !bot.ClickCardNow(card); ++frame)
+                    TickOnce();
+                ASSERT_TRUE(bot.ClickPending()) << "a card never showed to be clicked";
+                Play(bot);
+            };
+            for (int i = 0; i < c.landsFirst; ++i)
+                ASSERT_NO_FATAL_FAILURE(click(forests[i]));
+            ASSERT_NO_FATAL_FAILURE(click(spell));
+            for (int i = c.landsFirst; i < 3; ++i)
+                ASSERT_NO_FATAL_FAILURE(click(forests[i]));
+            if (c.xFromPool) {
+                for (int i = 0; i < 2; ++i) {
+                    ASSERT_TRUE(bot.ClickPoolRowNow()) << "the pool holds no mana for X";
+                    Play(bot);
+                }
+            }
+            SaveFrame(std::string("x-spell-collected-") + std::to_string(c.landsFirst));
+            EXPECT_TRUE(GetTableSelection().xCostCollecting) << "no X is being collected";
+            EXPECT_FALSE(GetPaymentState().paying) << "the payment asks for the colour again";
+            bot.PressFieldButtonNow(0);
+            Play(bot);
+            for (int frame = 0; frame < 900 && human.GetLife() == life; ++frame)
+                TickOnce();
+            EXPECT_EQ(human.GetLife(), life + 2);
+            EXPECT_FALSE(spell->IsHeld()) << "the card stayed in the hand";
+            EXPECT_FALSE(GetTableSelection().xCostCollecting);
+            EXPECT_EQ(human.m_ManaPool.Total(), 0);
+        });
+    }
+}
+
 } // namespace

@@ -319,10 +319,19 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
     struct Case {
         const char* name;
         std::string cards;  // empty: no language data at all
+        std::string strings;  // empty: the shipped string table
+        const char* named;  // the file stderr names, or null
     };
     const std::vector<Case> cases = {
-        {"no language data", ""},
-        {"a card file without a card", "# no cards yet\r\n"},
+        {"no language data", "", "", nullptr},
+        {"a card file without a card", "# no cards yet\r\n", "", "cards_phys_u.cfg"},
+        {"a card file whose every block names an unknown card",
+         "definecard CD_NO_SUCH_CARD\r\nName = Nobody\r\n_end\r\ndefinecard CD_NOR_THIS\r\n_end\r\n", "",
+         "cards_phys_u.cfg"},
+        {"a card file whose only card has no end", "definecard CD_WENORTH\r\nName = Wenorth\r\n", "",
+         "cards_phys_u.cfg"},
+        {"a damaged string table", "definecard CD_WENORTH\r\nName = Wenorth\r\n_end\r\n", "not a string table",
+         "res_str_phys_u.txt"},
     };
     for (const Case& c : cases) {
         const test::TempDir install;
@@ -330,6 +339,8 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
             std::vector<std::uint8_t> strings;
             ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(std::string(TESSEL_GAME_DIR) + "/data_en/res_str_phys_u.txt"),
                                             strings));
+            if (!c.strings.empty())
+                strings.assign(c.strings.begin(), c.strings.end());
             install.Write("data_en/res_str_phys_u.txt", strings);
             install.Write("data_en/cards_phys_u.cfg", test::Utf16Le(c.cards));
         }
@@ -338,7 +349,11 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
         EXPECT_EQ(WaitProgramExit(pid, 60), 1) << c.name;
         std::vector<std::uint8_t> text;
         ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text)) << c.name;
-        EXPECT_NE(std::string(text.begin(), text.end()).find("(data_en\\): "), std::string::npos) << c.name;
+        const std::string said(text.begin(), text.end());
+        EXPECT_NE(said.find("(data_en\\): "), std::string::npos) << c.name;
+        if (c.named != nullptr) {
+            EXPECT_NE(said.find(std::string("data_en\\") + c.named + ": "), std::string::npos) << c.name << ": " << said;
+        }
     }
 }
 

@@ -109,6 +109,13 @@ TEST_F(CombatTest, WhoMayBlockWhom)
     timid.GetStats().hasCannotBlock = true;
     CardActor& tapped = OnTable(Creature(1, 1), PLAYER_CPU);
     tapped.SetTapState(TAP_TAPPED);
+    CardActor& blackFlyer = OnTable(Creature(1, 1, ManaCost(0, 0, 0, 0, 1, 0)), PLAYER_CPU);
+    blackFlyer.GetStats().flying = true;
+    CARD& golem = Creature(1, 1);
+    golem.m_SubType = ARTIFACT_CREATURE;
+    CardActor& reachingGolem = OnTable(golem, PLAYER_CPU);
+    reachingGolem.GetStats().flyBlock = true;
+    constexpr int FLYING_FEAR = COMBAT_FLYING | COMBAT_FEAR;
     struct Case {
         const CardActor* blocker;
         int bits;
@@ -121,13 +128,26 @@ TEST_F(CombatTest, WhoMayBlockWhom)
         {&timid, COMBAT_PLAIN, false},          {&flyer, COMBAT_UNBLOCKABLE, false},
         {&flyer, COMBAT_FLYING | COMBAT_UNBLOCKABLE, true}, {&tapped, COMBAT_PLAIN, false},
         {nullptr, COMBAT_PLAIN, false},
+        // Each evasion restricts on its own: a flyer with fear needs a blocker of flyers that is black or an artifact.
+        {&black, FLYING_FEAR, false},           {&flyer, FLYING_FEAR, false},
+        {&reach, FLYING_FEAR, false},           {&blackFlyer, FLYING_FEAR, true},
+        {&reachingGolem, FLYING_FEAR, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CanBlockWith(c.blocker, c.bits), c.may) << c.bits;
+        EXPECT_EQ(CanBlockWith(c.blocker, c.bits), c.may) << c.bits << " blocker " << c.blocker;
     CardActor& attacker = Attacker(2, 2, PLAYER_HUMAN);
     attacker.GetStats().flying = true;
     EXPECT_EQ(GetCombatFlags(&attacker), COMBAT_FLYING);
     EXPECT_TRUE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
+    // A black creature and a flyer, but none that is both, cannot block a flyer with fear.
+    blackFlyer.SetTapState(TAP_TAPPED);
+    reachingGolem.SetTapState(TAP_TAPPED);
+    attacker.GetStats().hasFearAttack = true;
+    EXPECT_FALSE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
+    EXPECT_FALSE(CanPlayerBlockAny(PLAYER_CPU));
+    blackFlyer.SetTapState(TAP_READY);
+    EXPECT_TRUE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
+    EXPECT_TRUE(CanPlayerBlockAny(PLAYER_CPU));
     attacker.GetStats().isUnblockable = true;
     EXPECT_FALSE(CanPlayerBlockAttacker(PLAYER_CPU, &attacker));
 }
@@ -230,6 +250,37 @@ TEST_F(CombatTest, ALeavingAttackerReleasesItsBlockers)
     EXPECT_EQ(attacker.CountBlockers(), 0);
     EXPECT_EQ(first.GetBlockedAttacker(), nullptr);
     EXPECT_EQ(second.GetBlockedAttacker(), nullptr);
+}
+
+// Regeneration takes the creature out of combat on both sides of every link: a blocker leaves its attacker's list
+// (the attacker stays blocked), an attacker releases all its blockers.
+TEST_F(CombatTest, ARegeneratedCreatureLeavesCombatOnBothSides)
+{
+    SetMode(4);
+    CardActor& attacker = Attacker(3, 3, PLAYER_CPU);
+    CardActor& first = Blocker(attacker, 1, 1);
+    CardActor& regenerator = Blocker(attacker, 1, 2);
+    regenerator.SetRegenerationShield(true);
+    ASSERT_EQ(attacker.CountBlockers(), 2);
+    EXPECT_FALSE(regenerator.LeavePlay(LEAVE_DESTROY));
+    EXPECT_EQ(regenerator.GetBlockedAttacker(), nullptr);
+    EXPECT_EQ(attacker.CountBlockers(), 1);
+    for (int slot = 0; slot < CARD_SLOT_COUNT; ++slot)
+        EXPECT_NE(attacker.GetBlocker(slot), &regenerator) << slot;
+    EXPECT_EQ(first.GetBlockedAttacker(), &attacker);
+    EXPECT_TRUE(attacker.IsBlocked());
+    for (const BlockLink& link : GetBlockLinks())
+        EXPECT_NE(link.blocker, &regenerator) << "its block is still drawn";
+
+    CardActor& troll = Attacker(2, 2, PLAYER_HUMAN);
+    CardActor& left = Blocker(troll, 1, 1);
+    CardActor& right = Blocker(troll, 1, 1);
+    troll.SetRegenerationShield(true);
+    EXPECT_FALSE(troll.LeavePlay(LEAVE_DESTROY));
+    EXPECT_FALSE(troll.IsAttacking());
+    EXPECT_EQ(troll.CountBlockers(), 0);
+    EXPECT_EQ(left.GetBlockedAttacker(), nullptr);
+    EXPECT_EQ(right.GetBlockedAttacker(), nullptr);
 }
 
 } // namespace

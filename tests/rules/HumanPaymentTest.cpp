@@ -1,3 +1,4 @@
+#include "cards/TableInput.h"
 #include "engine/core/PrivateHeap.h"
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
@@ -12,6 +13,11 @@
 #include "rules/TableSelection.h"
 #include "tests/TestSupport.h"
 #include "tests/rules/RulesFixture.h"
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -332,7 +338,8 @@ TEST_F(HumanPaymentTest, XCostCollectsUntilConfirmed)
     ASSERT_TRUE(AddString(u"ONL_PAY_X_COST", u"Tap mana for X."));
     SetCanPlayNowFlag(1);
     CardActor& land = OnTable(Land(RED));
-    GetTableSelection().selectedCard = &land;
+    // The press lands on the card under the mouse.
+    GetTableInput().pointedCard = &land;
     MouseState.leftClicked = 1;
     EXPECT_TRUE(PayXCost(&spell));
     EXPECT_EQ(spell.GetPaidMana(), RED);
@@ -343,6 +350,7 @@ TEST_F(HumanPaymentTest, XCostCollectsUntilConfirmed)
     ConfirmXCostPrompt();
     EXPECT_FALSE(PayXCost(&spell));
     EXPECT_FALSE(GetTableSelection().xCostCollecting);
+    GetTableInput().pointedCard = nullptr;
 
     // Without a prompt text the collection could never be ended: it ends at once.
     ClearStringTables();
@@ -464,6 +472,28 @@ TEST(GamesPlayedTest, CountsCompletedAndWonGames)
     EXPECT_EQ(s_GamesCompleted, 2);
     EXPECT_EQ(s_GamesWon, 1);
     DeleteRegistrySettings();
+}
+
+// A kill while a won game is counted leaves both counts or neither: never a game played but not won.
+TEST(GamesPlayedTest, AKillWhileCountingNeverLosesTheWin)
+{
+    const test::ScopedRegistry registry;
+    DeleteRegistrySettings();
+    for (int round = 0; round < 16; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                CountGamePlayed(true);
+        }
+        usleep(static_cast<useconds_t>(3000 + round * 900));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        DeleteRegistrySettings();
+        const RegistrySettings& settings = *GetRegistrySettings();
+        EXPECT_EQ(settings.GetInt(u"gamescompleted"), settings.GetInt(u"gameswon")) << "round " << round;
+        DeleteRegistrySettings();
+    }
 }
 
 } // namespace

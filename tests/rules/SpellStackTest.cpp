@@ -540,4 +540,39 @@ TEST_F(SpellStackTest, ACardlessEntryGoesAndThePromptCodeFollowsThePause)
     }
 }
 
+// A toughness lowered to the damage already marked is lethal, as damage reaching the toughness is: a 1/3 with 1
+// damage given -2/-2 leaves play (or regenerates), without damage it stays a 1/1.
+TEST_F(SpellStackTest, ToughnessLoweredToItsDamageIsLethal)
+{
+    CARD& weaken = Spell(CT_SORCERY, EFFECT_PTMOD_STATIC);
+    weaken.m_SpellEffect.duration = DURATION_TURN;
+    weaken.m_SpellEffect.powerModAmt = -2;
+    weaken.m_SpellEffect.toughModAmt = -2;
+    weaken.m_SpellEffect.needsTarget = true;
+    struct Case {
+        const char* name;
+        int damage;
+        bool regenerates;
+        bool stays;
+        int damageAfter;
+    };
+    const Case cases[] = {
+        {"1 damage", 1, false, false, 0},
+        {"no damage", 0, false, true, 0},
+        {"1 damage and a regeneration shield", 1, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        CardActor& creature = OnTable(Creature(1, 3), PLAYER_CPU);
+        creature.SetDamage(c.damage);
+        creature.SetRegenerationShield(c.regenerates);
+        Stack().CastSpell(&InHand(weaken), &creature, nullptr, false, false);
+        ResolveAll();
+        EXPECT_EQ(creature.IsNotLeaving(), c.stays) << c.name;
+        EXPECT_EQ(creature.GetDamage(), c.damageAfter) << c.name;
+        if (c.stays) {
+            EXPECT_EQ(creature.GetStats().toughness, 1) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,81 @@
+// Paths named inside the data files stay inside the install's data folder: one that climbs out with ".." is not
+// read, and the log names the file that asked for it. Each path here climbs out and back in to a file that
+// exists, so that only the refusal keeps it from being read.
+#include "tests/app/AppFixture.h"
+
+#include "engine/scene/GameDisplay.h"
+#include "engine/scene/ScriptParser.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class DataFolderTest : public test::AppFixture {};
+
+std::string ReadUtf16(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(bytes[i]);
+    return text;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+TEST_F(DataFolderTest, APathThatLeadsOutOfTheDataFolderIsNotReadAndItsFileIsNamed)
+{
+    UseShippedData({"level01_u.cfg"});
+    std::string level = ReadUtf16(m_Game.File("level01_u.cfg"));
+    Replace(level, "[INIT]\r\n", "[INIT]\r\nloadbmp climbed data\\table\\..\\..\\data\\table\\fxborder_bk.bmp\r\n");
+    m_Game.Write("level01_u.cfg", test::Utf16Le(level));
+    std::string skin = ReadUtf16(m_Game.File("data/GUI/Skins/Physical.skn"));
+    Replace(skin, "borders\\Phys_LT.bmp", "borders\\..\\borders\\Phys_LT.bmp");
+    m_Game.Write("data/GUI/Skins/Physical.skn", test::Utf16Le(skin));
+
+    const test::ScopedLog log;
+    int climbed = -1;
+    RunInside([&climbed] {
+        s_RequestedGameMode = 1;
+        s_GameMode = -1;
+        for (int i = 0; i < 5; ++i)
+            test::TickOnce();
+        climbed = GetTextureByName(u"climbed");
+        // A message box wears the skin.
+        GetGameDisplay()->AddMessageWindow(0, 10, u"A box", 200, 200, nullptr, false, 0, 0, 1, u"psok", u"psokmo",
+                                           nullptr, 30, 0, 0);
+        for (int i = 0; i < 3; ++i)
+            test::TickOnce();
+    });
+    EXPECT_EQ(climbed, 0) << "the level script's image was read";
+    EXPECT_EQ(log.Count("level01_u.cfg: the path data\\table\\..\\..\\data\\table\\fxborder_bk.bmp leads out"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("Physical.skn: the path borders\\..\\borders\\Phys_LT.bmp leads out"), 1) << log.Text();
+}
+
+// A missing menu layout or level script is named in the log, not left to a black window without a word.
+TEST_F(DataFolderTest, AMissingLayoutOrLevelScriptIsNamed)
+{
+    const test::ScopedLog log;
+    RunInside([] {
+        for (int i = 0; i < 3; ++i)
+            test::TickOnce();
+        s_RequestedGameMode = 1;
+        s_GameMode = -1;
+        for (int i = 0; i < 3; ++i)
+            test::TickOnce();
+    });
+    EXPECT_NE(log.Text().find("GUI: the layout GUI\\Interfaces\\"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find(".GUI cannot be read"), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Count("the level script level01_u.cfg cannot be read"), 1) << log.Text();
+}
+
+} // namespace
