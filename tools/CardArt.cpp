@@ -67,6 +67,11 @@ private:
     std::uint64_t m_state = 14695981039346656037ull;
 };
 
+int Brightness(std::uint32_t rgb)
+{
+    return static_cast<int>((((rgb >> 16) & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + (rgb & 0xFF) * 114) / 1000);
+}
+
 int PaletteOf(const std::string& cost)
 {
     constexpr std::string_view LETTERS = "WUBRG";
@@ -103,16 +108,25 @@ std::string MotifOf(const CardArtFacts& card)
     return "land";
 }
 
+// The light a spell strikes with: white with a glow of the colour's accent against a dark sky; against a pale
+// one, where white and a pale glow vanish, the figures' dark ink rimmed with the accent and only a faint glow.
+struct SpellLight {
+    std::string core;  // the pillar's or bolt's heart
+    std::string rim;   // its edge
+    int glow = 0xc0;   // the halo's alpha at its centre
+};
+
 // The sorcery's rite: a ring of standing stones on the ground and a pillar of light rising from it to the sky.
-void DrawRitual(ArtSketch& sketch, int x, int ground, const FigureInk& ink, const std::string& floor, Dice& dice)
+void DrawRitual(ArtSketch& sketch, int x, int ground, const FigureInk& ink, const SpellLight& light, const std::string& floor,
+                Dice& dice)
 {
     sketch.Place(x, ground, 100, dice.Next(2) == 0);
     sketch.Line("radial " + std::to_string(x - 46) + " " + std::to_string(ground - 58) + " 92 80 " + ink.detail +
-                "c0 " + ink.detail + "00");
+                Hex(0, light.glow).substr(7) + " " + ink.detail + "00");
     sketch.Oval(0, 2, 40, 9, ink.detail);
     sketch.Oval(0, 2, 33, 6, floor);
-    sketch.Box(-9, 0, 9, ground + 8, "#fff8e0a0");
-    sketch.Box(-4, 0, 4, ground + 8, "#fffff0e0");
+    sketch.Box(-9, 0, 9, ground + 8, light.rim);
+    sketch.Box(-4, 0, 4, ground + 8, light.core);
     const int stones[][3] = {{-30, 6, 16}, {-14, 9, 12}, {14, 9, 12}, {30, 6, 17}, {-40, -1, 22}, {40, -2, 24}};
     for (const auto& stone : stones) {
         const int left = stone[0] - 4 - dice.Next(2);
@@ -125,7 +139,7 @@ void DrawRitual(ArtSketch& sketch, int x, int ground, const FigureInk& ink, cons
 }
 
 // The instant's strike: a forked bolt from the top of the sky to the ground, bursting where it lands.
-void DrawBolt(ArtSketch& sketch, int x, int ground, const FigureInk& ink, Dice& dice)
+void DrawBolt(ArtSketch& sketch, int x, int ground, const FigureInk& ink, const SpellLight& light, Dice& dice)
 {
     sketch.Place(x, ground, 100, dice.Next(2) == 0);
     const int top = ground + 4;
@@ -142,10 +156,11 @@ void DrawBolt(ArtSketch& sketch, int x, int ground, const FigureInk& ink, Dice& 
             corners.insert(corners.end(), {path[i - 2] + half, path[i - 1]});
         return corners;
     };
-    sketch.Line("radial " + std::to_string(x - 34) + " " + std::to_string(ground - 30) + " 68 56 #fffff0f0 " +
-                ink.detail + "00");
+    sketch.Line("radial " + std::to_string(x - 34) + " " + std::to_string(ground - 30) + " 68 56 #fffff0" +
+                Hex(0, light.glow + 0x30).substr(7) + " " + ink.detail + "00");
     sketch.Shape(outline(9), ink.detail + "70");
-    sketch.Shape(outline(3), "#fffff8");
+    sketch.Shape(outline(5), light.rim);
+    sketch.Shape(outline(3), light.core);
     // Sparks thrown up and sideways from where it lands.
     for (const int angle : {1, 2, 3, 4, 5}) {
         const int tipX = COS12[angle] * 30 / 100;
@@ -283,22 +298,37 @@ CardArtPlan PlanCardArt(const CardArtFacts& card)
     const FigureInk ink{Hex(Mix(palette.shade, 0x101010, dice.Next(80)) | 0x080808), Hex(palette.accent),
                         Hex(palette.accent, 90)};
     const std::string body = ink.body;
+    const bool paleSky = Brightness(top) > 160;
+    const SpellLight light = paleSky ? SpellLight{ink.body, Hex(Mix(palette.accent, palette.shade, 192)), 0x40}
+                                     : SpellLight{"#fffff8", "#fff8e0a0", 0xc0};
     const int x = 50 + dice.Next(W - 100);
     CardArtPlan plan;
     plan.motif = MotifOf(card);
+    const std::size_t backdropEnd = sketch.Text().size();
     if (card.cardType == "CT_CREATURE") {
-        // Stronger creatures stand taller, the weakest still over half the picture; the head stays below its top,
-        // a broad figure shrinks to keep inside it, and each stands where it fits.
-        const int half = CreatureFigureHalfWidth(plan.motif);
-        const int height = std::min({66 + (card.power + card.toughness) * 3, 96, ground + 2, (W / 2 - 4) * 100 / half});
-        const int reach = half * height / 100 + 2;
-        const int at = reach >= W - reach ? W / 2 : reach + dice.Next(W - 2 * reach);
-        sketch.Place(at, ground + 4, height, dice.Next(2) == 0);
+        // Stronger creatures stand taller, the weakest still over half the picture; the whole figure, raised arms
+        // and props too, stays a pixel inside the picture's frame, and each stands where it fits.
+        const FigureReach reach = CreatureFigureReach(plan.motif);
+        const int feet = ground + 4;
+        const int room = W - 6;
+        int height = std::min(66 + (card.power + card.toughness) * 3, 96);
+        height = std::min(height, (feet - 3) * 100 / std::max(1, reach.top));
+        height = std::min(height, room * 100 / std::max(1, reach.right - reach.left));
+        if (reach.bottom < 0)
+            height = std::min(height, (H - 3 - feet) * 100 / -reach.bottom);
+        const bool mirrored = dice.Next(2) == 0;
+        // The pixels the figure reaches to either side of where it stands, as the sketch rounds them.
+        const int toLeft = (mirrored ? reach.right : -reach.left) * height / 100 + 1;
+        const int toRight = (mirrored ? -reach.left : reach.right) * height / 100 + 1;
+        const int first = 3 + toLeft;
+        const int last = W - 3 - toRight;
+        const int at = last <= first ? (first + last) / 2 : first + dice.Next(last - first + 1);
+        sketch.Place(at, feet, height, mirrored);
         DrawCreatureFigure(sketch, plan.motif, ink);
     } else if (plan.motif == "ritual") {
-        DrawRitual(sketch, x, ground + 4, ink, floor, dice);
+        DrawRitual(sketch, x, ground + 4, ink, light, floor, dice);
     } else if (plan.motif == "bolt") {
-        DrawBolt(sketch, x, ground + 4, ink, dice);
+        DrawBolt(sketch, x, ground + 4, ink, light, dice);
     } else if (plan.motif == "aura") {
         DrawAura(sketch, x, ground + 4, card, ink, dice);
     } else if (plan.motif == "sigil") {
@@ -328,6 +358,9 @@ CardArtPlan PlanCardArt(const CardArtFacts& card)
             }
         }
     }
+    if (plan.motif != "land")
+        plan.subjectLines = sketch.Text().substr(backdropEnd);
+    plan.backdropLines = sketch.Text().substr(0, backdropEnd);
     sketch.Line("noise 0 0 " + std::to_string(W) + " " + std::to_string(H) + " 5 " + std::to_string(dice.Next(100000)));
     sketch.Line("frame 0 0 " + std::to_string(W) + " " + std::to_string(H) + " #00000060 2");
     plan.subject = sketch.FigureBounds();

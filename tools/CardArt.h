@@ -33,6 +33,9 @@ struct CardArtPlan {
     std::string motif;
     ArtRect subject;
     std::string source;  // the image's art description
+    // The drawing lines of source apart: the landscape behind the subject, and the subject's own (empty for lands).
+    std::string backdropLines;
+    std::string subjectLines;
 };
 
 CardArtPlan PlanCardArt(const CardArtFacts& card);

@@ -112,29 +112,35 @@ void Quadruped(Pen& p, int half, int legs, int girth)
     p.B(half - 4 - thick, 0, half - 4, legs + 4);
 }
 
+// A knight rides: the horse under a rider with a flat helm, a plume and a couched lance.
 void Knight(Pen& p)
 {
-    Person(p, 12);
-    p.B(-6, 76, 7, 90);
-    p.B(1, 81, 7, 83, p.detail);
-    p.P({-2, 90, 3, 90, -9, 100, -13, 96}, p.detail);
-    p.L(9, 70, 17, 80, 3);
-    p.B(15, 78, 19, 104, p.detail);
-    p.B(10, 78, 24, 82);
-    p.P({2, 68, 22, 68, 22, 50, 12, 34, 2, 50});
-    p.O(12, 56, 4, 5, p.detail);
+    p.At(-6, 0, 76);
+    Horse(p);
+    p.At(0, 0, 100);
+    p.P({-26, 30, 22, 30, 20, 44, -24, 44}, p.detail);
+    p.P({-4, 46, 4, 46, 6, 24, 0, 24});
+    p.P({-9, 44, 9, 44, 8, 70, -8, 70});
+    p.B(-6, 68, 6, 84);
+    p.B(0, 75, 6, 77, p.detail);
+    p.P({-4, 84, 2, 84, -10, 98, -14, 92}, p.detail);
+    p.L(4, 60, 62, 72, 3);
+    p.P({60, 68, 72, 73, 60, 77}, p.detail);
+    p.P({-6, 66, -20, 66, -20, 46, -13, 38, -6, 46});
 }
 
+// A foot soldier: a broad-brimmed helm, a round shield held before him and a tall spear.
 void Soldier(Pen& p)
 {
-    Person(p, 12);
-    p.O(0, 85, 8, 5);
-    p.B(-8, 82, 8, 85);
-    p.B(20, 0, 22, 96);
-    p.P({17, 96, 25, 96, 21, 106}, p.detail);
-    p.L(8, 70, 20, 58, 3);
-    p.O(9, 52, 11, 13, p.detail);
-    p.O(9, 52, 3, 3);
+    Person(p, 12, 4);
+    p.O(0, 84, 13, 3);
+    p.O(0, 86, 7, 5);
+    p.B(22, 0, 27, 96);
+    p.P({19, 94, 30, 94, 24, 108}, p.detail);
+    p.L(8, 70, 22, 60, 3);
+    p.O(6, 50, 16, 18);
+    p.O(6, 50, 10, 12, p.detail);
+    p.O(6, 50, 4, 4);
 }
 
 void Paladin(Pen& p)
@@ -172,15 +178,17 @@ void Duelist(Pen& p)
     p.L(-8, 70, -18, 86, 2);
 }
 
+// A cleric: a bell-wide robe, a tall pointed mitre and a staff crowned with light.
 void Cleric(Pen& p)
 {
-    Robe(p, 20);
-    p.P({-8, 74, 8, 74, 7, 86, 0, 95, -7, 86});
-    p.O(2, 81, 4, 5, p.detail);
-    p.O(22, 96, 9, 9, p.glow);
-    p.B(20, 0, 23, 94);
-    p.O(21, 96, 6, 6, p.detail);
-    p.L(8, 68, 20, 62, 3);
+    Robe(p, 26);
+    p.O(0, 80, 6, 7);
+    p.P({-7, 84, 7, 84, 6, 98, 0, 106, -6, 98});
+    p.B(-1, 86, 1, 100, p.detail);
+    p.O(24, 96, 9, 9, p.glow);
+    p.B(22, 0, 26, 94);
+    p.O(24, 96, 6, 6, p.detail);
+    p.L(8, 68, 22, 62, 3);
 }
 
 void Wizard(Pen& p)
@@ -354,17 +362,21 @@ void Berserker(Pen& p)
     p.P({21, 104, 34, 110, 34, 94, 21, 98}, p.detail);
 }
 
+// A raider rides too, bareback on a shaggy pony, under a horned helm with an axe raised to strike.
 void Raider(Pen& p)
 {
-    Person(p, 12);
-    p.O(0, 84, 8, 5);
-    p.P({-6, 86, -15, 98, -10, 86}, p.detail);
-    p.P({6, 86, 15, 98, 10, 86}, p.detail);
-    p.O(12, 52, 12, 13, p.detail);
-    p.O(12, 52, 3, 3);
-    p.L(-10, 70, -18, 84, 3);
-    p.B(-21, 76, -17, 102);
-    p.P({-18, 100, -5, 106, -5, 88, -18, 94}, p.detail);
+    p.At(0, 0, 76);
+    Horse(p);
+    p.P({-26, 52, -14, 60, -6, 52, 4, 60, 12, 50});
+    p.At(0, 0, 100);
+    p.P({-4, 42, 4, 42, 2, 20, -4, 20});
+    p.P({-10, 40, 8, 40, 12, 66, -6, 68});
+    p.O(4, 74, 6, 7);
+    p.P({-2, 78, -12, 90, -6, 80}, p.detail);
+    p.P({8, 78, 18, 90, 10, 78}, p.detail);
+    p.L(8, 62, -2, 90, 3);
+    p.B(-4, 86, -1, 104);
+    p.P({-2, 100, -16, 106, -16, 90, -2, 94}, p.detail);
 }
 
 void Zombie(Pen& p)
@@ -969,7 +981,6 @@ void Person(Pen& p)
 struct Figure {
     std::string_view name;
     std::vector<std::string_view> kinds;  // words of the type line it depicts, the longest first
-    int halfWidth;
     void (*draw)(Pen&);
 };
 
@@ -977,74 +988,74 @@ struct Figure {
 const std::vector<Figure>& Figures()
 {
     static const std::vector<Figure> s_figures = {
-        {"sea serpent", {"Sea Serpent"}, 60, SeaSerpent},
-        {"rat swarm", {"Rat Swarm"}, 36, RatSwarm},
-        {"cloud spirit", {"Cloud Spirit"}, 38, CloudSpirit},
-        {"ghouls", {"Ghouls"}, 44, Ghouls},
-        {"wolves", {"Wolves"}, 56, Wolves},
-        {"shieldbearers", {"Shieldbearers"}, 44, Shieldbearers},
-        {"knight", {"Knight"}, 26, Knight},
-        {"soldier", {"Soldier"}, 26, Soldier},
-        {"paladin", {"Paladin"}, 32, Paladin},
-        {"warden", {"Warden"}, 24, Warden},
-        {"duelist", {"Duelist"}, 62, Duelist},
-        {"cleric", {"Cleric"}, 32, Cleric},
-        {"wizard", {"Wizard"}, 32, Wizard},
-        {"monk", {"Monk"}, 38, Monk},
-        {"shaman", {"Shaman"}, 28, Shaman},
-        {"archer", {"Archer"}, 38, Archer},
-        {"elf", {"Elf"}, 26, Elf},
-        {"assassin", {"Assassin"}, 46, Assassin},
-        {"goblin", {"Goblin"}, 28, Goblin},
-        {"ogre", {"Ogre"}, 32, Ogre},
-        {"giant", {"Giant"}, 24, Giant},
-        {"troll", {"Troll"}, 36, Troll},
-        {"minotaur", {"Minotaur"}, 42, Minotaur},
-        {"barbarian", {"Barbarian"}, 32, Barbarian},
-        {"berserker", {"Berserker"}, 34, Berserker},
-        {"raider", {"Raider"}, 24, Raider},
-        {"zombie", {"Zombie"}, 42, Zombie},
-        {"skeleton", {"Skeleton"}, 24, Skeleton},
-        {"ghoul", {"Ghoul"}, 44, [](Pen& p) { Ghoul(p, true); }},
-        {"vampire", {"Vampire"}, 38, Vampire},
-        {"nightstalker", {"Nightstalker"}, 46, Nightstalker},
-        {"shade", {"Shade"}, 30, Shade},
-        {"phantom", {"Phantom"}, 32, Phantom},
-        {"horror", {"Horror"}, 42, Horror},
-        {"illusion", {"Illusion"}, 40, Illusion},
-        {"merfolk", {"Merfolk"}, 36, Merfolk},
-        {"sprites", {"Sprites"}, 36, Sprites},
-        {"angel", {"Angel"}, 42, Angel},
-        {"golem", {"Golem"}, 30, Golem},
-        {"construct", {"Construct"}, 44, Construct},
-        {"guardian", {"Guardian"}, 26, Guardian},
-        {"wall", {"Wall"}, 50, Wall},
-        {"treefolk", {"Treefolk"}, 32, Treefolk},
-        {"elemental", {"Elemental"}, 42, Elemental},
-        {"salamander", {"Salamander"}, 48, Salamander},
-        {"drake", {"Drake"}, 54, Drake},
-        {"dragon", {"Dragon"}, 70, Dragon},
-        {"bat", {"Bat"}, 48, Bat},
-        {"bird", {"Bird"}, 34, Bird},
-        {"pegasus", {"Pegasus"}, 48, Pegasus},
-        {"nightmare", {"Nightmare"}, 48, Nightmare},
-        {"griffin", {"Griffin"}, 44, Griffin},
-        {"sphinx", {"Sphinx"}, 48, Sphinx},
-        {"lion", {"Lion"}, 44, Lion},
-        {"bear", {"Bear"}, 30, Bear},
-        {"boar", {"Boar"}, 48, Boar},
-        {"wolf", {"Wolf"}, 44, Wolf},
-        {"rhino", {"Rhino"}, 54, Rhino},
-        {"elk", {"Elk"}, 40, Elk},
-        {"behemoth", {"Behemoth"}, 58, Behemoth},
-        {"rat", {"Rat"}, 46, Rat},
-        {"spider", {"Spider"}, 32, Spider},
-        {"crab", {"Crab"}, 42, Crab},
-        {"turtle", {"Turtle", "Tortoise"}, 60, Turtle},
-        {"serpent", {"Serpent"}, 32, Serpent},
-        {"leviathan", {"Leviathan"}, 74, Leviathan},
-        {"wurm", {"Wurm"}, 36, Wurm},
-        {"person", {}, 16, Person},
+        {"sea serpent", {"Sea Serpent"}, SeaSerpent},
+        {"rat swarm", {"Rat Swarm"}, RatSwarm},
+        {"cloud spirit", {"Cloud Spirit"}, CloudSpirit},
+        {"ghouls", {"Ghouls"}, Ghouls},
+        {"wolves", {"Wolves"}, Wolves},
+        {"shieldbearers", {"Shieldbearers"}, Shieldbearers},
+        {"knight", {"Knight"}, Knight},
+        {"soldier", {"Soldier"}, Soldier},
+        {"paladin", {"Paladin"}, Paladin},
+        {"warden", {"Warden"}, Warden},
+        {"duelist", {"Duelist"}, Duelist},
+        {"cleric", {"Cleric"}, Cleric},
+        {"wizard", {"Wizard"}, Wizard},
+        {"monk", {"Monk"}, Monk},
+        {"shaman", {"Shaman"}, Shaman},
+        {"archer", {"Archer"}, Archer},
+        {"elf", {"Elf"}, Elf},
+        {"assassin", {"Assassin"}, Assassin},
+        {"goblin", {"Goblin"}, Goblin},
+        {"ogre", {"Ogre"}, Ogre},
+        {"giant", {"Giant"}, Giant},
+        {"troll", {"Troll"}, Troll},
+        {"minotaur", {"Minotaur"}, Minotaur},
+        {"barbarian", {"Barbarian"}, Barbarian},
+        {"berserker", {"Berserker"}, Berserker},
+        {"raider", {"Raider"}, Raider},
+        {"zombie", {"Zombie"}, Zombie},
+        {"skeleton", {"Skeleton"}, Skeleton},
+        {"ghoul", {"Ghoul"}, [](Pen& p) { Ghoul(p, true); }},
+        {"vampire", {"Vampire"}, Vampire},
+        {"nightstalker", {"Nightstalker"}, Nightstalker},
+        {"shade", {"Shade"}, Shade},
+        {"phantom", {"Phantom"}, Phantom},
+        {"horror", {"Horror"}, Horror},
+        {"illusion", {"Illusion"}, Illusion},
+        {"merfolk", {"Merfolk"}, Merfolk},
+        {"sprites", {"Sprites"}, Sprites},
+        {"angel", {"Angel"}, Angel},
+        {"golem", {"Golem"}, Golem},
+        {"construct", {"Construct"}, Construct},
+        {"guardian", {"Guardian"}, Guardian},
+        {"wall", {"Wall"}, Wall},
+        {"treefolk", {"Treefolk"}, Treefolk},
+        {"elemental", {"Elemental"}, Elemental},
+        {"salamander", {"Salamander"}, Salamander},
+        {"drake", {"Drake"}, Drake},
+        {"dragon", {"Dragon"}, Dragon},
+        {"bat", {"Bat"}, Bat},
+        {"bird", {"Bird"}, Bird},
+        {"pegasus", {"Pegasus"}, Pegasus},
+        {"nightmare", {"Nightmare"}, Nightmare},
+        {"griffin", {"Griffin"}, Griffin},
+        {"sphinx", {"Sphinx"}, Sphinx},
+        {"lion", {"Lion"}, Lion},
+        {"bear", {"Bear"}, Bear},
+        {"boar", {"Boar"}, Boar},
+        {"wolf", {"Wolf"}, Wolf},
+        {"rhino", {"Rhino"}, Rhino},
+        {"elk", {"Elk"}, Elk},
+        {"behemoth", {"Behemoth"}, Behemoth},
+        {"rat", {"Rat"}, Rat},
+        {"spider", {"Spider"}, Spider},
+        {"crab", {"Crab"}, Crab},
+        {"turtle", {"Turtle", "Tortoise"}, Turtle},
+        {"serpent", {"Serpent"}, Serpent},
+        {"leviathan", {"Leviathan"}, Leviathan},
+        {"wurm", {"Wurm"}, Wurm},
+        {"person", {}, Person},
     };
     return s_figures;
 }
@@ -1072,9 +1083,19 @@ std::string CreatureFigureOf(const std::string& type)
     return "person";
 }
 
-int CreatureFigureHalfWidth(const std::string& figure)
+FigureReach CreatureFigureReach(const std::string& figure)
 {
-    return FigureNamed(figure).halfWidth;
+    // Drawn ten pixels a unit on a sketch wide enough for any figure, rounded outwards.
+    constexpr int SIDE = 4000;
+    constexpr int GROUND = 3000;
+    ArtSketch sketch(SIDE, SIDE);
+    sketch.Place(SIDE / 2, GROUND, 1000, false);
+    DrawCreatureFigure(sketch, figure, {"#ffffff", "#ffffff", "#ffffff40"});
+    const ArtRect covered = sketch.FigureBounds();
+    const auto down = [](int pixels) { return pixels >= 0 ? pixels / 10 : -((-pixels + 9) / 10); };
+    const auto up = [&](int pixels) { return -down(-pixels); };
+    return {down(covered.x - SIDE / 2), up(covered.x + covered.width - SIDE / 2), down(GROUND - covered.y - covered.height),
+            up(GROUND - covered.y)};
 }
 
 void DrawCreatureFigure(ArtSketch& sketch, const std::string& figure, const FigureInk& ink)

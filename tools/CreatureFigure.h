@@ -18,8 +18,13 @@ struct FigureInk {
 // The figure drawn for a type line such as "Creature - Sea Serpent"; "person" for a kind no figure depicts.
 std::string CreatureFigureOf(const std::string& type);
 
-// Half the figure's width in its units (100 units are its height), to keep it inside the picture.
-int CreatureFigureHalfWidth(const std::string& figure);
+// What the figure's solid lines cover in its units (100 units are its height), facing right: x from its centre
+// line, y upwards from the ground; props and raised arms may reach beyond 100. Measured from the drawing, so a
+// composer keeps the whole figure inside the picture.
+struct FigureReach {
+    int left = 0, right = 0, bottom = 0, top = 0;
+};
+FigureReach CreatureFigureReach(const std::string& figure);
 
 // Draws the figure with the sketch placed where it stands (ArtSketch::Place).
 void DrawCreatureFigure(ArtSketch& sketch, const std::string& figure, const FigureInk& ink);
