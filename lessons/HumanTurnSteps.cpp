@@ -278,9 +278,12 @@ void MainPhase(Actor* actor)
         if (answer == 0) {
             DiscardLessonBox();
             PostDialogEvent(9, nullptr);
-            const bool dialogsNow = IsPriorityDialogShown() || HasPriorityDialogQueued() || IsNormalDialogShown() ||
-                                    HasNormalDialogQueued();
-            if (!dialogsNow && !HasAbleAttacker())
+            // A dialog the attack raised (Dovanric's reminder) is answered in the main phase: its Attack goes on to
+            // combat, its other button leaves the learner here to cast first.
+            if (IsPriorityDialogShown() || HasPriorityDialogQueued() || IsNormalDialogShown() ||
+                HasNormalDialogQueued())
+                return;
+            if (!HasAbleAttacker())
                 ShowAttackError();
             actor->SetState(HUMAN_STEP_BEGIN_COMBAT);
         } else if (answer == 1) {

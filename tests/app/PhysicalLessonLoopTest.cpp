@@ -20,6 +20,8 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "gui/CardSpecificDialog.h"
+#include "gui/DialogManager.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
@@ -449,6 +451,110 @@ TEST_F(PhysicalLessonAdvancedLoopTest, RespondOnTheCpusTurnBalloonLetsTheLearner
         ASSERT_TRUE(TickUntil([] { return IsBalloonShown(57); }, 300)) << "the balloon does not come back";
         ASSERT_TRUE(PressBalloonButton(57, 0));
         EXPECT_TRUE(TickUntil([] { return s_HumanTurn != 0; }, 600)) << "the turn is not handed over";
+    });
+}
+
+// The learner's main phase with the main-phase box of that kind up: the advice that comes first (the land and
+// creature suggestions, the card dialogs) is answered with OK. False when the box never came.
+bool AnswerAdviceUntilBox(int kind, int maxFrames = 600)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (GetShownLessonBox(kind) != nullptr)
+            return true;
+        const CardSpecificDialog* const dialog = GetCurrentDialog();
+        const bool dialogUp = dialog != nullptr && GetGameDisplay()->IsWindowRegistered(dialog) && !dialog->IsHidden();
+        if (!(dialogUp && ClickCentre(dialog->GetButton(0))) && !PressBoxButton(21, 0) && !PressBoxButton(45, 0))
+            Tick();
+    }
+    return GetShownLessonBox(kind) != nullptr;
+}
+
+const CardSpecificDialog* ShownDialog()
+{
+    const CardSpecificDialog* const dialog = GetCurrentDialog();
+    return dialog != nullptr && GetGameDisplay()->IsWindowRegistered(dialog) && !dialog->IsHidden() ? dialog
+                                                                                                        : nullptr;
+}
+
+int HumanStep()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    return human != nullptr ? human->GetState() : -1;
+}
+
+// Dovanric in hand with the lands to pay for it, a creature of the learner's ready to attack and a creature of the
+// CPU's that Dovanric would destroy before it blocks: Attack on the main-phase box brings Dovanric's reminder.
+void SetUpDovanricReminder()
+{
+    CardActor* const spell = test::DealCard(CD_DOVANRIC, PLAYER_HUMAN, true);
+    ASSERT_NE(spell, nullptr);
+    DealLandsToPay(*spell);
+    const auto small = [](const CARD& c) {
+        return c.GetCardType() == CT_CREATURE && c.GetCreatureStats()->toughness <= 2 && c.GetCreatureStats()->power >= 1;
+    };
+    ASSERT_NE(DealFromDeck(PLAYER_HUMAN, false, small), nullptr);
+    ASSERT_NE(DealFromDeck(PLAYER_CPU, false, small), nullptr);
+    for (int i = 0; i < 40; ++i)
+        Tick();
+}
+
+// Dovanric's reminder before an attack keeps the learner in the main phase while it is up: Cast It leaves the
+// learner there to cast Dovanric, Attack goes on to the attack.
+TEST_F(PhysicalLessonBasicLoopTest, DovanricsReminderKeepsTheMainPhaseUntilItIsAnswered)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        SetUpDovanricReminder();
+        ASSERT_TRUE(AnswerAdviceUntilBox(4)) << "no main-phase box";
+        ASSERT_TRUE(PressBoxButton(4, 0));
+        ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 60)) << "no reminder";
+        ASSERT_EQ(ShownDialog()->GetButtonCount(), 2);
+        SaveFrame("dovanric-reminder");
+        EXPECT_EQ(HumanStep(), HUMAN_MAIN) << "the game went on to combat under the reminder";
+        for (const int page : {46, 47, 48, 49})
+            EXPECT_EQ(GetShownLessonBox(page), nullptr) << "attack page " << page << " under the reminder";
+
+        // Cast It: the main phase goes on, and Dovanric can be cast.
+        ASSERT_TRUE(ClickCentre(ShownDialog()->GetButton(0)));
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(4) != nullptr; }, 120)) << "the main-phase box is gone";
+        EXPECT_EQ(HumanStep(), HUMAN_MAIN);
+        SaveFrame("dovanric-cast-it");
+        CardActor* spell = nullptr;
+        for (CardActor* const card : GetCardActors())
+            if (card->GetId() == CD_DOVANRIC && card->IsHeld())
+                spell = card;
+        ASSERT_NE(spell, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(spell, x, y));
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        EXPECT_TRUE(TickUntil([spell] { return GetTableFlow().castingCard == spell; }, 60))
+            << "Dovanric is not cast after Cast It";
+        EXPECT_EQ(GetMistimedCard(), nullptr) << "Dovanric is refused as out of its main phase";
+    });
+}
+
+TEST_F(PhysicalLessonBasicLoopTest, DovanricsReminderAnsweredWithAttackGoesOnToTheAttack)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        SetUpDovanricReminder();
+        ASSERT_TRUE(AnswerAdviceUntilBox(4)) << "no main-phase box";
+        ASSERT_TRUE(PressBoxButton(4, 0));
+        ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 60)) << "no reminder";
+        ASSERT_TRUE(ClickCentre(ShownDialog()->GetButton(1)));
+        EXPECT_TRUE(TickUntil([] { return HumanStep() == 7; }, 120)) << "Attack does not go on to the attack";
+        EXPECT_TRUE(TickUntil([] { return GetShownLessonBox(46) != nullptr || GetShownLessonBox(47) != nullptr ||
+                                          GetShownLessonBox(48) != nullptr || GetShownLessonBox(49) != nullptr; },
+                              120))
+            << "no attack page";
+        SaveFrame("dovanric-attack");
     });
 }
 

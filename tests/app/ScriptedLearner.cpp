@@ -281,9 +281,11 @@ bool ScriptedLearner::AnswerDialog()
     const CardSpecificDialog* const dialog = GetCurrentDialog();
     if (!IsShown(dialog) || dialog->GetButtonCount() == 0)
         return false;
+    // A dialog that offers a choice (Dovanric's reminder before an attack: cast it first, or attack) is answered
+    // with its last button: the learner goes on with what it chose, as it casts no spell but a creature.
     int x = 0;
     int y = 0;
-    if (!Centre(dialog->GetButton(0), x, y))
+    if (!Centre(dialog->GetButton(dialog->GetButtonCount() - 1), x, y))
         return false;
     ++m_Answered[-2];
     Click(x, y);
