@@ -32,6 +32,7 @@
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -476,6 +477,19 @@ const CardSpecificDialog* ShownDialog()
                                                                                                         : nullptr;
 }
 
+// Ticks until the condition holds; a card dialog that comes up meanwhile is answered with its first button.
+bool TickAnsweringDialogsUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        const CardSpecificDialog* const dialog = ShownDialog();
+        if (dialog == nullptr || !ClickCentre(dialog->GetButton(0)))
+            Tick();
+    }
+    return done();
+}
+
 int HumanStep()
 {
     const Actor* const human = GetHumanPlayerActor();
@@ -555,6 +569,35 @@ TEST_F(PhysicalLessonBasicLoopTest, DovanricsReminderAnsweredWithAttackGoesOnToT
                               120))
             << "no attack page";
         SaveFrame("dovanric-attack");
+    });
+}
+
+// The learner holds an instant when the CPU casts a spell in the learner's own turn. Respond on the box that
+// explains the spell brings the instant-answer prompt; its Done lets the spell resolve.
+TEST_F(PhysicalLessonAdvancedLoopTest, RespondOnACpuSpellInTheLearnersTurnLetsTheLearnerAnswerThenTheSpellResolves)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        ASSERT_NE(DealFromDeck(PLAYER_HUMAN, true, [](const CARD& c) { return c.GetCardType() == CT_INSTANT; }),
+                  nullptr);
+        CardActor* const spell =
+            DealFromDeck(PLAYER_CPU, true, [](const CARD& c) { return c.GetCardType() == CT_CREATURE; });
+        ASSERT_NE(spell, nullptr);
+        for (int i = 0; i < 20; ++i)
+            Tick();
+        GetSpellStack().CastSpell(spell, nullptr, nullptr, false, false);
+        ASSERT_TRUE(TickAnsweringDialogsUntil([] { return GetShownLessonBox(20) != nullptr; }, 300))
+            << "the spell is not explained";
+        ASSERT_FALSE(GetShownLessonBox(20)->IsButtonDisabled(1)) << "Respond is disabled";
+        ASSERT_TRUE(PressBoxButton(20, 1));
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(19) != nullptr; }, 120)) << "no instant-answer prompt";
+        SaveFrame("respond-own-turn");
+        ASSERT_TRUE(PressBoxButton(19, 0));
+        EXPECT_TRUE(TickUntil([] { return GetSpellStack().GetCount() == 0; }, 600)) << "the spell never resolves";
+        EXPECT_FALSE(spell->IsHeld());
+        SaveFrame("respond-own-turn-resolved");
     });
 }
 
