@@ -200,7 +200,7 @@ void RunGameOverBox()
 bool IsCardPending()
 {
     return GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr ||
-           GetTableFlow().cardDrawnByHand != nullptr;
+           IsDrawnCardInFlight();
 }
 
 bool RunInstantAnswerPrompt()
@@ -321,7 +321,9 @@ bool RunCpuAnnouncements(Actor* cpu)
 
 bool UpdatePhysicalTurnAdvice(int side)
 {
-    if (GetTableFlow().cardDrawnByHand != nullptr)
+    // Only a drawn card the learner drags holds the advice: while it waits on the pile, the draw step's reminder
+    // may come.
+    if (IsDrawnCardInFlight())
         return false;
     const bool humanLost = GetPlayerState(PLAYER_HUMAN)->HasLost();
     const bool cpuLost = GetPlayerState(PLAYER_CPU)->HasLost();

@@ -28,6 +28,7 @@
 #include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
+#include "lessons/UntapDrawPrompts.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
@@ -598,6 +599,41 @@ TEST_F(PhysicalLessonAdvancedLoopTest, RespondOnACpuSpellInTheLearnersTurnLetsTh
         EXPECT_TRUE(TickUntil([] { return GetSpellStack().GetCount() == 0; }, 600)) << "the spell never resolves";
         EXPECT_FALSE(spell->IsHeld());
         SaveFrame("respond-own-turn-resolved");
+    });
+}
+
+// The learner hesitates in the draw step: the turn's card waits on the library pile, untouched, and the draw
+// reminder comes after its delay while it waits (in the basic game once its early turns, which remind at once, are
+// over); it goes when the card is taken into the hand.
+TEST_P(PhysicalLessonLoopTest, TheDrawReminderComesWhileTheTurnsCardWaitsOnThePile)
+{
+    const int mode = GetParam().mode;
+    RunInside([mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner;
+        const int fromTurn = mode == 1 ? (s_bCpuStarted != 0 ? 5 : 6) : 2;
+        bool waiting = false;
+        for (int frame = 0; frame < 80000 && !waiting; ++frame) {
+            const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
+            waiting = s_HumanTurn && s_HumanTurnCount >= fromTurn && HumanStep() == 2 && drawn != nullptr &&
+                      !drawn->IsDragging() && learner.Idle();
+            if (!waiting) {
+                learner.Step();
+                Tick();
+            }
+        }
+        ASSERT_TRUE(waiting) << "the learner's draw step never came";
+        const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
+        // The reminder's delay is at most six seconds of 17 ms frames.
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(1) != nullptr; }, 6500 / 17))
+            << "no draw reminder while the card waits on the pile in turn " << s_HumanTurnCount;
+        EXPECT_EQ(GetTableFlow().cardDrawnByHand, drawn) << "the card left the pile";
+        SaveFrame("draw-reminder-" + std::to_string(mode));
+        const GameDisplay* const display = GetGameDisplay();
+        Drag(static_cast<int>(drawn->m_Position.x) + 20, static_cast<int>(drawn->m_Position.y) + 20,
+             display->m_Width / 2, display->m_Height - 40);
+        EXPECT_TRUE(TickUntil([] { return GetTableFlow().cardDrawnByHand == nullptr; }, 120)) << "the card is not drawn";
+        EXPECT_TRUE(TickUntil([] { return GetShownLessonBox(1) == nullptr; }, 120)) << "the reminder stays";
     });
 }
 
