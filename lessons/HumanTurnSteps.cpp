@@ -12,12 +12,15 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalAdviceState.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/PhysicalTurnState.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
 #include "lessons/Advice.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonFlow.h"
+#include "lessons/LessonQueries.h"
 #include "lessons/PaymentAdvice.h"
 #include "lessons/StepAdvice.h"
 #include "lessons/TableFlow.h"
@@ -45,6 +48,9 @@ constexpr int BOX_CPU_ANSWER = 51;
 constexpr int BOX_ATTACK_ERROR = 34;
 constexpr int BOX_DONE_WITHOUT_ATTACKERS = 50;
 constexpr int BOX_MUST_ATTACK = 54;
+// The advice counters of the answered "no land left" main-phase boxes, before and after combat.
+constexpr int ADVICE_NO_LAND_LEFT_MAIN1 = 5;
+constexpr int ADVICE_NO_LAND_LEFT_MAIN2 = 7;
 constexpr int ATTACK_EFFECT = 27;
 constexpr int STEP_BOX_WIDTH = 300;
 constexpr int STEP_BOX_HEIGHT = 200;
@@ -260,6 +266,15 @@ void CastCard(CardActor* card)
     }
 }
 
+// The basic game's main-phase box answered with the turn's land played and no mana left: it said so, and after
+// three such answers it no longer does.
+void CountNoLandLeftAnswer(int counter)
+{
+    ManaCost mana;
+    if (s_GameMode == 1 && IsLandPlayedThisTurn() && GetAvailableMana(mana, PLAYER_HUMAN).Total() < 1)
+        ++GetTurnAdviceState().adviceCount[static_cast<std::size_t>(counter)];
+}
+
 void MainPhase(Actor* actor)
 {
     TableFlowState& flow = GetTableFlow();
@@ -275,6 +290,8 @@ void MainPhase(Actor* actor)
         int answer = AnswerOf(BOX_MAIN1);
         if (answer < 0)
             answer = AnswerOf(BOX_MAIN1_ALT);
+        if (answer >= 0)
+            CountNoLandLeftAnswer(ADVICE_NO_LAND_LEFT_MAIN1);
         if (answer == 0) {
             DiscardLessonBox();
             PostDialogEvent(9, nullptr);
@@ -293,6 +310,7 @@ void MainPhase(Actor* actor)
         return;
     }
     if (AnswerOf(BOX_MAIN2) >= 0) {
+        CountNoLandLeftAnswer(ADVICE_NO_LAND_LEFT_MAIN2);
         actor->SetState(HUMAN_STEP_END_PROMPTS);
         DiscardLessonBox();
     }

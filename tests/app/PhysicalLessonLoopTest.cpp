@@ -34,6 +34,7 @@
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "engine/core/StringTable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -634,6 +635,70 @@ TEST_P(PhysicalLessonLoopTest, TheDrawReminderComesWhileTheTurnsCardWaitsOnThePi
              display->m_Width / 2, display->m_Height - 40);
         EXPECT_TRUE(TickUntil([] { return GetTableFlow().cardDrawnByHand == nullptr; }, 120)) << "the card is not drawn";
         EXPECT_TRUE(TickUntil([] { return GetShownLessonBox(1) == nullptr; }, 120)) << "the reminder stays";
+    });
+}
+
+void TapLearnersLands()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+            card->SetTapState(TAP_TAPPED);
+    ClearPlayerManaPool(PLAYER_HUMAN);
+    UpdateHumanAvailableMana();
+}
+
+std::u16string TextOfKey(const char16_t* key)
+{
+    const char16_t* const text = GetString(key);
+    return text != nullptr ? text : u"";
+}
+
+// Turn after turn the learner plays its land and has no mana left, then attacks from the main-phase box and ends
+// the turn from the box after combat. The two boxes say that the land is played and the mana used while each has
+// been answered so three times; from then on they say what they say in any turn.
+TEST_F(PhysicalLessonBasicLoopTest, TheNoLandLeftTextsRetireAfterThreeAnswers)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        const std::u16string noLandBefore = TextOfKey(u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft");
+        const std::u16string noLandAfter = TextOfKey(u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft");
+        ASSERT_FALSE(noLandBefore.empty());
+        std::vector<bool> saidBefore;
+        std::vector<bool> saidAfter;
+        while (saidBefore.size() < 4 || saidAfter.size() < 4) {
+            PlayToLearnersMainPhase(learner);
+            if (HasFatalFailure() || GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
+                break;
+            TapLearnersLands();
+            for (int i = 0; i < 30; ++i)
+                Tick();
+            const int turn = s_HumanTurnCount;
+            std::u16string before;
+            std::u16string after;
+            for (int frame = 0; frame < 20000 && s_HumanTurn && s_HumanTurnCount == turn; ++frame) {
+                if (const Messagebox* const box = GetShownLessonBox(6))
+                    after = box->GetText();
+                const Messagebox* const main = GetShownLessonBox(4);
+                if (main != nullptr && main->GetAnswer() < 0 && learner.Idle()) {
+                    before = main->GetText();
+                    if (saidBefore.size() == 3)
+                        SaveFrame("no-land-left-retired");
+                    PressBoxButton(4, 0);
+                    continue;
+                }
+                learner.Step();
+                Tick();
+            }
+            if (!before.empty())
+                saidBefore.push_back(before == noLandBefore);
+            if (!after.empty())
+                saidAfter.push_back(after == noLandAfter);
+        }
+        ASSERT_GE(saidBefore.size(), 4u) << "too few main phases before combat";
+        ASSERT_GE(saidAfter.size(), 4u) << "too few main phases after combat";
+        EXPECT_EQ(saidBefore, (std::vector<bool>{true, true, true, false})) << "before combat";
+        EXPECT_EQ(saidAfter, (std::vector<bool>{true, true, true, false})) << "after combat";
     });
 }
 
