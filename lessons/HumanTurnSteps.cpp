@@ -1,6 +1,7 @@
 #include "lessons/HumanTurnSteps.h"
 
 #include "cards/CardActor.h"
+#include "cards/CameraBehaviour.h"
 #include "cards/CardIds.h"
 #include "cards/TableInput.h"
 #include "engine/core/StringTable.h"
@@ -282,6 +283,13 @@ void MainPhase(Actor* actor)
         return;
     if (flow.castingCard != nullptr)
         CastCard(flow.castingCard);
+    // A new situation (a land played, a card paid for, a creature gone) may make a card worth playing: the card
+    // dialogs hear of the main phase again.
+    bool& reannounce = GetTurnAdviceState().mainPhaseReannounce;
+    if (reannounce || IsSituationChanged()) {
+        reannounce = false;
+        PostDialogEvent(s_PastCombat ? 4 : 3, nullptr);
+    }
     const bool dialogs = IsPriorityDialogShown() || HasPriorityDialogQueued() || IsNormalDialogShown() ||
                          HasNormalDialogQueued();
     if (dialogs || IsStackBusy() || flow.castingCard != nullptr)

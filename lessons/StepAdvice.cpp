@@ -438,8 +438,11 @@ void AdviseMainPhaseBox()
     const int wanted = s_PastCombat ? KIND_MAIN2 : KIND_MAIN1;
     if (BoxShows(KIND_LAND) || BoxShows(KIND_PAYMENT))
         return;
-    if (BoxShows(wanted) && IsLessonBoxShowing() && !DetectSituationChange(false))
-        return;
+    if (BoxShows(wanted) && IsLessonBoxShowing()) {
+        if (!DetectSituationChange(false))
+            return;
+        Advice().mainPhaseReannounce = true;
+    }
     LessonBoxContent content;
     content.kind = wanted;
     content.width = 320;

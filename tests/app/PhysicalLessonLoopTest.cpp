@@ -273,15 +273,21 @@ CardActor* DealFromDeck(int owner, bool held, const std::function<bool(const CAR
 }
 
 // Basic lands by colour counter (generic, red, green, blue, black, white), untapped on the learner's side, enough to
-// pay for the card.
-void DealLandsToPay(const CardActor& card)
+// pay for the card; with firstInHand the first of them is dealt into the hand instead. Returns the first.
+CardActor* DealLandsToPay(const CardActor& card, bool firstInHand = false)
 {
     constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
     const ManaCost& cost = card.GetCost();
-    for (int counter = 0; counter < 6; ++counter)
-        for (int i = 0; i < cost.At(counter); ++i)
-            test::DealCard(LAND_OF_COUNTER[counter], PLAYER_HUMAN, false);
+    CardActor* first = nullptr;
+    for (int counter = 0; counter < 6; ++counter) {
+        for (int i = 0; i < cost.At(counter); ++i) {
+            CardActor* const land = test::DealCard(LAND_OF_COUNTER[counter], PLAYER_HUMAN, firstInHand && first == nullptr);
+            if (first == nullptr)
+                first = land;
+        }
+    }
     UpdateHumanAvailableMana();
+    return first;
 }
 
 void StartGame(int mode)
@@ -699,6 +705,69 @@ TEST_F(PhysicalLessonBasicLoopTest, TheNoLandLeftTextsRetireAfterThreeAnswers)
         ASSERT_GE(saidAfter.size(), 4u) << "too few main phases after combat";
         EXPECT_EQ(saidBefore, (std::vector<bool>{true, true, true, false})) << "before combat";
         EXPECT_EQ(saidAfter, (std::vector<bool>{true, true, true, false})) << "after combat";
+    });
+}
+
+int LearnersHandSize()
+{
+    int count = 0;
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
+            ++count;
+    return count;
+}
+
+// The learner's main phase with no land played yet: Dovanric waits in the hand, one land short of its cost, while
+// the CPU is down to Dovanric's damage. The land played from the hand makes Dovanric castable, and the prompt that
+// it could win the game comes at once.
+TEST_F(PhysicalLessonBasicLoopTest, ALandPlayedMidPhaseBringsThePromptOfTheCardItMakesCastable)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        bool ready = false;
+        for (int frame = 0; frame < 40000 && !ready; ++frame) {
+            const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
+            ready = s_HumanTurn && s_HumanTurnCount >= 2 && HumanStep() == HUMAN_MAIN && !IsLandPlayedThisTurn() &&
+                    learner.Idle() && (kind == -1 || kind == 4 || kind == 45 || kind == 21);
+            if (!ready) {
+                learner.Step();
+                Tick();
+            }
+        }
+        ASSERT_TRUE(ready) << "the learner's main phase never came";
+        // A short hand, so that the cards dealt into it show.
+        while (LearnersHandSize() > 5) {
+            for (CardActor* const card : GetCardActors()) {
+                if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary()) {
+                    card->SetHeld(false);
+                    card->SetInLibrary(true);
+                    break;
+                }
+            }
+        }
+        CardActor* const spell = test::DealCard(CD_DOVANRIC, PLAYER_HUMAN, true);
+        ASSERT_NE(spell, nullptr);
+        CardActor* const land = DealLandsToPay(*spell, true);
+        ASSERT_NE(land, nullptr);
+        PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+        cpu.SetLife(spell->GetSpellEffect()->damageAmt, false);
+        for (int i = 0; i < 600 && !(IsLifeTokenReady() && GetLifeToken(PLAYER_CPU)->IsIdle()); ++i)
+            Tick();
+        for (int i = 0; i < 60; ++i)
+            if (!PressBoxButton(45, 0) && !PressBoxButton(21, 0))
+                Tick();
+        ASSERT_EQ(ShownDialog(), nullptr) << "a prompt came before the land";
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(land, x, y));
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        ASSERT_TRUE(IsLandPlayedThisTurn()) << "the land is not played";
+        ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 120)) << "no prompt after the land";
+        EXPECT_NE(ShownDialog()->GetText().find(u"Dovanric"), std::u16string::npos);
+        SaveFrame("land-brings-prompt");
     });
 }
 
