@@ -39,8 +39,9 @@ constexpr int EFFECT_GAME_WON = 24;
 constexpr int KIND_PAYMENT = 8;
 constexpr int KIND_ABILITY_PAYMENT = 9;
 constexpr int KIND_SACRIFICE = 55;
-// The zone the end-of-game box is centred over.
-constexpr int TABLE_ZONE = 0;
+// The learner's half of the table: its left edge and its bottom are the table's, which the end-of-game box is
+// centred over.
+constexpr int TABLE_ZONE = 13;
 
 void StopVoices()
 {

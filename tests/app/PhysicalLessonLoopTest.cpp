@@ -35,6 +35,7 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "engine/core/StringTable.h"
+#include "engine/sound/VoiceQueue.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -768,6 +769,140 @@ TEST_F(PhysicalLessonBasicLoopTest, ALandPlayedMidPhaseBringsThePromptOfTheCardI
         ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 120)) << "no prompt after the land";
         EXPECT_NE(ShownDialog()->GetText().find(u"Dovanric"), std::u16string::npos);
         SaveFrame("land-brings-prompt");
+    });
+}
+
+bool IsVoiceQueued(std::u16string_view name)
+{
+    for (std::size_t i = 0; i < VoiceQueueLength(); ++i)
+        if (GetQueuedVoicePath(i).find(name) != std::u16string::npos)
+            return true;
+    return false;
+}
+
+// The learner ends its turn with two cards over seven. The box asks for the discards and its clip plays once; each
+// discard rewrites the box's count, silently.
+TEST_F(PhysicalLessonBasicLoopTest, EachDiscardRewritesTheTooManyCardsBoxWithoutItsClip)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        while (LearnersHandSize() < 9)
+            ASSERT_NE(DealDearCreature(), nullptr);
+        ASSERT_TRUE(AnswerAdviceUntilBox(4)) << "no main-phase box";
+        ASSERT_TRUE(PressBoxButton(4, 1));
+        for (int frame = 0; frame < 600 && GetShownLessonBox(17) == nullptr; ++frame)
+            if (!PressBoxButton(15, 1) && !PressBoxButton(16, 1))
+                Tick();
+        ASSERT_NE(GetShownLessonBox(17), nullptr) << "no box asks for the discards";
+        SaveFrame("too-many-cards");
+        const std::u16string two = GetShownLessonBox(17)->GetText();
+        StopVoiceQueue();
+        // The leftmost card of the hand.
+        const CardActor* discard = nullptr;
+        for (const CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+                (discard == nullptr || card->m_Position.x < discard->m_Position.x))
+                discard = card;
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(discard, x, y));
+        // The pointer rests on the card while the hand rises, then takes it where it shows.
+        test::MouseGesture point(0, 6);
+        point.Point(x, y, 20);
+        while (point.Step())
+            Tick();
+        ASSERT_TRUE(VisiblePoint(discard, x, y));
+        RasterRect grave;
+        GetGameDisplay()->GetPlayerGraveyardRect(grave, false);
+        // The card's middle goes onto the graveyard's, so the card does not reach into the hand.
+        const RasterRect card = CardRect(*discard);
+        test::MouseGesture mouse(6, 6);
+        mouse.Drag(x, y, (grave.left + grave.right) / 2 + x - (card.left + card.right) / 2,
+                   (grave.top + grave.bottom) / 2 + y - (card.top + card.bottom) / 2);
+        bool replayed = false;
+        for (int i = 0; i < 60 && (mouse.Step() || i < 30); ++i) {
+            Tick();
+            replayed = replayed || IsVoiceQueued(u"EOT_TooManyCards");
+        }
+        ASSERT_EQ(LearnersHandSize(), 8) << "the card is not discarded";
+        ASSERT_NE(GetShownLessonBox(17), nullptr);
+        EXPECT_NE(GetShownLessonBox(17)->GetText(), two) << "the count is not rewritten";
+        EXPECT_FALSE(replayed) << "the clip plays again after the discard";
+        SaveFrame("too-many-cards-one-left");
+    });
+}
+
+// A creature the learner put on the table this turn cannot use its ability yet, even one that costs no tap: the
+// CPU's "Your turn" balloon offers no Respond for it. By the CPU's next turn the creature is ready and it does.
+TEST_F(PhysicalLessonAdvancedLoopTest, ASummoningSickCreaturesAbilityOffersNoRespondUntilItIsReady)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner;
+        CardActor* creature = nullptr;
+        std::vector<bool> offered;
+        bool wasShown = false;
+        for (int frame = 0; frame < 60000 && offered.size() < 2; ++frame) {
+            if (s_CpuTurn && GetCpuPlayerActor() != nullptr && GetCpuPlayerActor()->GetState() > 1) {
+                // The learner holds no instant: only the creature's ability could answer.
+                for (CardActor* const card : GetCardActors())
+                    if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+                        card->GetCardType() == CT_INSTANT) {
+                        card->SetHeld(false);
+                        card->SetInLibrary(true);
+                    }
+                if (creature == nullptr) {
+                    creature = test::DealCard(CD_BELUNVIN, PLAYER_HUMAN, false);
+                    ASSERT_NE(creature, nullptr);
+                    creature->SetTapState(TAP_NEW);
+                }
+            }
+            const bool shown = IsBalloonShown(57);
+            if (shown && !wasShown) {
+                for (int i = 0; i < 10; ++i)
+                    Tick();
+                offered.push_back(!GetCpuTurnBalloon()->IsButtonDisabled(1));
+                if (offered.size() == 1)
+                    SaveFrame("respond-sick-creature");
+            }
+            wasShown = shown;
+            learner.Step();
+            Tick();
+        }
+        ASSERT_EQ(offered.size(), 2u) << "the CPU's turn did not end twice";
+        EXPECT_EQ(offered, (std::vector<bool>{false, true})) << "Respond offered at the first and second balloon";
+    });
+}
+
+bool Overlaps(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The end-of-game box stands over the table, clear of the learner's life track and piles.
+TEST_P(PhysicalLessonLoopTest, TheEndOfGameBoxStandsOverTheTableClearOfTheLearnersTrackAndPiles)
+{
+    const int mode = GetParam().mode;
+    RunInside([mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        GetPlayerState(PLAYER_CPU)->SetLife(0, false);
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(18) != nullptr; }, 600)) << "no end-of-game box";
+        SaveFrame("game-over-" + std::to_string(mode));
+        const Messagebox& box = *GetShownLessonBox(18);
+        const RasterRect r{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
+        RasterRect pile;
+        GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+        EXPECT_FALSE(Overlaps(r, pile)) << "over the learner's library";
+        GetGameDisplay()->GetPlayerGraveyardRect(pile, false);
+        EXPECT_FALSE(Overlaps(r, pile)) << "over the learner's graveyard";
+        for (int life = 1; life <= 20; ++life)
+            EXPECT_FALSE(Overlaps(r, GetLifeTrackCell(PLAYER_HUMAN, life))) << "over the learner's life " << life;
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.bottom, 600);
     });
 }
 
