@@ -37,6 +37,8 @@ struct TurnAdviceState {
     int discardHandSize = -1;
     // The learner's turn the per-turn words above belong to.
     int adviceTurn = -1;
+    // The main-phase advice saw the game's situation change: the turn driver announces the main phase again.
+    bool mainPhaseReannounce = false;
     // Set while the destroyed creature of the combat-damage box (kind 31; its creature and damage are the combat
     // advice's record) is drawn on its way to the graveyard.
     bool flying = false;

@@ -55,13 +55,13 @@ void StopVoices()
         hints->StopVoices();
 }
 
-// A priority card-specific dialog, the learner's own response, a parked card or the card drawn by hand all come
-// before the advice.
+// A priority card-specific dialog, the learner's own response, a parked card or a drawn card being dragged all
+// come before the advice.
 bool IsAdviceHeldBack()
 {
     return IsPriorityDialogShown() || HasPriorityDialogQueued() || GetCanPlayNowFlag() != 0 ||
            GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr ||
-           GetTableFlow().cardDrawnByHand != nullptr;
+           (GetTableFlow().cardDrawnByHand != nullptr && GetTableFlow().cardDrawnByHand->IsDragging());
 }
 
 // The box leaves the display and is deleted; the voices play on.

@@ -9,6 +9,7 @@
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
 #include "gamestate/Intro.h"
+#include "gamestate/LessonState.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -278,6 +279,11 @@ void HumanPhysicalTurn(Actor* actor)
     if (IsStackIdle()) {
         if (WaitForErrorBox())
             return;
+        if (!UpdatePhysicalTurnAdvice(0))
+            return;
+    } else if (GetCanPlayNowFlag() != 0 && s_HumanTurn) {
+        // The learner chose to answer a spell on the stack: the turn advice brings the instant-answer prompt, whose
+        // Done lets the spell resolve.
         if (!UpdatePhysicalTurnAdvice(0))
             return;
     }

@@ -1,6 +1,7 @@
 #include "lessons/HumanTurnSteps.h"
 
 #include "cards/CardActor.h"
+#include "cards/CameraBehaviour.h"
 #include "cards/CardIds.h"
 #include "cards/TableInput.h"
 #include "engine/core/StringTable.h"
@@ -12,12 +13,15 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalAdviceState.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/PhysicalTurnState.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
 #include "lessons/Advice.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonFlow.h"
+#include "lessons/LessonQueries.h"
 #include "lessons/PaymentAdvice.h"
 #include "lessons/StepAdvice.h"
 #include "lessons/TableFlow.h"
@@ -45,6 +49,9 @@ constexpr int BOX_CPU_ANSWER = 51;
 constexpr int BOX_ATTACK_ERROR = 34;
 constexpr int BOX_DONE_WITHOUT_ATTACKERS = 50;
 constexpr int BOX_MUST_ATTACK = 54;
+// The advice counters of the answered "no land left" main-phase boxes, before and after combat.
+constexpr int ADVICE_NO_LAND_LEFT_MAIN1 = 5;
+constexpr int ADVICE_NO_LAND_LEFT_MAIN2 = 7;
 constexpr int ATTACK_EFFECT = 27;
 constexpr int STEP_BOX_WIDTH = 300;
 constexpr int STEP_BOX_HEIGHT = 200;
@@ -260,6 +267,15 @@ void CastCard(CardActor* card)
     }
 }
 
+// The basic game's main-phase box answered with the turn's land played and no mana left: it said so, and after
+// three such answers it no longer does.
+void CountNoLandLeftAnswer(int counter)
+{
+    ManaCost mana;
+    if (s_GameMode == 1 && IsLandPlayedThisTurn() && GetAvailableMana(mana, PLAYER_HUMAN).Total() < 1)
+        ++GetTurnAdviceState().adviceCount[static_cast<std::size_t>(counter)];
+}
+
 void MainPhase(Actor* actor)
 {
     TableFlowState& flow = GetTableFlow();
@@ -267,6 +283,13 @@ void MainPhase(Actor* actor)
         return;
     if (flow.castingCard != nullptr)
         CastCard(flow.castingCard);
+    // A new situation (a land played, a card paid for, a creature gone) may make a card worth playing: the card
+    // dialogs hear of the main phase again.
+    bool& reannounce = GetTurnAdviceState().mainPhaseReannounce;
+    if (reannounce || IsSituationChanged()) {
+        reannounce = false;
+        PostDialogEvent(s_PastCombat ? 4 : 3, nullptr);
+    }
     const bool dialogs = IsPriorityDialogShown() || HasPriorityDialogQueued() || IsNormalDialogShown() ||
                          HasNormalDialogQueued();
     if (dialogs || IsStackBusy() || flow.castingCard != nullptr)
@@ -275,12 +298,17 @@ void MainPhase(Actor* actor)
         int answer = AnswerOf(BOX_MAIN1);
         if (answer < 0)
             answer = AnswerOf(BOX_MAIN1_ALT);
+        if (answer >= 0)
+            CountNoLandLeftAnswer(ADVICE_NO_LAND_LEFT_MAIN1);
         if (answer == 0) {
             DiscardLessonBox();
             PostDialogEvent(9, nullptr);
-            const bool dialogsNow = IsPriorityDialogShown() || HasPriorityDialogQueued() || IsNormalDialogShown() ||
-                                    HasNormalDialogQueued();
-            if (!dialogsNow && !HasAbleAttacker())
+            // A dialog the attack raised (Dovanric's reminder) is answered in the main phase: its Attack goes on to
+            // combat, its other button leaves the learner here to cast first.
+            if (IsPriorityDialogShown() || HasPriorityDialogQueued() || IsNormalDialogShown() ||
+                HasNormalDialogQueued())
+                return;
+            if (!HasAbleAttacker())
                 ShowAttackError();
             actor->SetState(HUMAN_STEP_BEGIN_COMBAT);
         } else if (answer == 1) {
@@ -290,6 +318,7 @@ void MainPhase(Actor* actor)
         return;
     }
     if (AnswerOf(BOX_MAIN2) >= 0) {
+        CountNoLandLeftAnswer(ADVICE_NO_LAND_LEFT_MAIN2);
         actor->SetState(HUMAN_STEP_END_PROMPTS);
         DiscardLessonBox();
     }

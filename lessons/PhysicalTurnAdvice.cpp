@@ -39,8 +39,9 @@ constexpr int EFFECT_GAME_WON = 24;
 constexpr int KIND_PAYMENT = 8;
 constexpr int KIND_ABILITY_PAYMENT = 9;
 constexpr int KIND_SACRIFICE = 55;
-// The zone the end-of-game box is centred over.
-constexpr int TABLE_ZONE = 0;
+// The learner's half of the table: its left edge and its bottom are the table's, which the end-of-game box is
+// centred over.
+constexpr int TABLE_ZONE = 13;
 
 void StopVoices()
 {
@@ -200,7 +201,7 @@ void RunGameOverBox()
 bool IsCardPending()
 {
     return GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr ||
-           GetTableFlow().cardDrawnByHand != nullptr;
+           IsDrawnCardInFlight();
 }
 
 bool RunInstantAnswerPrompt()
@@ -321,7 +322,9 @@ bool RunCpuAnnouncements(Actor* cpu)
 
 bool UpdatePhysicalTurnAdvice(int side)
 {
-    if (GetTableFlow().cardDrawnByHand != nullptr)
+    // Only a drawn card the learner drags holds the advice: while it waits on the pile, the draw step's reminder
+    // may come.
+    if (IsDrawnCardInFlight())
         return false;
     const bool humanLost = GetPlayerState(PLAYER_HUMAN)->HasLost();
     const bool cpuLost = GetPlayerState(PLAYER_CPU)->HasLost();

@@ -15,7 +15,8 @@ bool IsInstantInHand(const CardActor& card)
 
 bool HasAbilityToUse(const CardActor& card, int player)
 {
-    if (card.IsHeld() || card.IsInLibrary() || card.IsSummoningSick() || !card.HasActivatedAbility())
+    // A permanent put onto the table this turn (tap state new) cannot use its ability yet, whatever it costs.
+    if (card.IsHeld() || card.IsInLibrary() || card.GetTapState() == TAP_NEW || !card.HasActivatedAbility())
         return false;
     const CardAbility& ability = *card.GetAbility();
     if (ability.effect.effectType == EFFECT_NONE || ability.effect.effectType == EFFECT_PRODUCEMANA)

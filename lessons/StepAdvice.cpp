@@ -438,8 +438,11 @@ void AdviseMainPhaseBox()
     const int wanted = s_PastCombat ? KIND_MAIN2 : KIND_MAIN1;
     if (BoxShows(KIND_LAND) || BoxShows(KIND_PAYMENT))
         return;
-    if (BoxShows(wanted) && IsLessonBoxShowing() && !DetectSituationChange(false))
-        return;
+    if (BoxShows(wanted) && IsLessonBoxShowing()) {
+        if (!DetectSituationChange(false))
+            return;
+        Advice().mainPhaseReannounce = true;
+    }
     LessonBoxContent content;
     content.kind = wanted;
     content.width = 320;
@@ -532,8 +535,15 @@ bool AdviseDiscard()
             DeleteBox();
         return true;
     }
-    if (ShownBoxOfKind(KIND_TOO_MANY_CARDS) != nullptr && advice.discardHandSize == hand)
+    if (Messagebox* const box = ShownBoxOfKind(KIND_TOO_MANY_CARDS)) {
+        // Each discard rewrites the count; the clip was heard when the box came.
+        if (advice.discardHandSize != hand) {
+            box->CopyText(TooManyCardsText(hand - MAX_HAND));
+            box->AutoSize();
+            advice.discardHandSize = hand;
+        }
         return false;
+    }
     LessonBoxContent content;
     content.kind = KIND_TOO_MANY_CARDS;
     content.width = 200;

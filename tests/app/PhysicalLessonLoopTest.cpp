@@ -21,16 +21,22 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "gui/CardSpecificDialog.h"
+#include "gui/DialogManager.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
+#include "lessons/UntapDrawPrompts.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+#include "engine/core/StringTable.h"
+#include "engine/sound/VoiceQueue.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -210,15 +216,21 @@ CardActor* DealFromDeck(int owner, bool held, const std::function<bool(const CAR
 }
 
 // Basic lands by colour counter (generic, red, green, blue, black, white), untapped on the learner's side, enough to
-// pay for the card.
-void DealLandsToPay(const CardActor& card)
+// pay for the card; with firstInHand the first of them is dealt into the hand instead. Returns the first.
+CardActor* DealLandsToPay(const CardActor& card, bool firstInHand = false)
 {
     constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
     const ManaCost& cost = card.GetCost();
-    for (int counter = 0; counter < 6; ++counter)
-        for (int i = 0; i < cost.At(counter); ++i)
-            test::DealCard(LAND_OF_COUNTER[counter], PLAYER_HUMAN, false);
+    CardActor* first = nullptr;
+    for (int counter = 0; counter < 6; ++counter) {
+        for (int i = 0; i < cost.At(counter); ++i) {
+            CardActor* const land = test::DealCard(LAND_OF_COUNTER[counter], PLAYER_HUMAN, firstInHand && first == nullptr);
+            if (first == nullptr)
+                first = land;
+        }
+    }
     UpdateHumanAvailableMana();
+    return first;
 }
 
 void StartGame(int mode)
@@ -391,6 +403,448 @@ TEST_F(PhysicalLessonAdvancedLoopTest, RespondOnTheCpusTurnBalloonLetsTheLearner
         ASSERT_TRUE(TickUntil([] { return IsBalloonShown(57); }, 300)) << "the balloon does not come back";
         ASSERT_TRUE(PressBalloonButton(57, 0));
         EXPECT_TRUE(TickUntil([] { return s_HumanTurn != 0; }, 600)) << "the turn is not handed over";
+    });
+}
+
+// The learner's main phase with the main-phase box of that kind up: the advice that comes first (the land and
+// creature suggestions, the card dialogs) is answered with OK. False when the box never came.
+bool AnswerAdviceUntilBox(int kind, int maxFrames = 600)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (GetShownLessonBox(kind) != nullptr)
+            return true;
+        const CardSpecificDialog* const dialog = GetCurrentDialog();
+        const bool dialogUp = dialog != nullptr && GetGameDisplay()->IsWindowRegistered(dialog) && !dialog->IsHidden();
+        if (!(dialogUp && ClickCentre(dialog->GetButton(0))) && !PressBoxButton(21, 0) && !PressBoxButton(45, 0))
+            Tick();
+    }
+    return GetShownLessonBox(kind) != nullptr;
+}
+
+const CardSpecificDialog* ShownDialog()
+{
+    const CardSpecificDialog* const dialog = GetCurrentDialog();
+    return dialog != nullptr && GetGameDisplay()->IsWindowRegistered(dialog) && !dialog->IsHidden() ? dialog
+                                                                                                        : nullptr;
+}
+
+// Ticks until the condition holds; a card dialog that comes up meanwhile is answered with its first button.
+bool TickAnsweringDialogsUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        const CardSpecificDialog* const dialog = ShownDialog();
+        if (dialog == nullptr || !ClickCentre(dialog->GetButton(0)))
+            Tick();
+    }
+    return done();
+}
+
+int HumanStep()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    return human != nullptr ? human->GetState() : -1;
+}
+
+// Dovanric in hand with the lands to pay for it, a creature of the learner's ready to attack and a creature of the
+// CPU's that Dovanric would destroy before it blocks: Attack on the main-phase box brings Dovanric's reminder.
+void SetUpDovanricReminder()
+{
+    CardActor* const spell = test::DealCard(CD_DOVANRIC, PLAYER_HUMAN, true);
+    ASSERT_NE(spell, nullptr);
+    DealLandsToPay(*spell);
+    const auto small = [](const CARD& c) {
+        return c.GetCardType() == CT_CREATURE && c.GetCreatureStats()->toughness <= 2 && c.GetCreatureStats()->power >= 1;
+    };
+    ASSERT_NE(DealFromDeck(PLAYER_HUMAN, false, small), nullptr);
+    ASSERT_NE(DealFromDeck(PLAYER_CPU, false, small), nullptr);
+    for (int i = 0; i < 40; ++i)
+        Tick();
+}
+
+// Dovanric's reminder before an attack keeps the learner in the main phase while it is up: Cast It leaves the
+// learner there to cast Dovanric, Attack goes on to the attack.
+TEST_F(PhysicalLessonBasicLoopTest, DovanricsReminderKeepsTheMainPhaseUntilItIsAnswered)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        SetUpDovanricReminder();
+        ASSERT_TRUE(AnswerAdviceUntilBox(4)) << "no main-phase box";
+        ASSERT_TRUE(PressBoxButton(4, 0));
+        ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 60)) << "no reminder";
+        ASSERT_EQ(ShownDialog()->GetButtonCount(), 2);
+        SaveFrame("dovanric-reminder");
+        EXPECT_EQ(HumanStep(), HUMAN_MAIN) << "the game went on to combat under the reminder";
+        for (const int page : {46, 47, 48, 49})
+            EXPECT_EQ(GetShownLessonBox(page), nullptr) << "attack page " << page << " under the reminder";
+
+        // Cast It: the main phase goes on, and Dovanric can be cast.
+        ASSERT_TRUE(ClickCentre(ShownDialog()->GetButton(0)));
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(4) != nullptr; }, 120)) << "the main-phase box is gone";
+        EXPECT_EQ(HumanStep(), HUMAN_MAIN);
+        SaveFrame("dovanric-cast-it");
+        CardActor* spell = nullptr;
+        for (CardActor* const card : GetCardActors())
+            if (card->GetId() == CD_DOVANRIC && card->IsHeld())
+                spell = card;
+        ASSERT_NE(spell, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(spell, x, y));
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        EXPECT_TRUE(TickUntil([spell] { return GetTableFlow().castingCard == spell; }, 60))
+            << "Dovanric is not cast after Cast It";
+        EXPECT_EQ(GetMistimedCard(), nullptr) << "Dovanric is refused as out of its main phase";
+    });
+}
+
+TEST_F(PhysicalLessonBasicLoopTest, DovanricsReminderAnsweredWithAttackGoesOnToTheAttack)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        SetUpDovanricReminder();
+        ASSERT_TRUE(AnswerAdviceUntilBox(4)) << "no main-phase box";
+        ASSERT_TRUE(PressBoxButton(4, 0));
+        ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 60)) << "no reminder";
+        ASSERT_TRUE(ClickCentre(ShownDialog()->GetButton(1)));
+        EXPECT_TRUE(TickUntil([] { return HumanStep() == 7; }, 120)) << "Attack does not go on to the attack";
+        EXPECT_TRUE(TickUntil([] { return GetShownLessonBox(46) != nullptr || GetShownLessonBox(47) != nullptr ||
+                                          GetShownLessonBox(48) != nullptr || GetShownLessonBox(49) != nullptr; },
+                              120))
+            << "no attack page";
+        SaveFrame("dovanric-attack");
+    });
+}
+
+// The learner holds an instant when the CPU casts a spell in the learner's own turn. Respond on the box that
+// explains the spell brings the instant-answer prompt; its Done lets the spell resolve.
+TEST_F(PhysicalLessonAdvancedLoopTest, RespondOnACpuSpellInTheLearnersTurnLetsTheLearnerAnswerThenTheSpellResolves)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        ASSERT_NE(DealFromDeck(PLAYER_HUMAN, true, [](const CARD& c) { return c.GetCardType() == CT_INSTANT; }),
+                  nullptr);
+        CardActor* const spell =
+            DealFromDeck(PLAYER_CPU, true, [](const CARD& c) { return c.GetCardType() == CT_CREATURE; });
+        ASSERT_NE(spell, nullptr);
+        for (int i = 0; i < 20; ++i)
+            Tick();
+        GetSpellStack().CastSpell(spell, nullptr, nullptr, false, false);
+        ASSERT_TRUE(TickAnsweringDialogsUntil([] { return GetShownLessonBox(20) != nullptr; }, 300))
+            << "the spell is not explained";
+        ASSERT_FALSE(GetShownLessonBox(20)->IsButtonDisabled(1)) << "Respond is disabled";
+        ASSERT_TRUE(PressBoxButton(20, 1));
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(19) != nullptr; }, 120)) << "no instant-answer prompt";
+        SaveFrame("respond-own-turn");
+        ASSERT_TRUE(PressBoxButton(19, 0));
+        EXPECT_TRUE(TickUntil([] { return GetSpellStack().GetCount() == 0; }, 600)) << "the spell never resolves";
+        EXPECT_FALSE(spell->IsHeld());
+        SaveFrame("respond-own-turn-resolved");
+    });
+}
+
+// The learner hesitates in the draw step: the turn's card waits on the library pile, untouched, and the draw
+// reminder comes after its delay while it waits (in the basic game once its early turns, which remind at once, are
+// over); it goes when the card is taken into the hand.
+TEST_P(PhysicalLessonLoopTest, TheDrawReminderComesWhileTheTurnsCardWaitsOnThePile)
+{
+    const int mode = GetParam().mode;
+    RunInside([mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner;
+        const int fromTurn = mode == 1 ? (s_bCpuStarted != 0 ? 5 : 6) : 2;
+        bool waiting = false;
+        for (int frame = 0; frame < 80000 && !waiting; ++frame) {
+            const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
+            waiting = s_HumanTurn && s_HumanTurnCount >= fromTurn && HumanStep() == 2 && drawn != nullptr &&
+                      !drawn->IsDragging() && learner.Idle();
+            if (!waiting) {
+                learner.Step();
+                Tick();
+            }
+        }
+        ASSERT_TRUE(waiting) << "the learner's draw step never came";
+        const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
+        // The reminder's delay is at most six seconds of 17 ms frames.
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(1) != nullptr; }, 6500 / 17))
+            << "no draw reminder while the card waits on the pile in turn " << s_HumanTurnCount;
+        EXPECT_EQ(GetTableFlow().cardDrawnByHand, drawn) << "the card left the pile";
+        SaveFrame("draw-reminder-" + std::to_string(mode));
+        const GameDisplay* const display = GetGameDisplay();
+        Drag(static_cast<int>(drawn->m_Position.x) + 20, static_cast<int>(drawn->m_Position.y) + 20,
+             display->m_Width / 2, display->m_Height - 40);
+        EXPECT_TRUE(TickUntil([] { return GetTableFlow().cardDrawnByHand == nullptr; }, 120)) << "the card is not drawn";
+        EXPECT_TRUE(TickUntil([] { return GetShownLessonBox(1) == nullptr; }, 120)) << "the reminder stays";
+    });
+}
+
+void TapLearnersLands()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+            card->SetTapState(TAP_TAPPED);
+    ClearPlayerManaPool(PLAYER_HUMAN);
+    UpdateHumanAvailableMana();
+}
+
+std::u16string TextOfKey(const char16_t* key)
+{
+    const char16_t* const text = GetString(key);
+    return text != nullptr ? text : u"";
+}
+
+// Turn after turn the learner plays its land and has no mana left, then attacks from the main-phase box and ends
+// the turn from the box after combat. The two boxes say that the land is played and the mana used while each has
+// been answered so three times; from then on they say what they say in any turn.
+TEST_F(PhysicalLessonBasicLoopTest, TheNoLandLeftTextsRetireAfterThreeAnswers)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        const std::u16string noLandBefore = TextOfKey(u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft");
+        const std::u16string noLandAfter = TextOfKey(u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft");
+        ASSERT_FALSE(noLandBefore.empty());
+        std::vector<bool> saidBefore;
+        std::vector<bool> saidAfter;
+        while (saidBefore.size() < 4 || saidAfter.size() < 4) {
+            PlayToLearnersMainPhase(learner);
+            if (HasFatalFailure() || GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
+                break;
+            TapLearnersLands();
+            for (int i = 0; i < 30; ++i)
+                Tick();
+            const int turn = s_HumanTurnCount;
+            std::u16string before;
+            std::u16string after;
+            for (int frame = 0; frame < 20000 && s_HumanTurn && s_HumanTurnCount == turn; ++frame) {
+                if (const Messagebox* const box = GetShownLessonBox(6))
+                    after = box->GetText();
+                const Messagebox* const main = GetShownLessonBox(4);
+                if (main != nullptr && main->GetAnswer() < 0 && learner.Idle()) {
+                    before = main->GetText();
+                    if (saidBefore.size() == 3)
+                        SaveFrame("no-land-left-retired");
+                    PressBoxButton(4, 0);
+                    continue;
+                }
+                learner.Step();
+                Tick();
+            }
+            if (!before.empty())
+                saidBefore.push_back(before == noLandBefore);
+            if (!after.empty())
+                saidAfter.push_back(after == noLandAfter);
+        }
+        ASSERT_GE(saidBefore.size(), 4u) << "too few main phases before combat";
+        ASSERT_GE(saidAfter.size(), 4u) << "too few main phases after combat";
+        EXPECT_EQ(saidBefore, (std::vector<bool>{true, true, true, false})) << "before combat";
+        EXPECT_EQ(saidAfter, (std::vector<bool>{true, true, true, false})) << "after combat";
+    });
+}
+
+int LearnersHandSize()
+{
+    int count = 0;
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
+            ++count;
+    return count;
+}
+
+// The learner's main phase with no land played yet: Dovanric waits in the hand, one land short of its cost, while
+// the CPU is down to Dovanric's damage. The land played from the hand makes Dovanric castable, and the prompt that
+// it could win the game comes at once.
+TEST_F(PhysicalLessonBasicLoopTest, ALandPlayedMidPhaseBringsThePromptOfTheCardItMakesCastable)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        bool ready = false;
+        for (int frame = 0; frame < 40000 && !ready; ++frame) {
+            const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
+            ready = s_HumanTurn && s_HumanTurnCount >= 2 && HumanStep() == HUMAN_MAIN && !IsLandPlayedThisTurn() &&
+                    learner.Idle() && (kind == -1 || kind == 4 || kind == 45 || kind == 21);
+            if (!ready) {
+                learner.Step();
+                Tick();
+            }
+        }
+        ASSERT_TRUE(ready) << "the learner's main phase never came";
+        // A short hand, so that the cards dealt into it show.
+        while (LearnersHandSize() > 5) {
+            for (CardActor* const card : GetCardActors()) {
+                if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary()) {
+                    card->SetHeld(false);
+                    card->SetInLibrary(true);
+                    break;
+                }
+            }
+        }
+        CardActor* const spell = test::DealCard(CD_DOVANRIC, PLAYER_HUMAN, true);
+        ASSERT_NE(spell, nullptr);
+        CardActor* const land = DealLandsToPay(*spell, true);
+        ASSERT_NE(land, nullptr);
+        PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+        cpu.SetLife(spell->GetSpellEffect()->damageAmt, false);
+        for (int i = 0; i < 600 && !(IsLifeTokenReady() && GetLifeToken(PLAYER_CPU)->IsIdle()); ++i)
+            Tick();
+        for (int i = 0; i < 60; ++i)
+            if (!PressBoxButton(45, 0) && !PressBoxButton(21, 0))
+                Tick();
+        ASSERT_EQ(ShownDialog(), nullptr) << "a prompt came before the land";
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(land, x, y));
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        ASSERT_TRUE(IsLandPlayedThisTurn()) << "the land is not played";
+        ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 120)) << "no prompt after the land";
+        EXPECT_NE(ShownDialog()->GetText().find(u"Dovanric"), std::u16string::npos);
+        SaveFrame("land-brings-prompt");
+    });
+}
+
+bool IsVoiceQueued(std::u16string_view name)
+{
+    for (std::size_t i = 0; i < VoiceQueueLength(); ++i)
+        if (GetQueuedVoicePath(i).find(name) != std::u16string::npos)
+            return true;
+    return false;
+}
+
+// The learner ends its turn with two cards over seven. The box asks for the discards and its clip plays once; each
+// discard rewrites the box's count, silently.
+TEST_F(PhysicalLessonBasicLoopTest, EachDiscardRewritesTheTooManyCardsBoxWithoutItsClip)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        while (LearnersHandSize() < 9)
+            ASSERT_NE(DealDearCreature(), nullptr);
+        ASSERT_TRUE(AnswerAdviceUntilBox(4)) << "no main-phase box";
+        ASSERT_TRUE(PressBoxButton(4, 1));
+        for (int frame = 0; frame < 600 && GetShownLessonBox(17) == nullptr; ++frame)
+            if (!PressBoxButton(15, 1) && !PressBoxButton(16, 1))
+                Tick();
+        ASSERT_NE(GetShownLessonBox(17), nullptr) << "no box asks for the discards";
+        SaveFrame("too-many-cards");
+        const std::u16string two = GetShownLessonBox(17)->GetText();
+        StopVoiceQueue();
+        // The leftmost card of the hand.
+        const CardActor* discard = nullptr;
+        for (const CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+                (discard == nullptr || card->m_Position.x < discard->m_Position.x))
+                discard = card;
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(discard, x, y));
+        // The pointer rests on the card while the hand rises, then takes it where it shows.
+        test::MouseGesture point(0, 6);
+        point.Point(x, y, 20);
+        while (point.Step())
+            Tick();
+        ASSERT_TRUE(VisiblePoint(discard, x, y));
+        RasterRect grave;
+        GetGameDisplay()->GetPlayerGraveyardRect(grave, false);
+        // The card's middle goes onto the graveyard's, so the card does not reach into the hand.
+        const RasterRect card = CardRect(*discard);
+        test::MouseGesture mouse(6, 6);
+        mouse.Drag(x, y, (grave.left + grave.right) / 2 + x - (card.left + card.right) / 2,
+                   (grave.top + grave.bottom) / 2 + y - (card.top + card.bottom) / 2);
+        bool replayed = false;
+        for (int i = 0; i < 60 && (mouse.Step() || i < 30); ++i) {
+            Tick();
+            replayed = replayed || IsVoiceQueued(u"EOT_TooManyCards");
+        }
+        ASSERT_EQ(LearnersHandSize(), 8) << "the card is not discarded";
+        ASSERT_NE(GetShownLessonBox(17), nullptr);
+        EXPECT_NE(GetShownLessonBox(17)->GetText(), two) << "the count is not rewritten";
+        EXPECT_FALSE(replayed) << "the clip plays again after the discard";
+        SaveFrame("too-many-cards-one-left");
+    });
+}
+
+// A creature the learner put on the table this turn cannot use its ability yet, even one that costs no tap: the
+// CPU's "Your turn" balloon offers no Respond for it. By the CPU's next turn the creature is ready and it does.
+TEST_F(PhysicalLessonAdvancedLoopTest, ASummoningSickCreaturesAbilityOffersNoRespondUntilItIsReady)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner;
+        CardActor* creature = nullptr;
+        std::vector<bool> offered;
+        bool wasShown = false;
+        for (int frame = 0; frame < 60000 && offered.size() < 2; ++frame) {
+            if (s_CpuTurn && GetCpuPlayerActor() != nullptr && GetCpuPlayerActor()->GetState() > 1) {
+                // The learner holds no instant: only the creature's ability could answer.
+                for (CardActor* const card : GetCardActors())
+                    if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+                        card->GetCardType() == CT_INSTANT) {
+                        card->SetHeld(false);
+                        card->SetInLibrary(true);
+                    }
+                if (creature == nullptr) {
+                    creature = test::DealCard(CD_BELUNVIN, PLAYER_HUMAN, false);
+                    ASSERT_NE(creature, nullptr);
+                    creature->SetTapState(TAP_NEW);
+                }
+            }
+            const bool shown = IsBalloonShown(57);
+            if (shown && !wasShown) {
+                for (int i = 0; i < 10; ++i)
+                    Tick();
+                offered.push_back(!GetCpuTurnBalloon()->IsButtonDisabled(1));
+                if (offered.size() == 1)
+                    SaveFrame("respond-sick-creature");
+            }
+            wasShown = shown;
+            learner.Step();
+            Tick();
+        }
+        ASSERT_EQ(offered.size(), 2u) << "the CPU's turn did not end twice";
+        EXPECT_EQ(offered, (std::vector<bool>{false, true})) << "Respond offered at the first and second balloon";
+    });
+}
+
+bool Overlaps(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The end-of-game box stands over the table, clear of the learner's life track and piles.
+TEST_P(PhysicalLessonLoopTest, TheEndOfGameBoxStandsOverTheTableClearOfTheLearnersTrackAndPiles)
+{
+    const int mode = GetParam().mode;
+    RunInside([mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        GetPlayerState(PLAYER_CPU)->SetLife(0, false);
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(18) != nullptr; }, 600)) << "no end-of-game box";
+        SaveFrame("game-over-" + std::to_string(mode));
+        const Messagebox& box = *GetShownLessonBox(18);
+        const RasterRect r{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
+        RasterRect pile;
+        GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+        EXPECT_FALSE(Overlaps(r, pile)) << "over the learner's library";
+        GetGameDisplay()->GetPlayerGraveyardRect(pile, false);
+        EXPECT_FALSE(Overlaps(r, pile)) << "over the learner's graveyard";
+        for (int life = 1; life <= 20; ++life)
+            EXPECT_FALSE(Overlaps(r, GetLifeTrackCell(PLAYER_HUMAN, life))) << "over the learner's life " << life;
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.bottom, 600);
     });
 }
 

@@ -275,10 +275,12 @@ bool ScriptedLearner::Fights() const
 
 // The button the policy presses in the lesson box, or in a balloon, a card dialog or the stack's window, where the
 // sensible learner presses the first button.
-int ScriptedLearner::ChooseButton(const Messagebox& box, bool lessonBox) const
+int ScriptedLearner::ChooseButton(const Messagebox& box, bool lessonBox, bool choice) const
 {
-    const auto sensible = [&box, lessonBox](bool fights) {
-        return lessonBox ? SensibleButton(box, fights) : FirstEnabledButton(box, false);
+    // A card dialog that offers a choice (Dovanric's reminder before an attack: cast it first, or attack) is
+    // answered with its last button: the learner goes on with what it chose, as it casts no spell but a creature.
+    const auto sensible = [&box, lessonBox, choice](bool fights) {
+        return lessonBox ? SensibleButton(box, fights) : FirstEnabledButton(box, choice);
     };
     switch (m_Policy) {
     case LearnerPolicy::NeverCasts:
@@ -346,7 +348,7 @@ bool ScriptedLearner::PressButton(int index)
 // A button of a window other than the lesson box, counted under the kind given.
 bool ScriptedLearner::PressWindowButton(const Messagebox* window, int kind)
 {
-    const int index = window != nullptr ? ChooseButton(*window, false) : -1;
+    const int index = window != nullptr ? ChooseButton(*window, false, kind == -2) : -1;
     int x = 0;
     int y = 0;
     if (index < 0 || !Centre(window->GetButton(index), x, y))

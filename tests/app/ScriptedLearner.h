@@ -49,7 +49,7 @@ private:
     bool DragCard(const CardActor* card, int toX, int toY);
     bool PressButton(int index);
     bool PressWindowButton(const Messagebox* window, int kind);
-    int ChooseButton(const Messagebox& box, bool lessonBox) const;
+    int ChooseButton(const Messagebox& box, bool lessonBox, bool choice = false) const;
     bool Fights() const;
     bool Hesitate();
     void Misclick();

@@ -1,5 +1,6 @@
 #include "lessons/CpuPhysicalTurn.h"
 
+#include "cards/TableInput.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalAdviceState.h"
@@ -472,9 +473,16 @@ TEST_F(CpuPhysicalTurnTest, GatesHoldTheTurn)
          [] { GetPlayerState(PLAYER_HUMAN)->SetLife(20, true); }},
         {"CPU lost", [] { GetPlayerState(PLAYER_CPU)->SetLife(0, false); },
          [] { GetPlayerState(PLAYER_CPU)->SetLife(20, true); }},
-        {"advice holds while the drawn card is in flight",
-         [] { GetTableFlow().cardDrawnByHand = test::DealCard(30, PLAYER_HUMAN, true); },
-         [] { GetTableFlow().cardDrawnByHand = nullptr; }},
+        {"advice holds while the drawn card is dragged",
+         [] {
+             CardActor* const drawn = test::DealCard(30, PLAYER_HUMAN, true);
+             GetTableFlow().cardDrawnByHand = drawn;
+             drawn->BeginDrag(0, 0);
+         },
+         [] {
+             GetTableFlow().cardDrawnByHand = nullptr;
+             SetDraggedCard(nullptr);
+         }},
         {"demonstrations busy", [] { SetHandDemosIdle(false); }, [] { SetHandDemosIdle(true); }},
         {"delay", [] { GetCpuPhysicalTurnWords().delay = 3; }, [] {}},
         {"not the CPU's turn", [] { HandTurnTo(PLAYER_HUMAN); }, [] { HandTurnTo(PLAYER_CPU); }},

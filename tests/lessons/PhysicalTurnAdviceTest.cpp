@@ -3,6 +3,7 @@
 #include "lessons/PhysicalTurnAdvice.h"
 
 #include "cards/CardActor.h"
+#include "cards/TableInput.h"
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
@@ -78,9 +79,16 @@ TEST_F(PhysicalTurnAdviceTest, TheFirstMatchingRuleDecidesTheFrame)
     };
     const Row rows[] = {
         {"a quiet step lets both drivers run", [](PhysicalTurnAdviceTest&) {}, 0, true, true, -1},
-        {"the drawn card in flight holds both",
+        {"the drawn card dragged holds both",
+         [](PhysicalTurnAdviceTest&) {
+             CardActor* const drawn = Card(CREATURE, PLAYER_HUMAN, true);
+             GetTableFlow().cardDrawnByHand = drawn;
+             drawn->BeginDrag(0, 0);
+         },
+         0, false, false, -1},
+        {"the drawn card waiting on the pile holds neither",
          [](PhysicalTurnAdviceTest&) { GetTableFlow().cardDrawnByHand = Card(CREATURE, PLAYER_HUMAN, true); }, 0,
-         false, false, -1},
+         true, true, -1},
         {"both lost: no box, both stand still",
          [](PhysicalTurnAdviceTest&) {
              Human().SetLife(0, false);
@@ -123,6 +131,7 @@ TEST_F(PhysicalTurnAdviceTest, TheFirstMatchingRuleDecidesTheFrame)
         EXPECT_EQ(UpdatePhysicalTurnAdvice(PLAYER_HUMAN), row.human);
         EXPECT_EQ(UpdatePhysicalTurnAdvice(PLAYER_CPU), row.cpu);
         EXPECT_EQ(ShownKind(), row.kind);
+        SetDraggedCard(nullptr);
     }
 }
 

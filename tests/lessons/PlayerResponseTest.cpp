@@ -79,8 +79,10 @@ TEST_F(PlayerResponseTest, AnInstantInHandOrAUsableAbilityLetsThePlayerRespond)
         ability.effect.effectType = c.effect;
         ability.target.type = TT_LAND;
         CardActor* const card = Card(c.id, c.owner, c.held);
-        card->m_SummoningSick = c.sick;
         card->SetExitMove(c.leaving ? -1 : 0);
+        // Summoning-sick is the tap state of a permanent put onto the table this turn.
+        if (c.sick)
+            card->SetTapState(TAP_NEW);
         if (c.tapped)
             card->SetTapState(TAP_TAPPED);
         if (c.costType == COSTTYPE_SACTARGET)
