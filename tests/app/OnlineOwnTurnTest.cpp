@@ -331,13 +331,13 @@ TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
             ASSERT_NE(spell, nullptr);
             spell->SetCard(&g_CardDefs[CD_ZOLOLRIK]);
             for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
-                TickOnce();
+                test::TickOnce();
             const int life = human.GetLife();
             const auto click = [&bot](const CardActor* card) {
                 for (int frame = 0; frame < 300 && !bot.ClickCardNow(card); ++frame)
-                    TickOnce();
+                    test::TickOnce();
                 ASSERT_TRUE(bot.ClickPending()) << "a card never showed to be clicked";
-                Play(bot);
+                PlayQueuedClick(bot);
             };
             for (int i = 0; i < c.landsFirst; ++i)
                 ASSERT_NO_FATAL_FAILURE(click(forests[i]));
@@ -347,16 +347,16 @@ TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
             if (c.xFromPool) {
                 for (int i = 0; i < 2; ++i) {
                     ASSERT_TRUE(bot.ClickPoolRowNow()) << "the pool holds no mana for X";
-                    Play(bot);
+                    PlayQueuedClick(bot);
                 }
             }
             SaveFrame(std::string("x-spell-collected-") + std::to_string(c.landsFirst));
             EXPECT_TRUE(GetTableSelection().xCostCollecting) << "no X is being collected";
             EXPECT_FALSE(GetPaymentState().paying) << "the payment asks for the colour again";
             bot.PressFieldButtonNow(0);
-            Play(bot);
+            PlayQueuedClick(bot);
             for (int frame = 0; frame < 900 && human.GetLife() == life; ++frame)
-                TickOnce();
+                test::TickOnce();
             EXPECT_EQ(human.GetLife(), life + 2);
             EXPECT_FALSE(spell->IsHeld()) << "the card stayed in the hand";
             EXPECT_FALSE(GetTableSelection().xCostCollecting);

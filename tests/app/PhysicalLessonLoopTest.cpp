@@ -496,7 +496,7 @@ TEST_F(PhysicalLessonBasicLoopTest, DovanricsReminderKeepsTheMainPhaseUntilItIsA
         ASSERT_TRUE(VisiblePoint(spell, x, y));
         RasterRect area;
         GetGameDisplay()->GetPlayAreaRect(area);
-        Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
         EXPECT_TRUE(TickUntil([spell] { return GetTableFlow().castingCard == spell; }, 60))
             << "Dovanric is not cast after Cast It";
         EXPECT_EQ(GetMistimedCard(), nullptr) << "Dovanric is refused as out of its main phase";
@@ -580,7 +580,7 @@ TEST_P(PhysicalLessonLoopTest, TheDrawReminderComesWhileTheTurnsCardWaitsOnThePi
         EXPECT_EQ(GetTableFlow().cardDrawnByHand, drawn) << "the card left the pile";
         SaveFrame("draw-reminder-" + std::to_string(mode));
         const GameDisplay* const display = GetGameDisplay();
-        Drag(static_cast<int>(drawn->m_Position.x) + 20, static_cast<int>(drawn->m_Position.y) + 20,
+        DragPointer(static_cast<int>(drawn->m_Position.x) + 20, static_cast<int>(drawn->m_Position.y) + 20,
              display->m_Width / 2, display->m_Height - 40);
         EXPECT_TRUE(TickUntil([] { return GetTableFlow().cardDrawnByHand == nullptr; }, 120)) << "the card is not drawn";
         EXPECT_TRUE(TickUntil([] { return GetShownLessonBox(1) == nullptr; }, 120)) << "the reminder stays";
@@ -706,7 +706,7 @@ TEST_F(PhysicalLessonBasicLoopTest, ALandPlayedMidPhaseBringsThePromptOfTheCardI
         ASSERT_TRUE(VisiblePoint(land, x, y));
         RasterRect area;
         GetGameDisplay()->GetPlayAreaRect(area);
-        Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
         ASSERT_TRUE(IsLandPlayedThisTurn()) << "the land is not played";
         ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 120)) << "no prompt after the land";
         EXPECT_NE(ShownDialog()->GetText().find(u"Dovanric"), std::u16string::npos);
