@@ -493,6 +493,8 @@ void ResetOnlineAdvisor(bool full)
     } else {
         if (pool > 0)
             m.pendingManaBurn = pool;
+        // Each turn's attack is explained afresh while the explanation's budget lasts.
+        s_bAttackExplained = false;
         ResetAdvisorTurn();
     }
     SetAdviceNumber(m, 0);

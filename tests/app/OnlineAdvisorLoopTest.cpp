@@ -20,6 +20,7 @@
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "engine/sound/VoiceQueue.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,15 @@ void TickOnce()
     test::TickOnce();
 }
 
+void SaveFrame(const std::string& name)
+{
+    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES")) {
+        GetRaster()->Invalidate();
+        TickOnce();
+        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/" + name + ".bmp");
+    }
+}
+
 int HumanState()
 {
     const Actor* const human = FindActorByName(u"player");
@@ -63,6 +73,9 @@ struct Shown {
     std::u16string key;
     std::vector<std::u16string> args;
 };
+
+// A test's hook sets it to keep the learner's hands still.
+bool s_LearnerRests = false;
 
 struct Recording {
     bool learnerBegins = false;
@@ -85,7 +98,8 @@ Recording Record(unsigned seed, int untilTurn, const std::function<void(test::On
     for (int frame = 0; frame < 1500 * (untilTurn + 2) && s_TurnNumber <= untilTurn; ++frame) {
         if (hook)
             hook(bot);
-        bot.Step();
+        if (!s_LearnerRests)
+            bot.Step();
         const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
         if (folder != nullptr)
             GetRaster()->Invalidate();
@@ -270,6 +284,53 @@ TEST_F(OnlineAdvisorLoopTest, AnAdvisedCreatureGivesWayToTheNextOneOfItsKind)
         ASSERT_GE(kind.size(), 2u) << "advised once only:" << Numbers(r.shown);
         EXPECT_TRUE(kind[1]->args.at(c.number == 19 ? 0 : 1) == c.next);
     }
+}
+
+// A creature of the learner that has been on the table since its last turn, able to attack.
+CardActor* SettledCreature(int id, int owner)
+{
+    CardActor* const creature = CreateCardActor(id, owner);
+    if (creature == nullptr)
+        return nullptr;
+    creature->SetInLibrary(false);
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    return creature;
+}
+
+// The blocking explanation is given whole in each of the learner's first two attacks (its budget is two): every
+// page of it, not only the last.
+TEST_F(OnlineAdvisorLoopTest, TheBlockingExplanationShowsAllItsPagesInTwoTurns)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    CardActor* blocker = nullptr;
+    RunInside([&] {
+        r = Record(7, 3, [&](test::OnlineBot&) {
+            if (!s_HumanTurn || HumanState() != 5 || s_PastCombat || s_TurnNumber < 1 || IsAnyCardMoving())
+                return;
+            if (blocker == nullptr) {
+                SettledCreature(CD_MERENWYN, PLAYER_HUMAN);
+                blocker = SettledCreature(CD_SELOTRIC, PLAYER_CPU);
+            }
+            // The opponent's creature stands ready to block in every attack of the learner.
+            if (blocker != nullptr && blocker->IsNotLeaving())
+                blocker->SetTapState(TAP_READY);
+        });
+    });
+    ASSERT_NE(blocker, nullptr);
+    std::vector<int> turnsWithPage2;
+    std::vector<int> turnsWithPage1;
+    for (const Shown& s : r.shown) {
+        if (!s.learnersTurn || s.number != 43)
+            continue;
+        std::vector<int>& turns = s.key == u"ONL_ExplainBlocking1" ? turnsWithPage1 : turnsWithPage2;
+        if (s.key != u"ONL_ExplainBlocking3" && (turns.empty() || turns.back() != s.turn))
+            turns.push_back(s.turn);
+    }
+    EXPECT_GE(turnsWithPage1.size(), 2u) << "the first page:" << Numbers(r.shown);
+    EXPECT_GE(turnsWithPage2.size(), 2u) << "the middle page:" << Numbers(r.shown);
 }
 
 } // namespace
