@@ -374,10 +374,20 @@ void SpellStack::Resolve()
                 RunHandler(effectType);
             else
                 ResolveWithoutTarget(effectType);
-            if (!top.isAbility && effectType == EFFECT_ADDABILITYTOSTACK)
+            const bool addsAbility = !top.isAbility && effectType == EFFECT_ADDABILITYTOSTACK;
+            if (addsAbility)
                 ReplaceWithAbility(top, m_Physical == 0);
             else
                 RemoveEntry(m_Count - 1);
+            // A resolution that needs no prompt is over: nothing is being resolved until the next entry. A card's
+            // coming-in ability, put on the stack in its place, carries its resolution on until it has resolved.
+            if (!IsPaused()) {
+                ForgetResolvingEntry();
+                if (addsAbility) {
+                    m_ResolvingCard = card;
+                    m_ResolvingIsAbility = true;
+                }
+            }
             if (top.isAbility || card->IsPermanentType())
                 continue;
             if (m_Physical != 0 && IsPaused())
@@ -430,6 +440,16 @@ void SpellStack::ForgetCard(const CardActor* card)
         m_HoveredAbility = nullptr;
     if (card == nullptr || m_PromptCard == card)
         m_PromptCard = nullptr;
+}
+
+void SpellStack::ForgetResolvingEntry()
+{
+    m_ResolvingCard = nullptr;
+    m_ResolvingEffect = nullptr;
+    m_ResolvingTarget = nullptr;
+    m_ResolvingTargetCard = nullptr;
+    m_ResolvingTargetPlayer = nullptr;
+    m_ResolvingIsAbility = false;
 }
 
 void SpellStack::ForgetPlayerActor(const Actor* actor)

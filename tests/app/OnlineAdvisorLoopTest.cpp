@@ -333,4 +333,44 @@ TEST_F(OnlineAdvisorLoopTest, TheBlockingExplanationShowsAllItsPagesInTwoTurns)
     EXPECT_GE(turnsWithPage2.size(), 2u) << "the middle page:" << Numbers(r.shown);
 }
 
+// The learner casts Torummar: while its coming-in ability waits on the stack the advice says so, and once the
+// ability has resolved the creature's own advice follows; the ability's advice does not come back.
+TEST_F(OnlineAdvisorLoopTest, AResolvedAbilityGivesWayToTheCreaturesAdvice)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    static CARD copy;
+    CardActor* torummar = nullptr;
+    int stagedTurn = -1;
+    int lifeBefore = 0;
+    RunInside([&] {
+        r = Record(7, 2, [&](test::OnlineBot& bot) {
+            if (stagedTurn >= 0 && s_TurnNumber == stagedTurn && torummar != nullptr && !bot.ClickPending() &&
+                torummar->IsHeld())
+                bot.ClickCardNow(torummar);
+            if (torummar != nullptr || !s_HumanTurn || HumanState() != 5 || s_PastCombat || s_TurnNumber < 1 ||
+                bot.LandsPlayed() == 0 || IsAnyCardMoving() || GetSpellStack().GetCount() != 0)
+                return;
+            const std::vector<CardActor*> hand = OwnHandSpells();
+            if (hand.empty())
+                return;
+            torummar = hand[0];
+            MakeFree(*torummar, copy, CD_TORUMMAR);
+            stagedTurn = s_TurnNumber;
+            lifeBefore = GetPlayerState(PLAYER_HUMAN)->GetLife();
+        });
+    });
+    ASSERT_NE(torummar, nullptr);
+    std::vector<const Shown*> turn;
+    for (const Shown& s : r.shown)
+        if (s.turn == stagedTurn && s.learnersTurn)
+            turn.push_back(&s);
+    const auto resolved = std::find_if(turn.begin(), turn.end(), [](const Shown* s) { return s->number == 83; });
+    ASSERT_NE(resolved, turn.end()) << "the creature's advice never came:" << Numbers(r.shown);
+    EXPECT_TRUE((*resolved)->key == u"ONL_Torummar_Resolved2");
+    EXPECT_TRUE(std::none_of(resolved, turn.end(), [](const Shown* s) { return s->number == 80; }))
+        << "the ability's advice came back after it resolved:" << Numbers(r.shown);
+    EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->GetLife(), lifeBefore + 3) << "the ability gains 3 life";
+}
+
 } // namespace
