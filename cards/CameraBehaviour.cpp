@@ -293,8 +293,11 @@ void CameraBehaviour(Actor* camera)
     if (camera == nullptr || GetGameDisplay()->m_SceneTag == 0)
         return;
     RunTableSteps();
+    // Once a player has lost the advisor still runs: its advice and its voice end with the game.
     if (GameIsRunning())
         RunGameSteps();
+    else if (GetTableFlow().gameStarted)
+        Run(s_Steps.OnlineAdvisor);
     if (IsPhysicalLesson() && GetTableFlow().gameStarted)
         Run(s_Steps.DetectSituationChange);
     Run(s_Steps.AnswerQuitWarning);

@@ -373,4 +373,46 @@ TEST_F(OnlineAdvisorLoopTest, AResolvedAbilityGivesWayToTheCreaturesAdvice)
     EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->GetLife(), lifeBefore + 3) << "the ability gains 3 life";
 }
 
+// The opponent's attack ends the game while its advice is on the screen: the advice goes with the game, its voice
+// stops, and the end window's OK takes the learner back to the menus.
+TEST_F(OnlineAdvisorLoopTest, AdviceOnScreenGoesWhenTheGameEnds)
+{
+    plat::headless::SetTime(0);
+    RunInside([&] {
+        bool staged = false;
+        bool fieldPressed = false;
+        s_LearnerRests = false;
+        const Recording r = Record(7, 6, [&](test::OnlineBot& bot) {
+            // Told of the damage, the learner takes it with the field's OK and leaves the advice up.
+            if (staged && GetOnlineAdvice() == 102 && !fieldPressed) {
+                fieldPressed = true;
+                bot.PressFieldButtonNow(0);
+            }
+            s_LearnerRests = fieldPressed && !bot.ClickPending();
+            const Actor* const cpu = FindActorByName(u"cpuplayer");
+            if (staged || s_HumanTurn || s_TurnNumber < 2 || cpu == nullptr || cpu->GetState() != 5)
+                return;
+            staged = true;
+            GetPlayerState(PLAYER_HUMAN)->SetLife(1, false);
+            SettledCreature(CD_MERENWYN, PLAYER_CPU);
+        });
+        s_LearnerRests = false;
+        ASSERT_TRUE(staged);
+        ASSERT_TRUE(GetPlayerState(PLAYER_HUMAN)->HasLost()) << "the attack did not end the game:" << Numbers(r.shown);
+        ASSERT_FALSE(r.shown.empty());
+        EXPECT_FALSE(r.shown.back().learnersTurn) << "the last advice before the end:" << Numbers(r.shown);
+        for (int i = 0; i < 60; ++i)
+            TickOnce();
+        SaveFrame("game-end-advice");
+        EXPECT_EQ(GetOnlineAdviceBox(), nullptr) << "advice " << GetOnlineAdvice() << " stays over the end window";
+        EXPECT_EQ(VoiceQueueLength(), 0u);
+        test::OnlineBot bot;
+        for (int frame = 0; frame < 600 && s_GameMode == 3; ++frame) {
+            bot.Step();
+            TickOnce();
+        }
+        EXPECT_NE(s_GameMode, 3) << "the end window's OK did not end the game";
+    });
+}
+
 } // namespace
