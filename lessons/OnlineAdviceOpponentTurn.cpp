@@ -240,7 +240,7 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
         return save;
     if (AdviceChoice pump = PumpBlocker(m))
         return pump;
-    return AdviseCombatInstants(m, 51, false);
+    return AdviseOpponentAttackInstants(m);
 }
 
 } // namespace

@@ -84,14 +84,15 @@ struct Recording {
 
 // The lands-only learner plays the basic game until the turn, the advice recorded as each box comes up; the hook
 // runs before every frame (a test stages its table there).
-Recording Record(unsigned seed, int untilTurn, const std::function<void(test::OnlineBot&)>& hook = {})
+Recording Record(unsigned seed, int untilTurn, const std::function<void(test::OnlineBot&)>& hook = {},
+                 bool landsOnly = true)
 {
     Recording r;
     SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
     ResetTable(3);
     plat::SeedRand(seed);
     test::OnlineBot bot;
-    bot.SetLandsOnly(true);
+    bot.SetLandsOnly(landsOnly);
     bool begun = false;
     Advice last;
     bool wasUp = false;
@@ -413,6 +414,33 @@ TEST_F(OnlineAdvisorLoopTest, AdviceOnScreenGoesWhenTheGameEnds)
         }
         EXPECT_NE(s_GameMode, 3) << "the end window's OK did not end the game";
     });
+}
+
+// A game of the learner who casts, attacks and blocks: the opponent's attacks, which come first, advise the
+// instants after the learner's blocks from a budget of their own, so the learner's later attacks still hear of
+// instants after the opponent's blocks; each in words that fit whose attack it is.
+TEST_F(OnlineAdvisorLoopTest, EachSidesAttackKeepsItsOwnInstantsAdvice)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    RunInside([&] { r = Record(2, 20, {}, false); });
+    int learners = 0;
+    int opponents = 0;
+    for (const Shown& s : r.shown) {
+        if (s.number != 51)
+            continue;
+        if (s.learnersTurn) {
+            ++learners;
+            EXPECT_TRUE(s.key == u"ONL_CombatInstants1" || s.key == u"ONL_CombatInstants2" ||
+                        s.key == u"ONL_OPP_NOBLOCK1" || s.key == u"ONL_OPP_NOBLOCK2")
+                << "turn " << s.turn << ": words of the learner's blocks in its own attack";
+        } else {
+            ++opponents;
+            EXPECT_TRUE(s.key != u"ONL_OPP_NOBLOCK1" && s.key != u"ONL_OPP_NOBLOCK2") << "turn " << s.turn;
+        }
+    }
+    EXPECT_GE(opponents, 1) << Numbers(r.shown);
+    EXPECT_GE(learners, 1) << "the opponent's attacks spent the learner's advice:" << Numbers(r.shown);
 }
 
 } // namespace
