@@ -417,7 +417,7 @@ AdviceChoice AdviseLearnerAttack(const AdviceSituation& s, OnlineAdvisorState& m
         return BeforeAttack(s, m);
     if (s.blocksAgainstLearner == 0)
         return CombatInstants(m, 47, false, false);
-    if (!s.Stop(0, 5))
+    if (!s.Stop(0, STOP_DECLARE_BLOCKERS))
         return std::nullopt;
     if (AdviceChoice pump = PumpReminder(m))
         return pump;

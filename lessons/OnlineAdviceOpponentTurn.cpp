@@ -57,7 +57,7 @@ int LearnerLifeAndShield()
 
 AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
 {
-    if (!s.Stop(1, 9) || s.advisedCard != nullptr || s.promptCode != 0)
+    if (!s.Stop(1, STOP_END_OF_TURN) || s.advisedCard != nullptr || s.promptCode != 0)
         return std::nullopt;
     bool useful = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0 && AnyAffordable({CD_SAVOTNEL, CD_VORENTON});
     for (const int id : {CD_FALARSAR, CD_ESKARMAR, CD_WENORTH, CD_PRAUNRIK})
@@ -217,7 +217,7 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
     }
     const bool noFly = CountAbleBlockers(PLAYER_HUMAN) > 0 && !canBlockAny && allFly;
     if (s.learnerBlocking == 0) {
-        if (!s.Stop(1, 4))
+        if (!s.Stop(1, STOP_DECLARE_ATTACKERS))
             return std::nullopt;
         if (!canBlockAny)
             return Defenceless(noFly);
@@ -230,11 +230,11 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
         return a;
     }
     if (s.learnerBlocking == 1) {
-        if (!s.Stop(1, 4) && !canBlockAny)
+        if (!s.Stop(1, STOP_DECLARE_ATTACKERS) && !canBlockAny)
             return Defenceless(noFly);
         return HowToBlock(m, unblocked, canBlockAny);
     }
-    if (!s.Stop(1, 5))
+    if (!s.Stop(1, STOP_DECLARE_BLOCKERS))
         return std::nullopt;
     if (AdviceChoice save = SavingInstant(m, unblocked))
         return save;

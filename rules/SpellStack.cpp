@@ -238,7 +238,7 @@ void SpellStack::PushCombatDamage(int side, int kind)
     m_Entries[m_Count - 1].combatDamageKind = kind;
     m_State = STACK_OPEN;
     m_PromptState = 0;
-    const bool defenderMayAnswer = PhaseStop::Get(side, 6) ||
+    const bool defenderMayAnswer = PhaseStop::Get(side, STOP_COMBAT_DAMAGE) ||
                                    CanAffordCard(FindCardActor(CD_WENORTH, PLAYER_HUMAN, nullptr), false, false) ||
                                    (side == PLAYER_CPU &&
                                     CanAffordCard(FindCardActor(CD_NESURGAST, PLAYER_HUMAN, nullptr), false, false)) ||
