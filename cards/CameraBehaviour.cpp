@@ -18,6 +18,7 @@
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gamestate/TableLessonCalls.h"
+#include "gui/GameWindowRegistry.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "platform/Platform.h"
@@ -231,10 +232,9 @@ bool GameIsRunning()
     return !GetPlayerState(0)->HasLost() && !GetPlayerState(1)->HasLost();
 }
 
-void RunGameSteps()
+// The steps that cast, pay and answer with the card under the mouse.
+void RunCardSteps(TableInputState& input)
 {
-    TableInputState& input = GetTableInput();
-    CardActor* const hovered = input.hoveredCard;
     if (IsOnlineLesson()) {
         // The selected card is the one under the mouse: the selection and the mana click below read it, and
         // without it no land could ever be tapped to pay.
@@ -249,8 +249,18 @@ void RunGameSteps()
             GetTableSelection().selectedCard = input.pointedCard;
         Run(s_Steps.UpdatePhysicalPayment);
     }
+}
+
+void RunGameSteps()
+{
+    TableInputState& input = GetTableInput();
+    CardActor* const hovered = input.hoveredCard;
+    // While the quit warning asks, no card is cast, paid or answered: the game goes on from here after No.
+    const bool holds = IsQuitPromptOpen();
+    if (!holds)
+        RunCardSteps(input);
     input.hoveredCard = input.pointedCard;
-    if (!GetTableFlow().paymentInProgress)
+    if (!GetTableFlow().paymentInProgress && !holds)
         Run(s_Steps.HandleManaClick);
     Run(s_Steps.DrawBlockLinks);
     input.hoveredCard = hovered;

@@ -5,6 +5,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
+#include "gui/GameWindowRegistry.h"
 #include "rules/ManaPool.h"
 
 namespace {
@@ -108,8 +109,9 @@ int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, con
         QueueButton(buttons[i].image, buttons[i].rect, depth, inputBlocked, m_SickImage);
     if (inputBlocked)
         return 0;
+    // The quit warning takes the clicks while it asks: a button behind it does not answer.
     GUI_Manager* const manager = GetGUIManager();
-    if (manager != nullptr && manager->GetWindowAt(MouseState.x, MouseState.y) != nullptr)
+    if (IsQuitPromptOpen() || (manager != nullptr && manager->GetWindowAt(MouseState.x, MouseState.y) != nullptr))
         return 0;
     for (int i = 0; i < count; ++i) {
         if (TakeClick(buttons[i].rect)) {

@@ -11,6 +11,7 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/PhaseStops.h"
+#include "gui/GameWindowRegistry.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/DialogManager.h"
 #include "platform/Platform.h"
@@ -257,7 +258,8 @@ void SpellStack::PushCombatDamage(int side, int kind)
 
 void SpellStack::Update()
 {
-    if (!m_Active)
+    // Nothing counts down or resolves while the quit warning asks.
+    if (!m_Active || IsQuitPromptOpen())
         return;
     if (m_PlayerActor == nullptr || m_CpuActor == nullptr)
         LookUpActors();
