@@ -76,6 +76,14 @@ int GameDisplay::ShowMessagePrompt(std::u16string_view text, int kind)
     return ShowMessagePromptInRect(text, kind, GetZoneRectByIndex(FIELD_ZONE), false, 500.0f);
 }
 
+RasterRect GameDisplay::GetMessageFieldButtonRect()
+{
+    const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
+    if (GetRaster() == nullptr)
+        return field;
+    return ButtonRect(m_FixedButtons[BUTTON_OK], field.right, field.bottom);
+}
+
 int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, const RasterRect& rect,
                                          bool inputBlocked, float depth)
 {

@@ -64,8 +64,10 @@ AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
         if (const CardActor* const card = AffordableLearnerCard(id); card != nullptr && IsInstantUsefulNow(card, false, false))
             useful = true;
     if (useful) {
+        // The field's OK ends the turn: the box has none of its own.
         Advice a = Make(78, s.turnNumber <= 2 ? u"ONL_EOTInstants1" : u"ONL_Generic_PlayInstants", 200);
         a.width = 340;
+        a.ok = false;
         if (s.turnNumber > 2)
             a.args = {KeyString(u"ONL_MOVEALONG_SUFX")};
         else if (IsNewAdvice(m, 78))
@@ -73,6 +75,7 @@ AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
         return a;
     }
     Advice a = Make(78, s.turnNumber <= 1 ? u"ONL_EOTInstants2_first" : u"ONL_EOTInstants2", 180);
+    a.ok = false;
     a.arrow = true;
     return a;
 }

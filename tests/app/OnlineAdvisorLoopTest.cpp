@@ -9,6 +9,8 @@
 #include "cards/CardIds.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
+#include "engine/scene/GameDisplay.h"
+#include "gui/Messagebox.h"
 #include "engine/scene/Actor.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
@@ -441,6 +443,53 @@ TEST_F(OnlineAdvisorLoopTest, EachSidesAttackKeepsItsOwnInstantsAdvice)
     }
     EXPECT_GE(opponents, 1) << Numbers(r.shown);
     EXPECT_GE(learners, 1) << "the opponent's attacks spent the learner's advice:" << Numbers(r.shown);
+}
+
+// Advice whose words say "click OK" names the message field's OK: the box has no OK of its own, and the hint arrow
+// points at the field's OK, from just beside it.
+TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArrowPointsThere)
+{
+    plat::headless::SetTime(0);
+    int endOfTurnShown = 0;
+    int endOfTurnWithOk = 0;
+    int arrows = 0;
+    std::string misplaced;
+    bool saved78 = false;
+    bool savedArrow = false;
+    RunInside([&] {
+        Record(2, 2, [&](test::OnlineBot&) {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            if (box == nullptr)
+                return;
+            if (GetOnlineAdvice() == 78) {
+                ++endOfTurnShown;
+                endOfTurnWithOk += box->GetButtonCount() != 0 ? 1 : 0;
+                // Once the opponent's driver has put its prompt in the field.
+                if (!saved78 && endOfTurnShown == 90) {
+                    saved78 = true;
+                    SaveFrame("advice78-field-ok");
+                }
+            }
+            int x = 0;
+            int y = 0;
+            bool left = false;
+            if (!GetOnlineAdviceArrow(x, y, left) || !left)
+                return;
+            ++arrows;
+            const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
+            if (x < ok.right || x > ok.right + 6 || y < ok.top || y > ok.bottom)
+                misplaced = "advice " + std::to_string(GetOnlineAdvice()) + " points at " + std::to_string(x) + "," +
+                            std::to_string(y);
+            if (!savedArrow && GetOnlineAdvice() != 78) {
+                savedArrow = true;
+                SaveFrame("advice" + std::to_string(GetOnlineAdvice()) + "-arrow");
+            }
+        });
+    });
+    ASSERT_GT(endOfTurnShown, 0) << "the end of the opponent's turn was never advised";
+    EXPECT_EQ(endOfTurnWithOk, 0) << "the box carries an OK of its own";
+    EXPECT_GT(arrows, 0) << "no arrow at the field's OK";
+    EXPECT_EQ(misplaced, "");
 }
 
 } // namespace
