@@ -306,7 +306,7 @@ void CameraBehaviour(Actor* camera)
     // Once a player has lost the advisor still runs: its advice and its voice end with the game.
     if (GameIsRunning())
         RunGameSteps();
-    else if (GetTableFlow().gameStarted)
+    else if (GetTableFlow().gameStarted && IsOnlineLesson())
         Run(s_Steps.OnlineAdvisor);
     if (IsPhysicalLesson() && GetTableFlow().gameStarted)
         Run(s_Steps.DetectSituationChange);
