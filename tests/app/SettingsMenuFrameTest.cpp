@@ -179,6 +179,7 @@ void SettingsMenuFrameTest::OpenTheMenuAt(int width, int height)
 
         // Pointing at a card of the hand that lies under the panel points at no card: no close-up, no text box.
         const SettingsMenuState& menu = GetSettingsMenu();
+        bool pointed = false;
         for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
             const CardActor* const card = GetCardWindowActor(window);
             if (card == nullptr || window->IsHidden() || card->GetOwner() != 0 || !card->IsHeld())
@@ -192,8 +193,10 @@ void SettingsMenuFrameTest::OpenTheMenuAt(int width, int height)
             Tick(5);
             EXPECT_EQ(GetTableInput().pointedCard, nullptr) << "the card under the panel is picked";
             SaveFrame("settings-menu-over-hand");
+            pointed = true;
             break;
         }
+        EXPECT_TRUE(pointed) << "no card of the hand lies under the panel";
 
         // The opponent's end of turn is its own row, free and set by default; a press on its mark clears it.
         ASSERT_TRUE(PhaseStop::Get(1, STOP_END_OF_TURN));
