@@ -18,6 +18,7 @@
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gamestate/TableLessonCalls.h"
+#include "gui/GameWindowRegistry.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "platform/Platform.h"
@@ -231,10 +232,9 @@ bool GameIsRunning()
     return !GetPlayerState(0)->HasLost() && !GetPlayerState(1)->HasLost();
 }
 
-void RunGameSteps()
+// The steps that cast, pay and answer with the card under the mouse.
+void RunCardSteps(TableInputState& input)
 {
-    TableInputState& input = GetTableInput();
-    CardActor* const hovered = input.hoveredCard;
     if (IsOnlineLesson()) {
         // The selected card is the one under the mouse: the selection and the mana click below read it, and
         // without it no land could ever be tapped to pay.
@@ -249,9 +249,19 @@ void RunGameSteps()
             GetTableSelection().selectedCard = input.pointedCard;
         Run(s_Steps.UpdatePhysicalPayment);
     }
+}
+
+void RunGameSteps()
+{
+    TableInputState& input = GetTableInput();
+    CardActor* const hovered = input.hoveredCard;
+    // While the quit warning asks, no card is cast, paid or answered: the game goes on from here after No.
+    const bool holds = IsQuitPromptOpen();
+    if (!holds)
+        RunCardSteps(input);
     input.hoveredCard = input.pointedCard;
     // While X is collected the learner's driver takes the clicks on lands: mana tapped here would be lost.
-    if (!GetTableFlow().paymentInProgress && !GetTableSelection().xCostCollecting)
+    if (!GetTableFlow().paymentInProgress && !GetTableSelection().xCostCollecting && !holds)
         Run(s_Steps.HandleManaClick);
     Run(s_Steps.DrawBlockLinks);
     input.hoveredCard = hovered;
@@ -294,8 +304,11 @@ void CameraBehaviour(Actor* camera)
     if (camera == nullptr || GetGameDisplay()->m_SceneTag == 0)
         return;
     RunTableSteps();
+    // Once a player has lost the advisor still runs: its advice and its voice end with the game.
     if (GameIsRunning())
         RunGameSteps();
+    else if (GetTableFlow().gameStarted && IsOnlineLesson())
+        Run(s_Steps.OnlineAdvisor);
     if (IsPhysicalLesson() && GetTableFlow().gameStarted)
         Run(s_Steps.DetectSituationChange);
     Run(s_Steps.AnswerQuitWarning);

@@ -1,5 +1,7 @@
 #include "cards/CardPicking.h"
 
+#include "rules/TableSelection.h"
+
 #include "cards/CardActor.h"
 #include "cards/CardOverLay.h"
 #include "cards/CardWindow.h"
@@ -193,7 +195,9 @@ void UpdateCardUnderCursor()
     TableInputState& input = GetTableInput();
     UpdatePreviewRequest(input);
     if (input.pickingReady != 0) {
-        if (MouseState.x < 0 || MouseState.y < 0 || MouseState.x >= s_ClientWidth || MouseState.y >= s_ClientHeight) {
+        // The settings menu's panel lies over the table: pointing at it points at no card.
+        if (MouseState.x < 0 || MouseState.y < 0 || MouseState.x >= s_ClientWidth || MouseState.y >= s_ClientHeight ||
+            GetTableSelection().settingsMenuOpen) {
             ClearPicking(input);
         } else {
             if (input.focusedCard != nullptr && GetSpellStack().GetTopCard() == nullptr && !IntroHidesTable())

@@ -5,6 +5,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
+#include "gui/GameWindowRegistry.h"
 #include "rules/ManaPool.h"
 
 namespace {
@@ -75,6 +76,14 @@ int GameDisplay::ShowMessagePrompt(std::u16string_view text, int kind)
     return ShowMessagePromptInRect(text, kind, GetZoneRectByIndex(FIELD_ZONE), false, 500.0f);
 }
 
+RasterRect GameDisplay::GetMessageFieldButtonRect()
+{
+    const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
+    if (GetRaster() == nullptr)
+        return field;
+    return ButtonRect(m_FixedButtons[BUTTON_OK], field.right, field.bottom);
+}
+
 int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, const RasterRect& rect,
                                          bool inputBlocked, float depth)
 {
@@ -108,8 +117,9 @@ int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, con
         QueueButton(buttons[i].image, buttons[i].rect, depth, inputBlocked, m_SickImage);
     if (inputBlocked)
         return 0;
+    // The quit warning takes the clicks while it asks: a button behind it does not answer.
     GUI_Manager* const manager = GetGUIManager();
-    if (manager != nullptr && manager->GetWindowAt(MouseState.x, MouseState.y) != nullptr)
+    if (IsQuitPromptOpen() || (manager != nullptr && manager->GetWindowAt(MouseState.x, MouseState.y) != nullptr))
         return 0;
     for (int i = 0; i < count; ++i) {
         if (TakeClick(buttons[i].rect)) {

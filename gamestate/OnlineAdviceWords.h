@@ -8,7 +8,7 @@ extern int g_OnlineAdviceNumber;
 extern bool s_bAdvisorOn;
 // Raised by the learner's driver in a step where it explains why a creature cannot block: the blocking advice stays.
 extern bool s_bCloseBlock;
-// The attack explanation has been given this game; the learner's attack need not wait for it again.
+// The attack explanation has been given this turn; the learner's attack need not wait for it again.
 extern bool s_bAttackExplained;
 // Extra mana (from auras on a tapped land) whose colour the learner still has to choose; while above 0 a click on
 // the mana pool chooses a colour instead of taking mana.

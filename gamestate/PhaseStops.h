@@ -6,8 +6,20 @@
 #include <cstdint>
 
 constexpr int PHASE_STOP_PLAYERS = 2;
-// Steps in turn order: untap, upkeep, draw, main before combat, beginning of combat, declare attackers,
-// declare blockers, combat damage, end of combat, main after combat, end of turn.
+// Steps in turn order, the rows of the settings menu: each row is the stop of the step it names.
+enum PhaseStopStep {
+    STOP_UNTAP,
+    STOP_UPKEEP,
+    STOP_DRAW,
+    STOP_MAIN_BEFORE_COMBAT,
+    STOP_BEGIN_COMBAT,
+    STOP_DECLARE_ATTACKERS,
+    STOP_DECLARE_BLOCKERS,
+    STOP_COMBAT_DAMAGE,
+    STOP_END_OF_COMBAT,
+    STOP_MAIN_AFTER_COMBAT,
+    STOP_END_OF_TURN,
+};
 constexpr int PHASE_STOP_STEPS = 11;
 
 using PhaseStopGrid = std::array<std::array<std::uint8_t, PHASE_STOP_STEPS>, PHASE_STOP_PLAYERS>;

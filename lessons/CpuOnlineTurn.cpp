@@ -175,7 +175,7 @@ void Attack(Actor* actor)
 {
     GameDisplay* const display = GetGameDisplay();
     if (!Cpu().m_TurnFlag && s_Words.combatStep == 0 && CountCreaturesReadyToAttack(PLAYER_CPU) > 0 &&
-        OffersInstantWindow(1, 3)) {
+        OffersInstantWindow(1, STOP_BEGIN_COMBAT)) {
         s_DeclaringAttack = false;
         if (display != nullptr)
             display->m_CurrentPhase = 5;
@@ -211,7 +211,7 @@ void Attack(Actor* actor)
             NoAttack(actor);
             return;
         }
-        if (OffersInstantWindow(1, 4) && ShowKeyPrompt(u"ONL_OPP_DECL_ATT_IA", 1) == 0)
+        if (OffersInstantWindow(1, STOP_DECLARE_ATTACKERS) && ShowKeyPrompt(u"ONL_OPP_DECL_ATT_IA", 1) == 0)
             return;
         BuildActionableCards();
         if (ActionableCardsExist())
@@ -235,7 +235,7 @@ void Attack(Actor* actor)
 void EndOfTurn(Actor* actor)
 {
     if (!s_Words.endPromptHandled) {
-        if (OffersInstantWindow(1, 9) && ShowKeyPrompt(u"ONL_EOT_IA_PROMPT", 1) == 0)
+        if (OffersInstantWindow(1, STOP_END_OF_TURN) && ShowKeyPrompt(u"ONL_EOT_IA_PROMPT", 1) == 0)
             return;
         DiscardCpuHandToSeven();
         s_Words.endPromptHandled = true;
@@ -471,7 +471,7 @@ void ChooseCpuBlockers()
             s_CpuBlockStep = GetPlayerState(PLAYER_HUMAN)->IsAttackDeclared() ? 3 : 0;
             return;
         }
-        if (OffersInstantWindow(0, 5) && ShowKeyPrompt(u"ONL_OPP_DECL_BLOCK_IA", 1) == 0)
+        if (OffersInstantWindow(0, STOP_DECLARE_BLOCKERS) && ShowKeyPrompt(u"ONL_OPP_DECL_BLOCK_IA", 1) == 0)
             return;
         s_DeclaringAttack = false;
         BuildActionableCards();

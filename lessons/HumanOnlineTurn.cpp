@@ -244,7 +244,7 @@ bool Blocking()
         return true;
     }
     if (s_Words.pickedBlocker == nullptr) {
-        bool skipped = !OffersInstantWindow(1, 5);
+        bool skipped = !OffersInstantWindow(1, STOP_DECLARE_BLOCKERS);
         if (s_GameMode == 4 && CountAbleBlockers(PLAYER_HUMAN) == 0 && s_HumanBlockStep == 1)
             s_HumanBlockStep = 2;
         int answer = 1;
@@ -439,7 +439,7 @@ void DeclareAttackers(Actor* actor)
     }
     if (GetPaymentState().paying)
         return;
-    const bool skipped = !OffersInstantWindow(0, 4);
+    const bool skipped = !OffersInstantWindow(0, STOP_DECLARE_ATTACKERS);
     int answer = 0;
     if (s_AttackStep < 2) {
         s_DeclaringAttack = true;
@@ -494,7 +494,7 @@ void EndOfTurn(Actor* actor)
         BuildActionableCards();
         if (ActionableCardsExist())
             return;
-        if (OffersInstantWindow(0, 9) && ShowKeyPrompt(u"ONL_EOT_IA_PROMPT", 1) == 0)
+        if (OffersInstantWindow(0, STOP_END_OF_TURN) && ShowKeyPrompt(u"ONL_EOT_IA_PROMPT", 1) == 0)
             return;
         s_Words.endPromptHandled = true;
         // The CPU's answers to the learner's last moments end with the prompt.

@@ -53,8 +53,8 @@ AdviceChoice ChooseAdvice(const AdviceSituation& s, OnlineAdvisorState& m);
 
 // 17: a damage instant of the learner finishes a damaged creature of the owner (spoken in the opponent's turn).
 AdviceChoice AdviseKillableCreature(OnlineAdvisorState& m, int owner, bool spoken);
-// 47 (after attacking) or 51 (after blocking): instants now; noBlocks when the defender could block but did not.
-AdviceChoice AdviseCombatInstants(OnlineAdvisorState& m, int number, bool noBlocks);
+// 51 in the opponent's attack, once the learner's blocks are set: instants now.
+AdviceChoice AdviseOpponentAttackInstants(OnlineAdvisorState& m);
 
 // ---- Shared by the families ---------------------------------------------------------------------------------
 bool IsNewAdvice(const OnlineAdvisorState& m, int number);

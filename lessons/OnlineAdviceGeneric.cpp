@@ -29,11 +29,11 @@ bool WaitsForInstants(const AdviceSituation& s, int side)
     if (step == STEP_MAIN)
         return s.topController == 1 || s.topController == 2;
     if (step == STEP_COMBAT)
-        return s.Stop(side, beforeBlocks ? 4 : 5);
+        return s.Stop(side, beforeBlocks ? STOP_DECLARE_ATTACKERS : STOP_DECLARE_BLOCKERS);
     if (step == STEP_DAMAGE || step == STEP_FIRST_STRIKE_DAMAGE)
-        return s.Stop(side, 6);
+        return s.Stop(side, STOP_COMBAT_DAMAGE);
     if (step == STEP_END)
-        return s.Stop(side, 9);
+        return s.Stop(side, STOP_END_OF_TURN);
     return false;
 }
 

@@ -132,10 +132,14 @@ AdviceChoice BeforeAttack(const AdviceSituation& s, OnlineAdvisorState& m)
     return AttackPage(s, m, number);
 }
 
-// 47 or 51: the instants the learner may play now that the attack is declared or blocked.
-AdviceChoice CombatInstants(OnlineAdvisorState& m, int number, bool noBlocks)
+// 47 or 51: the instants the learner may play now that the attack is declared or blocked. Each side's attack keeps
+// its own budget and words: 47 and the learner's 51 after its attackers were blocked, the opponent's 51 after the
+// learner's blocks.
+AdviceChoice CombatInstants(OnlineAdvisorState& m, int number, bool noBlocks, bool opponentsAttack)
 {
-    int& budget = number == 47 ? m.attackInstantsBudget : m.blockInstantsBudget;
+    int& budget = number == 47 ? m.attackInstantsBudget
+                  : opponentsAttack ? m.opponentAttackInstantsBudget
+                                    : m.blockInstantsBudget;
     const bool isNew = IsNewAdvice(m, number);
     if (!isNew && m.shown.number == number)
         return KeepShown(m);
@@ -144,21 +148,22 @@ AdviceChoice CombatInstants(OnlineAdvisorState& m, int number, bool noBlocks)
     const bool first = budget == 3;
     Advice a = Make(number, u"", 200);
     a.ok = false;
-    if ((FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0) {
-        if (number == 47)
-            a.key = first ? u"ONL_AttackDeclaredInst1" : u"ONL_CombatInstants1";
-        else
-            a.key = noBlocks ? u"ONL_OPP_NOBLOCK1" : (first ? u"ONL_DeclBlockInst1" : u"ONL_CombatInstants1");
+    const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
+    a.arrow = !instant;
+    if (number == 47) {
+        a.key = instant ? (first ? u"ONL_AttackDeclaredInst1" : u"ONL_CombatInstants1")
+                        : (first ? u"ONL_AttackDeclaredInst2" : u"ONL_CombatInstants2");
         if (first && isNew)
-            a.voice.push_back(number == 47 ? OnlineClip(u"b150") : OnlineClip(u"DeclBlockInst1"));
+            a.voice.push_back(OnlineClip(instant ? u"b150" : u"b160"));
+    } else if (opponentsAttack) {
+        a.key = instant ? (first ? u"ONL_DeclBlockInst1" : u"ONL_CombatInstants1")
+                        : (first ? u"ONL_DeclBlockInst2" : u"ONL_CombatInstants2");
+        if (first && isNew)
+            a.voice.push_back(OnlineClip(instant ? u"DeclBlockInst1" : u"b250"));
+    } else if (noBlocks) {
+        a.key = instant ? u"ONL_OPP_NOBLOCK1" : u"ONL_OPP_NOBLOCK2";
     } else {
-        a.arrow = true;
-        if (number == 47)
-            a.key = first ? u"ONL_AttackDeclaredInst2" : u"ONL_CombatInstants2";
-        else
-            a.key = noBlocks ? u"ONL_OPP_NOBLOCK2" : (first ? u"ONL_DeclBlockInst2" : u"ONL_CombatInstants2");
-        if (first && isNew)
-            a.voice.push_back(number == 47 ? OnlineClip(u"b160") : OnlineClip(u"b250"));
+        a.key = instant ? u"ONL_CombatInstants1" : u"ONL_CombatInstants2";
     }
     if (isNew)
         --budget;
@@ -375,9 +380,9 @@ AdviceChoice AdviseKillableCreature(OnlineAdvisorState& m, int owner, bool spoke
     return KillableCreature(m, owner, spoken);
 }
 
-AdviceChoice AdviseCombatInstants(OnlineAdvisorState& m, int number, bool noBlocks)
+AdviceChoice AdviseOpponentAttackInstants(OnlineAdvisorState& m)
 {
-    return CombatInstants(m, number, noBlocks);
+    return CombatInstants(m, 51, false, true);
 }
 
 AdviceChoice AdviseUntap(const AdviceSituation& s, OnlineAdvisorState& m)
@@ -411,17 +416,17 @@ AdviceChoice AdviseLearnerAttack(const AdviceSituation& s, OnlineAdvisorState& m
     if (s.blocksAgainstLearner == 0 && s.attackStep < 2)
         return BeforeAttack(s, m);
     if (s.blocksAgainstLearner == 0)
-        return CombatInstants(m, 47, false);
-    if (!s.Stop(0, 5))
+        return CombatInstants(m, 47, false, false);
+    if (!s.Stop(0, STOP_DECLARE_BLOCKERS))
         return std::nullopt;
     if (AdviceChoice pump = PumpReminder(m))
         return pump;
     if (AdviceChoice kill = InstantKillsBlocker(m))
         return kill;
     if (m.attackInstantsBudget != 0 || (m.lastAdvice == 47 && m.shown.number == 47))
-        return CombatInstants(m, 47, false);
+        return CombatInstants(m, 47, false, false);
     const bool noBlocks = CountBlockersOfPlayer(PLAYER_CPU) == 0 && CountAbleBlockers(PLAYER_CPU) > 0;
-    return CombatInstants(m, 51, noBlocks);
+    return CombatInstants(m, 51, noBlocks, false);
 }
 
 AdviceChoice ExplainCombatDamage(const AdviceSituation& s, OnlineAdvisorState& m)

@@ -57,15 +57,17 @@ int LearnerLifeAndShield()
 
 AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
 {
-    if (!s.Stop(1, 9) || s.advisedCard != nullptr || s.promptCode != 0)
+    if (!s.Stop(1, STOP_END_OF_TURN) || s.advisedCard != nullptr || s.promptCode != 0)
         return std::nullopt;
     bool useful = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0 && AnyAffordable({CD_SAVOTNEL, CD_VORENTON});
     for (const int id : {CD_FALARSAR, CD_ESKARMAR, CD_WENORTH, CD_PRAUNRIK})
         if (const CardActor* const card = AffordableLearnerCard(id); card != nullptr && IsInstantUsefulNow(card, false, false))
             useful = true;
     if (useful) {
+        // The field's OK ends the turn: the box has none of its own.
         Advice a = Make(78, s.turnNumber <= 2 ? u"ONL_EOTInstants1" : u"ONL_Generic_PlayInstants", 200);
         a.width = 340;
+        a.ok = false;
         if (s.turnNumber > 2)
             a.args = {KeyString(u"ONL_MOVEALONG_SUFX")};
         else if (IsNewAdvice(m, 78))
@@ -73,6 +75,7 @@ AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
         return a;
     }
     Advice a = Make(78, s.turnNumber <= 1 ? u"ONL_EOTInstants2_first" : u"ONL_EOTInstants2", 180);
+    a.ok = false;
     a.arrow = true;
     return a;
 }
@@ -217,7 +220,7 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
     }
     const bool noFly = CountAbleBlockers(PLAYER_HUMAN) > 0 && !canBlockAny && allFly;
     if (s.learnerBlocking == 0) {
-        if (!s.Stop(1, 4))
+        if (!s.Stop(1, STOP_DECLARE_ATTACKERS))
             return std::nullopt;
         if (!canBlockAny)
             return Defenceless(noFly);
@@ -230,17 +233,17 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
         return a;
     }
     if (s.learnerBlocking == 1) {
-        if (!s.Stop(1, 4) && !canBlockAny)
+        if (!s.Stop(1, STOP_DECLARE_ATTACKERS) && !canBlockAny)
             return Defenceless(noFly);
         return HowToBlock(m, unblocked, canBlockAny);
     }
-    if (!s.Stop(1, 5))
+    if (!s.Stop(1, STOP_DECLARE_BLOCKERS))
         return std::nullopt;
     if (AdviceChoice save = SavingInstant(m, unblocked))
         return save;
     if (AdviceChoice pump = PumpBlocker(m))
         return pump;
-    return AdviseCombatInstants(m, 51, false);
+    return AdviseOpponentAttackInstants(m);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the card being played, the stack, and the phase stops, read once per new situation.
 #pragma once
 
+#include "gamestate/PhaseStops.h"
+
 #include <array>
 
 class CardActor;
@@ -15,8 +17,8 @@ constexpr int STEP_DAMAGE = 10;
 constexpr int STEP_FIRST_STRIKE_DAMAGE = 12;
 constexpr int STEP_END = 18;
 
-// Phase stops asked by the advisor: 3 begin combat ... 9 end of turn.
-constexpr int PHASE_STOP_COUNT = 12;
+// The phase stops as the advisor reads them, one row of the settings menu each (PhaseStopStep).
+constexpr int PHASE_STOP_COUNT = PHASE_STOP_STEPS;
 
 struct AdviceSituation {
     int mode = 3;

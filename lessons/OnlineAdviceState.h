@@ -60,6 +60,9 @@ struct OnlineAdvisorState {
     bool drawSkipped = true;
     int attackInstantsBudget = 3;
     int blockInstantsBudget = 3;
+    // Advice 51 in the opponent's attack, after the learner's blocks: a budget of its own, so the learner's own
+    // attacks keep theirs.
+    int opponentAttackInstantsBudget = 3;
     int blockingExplanationBudget = 2;
     int defencelessOpponentBudget = 2;
     bool moveBox = true;

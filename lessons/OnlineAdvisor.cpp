@@ -52,6 +52,8 @@ std::unique_ptr<Messagebox> s_pAdviceBox;
 // The box keeps a pointer to this text: the advice text is owned here for as long as the box shows it.
 std::u16string s_BoxText;
 bool s_ArrowOn = false;
+// The arrow at the message field's OK points left from beside it; one placed by the advice points right.
+bool s_ArrowLeft = false;
 int s_ArrowX = 0;
 int s_ArrowY = 0;
 
@@ -190,15 +192,16 @@ void PlaceArrow(const Advice& a)
     s_ArrowOn = a.arrow;
     if (!a.arrow)
         return;
+    s_ArrowLeft = !a.arrowPlaced;
     if (a.arrowPlaced) {
         s_ArrowX = a.arrowX;
         s_ArrowY = a.arrowY;
         return;
     }
-    RasterRect area;
-    GetGameDisplay()->GetPlayAreaRect(area);
-    s_ArrowX = area.right - 42;
-    s_ArrowY = area.bottom - 16;
+    // The advice's words name the message field's OK: the arrow points at it from its right.
+    const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
+    s_ArrowX = ok.right + 2;
+    s_ArrowY = (ok.top + ok.bottom) / 2;
 }
 
 // Shows the chosen advice. Advice equal to the one on screen leaves the box as it is: no re-layout, no voice.
@@ -222,12 +225,14 @@ void Show(const Advice& a, OnlineAdvisorState& m)
 void DrawArrow()
 {
     Raster* const raster = GetRaster();
-    const int texture = GetTextureByName(u"hintarrow");
+    const int texture = GetTextureByName(s_ArrowLeft ? u"hintarrow_left" : u"hintarrow");
     if (!s_ArrowOn || raster == nullptr || texture <= 0)
         return;
     const float x = static_cast<float>(s_ArrowX);
     const float y = static_cast<float>(s_ArrowY);
-    raster->DrawTextureEx(texture, x - ARROW_WIDTH, y - ARROW_ABOVE, x, y + ARROW_BELOW, ARROW_DEPTH, PRIM_COLOR_KEY);
+    const float left = s_ArrowLeft ? x : x - ARROW_WIDTH;
+    raster->DrawTextureEx(texture, left, y - ARROW_ABOVE, left + ARROW_WIDTH, y + ARROW_BELOW, ARROW_DEPTH,
+                          PRIM_COLOR_KEY);
 }
 
 // ---- Answers ------------------------------------------------------------------------------------------------
@@ -350,7 +355,6 @@ bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation&
     // While the settings explanation stands in front of the table the click belongs to it, not to the advice.
     if (m.advice != 0 && !GetSettingsMenu().explaining && MayCloseAdvice())
         HandleAnswer(m, advised);
-    DrawArrow();
     // The learner has a draw step this turn (the beginner's first turn has none).
     if (s.humanTurn && s.activeStep == STEP_DRAW && GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw > 0)
         m.drawSkipped = false;
@@ -454,9 +458,18 @@ void OnlineAdvisor()
     if (FindPlayerActor(0) == nullptr || FindPlayerActor(1) == nullptr)
         return;
     const AdviceSituation s = TakeAdviceSituation();
-    if (!PassGates(m, s.advisedCard, s))
-        return;
-    NewSituation(m);
+    if (PassGates(m, s.advisedCard, s))
+        NewSituation(m);
+    // After the advice of this frame is chosen: the arrow belongs to the box on the screen now.
+    DrawArrow();
+}
+
+bool GetOnlineAdviceArrow(int& x, int& y, bool& pointsLeft)
+{
+    x = s_ArrowX;
+    y = s_ArrowY;
+    pointsLeft = s_ArrowLeft;
+    return s_ArrowOn && IsBoxUp();
 }
 
 Messagebox* GetOnlineAdviceBox()
@@ -493,6 +506,8 @@ void ResetOnlineAdvisor(bool full)
     } else {
         if (pool > 0)
             m.pendingManaBurn = pool;
+        // Each turn's attack is explained afresh while the explanation's budget lasts.
+        s_bAttackExplained = false;
         ResetAdvisorTurn();
     }
     SetAdviceNumber(m, 0);

@@ -11,6 +11,9 @@ class Messagebox;
 void OnlineAdvisor();
 // The advice box on the screen, or null.
 Messagebox* GetOnlineAdviceBox();
+// The hint arrow beside the advice: its tip, and whether it points left (at the message field's OK); false when
+// no arrow shows.
+bool GetOnlineAdviceArrow(int& x, int& y, bool& pointsLeft);
 // The advice number: the advice on the screen, or the one last answered until the situation changes; 0 when none.
 int GetOnlineAdvice();
 // At a scene reset, when every actor goes, and at shutdown: the box goes, unregistered.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhaseStops.h"
 
 #include <string_view>
 

@@ -303,12 +303,7 @@ void SpellStack::EndResolution(bool sendAway)
         const bool lost = card->GetOwner() == PLAYER_HUMAN && Human().HasLost();
         card->LeavePlay(lost ? LEAVE_SACRIFICE : LEAVE_NO_REGENERATION);
     }
-    m_ResolvingCard = nullptr;
-    m_ResolvingEffect = nullptr;
-    m_ResolvingTarget = nullptr;
-    m_ResolvingTargetCard = nullptr;
-    m_ResolvingTargetPlayer = nullptr;
-    m_ResolvingIsAbility = false;
+    ForgetResolvingEntry();
     m_LandSearch = false;
 }
 

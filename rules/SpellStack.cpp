@@ -11,6 +11,7 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/PhaseStops.h"
+#include "gui/GameWindowRegistry.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/DialogManager.h"
 #include "platform/Platform.h"
@@ -238,7 +239,7 @@ void SpellStack::PushCombatDamage(int side, int kind)
     m_Entries[m_Count - 1].combatDamageKind = kind;
     m_State = STACK_OPEN;
     m_PromptState = 0;
-    const bool defenderMayAnswer = PhaseStop::Get(side, 6) ||
+    const bool defenderMayAnswer = PhaseStop::Get(side, STOP_COMBAT_DAMAGE) ||
                                    CanAffordCard(FindCardActor(CD_WENORTH, PLAYER_HUMAN, nullptr), false, false) ||
                                    (side == PLAYER_CPU &&
                                     CanAffordCard(FindCardActor(CD_NESURGAST, PLAYER_HUMAN, nullptr), false, false)) ||
@@ -257,7 +258,8 @@ void SpellStack::PushCombatDamage(int side, int kind)
 
 void SpellStack::Update()
 {
-    if (!m_Active)
+    // Nothing counts down or resolves while the quit warning asks.
+    if (!m_Active || IsQuitPromptOpen())
         return;
     if (m_PlayerActor == nullptr || m_CpuActor == nullptr)
         LookUpActors();
@@ -374,10 +376,20 @@ void SpellStack::Resolve()
                 RunHandler(effectType);
             else
                 ResolveWithoutTarget(effectType);
-            if (!top.isAbility && effectType == EFFECT_ADDABILITYTOSTACK)
+            const bool addsAbility = !top.isAbility && effectType == EFFECT_ADDABILITYTOSTACK;
+            if (addsAbility)
                 ReplaceWithAbility(top, m_Physical == 0);
             else
                 RemoveEntry(m_Count - 1);
+            // A resolution that needs no prompt is over: nothing is being resolved until the next entry. A card's
+            // coming-in ability, put on the stack in its place, carries its resolution on until it has resolved.
+            if (!IsPaused()) {
+                ForgetResolvingEntry();
+                if (addsAbility) {
+                    m_ResolvingCard = card;
+                    m_ResolvingIsAbility = true;
+                }
+            }
             if (top.isAbility || card->IsPermanentType())
                 continue;
             if (m_Physical != 0 && IsPaused())
@@ -430,6 +442,16 @@ void SpellStack::ForgetCard(const CardActor* card)
         m_HoveredAbility = nullptr;
     if (card == nullptr || m_PromptCard == card)
         m_PromptCard = nullptr;
+}
+
+void SpellStack::ForgetResolvingEntry()
+{
+    m_ResolvingCard = nullptr;
+    m_ResolvingEffect = nullptr;
+    m_ResolvingTarget = nullptr;
+    m_ResolvingTargetCard = nullptr;
+    m_ResolvingTargetPlayer = nullptr;
+    m_ResolvingIsAbility = false;
 }
 
 void SpellStack::ForgetPlayerActor(const Actor* actor)

@@ -42,8 +42,9 @@ constexpr Region REGIONS[10] = {
     {u"ONL_INTRO_CPUStats", 3},
 };
 
-// Image sub-rectangles of the side strip (zone 7) for library, hand, graveyard and mana pool.
-constexpr RasterRect STRIP_PARTS[4] = {{2, 2, 43, 43}, {2, 43, 43, 101}, {2, 101, 43, 153}, {43, 2, 71, 153}};
+// Image sub-rectangles of the side strip (zone 7) for library, hand, graveyard and mana pool, on the status panel
+// the data set draws (100 x 158): the three piles in its left column, the mana pools in its right.
+constexpr RasterRect STRIP_PARTS[4] = {{2, 2, 48, 48}, {2, 48, 48, 96}, {2, 96, 48, 156}, {50, 2, 98, 156}};
 
 GameDisplay& Display()
 {

@@ -18,20 +18,20 @@ void SetStops(PhaseStopGrid& grid, int mode)
     auto set = [&grid](int player, int step) {
         grid[static_cast<std::size_t>(player)][static_cast<std::size_t>(step)] = 1;
     };
-    for (const int step : {2, 5, 8})
+    for (const int step : {STOP_MAIN_BEFORE_COMBAT, STOP_DECLARE_BLOCKERS, STOP_MAIN_AFTER_COMBAT})
         set(LEARNER, step);
     if (basicOnline)
-        set(LEARNER, 4);
+        set(LEARNER, STOP_DECLARE_ATTACKERS);
     if (basicOnline || physical)
-        set(LEARNER, 6);
-    for (const int step : {5, 9})
+        set(LEARNER, STOP_COMBAT_DAMAGE);
+    for (const int step : {STOP_DECLARE_BLOCKERS, STOP_END_OF_TURN})
         set(OPPONENT, step);
     if (mode == 2)
-        set(OPPONENT, 3);
+        set(OPPONENT, STOP_BEGIN_COMBAT);
     if (basicOnline)
-        set(OPPONENT, 4);
+        set(OPPONENT, STOP_DECLARE_ATTACKERS);
     if (basicOnline || physical)
-        set(OPPONENT, 6);
+        set(OPPONENT, STOP_COMBAT_DAMAGE);
 }
 
 } // namespace
@@ -47,21 +47,23 @@ void SetDefaultPhaseStops(int mode, bool alsoInUse)
     }
 }
 
+// Locked: untap, upkeep and draw, both main phases and the end of combat of either turn, the learner's own
+// beginning of combat, and in the basic game the blocks.
 bool IsPhaseStopLocked(int player, int step)
 {
     if (IsPhysicalLesson())
         return true;
     switch (step) {
-    case 0:
-    case 1:
-    case 2:
-    case 7:
-    case 8:
-    case 10:
+    case STOP_UNTAP:
+    case STOP_UPKEEP:
+    case STOP_DRAW:
+    case STOP_MAIN_BEFORE_COMBAT:
+    case STOP_END_OF_COMBAT:
+    case STOP_MAIN_AFTER_COMBAT:
         return true;
-    case 3:
+    case STOP_BEGIN_COMBAT:
         return player == LEARNER;
-    case 5:
+    case STOP_DECLARE_BLOCKERS:
         return s_GameMode == 3;
     default:
         return false;

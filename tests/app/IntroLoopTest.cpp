@@ -462,4 +462,56 @@ TEST_F(IntroLoopTest, TheLifeTotalStepFramesThePortraitWithItsNumber)
     });
 }
 
+// The tour's first four regions are parts of the learner's status panel: each step frames the part its text names
+// on the panel image the data set draws (library, hand and graveyard in its left column, the mana pool its right).
+TEST_F(IntroLoopTest, ThePanelStepsFrameThePartsTheirTextsName)
+{
+    struct Part {
+        int step;
+        const char* name;
+        // In the panel image's pixels.
+        RasterRect part;
+    };
+    const Part parts[] = {
+        {2, "library", {2, 2, 48, 48}},
+        {4, "hand", {2, 48, 48, 96}},
+        {6, "graveyard", {2, 96, 48, 156}},
+        {8, "mana pool", {50, 2, 98, 156}},
+    };
+    RunInside([&parts] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(3));
+        Frames(3);
+        const auto tour = [] { return dynamic_cast<const Intro_Online*>(s_pCurrentIntro); };
+        test::IntroLearner learner;
+        const GameDisplay& display = *GetGameDisplay();
+        for (const Part& p : parts) {
+            SCOPED_TRACE(p.name);
+            for (int i = 0; i < 600 && tour() != nullptr && tour()->GetStep() < p.step; ++i) {
+                learner.Step();
+                Frames(1);
+            }
+            ASSERT_NE(tour(), nullptr);
+            ASSERT_EQ(tour()->GetStep(), p.step);
+            const RasterRect zone = display.GetZoneRectByIndex(7);
+            const int w = display.GetZoneImageWidth(7);
+            const int h = display.GetZoneImageHeight(7);
+            ASSERT_GT(w, 0);
+            ASSERT_GT(h, 0);
+            const RasterRect want{zone.left + p.part.left * zone.Width() / w, zone.top + p.part.top * zone.Height() / h,
+                                  zone.left + p.part.right * zone.Width() / w,
+                                  zone.top + p.part.bottom * zone.Height() / h};
+            const RasterRect got = tour()->GetHighlight();
+            EXPECT_LE(std::abs(got.left - want.left), 2) << got.left << " for " << want.left;
+            EXPECT_LE(std::abs(got.right - want.right), 2) << got.right << " for " << want.right;
+            EXPECT_LE(std::abs(got.top - want.top), 2) << got.top << " for " << want.top;
+            EXPECT_LE(std::abs(got.bottom - want.bottom), 2) << got.bottom << " for " << want.bottom;
+            if (p.step == 8) {
+                const std::uint32_t next = plat::TimeGetTime() + 20;
+                plat::headless::AdvanceTime((700 - next % 600) % 600);
+                SaveFrame("intro3-mana-pool-lit");
+            }
+        }
+    });
+}
+
 } // namespace

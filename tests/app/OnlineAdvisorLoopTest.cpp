@@ -9,6 +9,8 @@
 #include "cards/CardIds.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
+#include "engine/scene/GameDisplay.h"
+#include "gui/Messagebox.h"
 #include "engine/scene/Actor.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
@@ -20,6 +22,7 @@
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "engine/sound/VoiceQueue.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,6 +45,13 @@ protected:
 using test::HumanState;
 using test::Tick;
 
+// Only a run that keeps frames draws one more.
+void SaveFrameNamed(const std::string& name)
+{
+    if (std::getenv("TESSEL_SAVE_FRAMES") != nullptr)
+        test::DrawFrame(name);
+}
+
 // One piece of advice as it came up on the screen.
 struct Shown {
     int turn;
@@ -54,6 +64,9 @@ struct Shown {
     std::vector<std::u16string> args;
 };
 
+// A test's hook sets it to keep the learner's hands still.
+bool s_LearnerRests = false;
+
 struct Recording {
     bool learnerBegins = false;
     std::vector<Shown> shown;
@@ -61,21 +74,23 @@ struct Recording {
 
 // The lands-only learner plays the basic game until the turn, the advice recorded as each box comes up; the hook
 // runs before every frame (a test stages its table there).
-Recording Record(unsigned seed, int untilTurn, const std::function<void(test::OnlineBot&)>& hook = {})
+Recording Record(unsigned seed, int untilTurn, const std::function<void(test::OnlineBot&)>& hook = {},
+                 bool landsOnly = true)
 {
     Recording r;
     SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
     ResetTable(3);
     plat::SeedRand(seed);
     test::OnlineBot bot;
-    bot.SetLandsOnly(true);
+    bot.SetLandsOnly(landsOnly);
     bool begun = false;
     Advice last;
     bool wasUp = false;
     for (int frame = 0; frame < 1500 * (untilTurn + 2) && s_TurnNumber <= untilTurn; ++frame) {
         if (hook)
             hook(bot);
-        bot.Step();
+        if (!s_LearnerRests)
+            bot.Step();
         const char* const folder = std::getenv("TESSEL_SAVE_FRAMES");
         if (folder != nullptr)
             GetRaster()->Invalidate();
@@ -260,6 +275,209 @@ TEST_F(OnlineAdvisorLoopTest, AnAdvisedCreatureGivesWayToTheNextOneOfItsKind)
         ASSERT_GE(kind.size(), 2u) << "advised once only:" << Numbers(r.shown);
         EXPECT_TRUE(kind[1]->args.at(c.number == 19 ? 0 : 1) == c.next);
     }
+}
+
+// A creature of the learner that has been on the table since its last turn, able to attack.
+CardActor* SettledCreature(int id, int owner)
+{
+    CardActor* const creature = CreateCardActor(id, owner);
+    if (creature == nullptr)
+        return nullptr;
+    creature->SetInLibrary(false);
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    return creature;
+}
+
+// The blocking explanation is given whole in each of the learner's first two attacks (its budget is two): every
+// page of it, not only the last.
+TEST_F(OnlineAdvisorLoopTest, TheBlockingExplanationShowsAllItsPagesInTwoTurns)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    CardActor* blocker = nullptr;
+    RunInside([&] {
+        r = Record(7, 3, [&](test::OnlineBot&) {
+            if (!s_HumanTurn || HumanState() != 5 || s_PastCombat || s_TurnNumber < 1 || IsAnyCardMoving())
+                return;
+            if (blocker == nullptr) {
+                SettledCreature(CD_MERENWYN, PLAYER_HUMAN);
+                blocker = SettledCreature(CD_SELOTRIC, PLAYER_CPU);
+            }
+            // The opponent's creature stands ready to block in every attack of the learner.
+            if (blocker != nullptr && blocker->IsNotLeaving())
+                blocker->SetTapState(TAP_READY);
+        });
+    });
+    ASSERT_NE(blocker, nullptr);
+    std::vector<int> turnsWithPage2;
+    std::vector<int> turnsWithPage1;
+    for (const Shown& s : r.shown) {
+        if (!s.learnersTurn || s.number != 43)
+            continue;
+        std::vector<int>& turns = s.key == u"ONL_ExplainBlocking1" ? turnsWithPage1 : turnsWithPage2;
+        if (s.key != u"ONL_ExplainBlocking3" && (turns.empty() || turns.back() != s.turn))
+            turns.push_back(s.turn);
+    }
+    EXPECT_GE(turnsWithPage1.size(), 2u) << "the first page:" << Numbers(r.shown);
+    EXPECT_GE(turnsWithPage2.size(), 2u) << "the middle page:" << Numbers(r.shown);
+}
+
+// The learner casts Torummar: while its coming-in ability waits on the stack the advice says so, and once the
+// ability has resolved the creature's own advice follows; the ability's advice does not come back.
+TEST_F(OnlineAdvisorLoopTest, AResolvedAbilityGivesWayToTheCreaturesAdvice)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    static CARD copy;
+    CardActor* torummar = nullptr;
+    int stagedTurn = -1;
+    int lifeBefore = 0;
+    RunInside([&] {
+        r = Record(7, 2, [&](test::OnlineBot& bot) {
+            if (stagedTurn >= 0 && s_TurnNumber == stagedTurn && torummar != nullptr && !bot.ClickPending() &&
+                torummar->IsHeld())
+                bot.ClickCardNow(torummar);
+            if (torummar != nullptr || !s_HumanTurn || HumanState() != 5 || s_PastCombat || s_TurnNumber < 1 ||
+                bot.LandsPlayed() == 0 || IsAnyCardMoving() || GetSpellStack().GetCount() != 0)
+                return;
+            const std::vector<CardActor*> hand = OwnHandSpells();
+            if (hand.empty())
+                return;
+            torummar = hand[0];
+            MakeFree(*torummar, copy, CD_TORUMMAR);
+            stagedTurn = s_TurnNumber;
+            lifeBefore = GetPlayerState(PLAYER_HUMAN)->GetLife();
+        });
+    });
+    ASSERT_NE(torummar, nullptr);
+    std::vector<const Shown*> turn;
+    for (const Shown& s : r.shown)
+        if (s.turn == stagedTurn && s.learnersTurn)
+            turn.push_back(&s);
+    const auto resolved = std::find_if(turn.begin(), turn.end(), [](const Shown* s) { return s->number == 83; });
+    ASSERT_NE(resolved, turn.end()) << "the creature's advice never came:" << Numbers(r.shown);
+    EXPECT_TRUE((*resolved)->key == u"ONL_Torummar_Resolved2");
+    EXPECT_TRUE(std::none_of(resolved, turn.end(), [](const Shown* s) { return s->number == 80; }))
+        << "the ability's advice came back after it resolved:" << Numbers(r.shown);
+    EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->GetLife(), lifeBefore + 3) << "the ability gains 3 life";
+}
+
+// The opponent's attack ends the game while its advice is on the screen: the advice goes with the game, its voice
+// stops, and the end window's OK takes the learner back to the menus.
+TEST_F(OnlineAdvisorLoopTest, AdviceOnScreenGoesWhenTheGameEnds)
+{
+    plat::headless::SetTime(0);
+    RunInside([&] {
+        bool staged = false;
+        bool fieldPressed = false;
+        s_LearnerRests = false;
+        const Recording r = Record(7, 6, [&](test::OnlineBot& bot) {
+            // Told of the damage, the learner takes it with the field's OK and leaves the advice up.
+            if (staged && GetOnlineAdvice() == 102 && !fieldPressed) {
+                fieldPressed = true;
+                bot.PressFieldButtonNow(0);
+            }
+            s_LearnerRests = fieldPressed && !bot.ClickPending();
+            const Actor* const cpu = FindActorByName(u"cpuplayer");
+            if (staged || s_HumanTurn || s_TurnNumber < 2 || cpu == nullptr || cpu->GetState() != 5)
+                return;
+            staged = true;
+            GetPlayerState(PLAYER_HUMAN)->SetLife(1, false);
+            SettledCreature(CD_MERENWYN, PLAYER_CPU);
+        });
+        s_LearnerRests = false;
+        ASSERT_TRUE(staged);
+        ASSERT_TRUE(GetPlayerState(PLAYER_HUMAN)->HasLost()) << "the attack did not end the game:" << Numbers(r.shown);
+        ASSERT_FALSE(r.shown.empty());
+        EXPECT_FALSE(r.shown.back().learnersTurn) << "the last advice before the end:" << Numbers(r.shown);
+        for (int i = 0; i < 60; ++i)
+            Tick();
+        SaveFrameNamed("game-end-advice");
+        EXPECT_EQ(GetOnlineAdviceBox(), nullptr) << "advice " << GetOnlineAdvice() << " stays over the end window";
+        EXPECT_EQ(VoiceQueueLength(), 0u);
+        test::OnlineBot bot;
+        for (int frame = 0; frame < 600 && s_GameMode == 3; ++frame) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_GameMode, 3) << "the end window's OK did not end the game";
+    });
+}
+
+// A game of the learner who casts, attacks and blocks: the opponent's attacks, which come first, advise the
+// instants after the learner's blocks from a budget of their own, so the learner's later attacks still hear of
+// instants after the opponent's blocks; each in words that fit whose attack it is.
+TEST_F(OnlineAdvisorLoopTest, EachSidesAttackKeepsItsOwnInstantsAdvice)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    RunInside([&] { r = Record(2, 20, {}, false); });
+    int learners = 0;
+    int opponents = 0;
+    for (const Shown& s : r.shown) {
+        if (s.number != 51)
+            continue;
+        if (s.learnersTurn) {
+            ++learners;
+            EXPECT_TRUE(s.key == u"ONL_CombatInstants1" || s.key == u"ONL_CombatInstants2" ||
+                        s.key == u"ONL_OPP_NOBLOCK1" || s.key == u"ONL_OPP_NOBLOCK2")
+                << "turn " << s.turn << ": words of the learner's blocks in its own attack";
+        } else {
+            ++opponents;
+            EXPECT_TRUE(s.key != u"ONL_OPP_NOBLOCK1" && s.key != u"ONL_OPP_NOBLOCK2") << "turn " << s.turn;
+        }
+    }
+    EXPECT_GE(opponents, 1) << Numbers(r.shown);
+    EXPECT_GE(learners, 1) << "the opponent's attacks spent the learner's advice:" << Numbers(r.shown);
+}
+
+// Advice whose words say "click OK" names the message field's OK: the box has no OK of its own, and the hint arrow
+// points at the field's OK, from just beside it.
+TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArrowPointsThere)
+{
+    plat::headless::SetTime(0);
+    int endOfTurnShown = 0;
+    int endOfTurnWithOk = 0;
+    int arrows = 0;
+    std::string misplaced;
+    bool saved78 = false;
+    bool savedArrow = false;
+    RunInside([&] {
+        Record(2, 2, [&](test::OnlineBot&) {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            if (box == nullptr)
+                return;
+            if (GetOnlineAdvice() == 78) {
+                ++endOfTurnShown;
+                endOfTurnWithOk += box->GetButtonCount() != 0 ? 1 : 0;
+                // Once the opponent's driver has put its prompt in the field.
+                if (!saved78 && endOfTurnShown == 90) {
+                    saved78 = true;
+                    SaveFrameNamed("advice78-field-ok");
+                }
+            }
+            int x = 0;
+            int y = 0;
+            bool left = false;
+            if (!GetOnlineAdviceArrow(x, y, left) || !left)
+                return;
+            ++arrows;
+            const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
+            if (x < ok.right || x > ok.right + 6 || y < ok.top || y > ok.bottom)
+                misplaced = "advice " + std::to_string(GetOnlineAdvice()) + " points at " + std::to_string(x) + "," +
+                            std::to_string(y);
+            if (!savedArrow && GetOnlineAdvice() != 78) {
+                savedArrow = true;
+                SaveFrameNamed("advice" + std::to_string(GetOnlineAdvice()) + "-arrow");
+            }
+        });
+    });
+    ASSERT_GT(endOfTurnShown, 0) << "the end of the opponent's turn was never advised";
+    EXPECT_EQ(endOfTurnWithOk, 0) << "the box carries an OK of its own";
+    EXPECT_GT(arrows, 0) << "no arrow at the field's OK";
+    EXPECT_EQ(misplaced, "");
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
+#include "engine/scene/GameDisplay.h"
+#include "gui/OldButton.h"
+#include "gui/OldDialog.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -331,11 +334,11 @@ TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
             ASSERT_NE(spell, nullptr);
             spell->SetCard(&g_CardDefs[CD_ZOLOLRIK]);
             for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
-                test::TickOnce();
+                Tick();
             const int life = human.GetLife();
             const auto click = [&bot](const CardActor* card) {
                 for (int frame = 0; frame < 300 && !bot.ClickCardNow(card); ++frame)
-                    test::TickOnce();
+                    Tick();
                 ASSERT_TRUE(bot.ClickPending()) << "a card never showed to be clicked";
                 PlayQueuedClick(bot);
             };
@@ -356,13 +359,98 @@ TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
             bot.PressFieldButtonNow(0);
             PlayQueuedClick(bot);
             for (int frame = 0; frame < 900 && human.GetLife() == life; ++frame)
-                test::TickOnce();
+                Tick();
             EXPECT_EQ(human.GetLife(), life + 2);
             EXPECT_FALSE(spell->IsHeld()) << "the card stayed in the hand";
             EXPECT_FALSE(GetTableSelection().xCostCollecting);
             EXPECT_EQ(human.m_ManaPool.Total(), 0);
         });
     }
+}
+
+// What moves in a game: the drivers' steps, the stack, lives, lands and hands, the learner's pending spell.
+std::string GameStandstill()
+{
+    int held = 0;
+    int lands = 0;
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
+            ++held;
+        if (card->IsLand() && !card->IsHeld() && card->IsNotLeaving())
+            ++lands;
+    }
+    return std::to_string(s_TurnNumber) + "/" + std::to_string(HumanState()) + "/" + std::to_string(CpuState()) +
+           "/" + std::to_string(GetSpellStack().GetCount()) + "/" + std::to_string(GetSpellStack().m_State) + "/" +
+           std::to_string(GetPlayerState(PLAYER_HUMAN)->GetLife()) + "/" +
+           std::to_string(GetPlayerState(PLAYER_CPU)->GetLife()) + "/" + std::to_string(held) + "/" +
+           std::to_string(lands) + "/" + std::to_string(GetTableSelection().pendingSpell != nullptr) + "/" +
+           std::to_string(GetOnlineAdvice());
+}
+
+void ClickAt(int x, int y)
+{
+    test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+    Tick();
+    test::QueueLeftMouse(plat::EventType::ButtonDown, x, y);
+    Tick();
+    test::QueueLeftMouse(plat::EventType::ButtonUp, x, y);
+    Tick();
+}
+
+// The quit warning comes up as the opponent's main phase begins: while it is up the opponent plays no land and no
+// spell, the field's OK and an instant clicked in the hand behind it do nothing, and the advisor is still; No lets
+// the opponent's turn go on from where it stood.
+TEST_F(OnlineOwnTurnTest, NothingMovesWhileTheQuitWarningIsUp)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        const auto cpuMain = [] { return s_GameBegun && !s_HumanTurn && CpuState() == 5 && s_TurnNumber >= 2; };
+        for (int frame = 0; frame < 6000 && !cpuMain(); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(cpuMain()) << "the opponent's main phase never came";
+        // An instant the learner can pay for, in its hand.
+        CardActor* const instant = OwnHandCard();
+        ASSERT_NE(instant, nullptr);
+        instant->SetCard(&g_CardDefs[CD_SAVOTNEL]);
+        GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+        const RasterRect quit = GetGameDisplay()->m_CornerButtonRects[4];
+        ClickAt((quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+        GameDisplay& display = *GetGameDisplay();
+        ASSERT_TRUE(display.m_bQuitPromptOpen) << "no quit warning";
+        const std::string before = GameStandstill();
+        for (int frame = 0; frame < 600; ++frame) {
+            if (frame == 100)
+                bot.PressFieldButtonNow(0);
+            if (frame == 200)
+                bot.ClickCardNow(instant);
+            if (bot.ClickPending())
+                bot.Step();
+            Tick();
+            ASSERT_EQ(GameStandstill(), before) << "frame " << frame << " behind the warning";
+        }
+        SaveFrame("online-quit-warning");
+        // Yes and No are the two halves of the warning's one button.
+        const OldButton* const yesNo = display.GetMessageDialog(2)->GetButtonA();
+        ASSERT_NE(yesNo, nullptr);
+        ClickAt(yesNo->GetRight() - (yesNo->GetRight() - yesNo->GetLeft()) / 4, (yesNo->GetTop() + yesNo->GetBottom()) / 2);
+        for (int i = 0; i < 3; ++i)
+            Tick();
+        EXPECT_FALSE(display.m_bQuitPromptOpen) << "No did not close the warning";
+        EXPECT_EQ(s_GameMode, 3);
+        bool moved = false;
+        for (int frame = 0; frame < 3000 && !moved; ++frame) {
+            bot.Step();
+            Tick();
+            moved = GameStandstill() != before;
+        }
+        EXPECT_TRUE(moved) << "the game does not go on after No";
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "cards/CardIds.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
+#include "cards/PhysQuitButton.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
 #include "gamestate/CardMoveState.h"
+#include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
@@ -25,6 +27,7 @@
 #include "gui/DialogManager.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
+#include "gui/QuitButton.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
@@ -32,6 +35,7 @@
 #include "lessons/UntapDrawPrompts.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
+#include "rules/GameQueries.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
@@ -845,6 +849,71 @@ TEST_P(PhysicalLessonLoopTest, TheEndOfGameBoxStandsOverTheTableClearOfTheLearne
             EXPECT_FALSE(Overlaps(r, GetLifeTrackCell(PLAYER_HUMAN, life))) << "over the learner's life " << life;
         EXPECT_GE(r.top, 0);
         EXPECT_LE(r.bottom, 600);
+    });
+}
+
+// What moves in a game: the drivers' steps, the stack and its countdown, the lesson box, lives and hands.
+std::string GameStandstill()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    const Actor* const cpu = GetCpuPlayerActor();
+    const SpellStack& stack = GetSpellStack();
+    const Messagebox* const box = GetLessonBox();
+    const GameDisplay& display = *GetGameDisplay();
+    const bool boxUp = box != nullptr && display.IsWindowRegistered(box);
+    return std::to_string(s_TurnNumber) + "/" + std::to_string(human != nullptr ? human->GetState() : -1) + "/" +
+           std::to_string(cpu != nullptr ? cpu->GetState() : -1) + "/" + std::to_string(stack.GetCount()) + "/" +
+           std::to_string(stack.m_Countdown) + "/" + std::to_string(stack.m_State) + "/" +
+           std::to_string(boxUp ? box->GetKind() : -1) + "/" + std::to_string(GetPlayerState(0)->GetLife()) + "/" +
+           std::to_string(GetPlayerState(1)->GetLife()) + "/" + std::to_string(CountLandsInPlay(0)) + "/" +
+           std::to_string(CountLandsInPlay(1));
+}
+
+// While the quit warning is up nothing of the game moves, though the learner goes on clicking: the spell on the
+// stack waits, the drivers and the lesson box hold; No lets the game go on from where it stood.
+TEST_F(PhysicalLessonBasicLoopTest, NothingMovesWhileTheQuitWarningIsUp)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(TickUntil([&learner] {
+            learner.Step();
+            return GetSpellStack().GetCount() != 0;
+        }, 40000)) << "no spell was cast";
+        QuitButton* const quit = GetPhysQuitButton();
+        ASSERT_NE(quit, nullptr);
+        const int x = (quit->GetLeft() + quit->GetRight()) / 2;
+        const int y = (quit->GetTop() + quit->GetBottom()) / 2;
+        test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+        Tick();
+        test::QueueLeftMouse(plat::EventType::ButtonDown, x, y);
+        Tick();
+        test::QueueLeftMouse(plat::EventType::ButtonUp, x, y);
+        Tick();
+        Messagebox* const warning = GetQuitWarningBox();
+        ASSERT_NE(warning, nullptr);
+        const std::string before = GameStandstill();
+        for (int frame = 0; frame < 600; ++frame) {
+            learner.Step();
+            Tick();
+            ASSERT_EQ(GameStandstill(), before) << "frame " << frame << " behind the warning";
+        }
+        SaveFrame("quit-warning");
+        const TextButton* const no = warning->GetButton(1);
+        const int nx = (no->GetLeft() + no->GetRight()) / 2;
+        const int ny = (no->GetTop() + no->GetBottom()) / 2;
+        test::QueueLeftMouse(plat::EventType::MouseMove, nx, ny);
+        Tick();
+        test::QueueLeftMouse(plat::EventType::ButtonDown, nx, ny);
+        Tick();
+        test::QueueLeftMouse(plat::EventType::ButtonUp, nx, ny);
+        Tick();
+        EXPECT_EQ(GetQuitWarningBox(), nullptr);
+        EXPECT_EQ(s_GameMode, 1);
+        EXPECT_TRUE(TickUntil([&learner, &before] {
+            learner.Step();
+            return GameStandstill() != before;
+        }, 3000)) << "the game does not go on after No";
     });
 }
 

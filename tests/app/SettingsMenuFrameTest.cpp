@@ -17,10 +17,17 @@
 #include "gamestate/SettingsMenu.h"
 #include "gamestate/TableFlowState.h"
 #include "gui/OldButton.h"
+#include "gui/GUI_Manager.h"
 #include "gui/OldDialog.h"
+#include "cards/CardWindow.h"
+#include "cards/MessagePrompts.h"
+#include "cards/TableInput.h"
+#include "lessons/OnlineAdvisor.h"
+#include "lessons/OnlineTurnServices.h"
 #include "rules/Decks.h"
 #include "rules/TableSelection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -170,20 +177,53 @@ void SettingsMenuFrameTest::OpenTheMenuAt(int width, int height)
         EXPECT_FALSE(GetSettingsMenu().explaining);
         ASSERT_TRUE(GetTableSelection().settingsMenuOpen);
 
-        // The opponent's beginning of combat is set in the basic game; a press on its mark clears it.
+        // Pointing at a card of the hand that lies under the panel points at no card: no close-up, no text box.
         const SettingsMenuState& menu = GetSettingsMenu();
-        ASSERT_TRUE(PhaseStop::Get(1, 4));
-        Press(menu.x + 187 + 14, menu.y + 108 + 28 * 4 + 14, plat::BUTTON_LEFT);
-        EXPECT_EQ(GetPhaseStops().edited[1][4], 0);
-        EXPECT_TRUE(PhaseStop::Get(1, 4)) << "the stop in use waits for OK";
+        bool pointed = false;
+        for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
+            const CardActor* const card = GetCardWindowActor(window);
+            if (card == nullptr || window->IsHidden() || card->GetOwner() != 0 || !card->IsHeld())
+                continue;
+            const int px = (std::max(window->GetLeft(), menu.x) + std::min(window->GetRight(), menu.x + 580)) / 2;
+            const int py = (std::max(window->GetTop(), menu.y) + std::min(window->GetBottom(), menu.y + 480)) / 2;
+            if (px < menu.x || px > menu.x + 580 || py < menu.y || py > menu.y + 480 ||
+                GetGUIManager()->GetWindowAt(px, py) != window)
+                continue;
+            test::QueueMouseButton(plat::EventType::MouseMove, px, py, plat::BUTTON_LEFT);
+            Tick(5);
+            EXPECT_EQ(GetTableInput().pointedCard, nullptr) << "the card under the panel is picked";
+            SaveFrame("settings-menu-over-hand");
+            pointed = true;
+            break;
+        }
+        EXPECT_TRUE(pointed) << "no card of the hand lies under the panel";
+
+        // The opponent's end of turn is its own row, free and set by default; a press on its mark clears it.
+        ASSERT_TRUE(PhaseStop::Get(1, STOP_END_OF_TURN));
+        Press(menu.x + 187 + 14, menu.y + 108 + 28 * STOP_END_OF_TURN + 14, plat::BUTTON_LEFT);
+        EXPECT_EQ(GetPhaseStops().edited[1][STOP_END_OF_TURN], 0) << "the row of the opponent's end of turn";
+        EXPECT_TRUE(PhaseStop::Get(1, STOP_END_OF_TURN)) << "the stop in use waits for OK";
         Tick(3);
         SaveFrame("settings-menu");
 
         Press(menu.x + 300, menu.y + 450, plat::BUTTON_LEFT);
         EXPECT_FALSE(GetTableSelection().settingsMenuOpen);
-        EXPECT_FALSE(PhaseStop::Get(1, 4));
+        EXPECT_FALSE(PhaseStop::Get(1, STOP_END_OF_TURN));
         Tick(3);
         SaveFrame("settings-closed");
+
+        // The opponent's turn then ends without stopping for instants: no window, no advice for it.
+        const int turn = s_TurnNumber;
+        bool endStopped = false;
+        for (int f = 0; f < MAX_FRAMES && s_TurnNumber <= turn + 1; ++f) {
+            bot.Step();
+            Tick();
+            const Actor* const cpu = FindActorByName(u"cpuplayer");
+            endStopped = endStopped || (!s_HumanTurn && cpu != nullptr && cpu->GetState() == 18 &&
+                                        (GetOnlineAdvice() == 78 || OnlinePromptOwner() == KeyText(u"ONL_EOT_IA_PROMPT")));
+        }
+        EXPECT_GT(s_TurnNumber, turn + 1) << "the opponent's turn never ended";
+        EXPECT_FALSE(endStopped) << "the opponent's end of turn still stops";
     });
 }
 

@@ -319,7 +319,7 @@ TEST_F(OnlineAdviceTest, AnInstantThatDestroysTheBlockerIsOfferedOnceBlocksAreDe
         s_AttackStep = 2;
         s_CpuBlockStep = 2;
         AdviceSituation s = Situation(STEP_COMBAT);
-        s.stops[0][5] = true;
+        s.stops[0][STOP_DECLARE_BLOCKERS] = true;
         const AdviceChoice a = AdviseLearnerAttack(s, Memory());
         ASSERT_TRUE(a) << c.board;
         EXPECT_EQ(a->number, c.number) << c.board;
@@ -435,7 +435,7 @@ TEST_F(OnlineAdviceTest, TheOpponentsAttackTeachesBlockingOrWarnsTheDefencelessL
         }
         s_HumanBlockStep = c.learnerBlocking;
         AdviceSituation s = Situation(STEP_COMBAT, false);
-        s.stops[1][4] = true;
+        s.stops[1][STOP_DECLARE_ATTACKERS] = true;
         const AdviceChoice a = AdviseOpponentTurn(s, Memory());
         ASSERT_TRUE(a) << c.board;
         EXPECT_EQ(a->number, c.number) << c.board;
@@ -453,7 +453,7 @@ TEST_F(OnlineAdviceTest, TheOpponentsAttackTeachesBlockingOrWarnsTheDefencelessL
     s_HumanBlockStep = 1;
     Memory().blockBudgets[2] = 0;
     AdviceSituation s = Situation(STEP_COMBAT, false);
-    s.stops[1][4] = true;
+    s.stops[1][STOP_DECLARE_ATTACKERS] = true;
     EXPECT_FALSE(AdviseOpponentTurn(s, Memory()));
 }
 
@@ -473,7 +473,7 @@ TEST_F(OnlineAdviceTest, TheHandDecidesTheGenericAdviceAndThePhaseStopsTheWait)
     // The wait for instants: only at a phase stop, and once per game for each of its variants.
     AdviceSituation s = Situation(STEP_END, false);
     EXPECT_FALSE(AdviseWaiting(s, Memory()));
-    s.stops[1][9] = true;
+    s.stops[1][STOP_END_OF_TURN] = true;
     a = AdviseWaiting(s, Memory());
     ASSERT_TRUE(a);
     EXPECT_EQ(a->number, 105);

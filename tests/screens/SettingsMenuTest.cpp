@@ -153,10 +153,10 @@ TEST_F(SettingsMenuTest, EachModeStartsWithItsStopsInUseAndEdited)
         StopSet stops;
     };
     const Case cases[] = {
-        {1, {{0, 2}, {0, 5}, {0, 6}, {0, 8}, {1, 5}, {1, 6}, {1, 9}}},
-        {2, {{0, 2}, {0, 5}, {0, 6}, {0, 8}, {1, 3}, {1, 5}, {1, 6}, {1, 9}}},
-        {3, {{0, 2}, {0, 4}, {0, 5}, {0, 6}, {0, 8}, {1, 4}, {1, 5}, {1, 6}, {1, 9}}},
-        {4, {{0, 2}, {0, 5}, {0, 8}, {1, 5}, {1, 9}}},
+        {1, {{0, 3}, {0, 6}, {0, 7}, {0, 9}, {1, 6}, {1, 7}, {1, 10}}},
+        {2, {{0, 3}, {0, 6}, {0, 7}, {0, 9}, {1, 4}, {1, 6}, {1, 7}, {1, 10}}},
+        {3, {{0, 3}, {0, 5}, {0, 6}, {0, 7}, {0, 9}, {1, 5}, {1, 6}, {1, 7}, {1, 10}}},
+        {4, {{0, 3}, {0, 6}, {0, 9}, {1, 6}, {1, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
@@ -189,10 +189,11 @@ TEST_F(SettingsMenuTest, NothingIsSetUpBeforeTheGameIsInProgress)
 
 TEST_F(SettingsMenuTest, LockedStopsFollowTheMode)
 {
-    const StopSet alwaysLocked = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 7}, {0, 8}, {0, 10},
-                                  {1, 0}, {1, 1}, {1, 2}, {1, 7}, {1, 8}, {1, 10}};
+    // Each row is the step it names; the opponent's end of turn is free.
+    const StopSet alwaysLocked = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 8}, {0, 9},
+                                  {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 8}, {1, 9}};
     StopSet basicLocked = alwaysLocked;
-    basicLocked.insert({{0, 5}, {1, 5}});
+    basicLocked.insert({{0, 6}, {1, 6}});
     for (const auto& [mode, locked] : {std::pair{4, alwaysLocked}, std::pair{3, basicLocked}}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         SetMode(mode);
@@ -280,8 +281,8 @@ TEST_F(SettingsMenuTest, OkCancelAndDefaultsActOnTheirTables)
         StartGame(4);
         const PhaseStopTable defaults = Stops();
         Open();
-        ASSERT_TRUE(PressStop(0, 4));
-        ASSERT_TRUE(PressStop(1, 9));
+        ASSERT_TRUE(PressStop(0, 5));
+        ASSERT_TRUE(PressStop(1, 10));
         const PhaseStopGrid edited = Stops().edited;
         ASSERT_NE(edited, defaults.edited);
         for (const auto& point : c.presses)
@@ -310,7 +311,7 @@ TEST_F(SettingsMenuTest, APressOffTheButtonsAndTheGridIsLeftForOthers)
 TEST_F(SettingsMenuTest, ACancelledEditIsWhatTheNextOpeningShows)
 {
     Open();
-    ASSERT_TRUE(PressStop(0, 6));
+    ASSERT_TRUE(PressStop(0, 7));
     const PhaseStopGrid edited = Stops().edited;
     ASSERT_TRUE(LeftPressOnPanel(CANCEL_POINT));
     Open();
@@ -336,7 +337,7 @@ TEST_F(SettingsMenuTest, TheBasicGameExplainsTheMenuOnItsFirstTwoOpenings)
                 display.m_MessageRecords.clear();
                 const PhaseStopGrid before = Stops().edited;
                 MouseState.leftClicked = 0;
-                EXPECT_EQ(PressStop(1, 6), !explains) << "the menu waits for the box";
+                EXPECT_EQ(PressStop(1, 7), !explains) << "the menu waits for the box";
                 EXPECT_EQ(display.m_MessageRecords.count(5), explains ? 1u : 0u);
                 if (explains) {
                     const MessageRecord& box = display.m_MessageRecords.at(5);
@@ -355,7 +356,7 @@ TEST_F(SettingsMenuTest, TheBasicGameExplainsTheMenuOnItsFirstTwoOpenings)
                     EXPECT_LE(display.GetMessageDialog(5)->GetDepth(), 1.0f) << "drawn in front of the panel";
                     EXPECT_EQ(Stops().edited, before);
                 } else {
-                    ASSERT_TRUE(PressStop(1, 6));  // back as it was
+                    ASSERT_TRUE(PressStop(1, 7));  // back as it was
                 }
             }
             if (explains) {
@@ -363,8 +364,8 @@ TEST_F(SettingsMenuTest, TheBasicGameExplainsTheMenuOnItsFirstTwoOpenings)
                 EXPECT_FALSE(GetSettingsMenu().explaining);
                 EXPECT_EQ(GetSettingsMenu().explanationBoxId, -1);
                 display.m_MessageRecords.clear();
-                EXPECT_TRUE(PressStop(1, 6)) << "the answered box lets the menu work";
-                EXPECT_TRUE(PressStop(1, 6));
+                EXPECT_TRUE(PressStop(1, 7)) << "the answered box lets the menu work";
+                EXPECT_TRUE(PressStop(1, 7));
                 EXPECT_EQ(display.m_MessageRecords.count(5), 0u);
             }
             ASSERT_TRUE(LeftPressOnPanel(CANCEL_POINT));
