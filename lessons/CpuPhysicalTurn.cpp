@@ -27,6 +27,7 @@
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
+#include "rules/CombatResults.h"
 #include "rules/CpuAttack.h"
 #include "rules/CpuPayment.h"
 #include "rules/CpuPlayChoice.h"
@@ -258,6 +259,10 @@ bool GatesHold(Actor* actor)
         return true;
     }
     SavePendingSets();
+    // The result of the CPU's attack is told before the bury hand takes a dead creature off the table: its texts
+    // name the creatures that died, and its OK waits for the burial.
+    const bool resultFirst = actor->GetState() == CPU_STEP_END_COMBAT && !GetCombatResultQueue().empty();
+    const bool adviceGoesOn = !resultFirst || UpdatePhysicalTurnAdvice(PLAYER_CPU);
     StepHandDemos();
     if (!AreHandDemosIdle())
         return true;
@@ -268,7 +273,7 @@ bool GatesHold(Actor* actor)
     StepCpuHandAnimation();
     if (WaitForTable() || WaitForErrorBox(actor))
         return true;
-    if (!UpdatePhysicalTurnAdvice(PLAYER_CPU))
+    if (resultFirst ? !adviceGoesOn : !UpdatePhysicalTurnAdvice(PLAYER_CPU))
         return true;
     if (GetGlobeRunningWord() != 0 || IsHumanPlayingACard() || IsStackHeld())
         return true;

@@ -1,0 +1,260 @@
+// The CPU's attacks in the physical lesson in the real frame loop with the shipped data at 800x600: the scripted
+// learner plays the game and answers every box; the fighters are dealt where a game would have them, and the
+// learner's own mouse makes the block a test needs. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
+#include "tests/app/AppFixture.h"
+#include "tests/app/ScriptedLearner.h"
+#include "tests/cards/DealtCard.h"
+
+#include "cards/Card.h"
+#include "cards/CardActor.h"
+#include "cards/CardBehaviour.h"
+#include "cards/CardWindows.h"
+#include "cards/TableReset.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/FrameState.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TurnFlags.h"
+#include "gui/GUI_Manager.h"
+#include "gui/Messagebox.h"
+#include "lessons/CpuPhysicalTurn.h"
+#include "lessons/LessonBox.h"
+#include "rules/Decks.h"
+#include "rules/PlayerState.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int KIND_BLOCKS_ASSIGN = 24;
+constexpr int KIND_RESULT = 30;
+constexpr int KIND_RESULT_WITH_CARD = 31;
+
+class PhysicalCombatLoopTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
+        plat::headless::SetScreenMetrics({800, 600, 800, 600});
+        SetSetting(u"winmax", 1);
+    }
+};
+
+using Frame = plat::headless::Frame;
+
+void Tick(bool draw = false)
+{
+    if (draw)
+        GetRaster()->Invalidate();
+    plat::headless::AdvanceTime(17);
+    test::TickOnce();
+}
+
+Frame SaveFrame(const std::string& moment)
+{
+    Tick(true);
+    Frame frame = plat::headless::LastFrame();
+    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
+        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/physical-combat-" + moment + ".bmp");
+    return frame;
+}
+
+void StartGame(int mode)
+{
+    Tick();
+    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+    plat::SeedRand(3);
+    ResetTable(mode);
+}
+
+int CpuStep()
+{
+    const Actor* const cpu = GetCpuPlayerActor();
+    return cpu != nullptr ? cpu->GetState() : -1;
+}
+
+// The learner plays on until the condition holds between two of its gestures; false when it never did.
+bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames = 40000)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        learner.Step();
+        Tick();
+    }
+    return done();
+}
+
+// A creature with nothing but its power and toughness: no keyword, ability or landwalk changes the fight.
+bool IsPlainCreature(const CARD& card)
+{
+    if (card.GetCardType() != CT_CREATURE || card.HasActivatedAbility() || card.HasStaticAbility())
+        return false;
+    const CreatureStats& stats = *card.GetCreatureStats();
+    CreatureStats plain;
+    plain.power = stats.power;
+    plain.toughness = stats.toughness;
+    return stats == plain && stats.power > 0;
+}
+
+// The plain creatures of both decks (the decks' cards are the ones whose faces the game has loaded).
+std::vector<int> DeckCreatures()
+{
+    std::vector<int> ids;
+    for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
+        const PlayerState& record = *GetPlayerState(owner);
+        for (int i = 0; i < record.m_LibraryCount; ++i) {
+            const int id = record.m_Library[static_cast<std::size_t>(i)];
+            if (IsPlainCreature(g_CardDefs[static_cast<std::size_t>(id)]))
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+const CreatureStats& StatsOf(int id)
+{
+    return *g_CardDefs[static_cast<std::size_t>(id)].GetCreatureStats();
+}
+
+// An attacker and a blocker of the decks whose fight passes the test; false when no pair does.
+bool FindFighters(const std::function<bool(const CreatureStats&, const CreatureStats&)>& wanted, int& attacker,
+                  int& blocker)
+{
+    const std::vector<int> ids = DeckCreatures();
+    for (const int a : ids) {
+        for (const int b : ids) {
+            if (wanted(StatsOf(a), StatsOf(b))) {
+                attacker = a;
+                blocker = b;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A creature dealt onto the table at the depth its first frame would give it.
+CardActor* DealCreature(int id, int owner)
+{
+    CardActor* const card = test::DealCard(id, owner, false);
+    if (card != nullptr)
+        card->m_Position.z = CARD_START_DEPTH;
+    return card;
+}
+
+// A point of the card where its own window takes the press; false when none does.
+bool VisiblePoint(const CardActor* card, int& x, int& y)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
+        for (int px = r.left + 4; px < r.right - 2; px += 4) {
+            if (px >= 0 && py >= 0 && px < 800 && py < 600 &&
+                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
+                x = px;
+                y = py;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The learner drags its creature onto the attacker: it blocks it.
+void DragToBlock(const CardActor* blocker, const CardActor* attacker)
+{
+    int fromX = 0;
+    int fromY = 0;
+    int toX = 0;
+    int toY = 0;
+    ASSERT_TRUE(VisiblePoint(blocker, fromX, fromY));
+    ASSERT_TRUE(VisiblePoint(attacker, toX, toY));
+    test::MouseGesture mouse(6, 6);
+    mouse.Drag(fromX, fromY, toX, toY);
+    while (mouse.Step())
+        Tick();
+}
+
+// The CPU's own turn has come to its main phase with the table at rest: a creature dealt now attacks this turn.
+bool IsCpuMainPhase()
+{
+    return s_CpuTurn && CpuStep() == CPU_STEP_MAIN && !s_HumanTurn;
+}
+
+struct ResultCase {
+    const char* name;
+    int mode;
+    // The blocker: the attacker's own card (the two trade), or a bigger one that kills it and survives.
+    bool trade;
+    int kind;
+    // A phrase of the text that tells this outcome.
+    const char16_t* phrase;
+};
+
+class CpuAttackResultTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<ResultCase> {};
+
+// The CPU attacks and the learner blocks with a creature that kills the attacker: the result box explains the fight
+// while the dead attacker is still on the table, before the bury hand takes it away.
+TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
+{
+    const ResultCase c = GetParam();
+    RunInside([c] {
+        StartGame(c.mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // A trade: the attacker's own card blocks it, and each kills the other.
+        const auto fight = [c](const CreatureStats& a, const CreatureStats& b) {
+            return c.trade ? a == b && a.power >= a.toughness
+                           : b.power >= a.toughness && b.toughness > a.power;
+        };
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(fight, attackerId, blockerId));
+        if (c.trade)
+            blockerId = attackerId;
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking()) << "the CPU did not attack";
+        CardActor* const blocker = DealCreature(blockerId, PLAYER_HUMAN);
+        ASSERT_NE(blocker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }))
+            << "no blocking advice";
+        if (blocker->GetBlockedAttacker() == nullptr)
+            DragToBlock(blocker, attacker);
+        ASSERT_EQ(blocker->GetBlockedAttacker(), attacker) << "the drag made no block";
+
+        const Messagebox* result = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            result = GetShownLessonBox(KIND_RESULT);
+            if (result == nullptr)
+                result = GetShownLessonBox(KIND_RESULT_WITH_CARD);
+            return result != nullptr || CpuStep() > CPU_STEP_END_COMBAT;
+        })) << "the combat never ended";
+        SaveFrame(std::string("result-") + c.name);
+        ASSERT_NE(result, nullptr) << "the fight is not explained";
+        EXPECT_EQ(result->GetKindNumber(), c.kind);
+        const std::u16string& text = result->GetText();
+        EXPECT_NE(text.find(attacker->GetNameField()), std::u16string::npos) << "the attacker is not named";
+        EXPECT_NE(text.find(c.phrase), std::u16string::npos) << "another outcome is told";
+        // The box is answered once the dead are buried, and the game goes on to the learner's turn.
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the result";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fights, CpuAttackResultTest,
+    ::testing::Values(ResultCase{"BasicTrade", 1, true, KIND_RESULT_WITH_CARD, u"destroy the other"},
+                      ResultCase{"AdvancedTrade", 2, true, KIND_RESULT, u"destroyed each other"},
+                      ResultCase{"AdvancedBiggerBlocker", 2, false, KIND_RESULT, u"destroyed the attacking"}),
+    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+} // namespace
