@@ -11,6 +11,7 @@
 #include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
 #include "gui/WordBalloon.h"
@@ -310,6 +311,8 @@ void TurnStart(Actor* actor)
     Human().SetAttackDeclared(false);
     Cpu().SetAttackDeclared(false);
     advice.perTurnAdvice = {};
+    // Each attack of the CPU explains blocking from its first page.
+    GetTurnAdviceState().blockAdviceStep = 0;
 }
 
 void Untap(Actor* actor)

@@ -31,6 +31,7 @@
 
 namespace {
 
+constexpr int KIND_BLOCKS_FIRST_PAGE = 23;
 constexpr int KIND_BLOCKS_ASSIGN = 24;
 constexpr int KIND_RESULT = 30;
 constexpr int KIND_RESULT_WITH_CARD = 31;
@@ -247,6 +248,43 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
         EXPECT_NE(text.find(c.phrase), std::u16string::npos) << "another outcome is told";
         // The box is answered once the dead are buried, and the game goes on to the learner's turn.
         EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the result";
+    });
+}
+
+// The basic lesson explains blocking from its first page at every attack of the CPU that the learner could block,
+// not only at the first attack of the game.
+TEST_F(PhysicalCombatLoopTest, EveryCpuAttackTheLearnerCouldBlockOpensOnTheFirstBlockingPage)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // A blocker that would die and leave the attacker alive: the learner does not block with it.
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(
+            [](const CreatureStats& a, const CreatureStats& b) { return b.toughness <= a.power && b.power < a.toughness; },
+            attackerId, blockerId));
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+        for (int attack = 1; attack <= 2; ++attack) {
+            SCOPED_TRACE(attack);
+            ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking(); })) << "no attack came";
+            // A fresh creature of the learner's stands untapped beside the others: it could block.
+            ASSERT_NE(DealCreature(blockerId, PLAYER_HUMAN), nullptr);
+            int firstPage = -1;
+            ASSERT_TRUE(PlayUntil(learner, [&] {
+                for (const int kind : {KIND_BLOCKS_FIRST_PAGE, KIND_BLOCKS_ASSIGN})
+                    if (GetShownLessonBox(kind) != nullptr)
+                        firstPage = kind;
+                return firstPage >= 0;
+            })) << "no blocking advice";
+            SaveFrame("blocking-page-" + std::to_string(attack));
+            EXPECT_EQ(firstPage, KIND_BLOCKS_FIRST_PAGE) << "the explanation starts on its second page";
+            ASSERT_TRUE(PlayUntil(learner, [&] { return !attacker->IsAttacking() && s_HumanTurn; }))
+                << "the attack never ended";
+        }
     });
 }
 
