@@ -24,6 +24,7 @@
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -57,13 +58,60 @@ void Tick(bool draw = false)
     test::TickOnce();
 }
 
-Frame SaveFrame(const std::string& moment)
+void KeepFrame(const Frame& frame, const std::string& moment)
 {
-    Tick(true);
-    Frame frame = plat::headless::LastFrame();
     if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
         plat::headless::SaveFrameBmp(frame, std::string(folder) + "/physical-combat-" + moment + ".bmp");
-    return frame;
+}
+
+// The next frame, drawn whole.
+Frame DrawFrame()
+{
+    Tick(true);
+    return plat::headless::LastFrame();
+}
+
+void SaveFrame(const std::string& moment)
+{
+    KeepFrame(DrawFrame(), moment);
+}
+
+std::uint16_t PixelAt(const Frame& frame, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return 0;
+    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+}
+
+// Pixels of the mark's colour just around the card, red for a creature that dies in the fight, yellow for one that
+// survives it. The mark's glow pulses: frames are drawn one a tick over its period until one shows it bright, and
+// that frame is saved as the moment when one is named.
+int MarkPixels(const CardActor& card, bool dead, const std::string& moment = {})
+{
+    constexpr int BRIGHT_ENOUGH = 40;
+    int most = 0;
+    for (int sample = 0; sample < 40 && most < BRIGHT_ENOUGH; ++sample) {
+        const Frame frame = DrawFrame();
+        RasterRect r;
+        GetGameDisplay()->GetCardRect(&card, r, false);
+        int count = 0;
+        for (int y = r.top - 5; y < r.bottom + 5; ++y) {
+            for (int x = r.left - 5; x < r.right + 5; ++x) {
+                if (x >= r.left + 2 && x < r.right - 2 && y >= r.top + 2 && y < r.bottom - 2)
+                    continue;
+                const std::uint16_t p = PixelAt(frame, x, y);
+                const int red = p >> 11 & 31;
+                const int green = (p >> 5 & 63) / 2;
+                const int blue = p & 31;
+                const bool bright = red >= 16 && blue <= 3;
+                count += bright && (dead ? green <= 3 : green >= red - 3) ? 1 : 0;
+            }
+        }
+        most = std::max(most, count);
+        if (most >= BRIGHT_ENOUGH && !moment.empty())
+            KeepFrame(frame, moment);
+    }
+    return most;
 }
 
 void StartGame(int mode)
@@ -197,6 +245,7 @@ struct ResultCase {
     int kind;
     // A phrase of the text that tells this outcome.
     const char16_t* phrase;
+    bool blockerDies;
 };
 
 class CpuAttackResultTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<ResultCase> {};
@@ -246,6 +295,10 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
         const std::u16string& text = result->GetText();
         EXPECT_NE(text.find(attacker->GetNameField()), std::u16string::npos) << "the attacker is not named";
         EXPECT_NE(text.find(c.phrase), std::u16string::npos) << "another outcome is told";
+        // The table marks the two fighters, the dead in red: two cards of the same name are told apart.
+        EXPECT_GT(MarkPixels(*attacker, true, std::string("marks-") + c.name), 0) << "the dead attacker is not marked";
+        EXPECT_GT(MarkPixels(*blocker, c.blockerDies), 0) << "the blocker is not marked";
+        EXPECT_EQ(MarkPixels(*blocker, !c.blockerDies), 0) << "the blocker is marked as the other outcome";
         // The box is answered once the dead are buried, and the game goes on to the learner's turn.
         EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the result";
     });
@@ -290,9 +343,9 @@ TEST_F(PhysicalCombatLoopTest, EveryCpuAttackTheLearnerCouldBlockOpensOnTheFirst
 
 INSTANTIATE_TEST_SUITE_P(
     Fights, CpuAttackResultTest,
-    ::testing::Values(ResultCase{"BasicTrade", 1, true, KIND_RESULT_WITH_CARD, u"destroy the other"},
-                      ResultCase{"AdvancedTrade", 2, true, KIND_RESULT, u"destroyed each other"},
-                      ResultCase{"AdvancedBiggerBlocker", 2, false, KIND_RESULT, u"destroyed the attacking"}),
+    ::testing::Values(ResultCase{"BasicTrade", 1, true, KIND_RESULT_WITH_CARD, u"destroy the other", true},
+                      ResultCase{"AdvancedTrade", 2, true, KIND_RESULT, u"destroyed each other", true},
+                      ResultCase{"AdvancedBiggerBlocker", 2, false, KIND_RESULT, u"destroyed the attacking", false}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 } // namespace
