@@ -10,6 +10,7 @@
 #include "cards/CardBehaviour.h"
 #include "cards/CardWindows.h"
 #include "cards/TableReset.h"
+#include "engine/core/LanguageManager.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int KIND_BLOCKS_FIRST_PAGE = 23;
 constexpr int KIND_BLOCKS_ASSIGN = 24;
 constexpr int KIND_RESULT = 30;
+constexpr int KIND_OPPONENT_SPELL = 20;
+constexpr int KIND_GANG_BLOCK = 29;
 constexpr int KIND_RESULT_WITH_CARD = 31;
 
 class PhysicalCombatLoopTest : public test::AppFixture {
@@ -338,6 +341,99 @@ TEST_F(PhysicalCombatLoopTest, EveryCpuAttackTheLearnerCouldBlockOpensOnTheFirst
             ASSERT_TRUE(PlayUntil(learner, [&] { return !attacker->IsAttacking() && s_HumanTurn; }))
                 << "the attack never ended";
         }
+    });
+}
+
+RasterRect BoxRect(const GUI_Window& box)
+{
+    return RasterRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
+}
+
+RasterRect CardRect(const CardActor& card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(&card, r, false);
+    return r;
+}
+
+bool Overlap(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The lesson box's nominal width for the language.
+int ScaledWidth(int width)
+{
+    return static_cast<int>(static_cast<float>(width) * GetLanguageManager()->GetTextScale());
+}
+
+// The CPU attacks with a creature that the learner blocks with two of its own, and casts another after combat. The
+// box that explains the gang block and the box on the CPU's spell keep the lesson box's width, wrapping their lines, and open
+// at the advice's place: clear of the attacker, its blockers and the links between them.
+TEST_F(PhysicalCombatLoopTest, TheBoxesOfACpuTurnWrapAtTheirWidthAndStandClearOfTheFight)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // Each blocker alone would die: the learner blocks only by the test's own drags.
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(
+            [](const CreatureStats& a, const CreatureStats& b) { return b.toughness <= a.power && b.power < a.toughness; },
+            attackerId, blockerId));
+        CardActor* const spell = test::DealCard(attackerId, PLAYER_CPU, true);
+        ASSERT_NE(spell, nullptr);
+        // Basic lands by colour counter (generic, red, green, blue, black, white).
+        constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
+        for (int counter = 0; counter < 6; ++counter)
+            for (int i = 0; i < spell->GetCost().At(counter); ++i)
+                ASSERT_NE(DealCreature(LAND_OF_COUNTER[counter], PLAYER_CPU), nullptr);
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking()) << "the CPU did not attack";
+        CardActor* const blockers[2] = {DealCreature(blockerId, PLAYER_HUMAN), DealCreature(blockerId, PLAYER_HUMAN)};
+        ASSERT_TRUE(blockers[0] != nullptr && blockers[1] != nullptr);
+        const Messagebox* assign = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            assign = GetShownLessonBox(KIND_BLOCKS_ASSIGN);
+            return assign != nullptr && learner.Idle();
+        })) << "no blocking advice";
+        EXPECT_FALSE(Overlap(BoxRect(*assign), CardRect(*attacker))) << "the blocking advice covers the attacker";
+        for (CardActor* const blocker : blockers)
+            DragToBlock(blocker, attacker);
+        ASSERT_EQ(attacker->CountBlockers(), 2) << "the drags made no gang block";
+
+        const Messagebox* gang = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            gang = GetShownLessonBox(KIND_GANG_BLOCK);
+            return gang != nullptr || CpuStep() > CPU_STEP_END_COMBAT;
+        })) << "the combat never ended";
+        ASSERT_NE(gang, nullptr) << "the gang block is not explained";
+        SaveFrame("gang-block");
+        const RasterRect box = BoxRect(*gang);
+        EXPECT_LE(gang->GetWidth(), ScaledWidth(360)) << "the box is fitted to its longest line";
+        RasterRect fight = CardRect(*attacker);
+        for (const CardActor* const blocker : blockers) {
+            const RasterRect r = CardRect(*blocker);
+            fight = RasterRect{std::min(fight.left, r.left), std::min(fight.top, r.top), std::max(fight.right, r.right),
+                               std::max(fight.bottom, r.bottom)};
+        }
+        EXPECT_FALSE(Overlap(box, fight)) << "the box covers the fight it explains";
+
+        // After combat the CPU casts the creature it holds.
+        const Messagebox* spellBox = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            spellBox = GetShownLessonBox(KIND_OPPONENT_SPELL);
+            return spellBox != nullptr || s_HumanTurn;
+        })) << "the CPU's turn stands still";
+        ASSERT_NE(spellBox, nullptr) << "the CPU cast no spell";
+        SaveFrame("opponent-spell");
+        EXPECT_LE(spellBox->GetWidth(), ScaledWidth(320)) << "the box is fitted to its longest line";
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the spell";
     });
 }
 
