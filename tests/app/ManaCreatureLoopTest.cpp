@@ -192,12 +192,15 @@ TEST_F(ManaCreatureLoopTest, TheLearnerTapsCelisberForManaWhilePaying)
         EXPECT_EQ(celisber->GetTapState(), TAP_TAPPED) << "the click on Celisber taps nothing";
         EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.green, greenBefore + 1) << "no green mana in the pool";
         // The learner taps the lands for the rest and the creature comes onto the table.
-        for (int frame = 0; frame < 3000 && (spell->IsHeld() || spell->IsOnStack() || GetCardBeingPaid() != nullptr);
-             ++frame) {
+        const auto cast = [spell] {
+            return GetShownLessonBox(KIND_PAYMENT) == nullptr && GetTableFlow().castingCard == nullptr &&
+                   !spell->IsOnStack() && !spell->IsHeld() && spell->GetTapState() != TAP_OFF_TABLE;
+        };
+        for (int frame = 0; frame < 3000 && !cast(); ++frame) {
             learner.Step();
             Tick();
         }
-        EXPECT_FALSE(spell->IsHeld()) << "the creature is not cast";
+        EXPECT_TRUE(cast()) << "the creature is not cast";
         EXPECT_TRUE(spell->IsNotLeaving());
         SaveFrame("cast");
     });
