@@ -8,6 +8,7 @@ void GameDisplay::PlaceAdviceWindow(Dialog* box)
 {
     if (box == nullptr)
         return;
+    box->SetMovedByLearner(false);
     if (!IsIntroFinished()) {
         box->CenterOnScreen();
         return;

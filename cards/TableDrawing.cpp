@@ -16,6 +16,7 @@
 #include "gamestate/CardMoveState.h"
 #include "gamestate/HandAnimationLists.h"
 #include "gamestate/Intro.h"
+#include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gamestate/TableLessonCalls.h"
@@ -335,6 +336,17 @@ bool DrawCardInDemoHand(const CardActor* card, int& width, int& height, float de
     return true;
 }
 
+// The fight the combat result explains: its creatures glow, red for those it destroyed and yellow for those that
+// survived it, so two cards of one name are told apart.
+void DrawCombatResultMark(const CardActor* card, const RasterRect& rect, float depth)
+{
+    const PhysicalAdviceState& fight = GetPhysicalAdviceState();
+    if (card->IsExitMoveForward() || (!fight.combatSet.contains(card) && !fight.combatMap.contains(card)))
+        return;
+    const bool destroyed = !card->IsNotLeaving();
+    GetGameDisplay()->DrawHoverGlow(rect, depth, 255, destroyed ? 0 : 255, 0, false);
+}
+
 // The destroyed creature the combat-damage box explains: while the box says it is destroyed, a half-size copy
 // midway between its place and the learner's graveyard shows where it must go.
 void DrawCreatureOnItsWay(const CardActor& card, const RasterRect& rect)
@@ -399,6 +411,7 @@ void DrawPhysicalCard(CardActor* card, float depth)
         DrawSick(rect, depth);
     }
     DrawFrames(card, rect, depth, turned);
+    DrawCombatResultMark(card, rect, depth);
     DrawCreatureOnItsWay(*card, rect);
     DrawPowerToughness(*card, width, height, depth);
     DrawCardStateLabels(*card, width, height, depth);

@@ -179,6 +179,7 @@ bool Dialog::HandleInput(const GUI_InputEvent& event)
                 else if (top + GetHeight() >= screen.bottom)
                     top = screen.bottom - GetHeight();
                 MoveTo(left, top, true);
+                m_bMovedByLearner = true;
             }
             break;
         default:

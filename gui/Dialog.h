@@ -49,6 +49,9 @@ public:
     void SetDialogKind(int kind) { m_DialogKind = kind; }
     int GetDialogKind() const { return m_DialogKind; }
     bool IsDragging() const { return m_bDragging; }
+    // The learner dragged the dialog since the program last placed it.
+    bool WasMovedByLearner() const { return m_bMovedByLearner; }
+    void SetMovedByLearner(bool moved) { m_bMovedByLearner = moved; }
     bool NeedsLayout() const { return m_bNeedsLayout; }
 
 protected:
@@ -62,6 +65,7 @@ protected:
     std::array<int, FRAME_PIECE_COUNT> m_Frame;
     RasterRect m_DragArea{0, 0, -1, -1};
     bool m_bDragging = false;
+    bool m_bMovedByLearner = false;
     int m_DragOffsetX = 0;
     int m_DragOffsetY = 0;
     bool m_bNeedsLayout = true;

@@ -57,9 +57,14 @@ void GameDisplay::UnregisterWindow(GUI_Window* window)
 {
     if (window == nullptr)
         return;
-    if (window->GetKind() == DIALOG_KIND_MESSAGEBOX && s_Game.IsIntroFinished != nullptr && s_Game.IsIntroFinished()) {
+    // Only a place the learner chose is kept for the next boxes: a box the program moved aside (off a card, off the
+    // lands) leaves the advice's place as it was.
+    Dialog* const moved = WindowCast<Dialog>(window);
+    if (window->GetKind() == DIALOG_KIND_MESSAGEBOX && moved != nullptr && moved->WasMovedByLearner() &&
+        s_Game.IsIntroFinished != nullptr && s_Game.IsIntroFinished()) {
         m_LastLessonBoxX = window->GetLeft();
         m_LastLessonBoxY = window->GetTop();
+        moved->SetMovedByLearner(false);
     }
     m_GameWindowSet.erase(window);
     const auto found = std::find(m_GameWindows.begin(), m_GameWindows.end(), window);

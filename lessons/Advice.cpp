@@ -234,10 +234,8 @@ bool ShowOpponentSpellAdvice(const StackEntry* entry, int* answer)
         content.height = 200;
         content.builtText = advice.text;
         AddAnswerButtons(content);
-        Messagebox* const box = ShowLessonBox(content);
-        // Fitted to its longest line, the box is measured again so that its height follows the unwrapped text.
-        box->FitWidthToLines(nullptr);
-        box->AutoSize();
+        // The lines wrap at the box's width: fitted to its longest line, a box would reach over the table.
+        ShowLessonBox(content);
         if (advice.clip != nullptr && (entry->isAbility || entry->card != GetPhysicalAdviceState().lastSpokenOpponentCard)) {
             PlayVoice(advice.clip, -1);
             GetPhysicalAdviceState().lastSpokenOpponentCard = entry->card;
@@ -281,9 +279,8 @@ bool ShowMultipleBlockersAdvice(int side)
     content.height = 200;
     content.builtText = text;
     content.buttons.push_back(u"STR_OK");
-    Messagebox* const box = ShowLessonBox(content);
-    box->FitWidthToLines(nullptr);
-    box->AutoSize();
+    // The lines wrap at the box's width, which leaves the attacker and its blockers in view.
+    ShowLessonBox(content);
     PlayVoice(u"vo_phys\\MoreThanOneBlocker.wav", 1);
     ++s_ExplainedGangBlocks;
     return false;

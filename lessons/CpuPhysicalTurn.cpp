@@ -11,6 +11,7 @@
 #include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
 #include "gui/WordBalloon.h"
@@ -27,6 +28,7 @@
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
+#include "rules/CombatResults.h"
 #include "rules/CpuAttack.h"
 #include "rules/CpuPayment.h"
 #include "rules/CpuPlayChoice.h"
@@ -258,6 +260,10 @@ bool GatesHold(Actor* actor)
         return true;
     }
     SavePendingSets();
+    // The result of the CPU's attack is told before the bury hand takes a dead creature off the table: its texts
+    // name the creatures that died, and its OK waits for the burial.
+    const bool resultFirst = actor->GetState() == CPU_STEP_END_COMBAT && !GetCombatResultQueue().empty();
+    const bool adviceGoesOn = !resultFirst || UpdatePhysicalTurnAdvice(PLAYER_CPU);
     StepHandDemos();
     if (!AreHandDemosIdle())
         return true;
@@ -268,7 +274,7 @@ bool GatesHold(Actor* actor)
     StepCpuHandAnimation();
     if (WaitForTable() || WaitForErrorBox(actor))
         return true;
-    if (!UpdatePhysicalTurnAdvice(PLAYER_CPU))
+    if (resultFirst ? !adviceGoesOn : !UpdatePhysicalTurnAdvice(PLAYER_CPU))
         return true;
     if (GetGlobeRunningWord() != 0 || IsHumanPlayingACard() || IsStackHeld())
         return true;
@@ -305,6 +311,8 @@ void TurnStart(Actor* actor)
     Human().SetAttackDeclared(false);
     Cpu().SetAttackDeclared(false);
     advice.perTurnAdvice = {};
+    // Each attack of the CPU explains blocking from its first page.
+    GetTurnAdviceState().blockAdviceStep = 0;
 }
 
 void Untap(Actor* actor)

@@ -100,9 +100,12 @@ bool TapReadySource(CardActor& card, ManaCost& out)
         if (g_RulesLessonCalls.NotifyLandTapped != nullptr)
             g_RulesLessonCalls.NotifyLandTapped(&card);
     } else {
+        // The advanced physical lesson's dialogs tell the learner to tap a mana creature whenever a land could be
+        // tapped: the checks that led here.
+        const bool manaCreature = !online && s_GameMode == 2 && card.GetCardType() == CT_CREATURE;
         const bool mayTap = card.GetHost() == nullptr &&
                             ((IsFreePlay() && PlayerActorState(PLAYER_HUMAN) == STATE_FREE_PLAY) ||
-                             (online && CanTapForManaNow()) || (!online && GetCanPlayNowFlag() != 0));
+                             (online && CanTapForManaNow()) || (!online && GetCanPlayNowFlag() != 0) || manaCreature);
         if (!mayTap)
             return false;
         card.SetTapState(TAP_TAPPED);

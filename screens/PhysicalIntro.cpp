@@ -43,6 +43,8 @@ constexpr std::uint32_t BUTTON_HIGHLIGHT = 0xF8F8E0;
 constexpr int BUTTON_FONT = 8;
 constexpr int CLICK_EFFECT = 20;
 constexpr int FULL_VOLUME = 255;
+// Between the close-up window and the boxes that stand beside it.
+constexpr int PREVIEW_BOX_GAP = 8;
 constexpr float POINTER_SPEED = 300.0f;
 constexpr float POINTER_DEPTH = 150.0f;
 constexpr int POINTER_OFF_Y = -350;
@@ -749,11 +751,11 @@ void Intro_Physical::TintHandLinks()
     SetHighlightedCardType(over < 0 ? -1 : CardTypeOfLink(over));
 }
 
-// A box placed as the close-up window's: its top 2 pixels below the window's, centred on it.
-void Intro_Physical::PlaceBoxOnPreview()
+// The box stands right of the close-up window at its top, leaving the window it explains in view.
+void Intro_Physical::PlaceBoxBesidePreview()
 {
     const RasterRect& preview = Display().m_PreviewRect;
-    m_pBox->MoveTo(preview.left + (preview.Width() - m_pBox->GetWidth()) / 2, preview.top + 2, true);
+    m_pBox->MoveTo(preview.right + PREVIEW_BOX_GAP, preview.top + 2, true);
 }
 
 void Intro_Physical::ShowBalloon(int width, int height, const char16_t* key, std::initializer_list<const char16_t*> buttons)
@@ -1020,7 +1022,7 @@ void Intro_Physical::RunStep()
         return;
     case 25:
         ShowBox(240, 200, u"FMT_INTRO_CloseUpWindow", true, BOX_OK);
-        PlaceBoxOnPreview();
+        PlaceBoxBesidePreview();
         Voice(u"vo_phys\\basic_intro09.wav");
         m_Step = 26;
         return;
@@ -1129,7 +1131,7 @@ void Intro_Physical::RunStep()
         return;
     case 37:
         ShowBox(240, 200, u"INTRO_Pointer", false, BOX_OK);
-        PlaceBoxOnPreview();
+        PlaceBoxBesidePreview();
         Voice(u"vo_phys\\basic_intro12.wav");
         m_Step = 38;
         return;

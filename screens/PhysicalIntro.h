@@ -165,7 +165,7 @@ public:
     void DrawOnClick();
     void ShowHandExplanation();
     void TintHandLinks();
-    void PlaceBoxOnPreview();
+    void PlaceBoxBesidePreview();
     void ShowBalloon(int width, int height, const char16_t* key, std::initializer_list<const char16_t*> buttons);
     void FinishDice();
     void DrawTablePieces();

@@ -85,22 +85,30 @@ TEST_F(GameWindowRegistryTest, RegisteringListsOnceFrontMostLastAndMirrorsIntoTh
     GetGUIManager()->UnregisterWindow(b.get());
 }
 
-TEST_F(GameWindowRegistryTest, ClosingALessonBoxAfterTheIntroRemembersWhereItWas)
+// Only a place the learner chose by dragging the box is kept; a box the program placed or moved leaves it as it was.
+TEST_F(GameWindowRegistryTest, ClosingALessonBoxTheLearnerMovedAfterTheIntroRemembersWhereItWas)
 {
     struct Case {
         std::uint32_t kind;
         bool introFinished;
+        bool movedByLearner;
         int expectedX;
     };
-    for (const Case& c : {Case{9, true, 30}, Case{9, false, -1}, Case{14, true, -1}}) {
+    for (const Case& c : {Case{9, true, true, 30}, Case{9, true, false, -1}, Case{9, false, true, -1},
+                          Case{14, true, true, -1}}) {
         m_Display.ClearWindows();
         s_IntroFinished = c.introFinished;
-        auto box = Box(c.kind, 30, 60);
-        m_Display.RegisterWindow(box.get());
-        m_Display.UnregisterWindow(box.get());
-        EXPECT_EQ(m_Display.m_LastLessonBoxX, c.expectedX) << "kind " << c.kind << " intro " << c.introFinished;
+        s_ScreenRect = RasterRect{0, 0, 800, 600};
+        Dialog box(c.kind);
+        box.SetRect(30, 60, 80, 100, false);
+        box.SetMovedByLearner(c.movedByLearner);
+        m_Display.RegisterWindow(&box);
+        m_Display.UnregisterWindow(&box);
+        EXPECT_EQ(m_Display.m_LastLessonBoxX, c.expectedX)
+            << "kind " << c.kind << " intro " << c.introFinished << " moved " << c.movedByLearner;
         EXPECT_EQ(m_Display.m_LastLessonBoxY, c.expectedX < 0 ? -1 : 60);
     }
+    s_ScreenRect = RasterRect{};
     m_Display.ClearWindows();
     EXPECT_EQ(m_Display.m_LastLessonBoxX, -1);
 }

@@ -1,0 +1,209 @@
+// Where the physical lesson's boxes open, in the real frame loop with the shipped data at 800x600: the scripted
+// learner plays to its main phase, then the learner's own mouse moves cards and boxes. A box opens where the learner
+// left the last one it moved, never where the program moved one aside. The frames are saved when
+// TESSEL_SAVE_FRAMES names a folder.
+#include "tests/app/AppFixture.h"
+#include "tests/app/ScriptedLearner.h"
+#include "tests/cards/DealtCard.h"
+
+#include "cards/Card.h"
+#include "cards/CardActor.h"
+#include "cards/CardWindows.h"
+#include "cards/TableReset.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/FrameState.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/CardMoveState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "gamestate/TurnFlags.h"
+#include "gui/GUI_Manager.h"
+#include "gui/Messagebox.h"
+#include "lessons/LessonBox.h"
+#include "rules/Decks.h"
+#include "rules/ManaPool.h"
+#include "rules/PlayerState.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int KIND_PLAY_ERROR = 11;
+constexpr int HUMAN_MAIN = 5;
+
+class LessonBoxPlaceLoopTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
+        plat::headless::SetScreenMetrics({800, 600, 800, 600});
+        SetSetting(u"winmax", 1);
+    }
+};
+
+void Tick()
+{
+    plat::headless::AdvanceTime(17);
+    test::TickOnce();
+}
+
+void SaveFrame(const std::string& moment)
+{
+    GetRaster()->Invalidate();
+    Tick();
+    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
+        plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/lessonbox-place-" + moment + ".bmp");
+}
+
+bool TickUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done())
+            return true;
+        Tick();
+    }
+    return done();
+}
+
+void Drag(int fromX, int fromY, int toX, int toY)
+{
+    test::MouseGesture mouse(6, 6);
+    mouse.Drag(fromX, fromY, toX, toY);
+    while (mouse.Step())
+        Tick();
+}
+
+const Messagebox* ShownBox()
+{
+    return IsLessonBoxShowing() ? GetLessonBox() : nullptr;
+}
+
+// A point of the card where its own window takes the press; false when none does.
+bool VisiblePoint(const CardActor* card, int& x, int& y)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
+        for (int px = r.left + 4; px < r.right - 2; px += 4) {
+            if (px >= 0 && py >= 0 && px < 800 && py < 600 &&
+                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
+                x = px;
+                y = py;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The scripted learner plays until its main phase of a later turn shows the main-phase box, nothing under way.
+void PlayToMainPhaseBox(test::ScriptedLearner& learner)
+{
+    const auto ready = [] {
+        const Actor* const human = GetHumanPlayerActor();
+        const Messagebox* const box = ShownBox();
+        return s_HumanTurn && s_HumanTurnCount >= 2 && human != nullptr && human->GetState() == HUMAN_MAIN &&
+               IsLandPlayedThisTurn() && GetTableFlow().castingCard == nullptr && GetCardBeingPaid() == nullptr &&
+               GetUnaffordableCard() == nullptr && box != nullptr &&
+               (box->GetKindNumber() == 4 || box->GetKindNumber() == 6);
+    };
+    for (int frame = 0; frame < 40000; ++frame) {
+        if (ready() && learner.Idle())
+            return;
+        learner.Step();
+        Tick();
+    }
+    FAIL() << "the learner's main phase never came";
+}
+
+bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done)
+{
+    for (int frame = 0; frame < 20000; ++frame) {
+        if (done())
+            return true;
+        learner.Step();
+        Tick();
+    }
+    return done();
+}
+
+// A creature of the learner's deck that its lands cannot pay for, dealt into the hand.
+CardActor* DealDearCreature()
+{
+    const int available = GetAvailableMana(PLAYER_HUMAN).Total();
+    const PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+    for (int i = 0; i < human.m_LibraryCount; ++i) {
+        const int id = human.m_Library[static_cast<std::size_t>(i)];
+        const CARD& def = g_CardDefs[static_cast<std::size_t>(id)];
+        if (def.GetCardType() == CT_CREATURE && def.GetManaCounters()->Total() > available + 1)
+            return test::DealCard(id, PLAYER_HUMAN, true);
+    }
+    return nullptr;
+}
+
+// The learner drops a creature it cannot pay for where the advice stands: the error box moves off the card. Once the
+// card is taken back and its error closed, the next box opens at the advice's place again; a box the learner drags
+// aside sets the place of the boxes after it.
+TEST_F(LessonBoxPlaceLoopTest, ABoxTheProgramMovedOffACardLeavesTheAdvicesPlaceAsItWas)
+{
+    RunInside([] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(1);
+        test::ScriptedLearner learner;
+        PlayToMainPhaseBox(learner);
+        const int adviceX = ShownBox()->GetLeft();
+        const int adviceY = ShownBox()->GetTop();
+
+        CardActor* const creature = DealDearCreature();
+        ASSERT_NE(creature, nullptr);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(creature, x, y));
+        RasterRect from;
+        GetGameDisplay()->GetCardRect(creature, from, false);
+        // The card's top-left corner lands a little inside the advice's place.
+        Drag(x, y, adviceX + 20 + (x - from.left), adviceY + 20 + (y - from.top));
+        ASSERT_EQ(GetUnaffordableCard(), creature) << "the dear creature is not refused";
+        const Messagebox* const error = GetShownLessonBox(KIND_PLAY_ERROR);
+        ASSERT_NE(error, nullptr) << "no error box";
+        ASSERT_TRUE(error->GetLeft() != adviceX || error->GetTop() != adviceY) << "the error box was not moved aside";
+        SaveFrame("error-moved");
+
+        ASSERT_TRUE(VisiblePoint(creature, x, y));
+        Drag(x, y, 400, 590);
+        ASSERT_TRUE(TickUntil([] { return GetUnaffordableCard() == nullptr; }, 60)) << "the card stays parked";
+        ASSERT_TRUE(TickUntil([] { return ShownBox() != nullptr && ShownBox()->GetKindNumber() != KIND_PLAY_ERROR; },
+                              600))
+            << "no box follows";
+        SaveFrame("next-box");
+        EXPECT_EQ(ShownBox()->GetLeft(), adviceX) << "the next box opens where the error box was moved";
+        EXPECT_EQ(ShownBox()->GetTop(), adviceY);
+
+        // The learner drags that box by its top strip: the boxes after it open where the learner left it.
+        const Messagebox& box = *ShownBox();
+        const int kind = box.GetKindNumber();
+        const RasterRect& strip = box.GetDragArea();
+        const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
+        const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
+        Drag(grabX, grabY, grabX - 150, grabY + 60);
+        const int chosenX = box.GetLeft();
+        const int chosenY = box.GetTop();
+        ASSERT_TRUE(chosenX != adviceX || chosenY != adviceY) << "the box did not move";
+        ASSERT_TRUE(PlayUntil(learner, [kind] { return ShownBox() != nullptr && ShownBox()->GetKindNumber() != kind; }))
+            << "no other box came";
+        SaveFrame("after-learner-moved");
+        EXPECT_EQ(ShownBox()->GetLeft(), chosenX) << "the box after it does not open where the learner left it";
+        EXPECT_EQ(ShownBox()->GetTop(), chosenY);
+    });
+}
+
+} // namespace

@@ -1,0 +1,447 @@
+// The CPU's attacks in the physical lesson in the real frame loop with the shipped data at 800x600: the scripted
+// learner plays the game and answers every box; the fighters are dealt where a game would have them, and the
+// learner's own mouse makes the block a test needs. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
+#include "tests/app/AppFixture.h"
+#include "tests/app/ScriptedLearner.h"
+#include "tests/cards/DealtCard.h"
+
+#include "cards/Card.h"
+#include "cards/CardActor.h"
+#include "cards/CardBehaviour.h"
+#include "cards/CardWindows.h"
+#include "cards/TableReset.h"
+#include "engine/core/LanguageManager.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/FrameState.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TurnFlags.h"
+#include "gui/GUI_Manager.h"
+#include "gui/Messagebox.h"
+#include "lessons/CpuPhysicalTurn.h"
+#include "lessons/LessonBox.h"
+#include "rules/Decks.h"
+#include "rules/PlayerState.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int KIND_BLOCKS_FIRST_PAGE = 23;
+constexpr int KIND_BLOCKS_ASSIGN = 24;
+constexpr int KIND_RESULT = 30;
+constexpr int KIND_OPPONENT_SPELL = 20;
+constexpr int KIND_GANG_BLOCK = 29;
+constexpr int KIND_RESULT_WITH_CARD = 31;
+
+class PhysicalCombatLoopTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
+        plat::headless::SetScreenMetrics({800, 600, 800, 600});
+        SetSetting(u"winmax", 1);
+    }
+};
+
+using Frame = plat::headless::Frame;
+
+void Tick(bool draw = false)
+{
+    if (draw)
+        GetRaster()->Invalidate();
+    plat::headless::AdvanceTime(17);
+    test::TickOnce();
+}
+
+void KeepFrame(const Frame& frame, const std::string& moment)
+{
+    if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
+        plat::headless::SaveFrameBmp(frame, std::string(folder) + "/physical-combat-" + moment + ".bmp");
+}
+
+// The next frame, drawn whole.
+Frame DrawFrame()
+{
+    Tick(true);
+    return plat::headless::LastFrame();
+}
+
+void SaveFrame(const std::string& moment)
+{
+    KeepFrame(DrawFrame(), moment);
+}
+
+std::uint16_t PixelAt(const Frame& frame, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return 0;
+    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+}
+
+// Pixels of the mark's colour just around the card, red for a creature that dies in the fight, yellow for one that
+// survives it. The mark's glow pulses: frames are drawn one a tick over its period until one shows it bright, and
+// that frame is saved as the moment when one is named.
+int MarkPixels(const CardActor& card, bool dead, const std::string& moment = {})
+{
+    constexpr int BRIGHT_ENOUGH = 40;
+    int most = 0;
+    for (int sample = 0; sample < 40 && most < BRIGHT_ENOUGH; ++sample) {
+        const Frame frame = DrawFrame();
+        RasterRect r;
+        GetGameDisplay()->GetCardRect(&card, r, false);
+        int count = 0;
+        for (int y = r.top - 5; y < r.bottom + 5; ++y) {
+            for (int x = r.left - 5; x < r.right + 5; ++x) {
+                if (x >= r.left + 2 && x < r.right - 2 && y >= r.top + 2 && y < r.bottom - 2)
+                    continue;
+                const std::uint16_t p = PixelAt(frame, x, y);
+                const int red = p >> 11 & 31;
+                const int green = (p >> 5 & 63) / 2;
+                const int blue = p & 31;
+                const bool bright = red >= 16 && blue <= 3;
+                count += bright && (dead ? green <= 3 : green >= red - 3) ? 1 : 0;
+            }
+        }
+        most = std::max(most, count);
+        if (most >= BRIGHT_ENOUGH && !moment.empty())
+            KeepFrame(frame, moment);
+    }
+    return most;
+}
+
+void StartGame(int mode)
+{
+    Tick();
+    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+    plat::SeedRand(3);
+    ResetTable(mode);
+}
+
+int CpuStep()
+{
+    const Actor* const cpu = GetCpuPlayerActor();
+    return cpu != nullptr ? cpu->GetState() : -1;
+}
+
+// The learner plays on until the condition holds between two of its gestures; false when it never did.
+bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames = 40000)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        learner.Step();
+        Tick();
+    }
+    return done();
+}
+
+// A creature with nothing but its power and toughness: no keyword, ability or landwalk changes the fight.
+bool IsPlainCreature(const CARD& card)
+{
+    if (card.GetCardType() != CT_CREATURE || card.HasActivatedAbility() || card.HasStaticAbility())
+        return false;
+    const CreatureStats& stats = *card.GetCreatureStats();
+    CreatureStats plain;
+    plain.power = stats.power;
+    plain.toughness = stats.toughness;
+    return stats == plain && stats.power > 0;
+}
+
+// The plain creatures of both decks (the decks' cards are the ones whose faces the game has loaded).
+std::vector<int> DeckCreatures()
+{
+    std::vector<int> ids;
+    for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
+        const PlayerState& record = *GetPlayerState(owner);
+        for (int i = 0; i < record.m_LibraryCount; ++i) {
+            const int id = record.m_Library[static_cast<std::size_t>(i)];
+            if (IsPlainCreature(g_CardDefs[static_cast<std::size_t>(id)]))
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+const CreatureStats& StatsOf(int id)
+{
+    return *g_CardDefs[static_cast<std::size_t>(id)].GetCreatureStats();
+}
+
+// An attacker and a blocker of the decks whose fight passes the test; false when no pair does.
+bool FindFighters(const std::function<bool(const CreatureStats&, const CreatureStats&)>& wanted, int& attacker,
+                  int& blocker)
+{
+    const std::vector<int> ids = DeckCreatures();
+    for (const int a : ids) {
+        for (const int b : ids) {
+            if (wanted(StatsOf(a), StatsOf(b))) {
+                attacker = a;
+                blocker = b;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A creature dealt onto the table at the depth its first frame would give it.
+CardActor* DealCreature(int id, int owner)
+{
+    CardActor* const card = test::DealCard(id, owner, false);
+    if (card != nullptr)
+        card->m_Position.z = CARD_START_DEPTH;
+    return card;
+}
+
+// A point of the card where its own window takes the press; false when none does.
+bool VisiblePoint(const CardActor* card, int& x, int& y)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
+        for (int px = r.left + 4; px < r.right - 2; px += 4) {
+            if (px >= 0 && py >= 0 && px < 800 && py < 600 &&
+                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
+                x = px;
+                y = py;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The learner drags its creature onto the attacker: it blocks it.
+void DragToBlock(const CardActor* blocker, const CardActor* attacker)
+{
+    int fromX = 0;
+    int fromY = 0;
+    int toX = 0;
+    int toY = 0;
+    ASSERT_TRUE(VisiblePoint(blocker, fromX, fromY));
+    ASSERT_TRUE(VisiblePoint(attacker, toX, toY));
+    test::MouseGesture mouse(6, 6);
+    mouse.Drag(fromX, fromY, toX, toY);
+    while (mouse.Step())
+        Tick();
+}
+
+// The CPU's own turn has come to its main phase with the table at rest: a creature dealt now attacks this turn.
+bool IsCpuMainPhase()
+{
+    return s_CpuTurn && CpuStep() == CPU_STEP_MAIN && !s_HumanTurn;
+}
+
+struct ResultCase {
+    const char* name;
+    int mode;
+    // The blocker: the attacker's own card (the two trade), or a bigger one that kills it and survives.
+    bool trade;
+    int kind;
+    // A phrase of the text that tells this outcome.
+    const char16_t* phrase;
+    bool blockerDies;
+};
+
+class CpuAttackResultTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<ResultCase> {};
+
+// The CPU attacks and the learner blocks with a creature that kills the attacker: the result box explains the fight
+// while the dead attacker is still on the table, before the bury hand takes it away.
+TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
+{
+    const ResultCase c = GetParam();
+    RunInside([c] {
+        StartGame(c.mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // A trade: the attacker's own card blocks it, and each kills the other.
+        const auto fight = [c](const CreatureStats& a, const CreatureStats& b) {
+            return c.trade ? a == b && a.power >= a.toughness
+                           : b.power >= a.toughness && b.toughness > a.power;
+        };
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(fight, attackerId, blockerId));
+        if (c.trade)
+            blockerId = attackerId;
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking()) << "the CPU did not attack";
+        CardActor* const blocker = DealCreature(blockerId, PLAYER_HUMAN);
+        ASSERT_NE(blocker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }))
+            << "no blocking advice";
+        if (blocker->GetBlockedAttacker() == nullptr)
+            DragToBlock(blocker, attacker);
+        ASSERT_EQ(blocker->GetBlockedAttacker(), attacker) << "the drag made no block";
+
+        const Messagebox* result = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            result = GetShownLessonBox(KIND_RESULT);
+            if (result == nullptr)
+                result = GetShownLessonBox(KIND_RESULT_WITH_CARD);
+            return result != nullptr || CpuStep() > CPU_STEP_END_COMBAT;
+        })) << "the combat never ended";
+        SaveFrame(std::string("result-") + c.name);
+        ASSERT_NE(result, nullptr) << "the fight is not explained";
+        EXPECT_EQ(result->GetKindNumber(), c.kind);
+        const std::u16string& text = result->GetText();
+        EXPECT_NE(text.find(attacker->GetNameField()), std::u16string::npos) << "the attacker is not named";
+        EXPECT_NE(text.find(c.phrase), std::u16string::npos) << "another outcome is told";
+        // The table marks the two fighters, the dead in red: two cards of the same name are told apart.
+        EXPECT_GT(MarkPixels(*attacker, true, std::string("marks-") + c.name), 0) << "the dead attacker is not marked";
+        EXPECT_GT(MarkPixels(*blocker, c.blockerDies), 0) << "the blocker is not marked";
+        EXPECT_EQ(MarkPixels(*blocker, !c.blockerDies), 0) << "the blocker is marked as the other outcome";
+        // The box is answered once the dead are buried, and the game goes on to the learner's turn.
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the result";
+    });
+}
+
+// The basic lesson explains blocking from its first page at every attack of the CPU that the learner could block,
+// not only at the first attack of the game.
+TEST_F(PhysicalCombatLoopTest, EveryCpuAttackTheLearnerCouldBlockOpensOnTheFirstBlockingPage)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // A blocker that would die and leave the attacker alive: the learner does not block with it.
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(
+            [](const CreatureStats& a, const CreatureStats& b) { return b.toughness <= a.power && b.power < a.toughness; },
+            attackerId, blockerId));
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+        for (int attack = 1; attack <= 2; ++attack) {
+            SCOPED_TRACE(attack);
+            ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking(); })) << "no attack came";
+            // A fresh creature of the learner's stands untapped beside the others: it could block.
+            ASSERT_NE(DealCreature(blockerId, PLAYER_HUMAN), nullptr);
+            int firstPage = -1;
+            ASSERT_TRUE(PlayUntil(learner, [&] {
+                for (const int kind : {KIND_BLOCKS_FIRST_PAGE, KIND_BLOCKS_ASSIGN})
+                    if (GetShownLessonBox(kind) != nullptr)
+                        firstPage = kind;
+                return firstPage >= 0;
+            })) << "no blocking advice";
+            SaveFrame("blocking-page-" + std::to_string(attack));
+            EXPECT_EQ(firstPage, KIND_BLOCKS_FIRST_PAGE) << "the explanation starts on its second page";
+            ASSERT_TRUE(PlayUntil(learner, [&] { return !attacker->IsAttacking() && s_HumanTurn; }))
+                << "the attack never ended";
+        }
+    });
+}
+
+RasterRect BoxRect(const GUI_Window& box)
+{
+    return RasterRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
+}
+
+RasterRect CardRect(const CardActor& card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(&card, r, false);
+    return r;
+}
+
+bool Overlap(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The lesson box's nominal width for the language.
+int ScaledWidth(int width)
+{
+    return static_cast<int>(static_cast<float>(width) * GetLanguageManager()->GetTextScale());
+}
+
+// The CPU attacks with a creature that the learner blocks with two of its own, and casts another after combat. The
+// box that explains the gang block and the box on the CPU's spell keep the lesson box's width, wrapping their lines, and open
+// at the advice's place: clear of the attacker, its blockers and the links between them.
+TEST_F(PhysicalCombatLoopTest, TheBoxesOfACpuTurnWrapAtTheirWidthAndStandClearOfTheFight)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // Each blocker alone would die: the learner blocks only by the test's own drags.
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(
+            [](const CreatureStats& a, const CreatureStats& b) { return b.toughness <= a.power && b.power < a.toughness; },
+            attackerId, blockerId));
+        CardActor* const spell = test::DealCard(attackerId, PLAYER_CPU, true);
+        ASSERT_NE(spell, nullptr);
+        // Basic lands by colour counter (generic, red, green, blue, black, white).
+        constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
+        for (int counter = 0; counter < 6; ++counter)
+            for (int i = 0; i < spell->GetCost().At(counter); ++i)
+                ASSERT_NE(DealCreature(LAND_OF_COUNTER[counter], PLAYER_CPU), nullptr);
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking()) << "the CPU did not attack";
+        CardActor* const blockers[2] = {DealCreature(blockerId, PLAYER_HUMAN), DealCreature(blockerId, PLAYER_HUMAN)};
+        ASSERT_TRUE(blockers[0] != nullptr && blockers[1] != nullptr);
+        const Messagebox* assign = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            assign = GetShownLessonBox(KIND_BLOCKS_ASSIGN);
+            return assign != nullptr && learner.Idle();
+        })) << "no blocking advice";
+        EXPECT_FALSE(Overlap(BoxRect(*assign), CardRect(*attacker))) << "the blocking advice covers the attacker";
+        for (CardActor* const blocker : blockers)
+            DragToBlock(blocker, attacker);
+        ASSERT_EQ(attacker->CountBlockers(), 2) << "the drags made no gang block";
+
+        const Messagebox* gang = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            gang = GetShownLessonBox(KIND_GANG_BLOCK);
+            return gang != nullptr || CpuStep() > CPU_STEP_END_COMBAT;
+        })) << "the combat never ended";
+        ASSERT_NE(gang, nullptr) << "the gang block is not explained";
+        SaveFrame("gang-block");
+        const RasterRect box = BoxRect(*gang);
+        EXPECT_LE(gang->GetWidth(), ScaledWidth(360)) << "the box is fitted to its longest line";
+        RasterRect fight = CardRect(*attacker);
+        for (const CardActor* const blocker : blockers) {
+            const RasterRect r = CardRect(*blocker);
+            fight = RasterRect{std::min(fight.left, r.left), std::min(fight.top, r.top), std::max(fight.right, r.right),
+                               std::max(fight.bottom, r.bottom)};
+        }
+        EXPECT_FALSE(Overlap(box, fight)) << "the box covers the fight it explains";
+
+        // After combat the CPU casts the creature it holds.
+        const Messagebox* spellBox = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            spellBox = GetShownLessonBox(KIND_OPPONENT_SPELL);
+            return spellBox != nullptr || s_HumanTurn;
+        })) << "the CPU's turn stands still";
+        ASSERT_NE(spellBox, nullptr) << "the CPU cast no spell";
+        SaveFrame("opponent-spell");
+        EXPECT_LE(spellBox->GetWidth(), ScaledWidth(320)) << "the box is fitted to its longest line";
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the spell";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fights, CpuAttackResultTest,
+    ::testing::Values(ResultCase{"BasicTrade", 1, true, KIND_RESULT_WITH_CARD, u"destroy the other", true},
+                      ResultCase{"AdvancedTrade", 2, true, KIND_RESULT, u"destroyed each other", true},
+                      ResultCase{"AdvancedBiggerBlocker", 2, false, KIND_RESULT, u"destroyed the attacking", false}),
+    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+} // namespace
