@@ -131,7 +131,7 @@ std::vector<CardActor*> SetUpTable(int mode, int cards = 20)
     return table;
 }
 
-// What each lesson mode's frames are drawn at, for the summary.
+// What each lesson mode's frames are drawn at in the runs the summary quotes (the default screen and table).
 std::map<int, std::string> s_Sizes;
 
 // The lesson mode is the first argument; the screen's width (4:3) and the cards on the table may be given.
@@ -153,8 +153,11 @@ void RunOnTable(benchmark::State& state, const std::function<void(const std::vec
             state.SkipWithError("the table could not be set up");
             return;
         }
-        s_Sizes[mode] = bench::DrawnSizes();
-        state.SetLabel(s_Sizes[mode]);
+        const std::string sizes = bench::DrawnSizes();
+        // The sized runs may come last in a random order: they must not rename the summary's size.
+        if (screenWidth == bench::SCREEN_WIDTH && cards == 20)
+            s_Sizes[mode] = sizes;
+        state.SetLabel(sizes);
         measure(table);
     };
     ApplicationOptions options;

@@ -94,6 +94,10 @@ int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, con
     QueueText(text, rect, static_cast<int>(depth));
     if (SameRect(rect, GetZoneRectByIndex(FIELD_ZONE)))
         m_MessageFieldTaken = true;
+    m_FieldPromptsDrawing.push_back({std::u16string(text), kind == 1   ? FIELD_BUTTON_OK
+                                                          : kind == 2 ? FIELD_BUTTON_YES | FIELD_BUTTON_NO
+                                                          : kind == 3 ? FIELD_BUTTON_CANCEL
+                                                                      : 0});
     if (kind < 1 || kind > 3)
         return 0;
     struct Button {
@@ -138,6 +142,8 @@ int GameDisplay::ShowSymbolPrompt(std::u16string_view text, int kind, const int*
     const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
     QueueText(text, field, 500);
     m_MessageFieldTaken = true;
+    m_FieldPromptsDrawing.push_back(
+        {std::u16string(text), kind == 5 ? FIELD_BUTTON_OK : kind == 6 ? FIELD_BUTTON_CANCEL : 0});
     for (int i = 0; symbolSlots != nullptr && i < SYMBOL_SLOTS; ++i) {
         const int code = symbolSlots[i * 3];
         if (code <= 0 || code >= static_cast<int>(m_LargeSymbols.size()))
@@ -166,6 +172,8 @@ void GameDisplay::DrawStandbyPrompt()
         ShowMessagePrompt(m_StandbyPrompt, 0);
     m_StandbyPrompt.clear();
     m_MessageFieldTaken = false;
+    m_FieldPromptsShown.swap(m_FieldPromptsDrawing);
+    m_FieldPromptsDrawing.clear();
 }
 
 void GameDisplay::DrawShadowedText(std::u16string_view text, const RasterRect& rect, int alignment, int font,

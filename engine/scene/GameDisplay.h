@@ -290,6 +290,17 @@ public:
     // the frame's end draws it when the field stayed free, whatever order the prompts came in.
     void ShowStandbyPrompt(std::u16string_view text);
     void DrawStandbyPrompt();
+    // The field prompts the last finished frame drew, with the buttons they offered (FIELD_BUTTON_* bits): what
+    // the learner saw there, for checks that read the screen.
+    struct DrawnFieldPrompt {
+        std::u16string text;
+        int buttons = 0;
+    };
+    static constexpr int FIELD_BUTTON_OK = 1;
+    static constexpr int FIELD_BUTTON_CANCEL = 2;
+    static constexpr int FIELD_BUTTON_YES = 4;
+    static constexpr int FIELD_BUTTON_NO = 8;
+    const std::vector<DrawnFieldPrompt>& GetFieldPromptsDrawn() const { return m_FieldPromptsShown; }
     void DrawShadowedText(std::u16string_view text, const RasterRect& rect, int alignment, int font,
                           std::uint32_t colour, int dx, int dy, std::uint32_t shadowColour) const;
     // The nine frame pieces of every message window, now and for those made later.
@@ -370,6 +381,8 @@ public:
     // This frame's standby text, and whether another prompt has taken the message field.
     std::u16string m_StandbyPrompt;
     bool m_MessageFieldTaken = false;
+    std::vector<DrawnFieldPrompt> m_FieldPromptsDrawing;
+    std::vector<DrawnFieldPrompt> m_FieldPromptsShown;
     int m_StackEdge = 0;
     int m_CardGlow = 0;
     int m_InsertCard = 0;

@@ -4,6 +4,7 @@
 // learner also casts its instants in the opponent's turn, which the opponent answers with its own.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
@@ -70,6 +71,8 @@ struct AdviceGame {
     int attackers = 0;
     int blocks = 0;
     std::map<int, int> shown;
+    // Texts that told the learner to click a button that was not on screen.
+    std::vector<std::string> buttonFaults;
 };
 
 void MillLibraries()
@@ -108,6 +111,7 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     test::OnlineBot bot;
     bot.SetCastsInstants(instants);
     bot.SetPolicy(policy, seed);
+    test::NamedButtonWatch buttons;
     bool milled = false;
     int shownNumber = 0;
     int turn = -1;
@@ -123,6 +127,7 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     for (int frame = 0; frame < bound; ++frame) {
         bot.Step();
         test::Tick();
+        buttons.Look();
         game.frames = frame + 1;
         if (!milled && s_GameBegun) {
             MillLibraries();
@@ -168,6 +173,7 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     game.instants = bot.InstantsStarted();
     game.attackers = bot.AttackersDeclared();
     game.blocks = bot.BlocksTried();
+    game.buttonFaults = buttons.Faults();
     return game;
 }
 
@@ -199,6 +205,8 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
         const std::string name = "mode " + std::to_string(setup.mode) + " seed " + std::to_string(setup.seed) +
                                  (setup.instants ? " with instants" : "");
         EXPECT_TRUE(game.ended) << name << ": no end within " << game.frames << " frames, turn " << game.turns;
+        for (const std::string& fault : game.buttonFaults)
+            ADD_FAILURE() << name << ": a text names a button that is not there: " << fault;
         if (setup.instants) {
             EXPECT_GE(game.instants, 1) << name;
         }
@@ -245,6 +253,9 @@ TEST_P(OnlinePolicyGamesTest, TheGameEnds)
         plat::headless::SetTime(0);
         RunInside([&] { game = PlayGame(c.mode, 1, 3, seed, false, c.policy, test::PolicyTurnBound()); });
         EXPECT_TRUE(game.ended || game.end == "turns") << game.stillAt;
+        for (const std::string& fault : game.buttonFaults)
+            ADD_FAILURE() << test::PolicyName(c.policy) << " seed " << seed
+                          << ": a text names a button that is not there: " << fault;
         test::PolicyTable::Game row;
         row.end = game.end;
         row.turns = game.turns;

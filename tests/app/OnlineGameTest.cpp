@@ -1,6 +1,7 @@
 // Online games in the real frame loop with the shipped data: the scripted learner against the CPU's drivers.
 #include "tests/app/AppFixture.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/rules/RulesGame.h"
 
 #include "cards/CardIds.h"
@@ -376,6 +377,7 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
     plat::SeedRand(setup.seed);
     test::OnlineBot bot;
     bot.SetCastsInstants(setup.castsInstants);
+    test::NamedButtonWatch buttons;
     bool tossSeen = false;
     bool humanTurn = false;
     int logCount = 0;
@@ -387,6 +389,7 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
     for (int frame = 0; frame < result.frameBound; ++frame) {
         bot.Step();
         Tick();
+        buttons.Look();
         result.frames = frame + 1;
         if (frameCount == 0 && result.deckingTurn == 0 && s_GameBegun) {
             // The rest of each library goes to the graveyard from the top, as a spell that mills it sends it.
@@ -490,6 +493,8 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
     result.landsTapped = bot.LandsTappedToPay();
     for (std::size_t kind = 0; kind < result.answered.size(); ++kind)
         result.answered[kind] = bot.Answered(static_cast<test::Prompt>(kind));
+    for (const std::string& fault : buttons.Faults())
+        result.faults.push_back("a text names a button that is not there: " + fault);
     return result;
 }
 

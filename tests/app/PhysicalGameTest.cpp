@@ -6,6 +6,7 @@
 // one game are kept at 800x600 and 1024x768.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/rules/RulesGame.h"
 
 #include "cards/LifeToken.h"
@@ -233,6 +234,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     plat::SeedRand(seed);
     ResetTable(mode);
     test::ScriptedLearner learner(policy, seed);
+    test::NamedButtonWatch buttons;
     std::map<int, int> answeredAtTurnStart;
     std::tuple<int, int, int, int, bool, int, int, int, int> last{};
     int still = 0;
@@ -244,6 +246,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         if (saver != nullptr)
             saver->Look();
         Tick();
+        buttons.Look();
         if (saver != nullptr)
             saver->Keep();
         result.frames = frame + 1;
@@ -348,6 +351,8 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         result.end = "still";
         result.stillAt = StillAt() + (result.faults.empty() ? " (frame limit)" : " (" + result.faults.front() + ")");
     }
+    for (const std::string& fault : buttons.Faults())
+        result.faults.push_back("a text names a button that is not there: " + fault);
     result.boxes = learner.Answered();
     result.misclicks = learner.Misclicks();
     result.permanentsClicked = learner.PermanentsClicked();

@@ -1,0 +1,195 @@
+#include "tests/app/NamedButtons.h"
+
+#include "tests/TestSupport.h"
+
+#include "engine/core/StringTable.h"
+#include "engine/scene/GameDisplay.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Manager.h"
+#include "gui/GUI_TextButton.h"
+#include "gui/GUI_Window.h"
+#include "gui/Messagebox.h"
+#include "gui/TextButton.h"
+#include "platform/Platform.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace test {
+
+namespace {
+
+std::u16string Words(const FormattedText* record)
+{
+    std::u16string words;
+    for (const FormattedSegment* s = record != nullptr ? record->m_pFirst.get() : nullptr; s != nullptr;
+         s = s->m_pNext.get()) {
+        if (s->m_Style == SEGMENT_STYLE_SYMBOLS) {
+            words += u' ';
+            continue;
+        }
+        words += s->m_Text;
+        if (s->m_LineAdvance > 0.0f)
+            words += u' ';
+    }
+    return words;
+}
+
+std::u16string ButtonLabel(const GUI_Window* window)
+{
+    if (const auto* button = dynamic_cast<const TextButton*>(window))
+        return !button->GetText().empty() ? button->GetText() : Words(button->GetFormattedText());
+    if (const auto* button = dynamic_cast<const GUI_TextButton*>(window)) {
+        const char16_t* const text = GetString(button->GetTextID());
+        return text != nullptr ? std::u16string(text) : std::u16string();
+    }
+    return {};
+}
+
+// Every button label the data set has: the button keys of the key list.
+const std::set<std::u16string>& Labels()
+{
+    static std::set<std::u16string> labels;
+    if (!labels.empty())
+        return labels;
+    std::ifstream list(std::string(TESSEL_SOURCE_DIR) + "/tools/StringKeys.txt");
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key.empty() || key[0] == '#')
+            continue;
+        const bool button = key.find("BUTTON_") != std::string::npos || key.starts_with("STR_MENU_") ||
+                            key == "STR_OK" || key == "STR_Done" || key == "STR_Cancel" || key == "STR_Yes" ||
+                            key == "STR_No";
+        const char16_t* const text = button ? GetString(plat::FromUtf8(key)) : nullptr;
+        if (text != nullptr && *text != 0 && std::u16string_view(text).size() < 24)
+            labels.insert(text);
+    }
+    return labels;
+}
+
+bool IsLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+struct Screen {
+    // Text id (key or words) -> its words.
+    std::map<std::u16string, std::u16string> texts;
+    std::set<std::u16string> buttons;
+};
+
+void Read(const GUI_Window* window, Screen& screen)
+{
+    if (window == nullptr || window->IsHidden())
+        return;
+    if (const auto* box = dynamic_cast<const Messagebox*>(window)) {
+        const FormattedText* const block = box->GetTextBlock();
+        const std::u16string words = block != nullptr ? Words(block) : box->GetText();
+        if (!words.empty())
+            screen.texts[block != nullptr ? block->m_Key : words] = words;
+    }
+    if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr) {
+        if (!window->IsDisabled())
+            screen.buttons.insert(ButtonLabel(window));
+    }
+    for (const GUI_Window* child : window->GetChildren())
+        Read(child, screen);
+}
+
+} // namespace
+
+std::set<std::u16string> NamedButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels)
+{
+    std::set<std::u16string> named;
+    for (const std::u16string_view verb : {u"click ", u"Click ", u"press ", u"Press "}) {
+        for (std::size_t at = text.find(verb); at != std::u16string::npos; at = text.find(verb, at + 1)) {
+            const std::size_t from = at + verb.size();
+            std::u16string best;
+            for (const std::u16string& label : labels) {
+                if (text.compare(from, label.size(), label) != 0)
+                    continue;
+                const std::size_t end = from + label.size();
+                if (end < text.size() && IsLetter(text[end]))
+                    continue;
+                if (label.size() > best.size())
+                    best = label;
+            }
+            if (!best.empty())
+                named.insert(best);
+        }
+    }
+    return named;
+}
+
+void NamedButtonWatch::Look()
+{
+    Screen screen;
+    if (const GUI_Manager* const manager = GetGUIManager()) {
+        for (const GUI_Window* window : manager->GetWindows())
+            Read(window, screen);
+    }
+    if (const GameDisplay* const display = GetGameDisplay()) {
+        for (const GameDisplay::DrawnFieldPrompt& prompt : display->GetFieldPromptsDrawn()) {
+            screen.texts[prompt.text] = prompt.text;
+            // The field's buttons are images of these words.
+            const std::pair<int, const char16_t*> faces[] = {{GameDisplay::FIELD_BUTTON_OK, u"STR_OK"},
+                                                             {GameDisplay::FIELD_BUTTON_CANCEL, u"STR_Cancel"},
+                                                             {GameDisplay::FIELD_BUTTON_YES, u"STR_Yes"},
+                                                             {GameDisplay::FIELD_BUTTON_NO, u"STR_No"}};
+            for (const auto& [bit, key] : faces) {
+                const char16_t* const label = GetString(key);
+                if ((prompt.buttons & bit) != 0 && label != nullptr)
+                    screen.buttons.insert(label);
+            }
+        }
+    }
+    for (auto& [id, shown] : m_Shown)
+        shown.alive = false;
+    for (const auto& [id, words] : screen.texts) {
+        auto named = m_Checked.find(id);
+        if (named == m_Checked.end())
+            named = m_Checked.emplace(id, NamedButtonsIn(words, Labels())).first;
+        Shown& shown = m_Shown[id];
+        shown.named = named->second;
+        if (shown.frames++ == 0 && !shown.named.empty()) {
+            for (const auto& [other, otherWords] : screen.texts)
+                if (other != id)
+                    shown.company += " text '" + plat::ToUtf8(otherWords) + "'";
+            for (const std::u16string& button : screen.buttons)
+                shown.company += " button '" + plat::ToUtf8(button) + "'";
+        }
+        shown.alive = true;
+        for (const std::u16string& name : shown.named)
+            if (screen.buttons.contains(name))
+                shown.seen.insert(name);
+    }
+    for (auto it = m_Shown.begin(); it != m_Shown.end();) {
+        if (it->second.alive) {
+            ++it;
+            continue;
+        }
+        Judge(it->first, it->second);
+        it = m_Shown.erase(it);
+    }
+}
+
+void NamedButtonWatch::Judge(const std::u16string& id, const Shown& shown)
+{
+    for (const std::u16string& name : shown.named)
+        if (!shown.seen.contains(name))
+            m_Faults.insert(plat::ToUtf8(id) + ": no '" + plat::ToUtf8(name) + "' button was on screen in the " +
+                             std::to_string(shown.frames) + " frames it showed; it came with" +
+                             (shown.company.empty() ? std::string(" nothing") : shown.company));
+}
+
+std::vector<std::string> NamedButtonWatch::Faults()
+{
+    for (const auto& [id, shown] : m_Shown)
+        Judge(id, shown);
+    m_Shown.clear();
+    return {m_Faults.begin(), m_Faults.end()};
+}
+
+} // namespace test

@@ -1,0 +1,43 @@
+// Reads the screen as the learner does: every box and field text that tells the learner to click a named button
+// ("click OK", "Click End Turn") must have that button on screen, on its box or elsewhere, at some frame while the
+// text shows. Call Look() after every frame; Faults() names each text that asked for a button nobody could press.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class NamedButtonWatch {
+public:
+    // Reads the frame just finished.
+    void Look();
+    // Texts still up count as gone: each fault names the text's key (or its words) and the missing button.
+    std::vector<std::string> Faults();
+    // How many texts were read.
+    std::size_t TextsChecked() const { return m_Checked.size(); }
+
+private:
+    struct Shown {
+        std::set<std::u16string> named;
+        std::set<std::u16string> seen;
+        bool alive = false;
+        int frames = 0;
+        // The other texts and the buttons on screen when it came.
+        std::string company;
+    };
+    void Judge(const std::u16string& id, const Shown& shown);
+
+    std::map<std::u16string, Shown> m_Shown;
+    // Every text seen, with the buttons it names.
+    std::map<std::u16string, std::set<std::u16string>> m_Checked;
+    std::set<std::string> m_Faults;
+};
+
+// The button names a text asks for, by the labels given: each label that follows "click" or "press" as a whole
+// word (the longest such label at that place).
+std::set<std::u16string> NamedButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels);
+
+} // namespace test
