@@ -77,7 +77,8 @@ AdviceChoice Explanation(const CardActor& c, int audience, bool inPlay)
 
 AdviceChoice AdviseGeneric(const AdviceSituation& s, OnlineAdvisorState& /*m*/)
 {
-    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying)
+    // While a spell waits on the stack the field's OK lets it resolve; "move on" comes once it has.
+    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying || s.stackCount != 0)
         return std::nullopt;
     const int mask = FindCardActorByState(PLAYER_HUMAN);
     Advice a;

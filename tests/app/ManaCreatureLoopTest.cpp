@@ -2,6 +2,7 @@
 // scripted learner plays to its main phase, then the learner's own mouse clicks Celisber, whose dialogs tell it to
 // tap the creature for mana. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
@@ -175,6 +176,8 @@ TEST_F(ManaCreatureLoopTest, TheLearnerTapsCelisberForManaWhilePaying)
         UpdateHumanAvailableMana();
         for (int i = 0; i < 40; ++i)
             Tick();
+        // The cards dealt change what the learner can afford: the card prompts that follow are answered first.
+        test::AnswerCardDialogs(6);
         int x = 0;
         int y = 0;
         ASSERT_TRUE(VisiblePoint(spell, x, y));

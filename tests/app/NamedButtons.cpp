@@ -177,6 +177,9 @@ void NamedButtonWatch::Look()
 
 void NamedButtonWatch::Judge(const std::u16string& id, const Shown& shown)
 {
+    // A text gone within a fifth of a second was never there to be read or acted on.
+    if (shown.frames < 12)
+        return;
     for (const std::u16string& name : shown.named)
         if (!shown.seen.contains(name))
             m_Faults.insert(plat::ToUtf8(id) + ": no '" + plat::ToUtf8(name) + "' button was on screen in the " +

@@ -332,7 +332,8 @@ TEST_P(OnlineAdviceFrameTest, TheAdviceBoxLiesInsideTheTable)
                     if (GetOnlineAdvice() == 30) {
                         // The pass advice points its hint arrow the way on, from its next frame.
                         test::TickOnce();
-                        const int arrow = GetTextureByName(u"hintarrow");
+                        // It points left, at the message field's OK its words name.
+                        const int arrow = GetTextureByName(u"hintarrow_left");
                         const std::vector<DrawPrimitive> drawn = GetRaster()->GetFramePrimitives();
                         EXPECT_TRUE(arrow > 0 && std::any_of(drawn.begin(), drawn.end(), [arrow](const DrawPrimitive& p) {
                                         return (p.flags & PRIM_TEXTURE) != 0 && p.item == arrow;
