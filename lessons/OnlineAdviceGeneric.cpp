@@ -77,8 +77,7 @@ AdviceChoice Explanation(const CardActor& c, int audience, bool inPlay)
 
 AdviceChoice AdviseGeneric(const AdviceSituation& s, OnlineAdvisorState& /*m*/)
 {
-    // While a spell waits on the stack the field's OK lets it resolve; "move on" comes once it has.
-    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying || s.stackCount != 0)
+    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying)
         return std::nullopt;
     const int mask = FindCardActorByState(PLAYER_HUMAN);
     Advice a;

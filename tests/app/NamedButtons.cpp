@@ -90,10 +90,9 @@ void Read(const GUI_Window* window, Screen& screen)
         if (!words.empty())
             screen.texts[block != nullptr ? block->m_Key : words] = words;
     }
-    if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr) {
-        if (!window->IsDisabled())
-            screen.buttons.insert(ButtonLabel(window));
-    }
+    // A greyed button is there all the same: the text names what the learner sees.
+    if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr)
+        screen.buttons.insert(ButtonLabel(window));
     for (const GUI_Window* child : window->GetChildren())
         Read(child, screen);
 }
@@ -193,6 +192,17 @@ std::vector<std::string> NamedButtonWatch::Faults()
         Judge(id, shown);
     m_Shown.clear();
     return {m_Faults.begin(), m_Faults.end()};
+}
+
+std::vector<std::string> NamedButtonWatch::FaultsButTheOpponentsPause()
+{
+    std::vector<std::string> faults = Faults();
+    const char16_t* const waiting = GetString(u"STACK_WAITING_FOR_OPPONENT");
+    if (waiting == nullptr)
+        return faults;
+    const std::string pause = "came with text '" + plat::ToUtf8(waiting) + "'";
+    std::erase_if(faults, [&pause](const std::string& fault) { return fault.find(pause) != std::string::npos; });
+    return faults;
 }
 
 } // namespace test

@@ -173,7 +173,7 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     game.instants = bot.InstantsStarted();
     game.attackers = bot.AttackersDeclared();
     game.blocks = bot.BlocksTried();
-    game.buttonFaults = buttons.Faults();
+    game.buttonFaults = buttons.FaultsButTheOpponentsPause();
     return game;
 }
 

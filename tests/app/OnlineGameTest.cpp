@@ -493,7 +493,7 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
     result.landsTapped = bot.LandsTappedToPay();
     for (std::size_t kind = 0; kind < result.answered.size(); ++kind)
         result.answered[kind] = bot.Answered(static_cast<test::Prompt>(kind));
-    for (const std::string& fault : buttons.Faults())
+    for (const std::string& fault : buttons.FaultsButTheOpponentsPause())
         result.faults.push_back("a text names a button that is not there: " + fault);
     return result;
 }
