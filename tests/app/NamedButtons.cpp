@@ -194,15 +194,4 @@ std::vector<std::string> NamedButtonWatch::Faults()
     return {m_Faults.begin(), m_Faults.end()};
 }
 
-std::vector<std::string> NamedButtonWatch::FaultsButTheOpponentsPause()
-{
-    std::vector<std::string> faults = Faults();
-    const char16_t* const waiting = GetString(u"STACK_WAITING_FOR_OPPONENT");
-    if (waiting == nullptr)
-        return faults;
-    const std::string pause = "came with text '" + plat::ToUtf8(waiting) + "'";
-    std::erase_if(faults, [&pause](const std::string& fault) { return fault.find(pause) != std::string::npos; });
-    return faults;
-}
-
 } // namespace test

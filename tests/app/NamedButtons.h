@@ -16,10 +16,7 @@ public:
     void Look();
     // Texts still up count as gone: each fault names the text's key (or its words) and the missing button.
     std::vector<std::string> Faults();
-    // The same, less the advice that flashes up while the opponent considers its answer to the learner's spell
-    // (the field says "Waiting for your opponent..." and the advice is gone before its OK comes): a known fault
-    // of the online advisor, left for its own mend.
-    std::vector<std::string> FaultsButTheOpponentsPause();
+
     // How many texts were read.
     std::size_t TextsChecked() const { return m_Checked.size(); }
 
