@@ -3,6 +3,7 @@
 // there the learner's own mouse rests on a card of its hand. The frames are saved when TESSEL_SAVE_FRAMES names a
 // folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/IntroLearner.h"
 
 #include "cards/CardActor.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+using test::Tick;
+using test::VisiblePoint;
+
 class IntroCloseUpLoopTest : public test::AppFixture {
 protected:
     void SetUp() override
@@ -37,12 +41,6 @@ protected:
         SetIntroChoice(IntroChoice::LessonIntros);
     }
 };
-
-void Tick()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
 
 void SaveFrame(const std::string& moment)
 {
@@ -92,24 +90,6 @@ void ExpectBoxBesideCloseUp(const char* moment)
     EXPECT_GE(r.top, 0);
     EXPECT_LE(r.right, 800);
     EXPECT_LE(r.bottom, 600);
-}
-
-// A point of the card where its own window takes the pointer; false when none does.
-bool VisiblePoint(const CardActor* card, int& x, int& y)
-{
-    RasterRect r;
-    GetGameDisplay()->GetCardRect(card, r, false);
-    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
-        for (int px = r.left + 4; px < r.right - 2; px += 4) {
-            if (px >= 0 && py >= 0 && px < 800 && py < 600 &&
-                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
-                x = px;
-                y = py;
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // The box that explains the close-up window and the one that asks the learner to point at a card leave the window

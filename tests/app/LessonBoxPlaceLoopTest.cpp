@@ -3,6 +3,7 @@
 // left the last one it moved, never where the program moved one aside. The frames are saved when
 // TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
@@ -32,6 +33,10 @@
 
 namespace {
 
+using test::Tick;
+using test::TickUntil;
+using test::VisiblePoint;
+
 constexpr int KIND_PLAY_ERROR = 11;
 constexpr int HUMAN_MAIN = 5;
 
@@ -46,28 +51,12 @@ protected:
     }
 };
 
-void Tick()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
 void SaveFrame(const std::string& moment)
 {
     GetRaster()->Invalidate();
     Tick();
     if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
         plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/lessonbox-place-" + moment + ".bmp");
-}
-
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
 }
 
 void Drag(int fromX, int fromY, int toX, int toY)
@@ -81,24 +70,6 @@ void Drag(int fromX, int fromY, int toX, int toY)
 const Messagebox* ShownBox()
 {
     return IsLessonBoxShowing() ? GetLessonBox() : nullptr;
-}
-
-// A point of the card where its own window takes the press; false when none does.
-bool VisiblePoint(const CardActor* card, int& x, int& y)
-{
-    RasterRect r;
-    GetGameDisplay()->GetCardRect(card, r, false);
-    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
-        for (int px = r.left + 4; px < r.right - 2; px += 4) {
-            if (px >= 0 && py >= 0 && px < 800 && py < 600 &&
-                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
-                x = px;
-                y = py;
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // The scripted learner plays until its main phase of a later turn shows the main-phase box, nothing under way.

@@ -35,6 +35,11 @@
 
 namespace {
 
+using test::Play;
+using test::Tick;
+using test::TickUntil;
+using test::VisiblePoint;
+
 constexpr int KIND_PAYMENT = 8;
 constexpr int HUMAN_MAIN = 5;
 
@@ -49,52 +54,12 @@ protected:
     }
 };
 
-void Tick()
-{
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
-
 void SaveFrame(const std::string& moment)
 {
     GetRaster()->Invalidate();
     Tick();
     if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
         plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(folder) + "/mana-creature-" + moment + ".bmp");
-}
-
-bool TickUntil(const std::function<bool()>& done, int maxFrames)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
-        Tick();
-    }
-    return done();
-}
-
-void Gesture(test::MouseGesture& mouse)
-{
-    while (mouse.Step())
-        Tick();
-}
-
-// A point of the card where its own window takes the press; false when none does.
-bool VisiblePoint(const CardActor* card, int& x, int& y)
-{
-    RasterRect r;
-    GetGameDisplay()->GetCardRect(card, r, false);
-    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
-        for (int px = r.left + 4; px < r.right - 2; px += 4) {
-            if (px >= 0 && py >= 0 && px < 800 && py < 600 &&
-                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
-                x = px;
-                y = py;
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool ClickCard(const CardActor* card)
@@ -105,7 +70,7 @@ bool ClickCard(const CardActor* card)
         return false;
     test::MouseGesture mouse(6, 6);
     mouse.Click(x, y);
-    Gesture(mouse);
+    Play(mouse);
     return true;
 }
 
@@ -185,7 +150,7 @@ TEST_F(ManaCreatureLoopTest, TheLearnerTapsCelisberForManaWhilePaying)
         GetGameDisplay()->GetPlayAreaRect(area);
         test::MouseGesture mouse(6, 6);
         mouse.Drag(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
-        Gesture(mouse);
+        Play(mouse);
         ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(KIND_PAYMENT) != nullptr; }, 120)) << "no payment box";
         for (int i = 0; i < 20; ++i)
             Tick();

@@ -5,9 +5,13 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/OnlineBot.h"
 
+#include "cards/CardActor.h"
+#include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
+#include "engine/scene/GameDisplay.h"
 #include "gui/CardSpecificDialog.h"
 #include "gui/DialogManager.h"
+#include "gui/GUI_Manager.h"
 #include "gui/GUI_Window.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
@@ -105,6 +109,25 @@ inline void Play(MouseGesture& gesture)
 {
     while (gesture.Step())
         Tick();
+}
+
+// A point of the card where its own window takes the press (a card partly under another shows only some of its
+// face); false when none does.
+inline bool VisiblePoint(const CardActor* card, int& x, int& y, int screenWidth = 800, int screenHeight = 600)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
+        for (int px = r.left + 4; px < r.right - 2; px += 4) {
+            if (px >= 0 && py >= 0 && px < screenWidth && py < screenHeight &&
+                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
+                x = px;
+                y = py;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // A click at the point: move, press and release a frame apart, then the frames of rest.

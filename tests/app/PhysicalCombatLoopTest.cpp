@@ -2,6 +2,7 @@
 // learner plays the game and answers every box; the fighters are dealt where a game would have them, and the
 // learner's own mouse makes the block a test needs. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
@@ -33,6 +34,9 @@
 
 namespace {
 
+using test::Tick;
+using test::VisiblePoint;
+
 constexpr int KIND_BLOCKS_FIRST_PAGE = 23;
 constexpr int KIND_BLOCKS_ASSIGN = 24;
 constexpr int KIND_RESULT = 30;
@@ -52,14 +56,6 @@ protected:
 };
 
 using Frame = plat::headless::Frame;
-
-void Tick(bool draw = false)
-{
-    if (draw)
-        GetRaster()->Invalidate();
-    plat::headless::AdvanceTime(17);
-    test::TickOnce();
-}
 
 void KeepFrame(const Frame& frame, const std::string& moment)
 {
@@ -199,24 +195,6 @@ CardActor* DealCreature(int id, int owner)
     if (card != nullptr)
         card->m_Position.z = CARD_START_DEPTH;
     return card;
-}
-
-// A point of the card where its own window takes the press; false when none does.
-bool VisiblePoint(const CardActor* card, int& x, int& y)
-{
-    RasterRect r;
-    GetGameDisplay()->GetCardRect(card, r, false);
-    for (int py = r.top + 4; py < r.bottom - 2; py += 4) {
-        for (int px = r.left + 4; px < r.right - 2; px += 4) {
-            if (px >= 0 && py >= 0 && px < 800 && py < 600 &&
-                GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == card) {
-                x = px;
-                y = py;
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // The learner drags its creature onto the attacker: it blocks it.

@@ -106,7 +106,7 @@ std::vector<CardActor*> Cards(int owner)
 }
 
 // A point of the card that no other window covers, the centre first; false when none shows.
-bool VisiblePoint(const CardActor* card, int& x, int& y)
+bool CentreFirstPoint(const CardActor* card, int& x, int& y)
 {
     const GameDisplay* const display = GetGameDisplay();
     GUI_Manager* const gui = GetGUIManager();
@@ -313,7 +313,7 @@ bool ScriptedLearner::ClickCard(const CardActor* card)
 {
     int x = 0;
     int y = 0;
-    if (!VisiblePoint(card, x, y))
+    if (!CentreFirstPoint(card, x, y))
         return false;
     Click(x, y);
     return true;
@@ -323,7 +323,7 @@ bool ScriptedLearner::DragCard(const CardActor* card, int toX, int toY)
 {
     int x = 0;
     int y = 0;
-    if (!VisiblePoint(card, x, y))
+    if (!CentreFirstPoint(card, x, y))
         return false;
     Drag(x, y, toX, toY);
     return true;
@@ -610,7 +610,7 @@ bool ScriptedLearner::Block()
                 continue;
             int x = 0;
             int y = 0;
-            if (!VisiblePoint(attacker, x, y) || !DragCard(blocker, x, y))
+            if (!CentreFirstPoint(attacker, x, y) || !DragCard(blocker, x, y))
                 continue;
             m_Tried.insert(attacker);
             ++m_Blockers;
