@@ -89,7 +89,9 @@ void GameDisplay::UpdateCornerButtons()
     const bool underWindow = manager != nullptr && manager->GetWindowAt(MouseState.x, MouseState.y) != nullptr;
     for (std::size_t i = 0; i < m_CornerButtonRects.size(); ++i) {
         const bool over = !underWindow && Contains(m_CornerButtonRects[i], MouseState.x, MouseState.y);
-        m_CornerButtonStates[i] = over ? (MouseState.leftHeld != 0 ? STATE_PRESSED : 1) : 0;
+        // A click pressed and released between two frames leaves only its clicked byte: it presses too.
+        const bool pressed = MouseState.leftHeld != 0 || MouseState.leftClicked != 0;
+        m_CornerButtonStates[i] = over ? (pressed ? STATE_PRESSED : 1) : 0;
     }
     if (m_bQuitPromptOpen) {
         const int answer = QuitWarningAnswer(*this);

@@ -712,6 +712,14 @@ TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButton
         RunFramesOf20(2);
         DrawFrame("quit-warning");
         ClearQuitPrompt();
+        // A quick click, pressed and released between two frames (a tap, or a window system's own click), asks too.
+        RunFramesOf20(1);
+        test::QueueLeftMouse(plat::EventType::MouseMove, CentreX(quit), CentreY(quit));
+        test::QueueLeftMouse(plat::EventType::ButtonDown, CentreX(quit), CentreY(quit));
+        test::QueueLeftMouse(plat::EventType::ButtonUp, CentreX(quit), CentreY(quit));
+        test::Tick();
+        EXPECT_TRUE(IsQuitPromptPending()) << "a quick click on the quit button was lost";
+        ClearQuitPrompt();
     });
 }
 
