@@ -19,6 +19,7 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -116,10 +117,14 @@ void DrawOnlineEntries(const SpellStack& stack)
 {
     const StackArea area = GetStackArea();
     GameDisplay& display = *GetGameDisplay();
+    // The row under the hand is shallower than a card: the fan is lifted until its last card ends at the window's
+    // bottom, so every entry is seen whole.
+    const int fanBottom = area.top + 10 + 10 * (stack.GetCount() - 1) + BASE_CARD_HEIGHT;
+    const int lift = std::max(0, fanBottom - s_ScreenRect.bottom);
     for (int i = 0; i < stack.GetCount(); ++i) {
         const StackEntry& entry = stack.m_Entries[i];
         const float x = static_cast<float>(area.left + 75);
-        const float y = static_cast<float>(area.top + 10 + 10 * i);
+        const float y = static_cast<float>(area.top + 10 + 10 * i - lift);
         if (entry.card == nullptr) {
             if (entry.combatDamageKind != 0)
                 display.DrawTexture(GetTextureByName(u"fxborder_scmb"), x, y, 500.0f, 0, 0);
@@ -129,8 +134,8 @@ void DrawOnlineEntries(const SpellStack& stack)
             continue;
         display.DrawTexture(entry.card->m_Texture, x, y, 500.0f, 0, 0);
         if (entry.isAbility) {
-            const RasterRect rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 66,
-                                  static_cast<int>(y) + 98};
+            const RasterRect rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + BASE_CARD_WIDTH,
+                                  static_cast<int>(y) + BASE_CARD_HEIGHT};
             if (CardOverLay* const overlay = GetCardOverlay(*entry.card))
                 overlay->Draw(rect, entry.card, 0, 19900.0f);
         }

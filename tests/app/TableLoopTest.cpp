@@ -28,6 +28,7 @@
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 #include "screens/CoinToss.h"
 
 #include <algorithm>
@@ -725,6 +726,48 @@ TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButton
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, CornerButtonsLoopTest,
                          ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}, TableCase{4, 800, 600}),
+                         [](const ::testing::TestParamInfo<TableCase>& info) {
+                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
+                         });
+
+// The online stack row's entries stand whole inside the window: the combat-damage marker (a red ring with "!") is
+// seen from its top to its bottom, one entry or three.
+class StackRowLoopTest : public TableLoopTest {};
+
+TEST_P(StackRowLoopTest, TheStackRowsEntriesStandWholeInTheWindow)
+{
+    const TableCase c = GetParam();
+    RunInside([c] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(c.mode));
+        RunFramesOf20(60);
+        bool tossSeen = false;
+        PlayOnlineOpening(tossSeen);
+        for (const int entries : {1, 3}) {
+            for (int i = 0; i < entries; ++i)
+                GetSpellStack().PushCombatDamage(PLAYER_CPU, 1);
+            const plat::headless::Frame frame = DrawFrame(entries == 1 ? "stack-row-1" : "stack-row-3");
+            // The ring's red, 5-6-5.
+            const std::uint16_t ring = (0xc0 >> 3) << 11 | (0x20 >> 2) << 5 | 0x10 >> 3;
+            int top = c.height;
+            int bottom = -1;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = c.width / 2; x < c.width; ++x)
+                    if (PixelAt(frame, x, y) == ring) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            ASSERT_GE(bottom, 0) << "no marker drawn";
+            EXPECT_GE(bottom - top + 1, 90 + 10 * (entries - 1)) << entries << " entries: the marker shows rows " << top
+                                                                 << "-" << bottom << " of a " << c.height
+                                                                 << "-row window";
+            while (GetSpellStack().GetCount() > 0)
+                GetSpellStack().RemoveEntry(GetSpellStack().GetCount() - 1);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineSizes, StackRowLoopTest,
+                         ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}),
                          [](const ::testing::TestParamInfo<TableCase>& info) {
                              return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
                          });
