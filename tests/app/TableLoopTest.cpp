@@ -268,6 +268,21 @@ void BeginGame(int mode)
     ASSERT_EQ(s_GameMode, mode);
 }
 
+// An online game begun and past its die roll and mulligan question: the learner's hand is kept.
+void BeginOnlineGamePastTheOpening(int mode)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginGame(mode));
+    RunFramesOf20(60);
+    bool tossSeen = false;
+    PlayOnlineOpening(tossSeen);
+    ASSERT_EQ(s_MulliganState, 1);
+}
+
+std::string OnlineCaseName(const ::testing::TestParamInfo<TableCase>& info)
+{
+    return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
+}
+
 TEST_P(TableLoopTest, CardsAreDraggedZoomedListedAndTheLifeTokenPlaced)
 {
     const TableCase c = GetParam();
@@ -538,11 +553,7 @@ TEST_P(LandPileLoopTest, TheTextBoxOfAPiledLandCoversNeitherCard)
 {
     const TableCase c = GetParam();
     RunInside([c] {
-        ASSERT_NO_FATAL_FAILURE(BeginGame(c.mode));
-        RunFramesOf20(60);
-        bool tossSeen = false;
-        PlayOnlineOpening(tossSeen);
-        ASSERT_EQ(s_MulliganState, 1);
+        ASSERT_NO_FATAL_FAILURE(BeginOnlineGamePastTheOpening(c.mode));
         // Two basic lands of one kind from the learner's library.
         std::map<int, std::vector<int>> lands;
         for (const int id : GetPlayerState(0)->m_Library) {
@@ -592,11 +603,7 @@ TEST_P(PopupLoopTest, TheTextBoxGoesWhenThePointerLeavesItsCard)
 {
     const TableCase c = GetParam();
     RunInside([c] {
-        ASSERT_NO_FATAL_FAILURE(BeginGame(c.mode));
-        RunFramesOf20(60);
-        bool tossSeen = false;
-        PlayOnlineOpening(tossSeen);
-        ASSERT_EQ(s_MulliganState, 1);
+        ASSERT_NO_FATAL_FAILURE(BeginOnlineGamePastTheOpening(c.mode));
         const Dealt dealt = DealCards();
         RunFramesOf20(60);
         CardActor* const rested = dealt.table.back();
@@ -636,15 +643,11 @@ TEST_P(PopupLoopTest, TheTextBoxGoesWhenThePointerLeavesItsCard)
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, PopupLoopTest,
                          ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}),
-                         [](const ::testing::TestParamInfo<TableCase>& info) {
-                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
-                         });
+                         OnlineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, LandPileLoopTest,
                          ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}),
-                         [](const ::testing::TestParamInfo<TableCase>& info) {
-                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
-                         });
+                         OnlineCaseName);
 
 // The online table's corner buttons lie whole in the window at both sizes. The one that quits looks like a close
 // control, red with a light cross, and asks for the warning when a learner clicks it; the one beside it, which does
@@ -726,9 +729,7 @@ TEST_P(CornerButtonsLoopTest, TheCornerButtonsLieInsideTheWindowAndTheQuitButton
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, CornerButtonsLoopTest,
                          ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}, TableCase{4, 800, 600}),
-                         [](const ::testing::TestParamInfo<TableCase>& info) {
-                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
-                         });
+                         OnlineCaseName);
 
 // The online stack row's entries stand whole inside the window: the combat-damage marker (a red ring with "!") is
 // seen from its top to its bottom, one entry or three.
@@ -738,10 +739,7 @@ TEST_P(StackRowLoopTest, TheStackRowsEntriesStandWholeInTheWindow)
 {
     const TableCase c = GetParam();
     RunInside([c] {
-        ASSERT_NO_FATAL_FAILURE(BeginGame(c.mode));
-        RunFramesOf20(60);
-        bool tossSeen = false;
-        PlayOnlineOpening(tossSeen);
+        ASSERT_NO_FATAL_FAILURE(BeginOnlineGamePastTheOpening(c.mode));
         for (const int entries : {1, 3}) {
             for (int i = 0; i < entries; ++i)
                 GetSpellStack().PushCombatDamage(PLAYER_CPU, 1);
@@ -768,9 +766,7 @@ TEST_P(StackRowLoopTest, TheStackRowsEntriesStandWholeInTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, StackRowLoopTest,
                          ::testing::Values(TableCase{3, 800, 600}, TableCase{3, 1024, 768}),
-                         [](const ::testing::TestParamInfo<TableCase>& info) {
-                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
-                         });
+                         OnlineCaseName);
 
 // Each game starts with an empty close-up: the card a learner rested on in one game, on the table and then in the
 // close-up itself, is gone once they have quit to the menus and begun another.
@@ -832,9 +828,7 @@ TEST_P(CloseUpLoopTest, EachGameStartsWithAnEmptyCloseUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, CloseUpLoopTest, ::testing::Values(TableCase{3, 800, 600}),
-                         [](const ::testing::TestParamInfo<TableCase>& info) {
-                             return "Online" + std::to_string(info.param.mode) + "_" + std::to_string(info.param.width);
-                         });
+                         OnlineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(BothLessons, TableLoopTest,
                          ::testing::Values(TableCase{1, 800, 600}, TableCase{1, 1024, 768}, TableCase{3, 800, 600},
