@@ -18,7 +18,8 @@ if [[ ! -x $bench ]]; then
 fi
 
 # ---- A still screen: the shipped program in a real window on a private Xvfb, the process's CPU time over 30 s
-# while the screen does not change (the splash page, then the main menu). The goal: at most 0.5 % of one core.
+# while the screen does not change (the first splash page, then the second once its voice has ended). The goal:
+# at most 0.5 % of one core.
 still_screen() {
     local program="$root/build/game/Tessel"
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
@@ -26,39 +27,45 @@ still_screen() {
         return
     fi
     local display=":${TESSEL_BENCH_DISPLAY:-85}"
-    local work
+    local work xvfb tessel hz window
     work=$(mktemp -d)
     Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    local xvfb=$!
+    xvfb=$!
     sleep 1
-    DISPLAY=$display TESSEL_CONFIG_HOME="$work" SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
-    local tessel=$!
-    local hz
+    # A runtime folder of its own: the single-instance lock of another running copy would send this one away.
+    mkdir -m 700 "$work/run"
+    DISPLAY=$display TESSEL_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy "$program" \
+        >/dev/null 2>&1 &
+    tessel=$!
     hz=$(getconf CLK_TCK)
-    # utime + stime of the process, in clock ticks (fields 14 and 15; the name in field 2 holds no spaces here).
-    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$tessel/stat"; }
+    # utime + stime of the process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$tessel/stat" 2>/dev/null || echo -1; }
     measure() {
         local name=$1 before after
         before=$(cpu_ticks)
         sleep 30
         after=$(cpu_ticks)
+        if [[ $before -lt 0 || $after -lt 0 ]]; then
+            printf "%-34s %s\n" "$name" "not measured (the program ended)"
+            return
+        fi
         awk -v n="$name" -v t=$((after - before)) -v hz="$hz" \
             'BEGIN { printf "%-34s %8.2f %%   (goal: at most 0.50 %%)\n", n, 100 * t / hz / 30 }'
     }
-    # The splash speaks its greeting first: the screen is still once the voice has ended.
-    sleep 12
     printf "%-34s %10s\n" "still screen (real window, 30 s)" "CPU of a core"
-    measure "splash page"
-    local window
-    window=$(DISPLAY=$display xdotool search --onlyvisible --name Varrow | head -1)
+    # The first splash page speaks its greeting first: the screen is still once the voice has ended.
+    sleep 12
+    measure "first splash page"
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name Varrow 2>/dev/null | head -1 || true)
     if [[ -n $window ]]; then
-        DISPLAY=$display xdotool mousemove --window "$window" 400 300
-        sleep 0.2
-        DISPLAY=$display xdotool mousemove --window "$window" 400 300 click 1
-        sleep 5
-        DISPLAY=$display xdotool mousemove --window "$window" 5 5
-        sleep 2
-        measure "main menu after the splash"
+        # Next, at the bottom of the page; the pointer then rests beside the page.
+        DISPLAY=$display xdotool mousemove --window "$window" 501 564
+        sleep 0.3
+        DISPLAY=$display xdotool mousemove --window "$window" 501 564 click 1
+        sleep 0.3
+        DISPLAY=$display xdotool mousemove --window "$window" 900 700
+        sleep 12
+        measure "second splash page"
     fi
     kill "$tessel" 2>/dev/null || true
     wait "$tessel" 2>/dev/null || true
