@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Console.h"
+#include "app/StillScreen.h"
 #include "cards/CardDatabase.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
@@ -354,12 +355,14 @@ void ResetMainLoopState()
     s_ClientWidth = 0;
     s_ClientHeight = 0;
     s_PresentFlag = 1;
+    ResetStillScreen();
 }
 
 int MainWndProc(const plat::Event& event)
 {
     if (s_bShuttingDown)
         return 0;
+    NoteLoopEvent();
     OfferToToolkit(event);
     switch (event.type) {
     case plat::EventType::MouseMove:
@@ -418,6 +421,7 @@ float ComputeFrameStep(float framesPerSecond)
 
 void FrameTick()
 {
+    BeginStillTick();
     s_FrameStep = ComputeFrameStep(s_FramesPerSecond);
     // A tiny measured rate gives a huge step: the whole step must still fit the int.
     s_FrameStepInt = s_FrameStep >= static_cast<float>(std::numeric_limits<int>::max())
@@ -493,6 +497,7 @@ void FrameTick()
     MouseState.rightClicked = 0;
     MouseState.middleClicked = 0;
     MouseState.clickConsumed = 0;
+    EndStillTick((s_bConsoleEnabled && s_bConsoleOpen) || s_GameMode != s_RequestedGameMode || IsQuitRequested());
 }
 
 void LoadScene()
@@ -603,15 +608,21 @@ void GetGUICursorPos(int& x, int& y)
     y = MouseState.y;
 }
 
+bool AnswerRaiseRequest()
+{
+    if (!plat::TakeRaiseRequest())
+        return false;
+    // A second copy was started: this one comes to the front instead.
+    plat::ShowMainWindow(true);
+    plat::RaiseMainWindow();
+    return true;
+}
+
 LoopPass MainLoopPass()
 {
     if (IsQuitRequested())
         return LoopPass::Quit;
-    if (plat::TakeRaiseRequest()) {
-        // A second copy was started: this one comes to the front instead.
-        plat::ShowMainWindow(true);
-        plat::RaiseMainWindow();
-    }
+    AnswerRaiseRequest();
     plat::Event event;
     if (plat::PollEvent(event)) {
         SetActivity(LoopWork::Event, static_cast<int>(event.type));

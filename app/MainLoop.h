@@ -38,6 +38,8 @@ enum class LoopPass {
 
 // One pass of the loop.
 LoopPass MainLoopPass();
+// A second copy asked this one to come to the front: it does; true when it was asked.
+bool AnswerRaiseRequest();
 
 // What drives the loop from outside: the real-time pacing of a window, or a scripted headless run.
 class MainLoopDriver {

@@ -1,5 +1,7 @@
 #include "app/ScriptedRun.h"
 
+#include "app/StillScreen.h"
+
 #include "engine/core/QuitRequest.h"
 #include "engine/raster/Raster.h"
 #include "platform/Headless.h"
@@ -13,6 +15,8 @@ namespace {
 
 constexpr std::uint32_t PACING_FRAME_MS = 16;
 constexpr std::uint32_t INACTIVE_SLEEP_MS = 10;
+// A sleep on a still screen wakes this often to look for a second copy's request to come to the front.
+constexpr std::uint32_t STILL_WAIT_SLICE_MS = 250;
 
 struct KeyName {
     std::string_view name;
@@ -251,8 +255,10 @@ bool ParseEventScript(std::string_view text, const std::string& baseFolder, Even
     return true;
 }
 
-ScriptedRun::ScriptedRun(EventScript script, long maxFrames, std::uint32_t frameMs, bool drawEveryFrame)
-    : m_Script(std::move(script)), m_MaxFrames(maxFrames), m_FrameMs(frameMs), m_DrawEveryFrame(drawEveryFrame)
+ScriptedRun::ScriptedRun(EventScript script, long maxFrames, std::uint32_t frameMs, bool drawEveryFrame,
+                         bool skipStillFrames)
+    : m_Script(std::move(script)), m_MaxFrames(maxFrames), m_FrameMs(frameMs), m_DrawEveryFrame(drawEveryFrame),
+      m_SkipStillFrames(skipStillFrames)
 {
 }
 
@@ -311,6 +317,31 @@ void ScriptedRun::AfterTick(int frame)
         }
     }
     plat::headless::AdvanceTime(m_FrameMs);
+    if (m_SkipStillFrames)
+        SkipToNextChange(frame);
+}
+
+// As the window's loop sleeps on a still screen: the frames up to the next due time, the next scripted action or
+// the frame limit are skipped, the clock stepped over them.
+void ScriptedRun::SkipToNextChange(int frame)
+{
+    if (m_DrawEveryFrame)
+        return;
+    const int ahead = StillFramesAhead(m_FrameMs);
+    if (ahead == 0)
+        return;
+    long limit = -1;
+    if (m_NextEvent < m_Script.actions.size())
+        limit = static_cast<long>(m_Script.actions[m_NextEvent].frame) - frame - 1;
+    if (m_MaxFrames >= 0) {
+        const long toLimit = m_MaxFrames - frame - 1;
+        limit = limit < 0 ? toLimit : std::min(limit, toLimit);
+    }
+    long frames = ahead < 0 ? limit : limit < 0 ? ahead : std::min<long>(ahead, limit);
+    if (frames <= 0)
+        return;
+    plat::headless::AdvanceTime(static_cast<std::uint32_t>(frames) * m_FrameMs);
+    SkipStillFrames(static_cast<int>(frames), m_FrameMs);
 }
 
 int ScriptedRun::SavesNotWritten() const
@@ -341,6 +372,37 @@ void RealTimePacing::AfterTick(int /*frame*/)
     if (spent < PACING_FRAME_MS)
         plat::SleepMs(PACING_FRAME_MS - spent);
     m_LastTick = plat::TimeGetTime();
+    SleepWhileStill();
+}
+
+// Nothing would change in the next frames: the loop waits for input or the earliest due time instead of drawing
+// them. Input ends the wait at once and the next frame answers it.
+void RealTimePacing::SleepWhileStill()
+{
+    const int ahead = StillFramesAhead(PACING_FRAME_MS);
+    if (ahead == 0)
+        return;
+    const std::uint32_t start = m_LastTick;
+    const bool timed = ahead > 0;
+    const std::uint32_t length = timed ? static_cast<std::uint32_t>(ahead) * PACING_FRAME_MS : 0;
+    for (;;) {
+        const std::uint32_t spent = plat::TimeGetTime() - start;
+        if (timed && spent >= length)
+            break;
+        const std::uint32_t slice = timed ? std::min(length - spent, STILL_WAIT_SLICE_MS) : STILL_WAIT_SLICE_MS;
+        plat::Event event;
+        if (plat::WaitEventTimeout(event, slice)) {
+            plat::PostEvent(event);
+            break;
+        }
+        if (AnswerRaiseRequest() || IsQuitRequested())
+            break;
+    }
+    const std::uint32_t now = plat::TimeGetTime();
+    // The frames whose time has passed were skipped; the next tick is the one after them.
+    const int skipped = static_cast<int>((now - start) / PACING_FRAME_MS);
+    SkipStillFrames(skipped, PACING_FRAME_MS);
+    m_LastTick = start + static_cast<std::uint32_t>(skipped) * PACING_FRAME_MS;
 }
 
 bool RealTimePacing::Wait()

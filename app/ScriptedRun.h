@@ -44,7 +44,9 @@ class ScriptedRun final : public MainLoopDriver {
 public:
     // maxFrames < 0: no limit. drawEveryFrame: every frame is drawn and presented, as if the window were
     // exposed each time, so a long run measures drawing (otherwise only frames after an expose are).
-    ScriptedRun(EventScript script, long maxFrames, std::uint32_t frameMs, bool drawEveryFrame = false);
+    // skipStillFrames: still frames are skipped as the window's loop sleeps through them (not with drawEveryFrame).
+    ScriptedRun(EventScript script, long maxFrames, std::uint32_t frameMs, bool drawEveryFrame = false,
+                bool skipStillFrames = false);
 
     void BeforePass(int frame) override;
     void AfterTick(int frame) override;
@@ -58,6 +60,7 @@ public:
 
 private:
     void QueueEventsUpTo(int frame);
+    void SkipToNextChange(int frame);
 
     EventScript m_Script;
     std::size_t m_NextEvent = 0;
@@ -68,9 +71,11 @@ private:
     int m_FailedSaves = 0;
     int m_SkippedSaves = 0;
     bool m_DrawEveryFrame = false;
+    bool m_SkipStillFrames = false;
 };
 
-// The window's pacing in real time: about 60 frames a second, and a short sleep while inactive.
+// The window's pacing in real time: about 60 frames a second, a sleep through still frames until input or the
+// next due time, and a short sleep while inactive.
 class RealTimePacing final : public MainLoopDriver {
 public:
     void BeforePass(int frame) override;
@@ -78,5 +83,7 @@ public:
     bool Wait() override;
 
 private:
+    void SleepWhileStill();
+
     std::uint32_t m_LastTick = 0;
 };

@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::uint32_t frameMs = DEFAULT_SCRIPT_FRAME_MS;
     bool drawEveryFrame = false;
+    bool skipStillFrames = false;
 };
 
 void PrintUsage()
@@ -30,6 +31,7 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: Tessel [--headless] [--frames N] [--install-dir FOLDER]\n"
                  "              [--script FILE] [--seed N] [--frame-ms N] [--draw-every-frame]\n"
+                 "              [--skip-still-frames]\n"
                  "  --headless           run without a window (for tests)\n"
                  "  --frames N           headless: frames to run before exiting (default 1; with a script,\n"
                  "                       up to the frame of its last action)\n"
@@ -37,7 +39,9 @@ void PrintUsage()
                  "  --script FILE        headless: input events by frame, frames to save (see README)\n"
                  "  --seed N             headless: the random seed (default 1)\n"
                  "  --frame-ms N         headless: milliseconds the clock advances per frame (default 16)\n"
-                 "  --draw-every-frame   headless: draw and present every frame, not only those after an expose\n");
+                 "  --draw-every-frame   headless: draw and present every frame, not only those after an expose\n"
+                 "  --skip-still-frames  headless: skip the frames in which nothing would change, as a window\n"
+                 "                       sleeps through them\n");
 }
 
 bool ParseCount(const char* text, unsigned long long limit, unsigned long long& out)
@@ -65,6 +69,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.frames = static_cast<long>(value);
         } else if (arg == "--draw-every-frame") {
             options.drawEveryFrame = true;
+        } else if (arg == "--skip-still-frames") {
+            options.skipStillFrames = true;
         } else if (arg == "--install-dir" && hasValue) {
             options.installFolder = argv[++i];
         } else if (arg == "--script" && hasValue) {
@@ -92,6 +98,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
     }
     if (!options.headless && options.drawEveryFrame) {
         std::fprintf(stderr, "Tessel: --draw-every-frame needs --headless\n");
+        return false;
+    }
+    if (!options.headless && options.skipStillFrames) {
+        std::fprintf(stderr, "Tessel: --skip-still-frames needs --headless (a window always skips them)\n");
         return false;
     }
     return true;
@@ -148,7 +158,8 @@ int main(int argc, char** argv)
         const long frames = options.frames >= 0        ? options.frames
                             : script.actions.empty() ? 1
                                                      : static_cast<long>(script.actions.back().frame) + 1;
-        driver = std::make_unique<ScriptedRun>(std::move(script), frames, options.frameMs, options.drawEveryFrame);
+        driver = std::make_unique<ScriptedRun>(std::move(script), frames, options.frameMs, options.drawEveryFrame,
+                                               options.skipStillFrames);
         app.seed = options.seed.value_or(DEFAULT_HEADLESS_SEED);
         app.singleInstance = false;
     } else {

@@ -8,6 +8,7 @@
 #include "cards/TableReset.h"
 #include "cards/TableScene.h"
 #include "engine/core/Easing.h"
+#include "engine/core/FrameWake.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -187,6 +188,17 @@ void FirstFrame(Actor& camera)
     flow.actorLinks.clear();
 }
 
+void CountFrame(FrameRateCounter& counter, std::uint32_t difference)
+{
+    counter.accumulated += difference;
+    ++counter.frames;
+    if (counter.accumulated > SAMPLE_PERIOD_MS) {
+        s_FramesPerSecond = static_cast<float>(counter.frames);
+        counter.frames = 0;
+        counter.accumulated = 0;
+    }
+}
+
 void SampleFrameRate()
 {
     FrameRateCounter& counter = s_Counter;
@@ -196,13 +208,16 @@ void SampleFrameRate()
         counter.started = true;
     }
     counter.difference = counter.now - counter.previous;
-    counter.accumulated += counter.difference;
-    ++counter.frames;
-    if (counter.accumulated > SAMPLE_PERIOD_MS) {
-        s_FramesPerSecond = static_cast<float>(counter.frames);
-        counter.frames = 0;
-        counter.accumulated = 0;
+    // The frames the loop slept through count as frames of their own length, as if they had been ticked: a sleep
+    // neither lowers the rate (which would lengthen every later step) nor makes this frame's step a long one.
+    if (counter.started && s_SkippedFrames > 0) {
+        const std::uint64_t skipped = std::uint64_t{s_SkippedFrameMs} * static_cast<std::uint64_t>(s_SkippedFrames);
+        for (int i = 0; i < s_SkippedFrames; ++i)
+            CountFrame(counter, s_SkippedFrameMs);
+        counter.difference = skipped < counter.difference ? counter.difference - static_cast<std::uint32_t>(skipped)
+                                                          : 0;
     }
+    CountFrame(counter, counter.difference);
     counter.previous = counter.now;
     g_FrameMilliseconds = static_cast<float>(counter.difference);
 }
@@ -295,6 +310,9 @@ void CameraBehaviour(Actor* camera)
         return;
     if (camera != nullptr && (camera->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0)
         FirstFrame(*camera);
+    // The intros deal, cut, unfold and roll by the clock: they keep every frame.
+    if (IsIntroRunning())
+        RequestNextFrame();
     Run(s_Steps.UpdateVoiceQueue);
     Run(s_Steps.DrawMatAndHud);
     if (s_RequestedGameMode != s_GameMode)

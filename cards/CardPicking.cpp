@@ -1,5 +1,6 @@
 #include "cards/CardPicking.h"
 
+#include "engine/core/FrameWake.h"
 #include "rules/TableSelection.h"
 
 #include "cards/CardActor.h"
@@ -57,6 +58,8 @@ void UpdatePreviewRequest(TableInputState& input)
         input.previewTimerRunning = false;
         input.previewRequested = false;
     }
+    if (input.previewTimerRunning)
+        RequestFrameAfter(input.previewStart, input.previewDuration + 1);
 }
 
 void ClearPicking(TableInputState& input)
@@ -252,6 +255,15 @@ bool UpdateCardZoom()
         input.hoverElapsed = 0;
         input.hoverLast = now;
         input.timedCard = input.hoveredCard;
+    }
+    // The zoom, then the popup, come after the pointer has rested on the card this long.
+    if (input.timedCard != nullptr) {
+        if (input.hoverElapsed < ZOOM_DELAY_MS)
+            RequestFrameAt(now + (ZOOM_DELAY_MS - input.hoverElapsed));
+        else if (input.hoverElapsed < POPUP_DELAY_MS)
+            RequestFrameAt(now + (POPUP_DELAY_MS - input.hoverElapsed));
+        else if (input.hoverElapsed < HOVER_PIN_MS)
+            RequestFrameAt(now + (HOVER_PIN_MS - input.hoverElapsed));
     }
     if (input.hoverElapsed < ZOOM_DELAY_MS)
         return true;

@@ -5,6 +5,7 @@
 #include "cards/LifeToken.h"
 #include "cards/TableInput.h"
 #include "cards/TableScene.h"
+#include "engine/core/FrameWake.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -151,6 +152,8 @@ void RaiseHand(TableInputState& input)
         const std::uint32_t delay = static_cast<std::uint32_t>(std::abs(j - input.raisedIndex) * RAISE_RIPPLE_MS);
         if (j == input.raisedIndex || delay < since)
             card->m_TargetPoint.y = static_cast<float>(RaisedTop());
+        else
+            RequestFrameAfter(input.raiseStart, delay + 1);
     }
     input.handRaised = true;
     input.handSizeAtRaise = static_cast<int>(input.handList.size());

@@ -1,5 +1,6 @@
 #include "cards/LifeToken.h"
 
+#include "engine/core/FrameWake.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -300,6 +301,8 @@ void CpuStep(LifeToken& token, Actor& actor)
 {
     if (!PlayersPresent() || IsCpuRevealListNotEmpty())
         return;
+    if (actor.GetState() == TOKEN_WAITING || (actor.GetState() == TOKEN_PLACING && actor.m_Countdown > 0))
+        RequestNextFrame();
     if (actor.GetState() == TOKEN_WAITING) {
         if (--actor.m_Countdown > 0)
             return;
@@ -323,6 +326,9 @@ void CpuStep(LifeToken& token, Actor& actor)
 void UpdateBox(LifeToken& token, Actor& actor)
 {
     const int state = actor.GetState();
+    // The glow comes once the delay has passed, not at it.
+    if (state == TOKEN_MISPLACED && token.boxPending && HumanMayAct() && token.dragState != 1)
+        RequestFrameAfter(token.lastActivity, GLOW_DELAY_MS + 1);
     if (state == TOKEN_MISPLACED && token.boxPending && HumanMayAct() && token.dragState != 1 &&
         plat::TimeGetTime() - token.lastActivity > GLOW_DELAY_MS)
         GetGameDisplay()->DrawHoverGlow(token.rect, GLOW_DEPTH, 255, 255, 0, false);

@@ -2,6 +2,7 @@
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
 #include "cards/PhysQuitButton.h"
+#include "engine/core/FrameWake.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -847,6 +848,8 @@ void GameDisplay::GetCardRect(const CardActor* card, RasterRect& rect, bool igno
 void GameDisplay::DrawHoverGlow(const RasterRect& rect, float depth, int red, int green, int blue,
                                 bool noInflate) const
 {
+    // The glow pulses: every frame differs.
+    RequestNextFrame();
     const int t = static_cast<int>(plat::TimeGetTime() % 600);
     const int level = t < 300 ? t : 599 - t;
     RasterRect frame = rect;

@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardOverLay.h"
 #include "cards/TableInput.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -270,6 +271,9 @@ void DrawPlayerHud()
         int shown = record->GetDisplayedLife();
         StepHudLife(GetHudLifeAnimation(player), player, record->GetLife(), shown, now);
         record->SetDisplayedLife(shown);
+        // The life counts step by the clock until they show the real life.
+        if (GetHudLifeAnimation(player).active)
+            RequestNextFrame();
     }
     if (IsOnlineLesson())
         DrawLifeNumbers(*display, *raster);

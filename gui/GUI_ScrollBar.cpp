@@ -1,5 +1,6 @@
 #include "gui/GUI_ScrollBar.h"
 
+#include "engine/core/FrameWake.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
@@ -204,10 +205,15 @@ void GUI_ScrollBar::Update()
     if (m_pHeld == nullptr || !m_pHeld->IsPressed())
         return;
     const std::uint32_t now = plat::TimeGetTime();
-    if (now - m_PressTime < m_FirstRepeatDelay)
+    if (now - m_PressTime < m_FirstRepeatDelay) {
+        RequestFrameAfter(m_PressTime, m_FirstRepeatDelay);
         return;
-    if (m_bRepeatedSincePress && now - m_LastRepeatTime < m_RepeatInterval)
+    }
+    if (m_bRepeatedSincePress && now - m_LastRepeatTime < m_RepeatInterval) {
+        RequestFrameAfter(m_LastRepeatTime, m_RepeatInterval);
         return;
+    }
+    RequestFrameAfter(now, m_RepeatInterval);
     int x = 0;
     int y = 0;
     GUI_System::GetCursorPos(x, y);

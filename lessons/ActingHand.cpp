@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardPicking.h"
 #include "cards/LifeToken.h"
+#include "engine/core/FrameWake.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/Wave.h"
@@ -359,6 +360,9 @@ void ResetActingHand()
 void UpdateActingHand()
 {
     const std::uint32_t now = plat::TimeGetTime();
+    // Away from its rest the hand moves or holds a press for a while: every frame counts.
+    if (s_Acting.state != ACT_RESTING)
+        RequestNextFrame();
     switch (s_Acting.state) {
     case ACT_RESTING:
         Rest();

@@ -1,6 +1,7 @@
 #include "lessons/BuryHand.h"
 
 #include "cards/CardActor.h"
+#include "engine/core/FrameWake.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/HandAnimationLists.h"
 #include "gui/Sprite.h"
@@ -201,6 +202,9 @@ void ResetBuryHand()
 void UpdateBuryHand()
 {
     const std::uint32_t now = plat::TimeGetTime();
+    // Away from its rest the hand moves or holds a grab for a while: every frame counts.
+    if (s_Bury.state != BURY_RESTING)
+        RequestNextFrame();
     switch (s_Bury.state) {
     case BURY_RESTING:
         Rest(now);

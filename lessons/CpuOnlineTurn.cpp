@@ -5,6 +5,7 @@
 #include "cards/GameLog.h"
 #include "cards/TableEffects.h"
 #include "cards/TableReset.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -405,6 +406,9 @@ void CpuOnlineTurn(Actor* actor)
     if (FindActorByName(u"cointoss") != nullptr || GetGlobeRunningWord() != 0 || stack.GetTopController() != 0 ||
         stack.m_ResolutionPaused || stack.m_PausedWord != 0 || HumanIsBusy() || GetTableSelection().settingsMenuOpen)
         return;
+    // The opponent counts its thinking in frames and plays on without the learner.
+    if (s_Words.thinkDelay > 0 || s_CpuTurn || s_CpuBlockStep == 1 || s_CpuBlockStep == 2)
+        RequestNextFrame();
     if (s_Words.thinkDelay > 0) {
         --s_Words.thinkDelay;
         return;

@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
 #include "cards/TableEffects.h"
+#include "engine/core/FrameWake.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -279,6 +280,8 @@ bool GatesHold(Actor* actor)
     if (GetGlobeRunningWord() != 0 || IsHumanPlayingACard() || IsStackHeld())
         return true;
     if (GetCpuPhysicalTurnWords().delay > 0) {
+        // The opponent's pauses are counted in frames.
+        RequestNextFrame();
         --GetCpuPhysicalTurnWords().delay;
         return true;
     }
@@ -659,13 +662,20 @@ void CpuPhysicalTurn(Actor* actor)
     if (GatesHold(actor))
         return;
     if (s_CpuBlockStep == 1 || s_CpuBlockStep == 2) {
+        RequestNextFrame();
         DecideCpuPhysicalBlocks();
         return;
     }
     if (!s_CpuTurn)
         return;
     ++actor->m_Countdown;
+    const int state = actor->GetState();
+    const bool cpuTurn = s_CpuTurn;
     RunState(actor);
+    // A step taken may lead straight to the next without showing anything: the opponent plays on by itself
+    // until it waits in one step.
+    if (actor->GetState() != state || s_CpuTurn != cpuTurn)
+        RequestNextFrame();
 }
 
 void DecideCpuPhysicalBlocks()

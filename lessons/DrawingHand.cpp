@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
 #include "cards/TableInput.h"
+#include "engine/core/FrameWake.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/scene/ScriptParser.h"
@@ -180,6 +181,9 @@ void UpdateDrawHand()
     if (s_GameMode >= 3 || GetGameDisplay() == nullptr)
         return;
     const std::uint32_t now = plat::TimeGetTime();
+    // Away from its rest the hand moves or holds a press for a while: every frame counts.
+    if (s_Hand.state != HAND_AT_REST)
+        RequestNextFrame();
     switch (s_Hand.state) {
     case HAND_START:
         Start(now);

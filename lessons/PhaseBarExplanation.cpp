@@ -2,6 +2,7 @@
 #include "lessons/LessonFlow.h"
 
 #include "cards/TableInput.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
@@ -103,8 +104,10 @@ void ExplainTurnStep()
         s_HoverStart = now;
         return;
     }
-    if (now - s_HoverStart < HOVER_DELAY_MS)
+    if (now - s_HoverStart < HOVER_DELAY_MS) {
+        RequestFrameAfter(s_HoverStart, HOVER_DELAY_MS);
         return;
+    }
     const StepLabel* const label = LabelUnderMouse(*display, *raster);
     const char16_t* const text =
         label != nullptr ? GetString(s_GameMode == 2 ? label->advancedKey : label->basicKey) : nullptr;

@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
 #include "cards/TableInput.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
@@ -237,6 +238,8 @@ bool AdviseUntap()
         }
     }
     const int shown = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -2;
+    if (tapped && (shown == -2 || shown == KIND_UNTAP_HINT))
+        RequestFrameAfter(GetLessonTime(), GetAdviceDelay());
     if (tapped && (shown == -2 || shown == KIND_UNTAP_HINT) &&
         plat::TimeGetTime() - GetLessonTime() >= GetAdviceDelay())
         ShowUntapPrompt();
@@ -272,6 +275,7 @@ bool AdviseDraw(Actor* human)
     }
     const bool promptUp = ShownBoxOfKind(KIND_DRAW_STEP) != nullptr || ShownBoxOfKind(2) != nullptr;
     if (mayAct && !promptUp) {
+        RequestFrameAfter(human->GetStateTime(), Advice().drawPromptDelay);
         const bool due = IsEarlyBasicTurn() ||
                          plat::TimeGetTime() - human->GetStateTime() >= Advice().drawPromptDelay;
         if (due && !IsDraggingLibraryCard()) {
@@ -473,6 +477,7 @@ bool IsBadDrawErrorBeingRead()
         return false;
     const LanguageManager* const languages = GetLanguageManager();
     const std::uint32_t delay = GetAdviceDelayForLanguage(languages != nullptr ? languages->GetLanguageId() : 0);
+    RequestFrameAfter(GetLessonTime(), delay);
     return plat::TimeGetTime() - GetLessonTime() < delay;
 }
 

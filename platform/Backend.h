@@ -57,6 +57,7 @@ public:
 
     virtual bool Poll(Event& out) = 0;
     virtual bool Wait(Event& out) = 0;
+    virtual bool WaitTimeout(Event& out, std::uint32_t ms) = 0;
     virtual void Post(const Event& event) = 0;
     virtual void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format) = 0;
 };

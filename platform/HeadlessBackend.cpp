@@ -308,6 +308,13 @@ public:
     }
 
     bool Wait(Event& out) override { return Poll(out); }
+    bool WaitTimeout(Event& out, std::uint32_t ms) override
+    {
+        if (Poll(out))
+            return true;
+        State().time += ms;
+        return false;
+    }
     void Post(const Event& event) override { State().events.push_back(event); }
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format) override

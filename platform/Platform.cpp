@@ -751,6 +751,11 @@ bool WaitEvent(Event& out)
     return TheBackend().Wait(out);
 }
 
+bool WaitEventTimeout(Event& out, std::uint32_t ms)
+{
+    return TheBackend().WaitTimeout(out, ms);
+}
+
 void PostEvent(const Event& event)
 {
     TheBackend().Post(event);

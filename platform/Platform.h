@@ -340,6 +340,9 @@ struct Event {
 bool PollEvent(Event& out);
 // Waits for the next event (headless: false when its script is exhausted).
 bool WaitEvent(Event& out);
+// Waits at most ms for the next event; false when none came. Headless: the next queued event, else the clock
+// advances by ms.
+bool WaitEventTimeout(Event& out, std::uint32_t ms);
 // Queues an event for this program (the stand-in for posting a message to its own window).
 void PostEvent(const Event& event);
 

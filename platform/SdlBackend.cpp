@@ -476,6 +476,26 @@ public:
         return TakePending(out);
     }
 
+    bool WaitTimeout(Event& out, std::uint32_t ms) override
+    {
+        if (Poll(out))
+            return true;
+        // The wait ends at the first event; an event the window does not pass on waits out the rest.
+        const Uint32 start = SDL_GetTicks();
+        for (;;) {
+            const Uint32 spent = SDL_GetTicks() - start;
+            if (spent >= ms)
+                return false;
+            SDL_Event event;
+            const int left = static_cast<int>(std::min<Uint32>(ms - spent, 0x7FFFFFFF));
+            if (SDL_WaitEventTimeout(&event, left) != 0) {
+                Translate(event);
+                if (!m_pending.empty())
+                    return TakePending(out);
+            }
+        }
+    }
+
     void Post(const Event& event) override { m_pending.push_back(event); }
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format) override

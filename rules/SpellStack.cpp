@@ -5,6 +5,7 @@
 #include "cards/GameLog.h"
 #include "cards/LifeToken.h"
 #include "cards/TableScene.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/FrameState.h"
@@ -113,6 +114,7 @@ bool SpellStack::TickCountdown()
 {
     if (m_Countdown == 0)
         return false;
+    RequestNextFrame();
     --m_Countdown;
     if (m_Countdown > 0)
         return true;

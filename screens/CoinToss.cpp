@@ -2,6 +2,7 @@
 
 #include "cards/GameLog.h"
 #include "cards/TableEffects.h"
+#include "engine/core/FrameWake.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -85,6 +86,7 @@ void Roll(Actor* actor)
 void Rolling(Actor* actor, GameDisplay& display)
 {
     const std::uint32_t now = plat::TimeGetTime();
+    RequestNextFrame();
     if (now > s_Toss.nextFrameTime) {
         ++s_Toss.rollFrame;
         s_Toss.nextFrameTime = now + ROLL_FRAME_MS;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Usage: scripts/bench.sh
+# Usage: scripts/bench.sh [--still-screen]
 #
 # Builds the shipped build type into build/ exactly as scripts/run.sh does, runs the raster benchmark (each
 # operation 5 times) and prints one table: each operation's median CPU time in the raster and in SDL2's software
 # path doing the same work, their ratio (below 1 is the raster faster), and the full-screen copy and fill set
-# against memcpy and memset of the same bytes. Build output goes to stderr.
+# against memcpy and memset of the same bytes; then the CPU a still screen costs in a real window
+# (--still-screen: that alone). Build output goes to stderr.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +15,70 @@ bash "$root/scripts/run.sh" --no-start >&2
 if [[ ! -x $bench ]]; then
     echo "bench: $bench was not built (is libbenchmark-dev installed?)" >&2
     exit 1
+fi
+
+# ---- A still screen: the shipped program in a real window on a private Xvfb, the process's CPU time over 30 s
+# while the screen does not change (the first splash page, then the second once its voice has ended). The goal:
+# at most 0.5 % of one core.
+still_screen() {
+    local program="$root/build/game/Tessel"
+    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+        echo "still screen: not measured (Xvfb and xdotool are needed)"
+        return
+    fi
+    local display=":${TESSEL_BENCH_DISPLAY:-85}"
+    local work xvfb tessel hz window
+    work=$(mktemp -d)
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    # A runtime folder of its own: the single-instance lock of another running copy would send this one away.
+    mkdir -m 700 "$work/run"
+    DISPLAY=$display TESSEL_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy "$program" \
+        >/dev/null 2>&1 &
+    tessel=$!
+    hz=$(getconf CLK_TCK)
+    # utime + stime of the process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$tessel/stat" 2>/dev/null || echo -1; }
+    measure() {
+        local name=$1 before after
+        before=$(cpu_ticks)
+        sleep 30
+        after=$(cpu_ticks)
+        if [[ $before -lt 0 || $after -lt 0 ]]; then
+            printf "%-34s %s\n" "$name" "not measured (the program ended)"
+            return
+        fi
+        awk -v n="$name" -v t=$((after - before)) -v hz="$hz" \
+            'BEGIN { printf "%-34s %8.2f %%   (goal: at most 0.50 %%)\n", n, 100 * t / hz / 30 }'
+    }
+    printf "%-34s %10s\n" "still screen (real window, 30 s)" "CPU of a core"
+    # The first splash page speaks its greeting first: the screen is still once the voice has ended.
+    sleep 12
+    measure "first splash page"
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name Varrow 2>/dev/null | head -1 || true)
+    if [[ -n $window ]]; then
+        # Next, at the bottom of the page; the pointer then rests beside the page.
+        DISPLAY=$display xdotool mousemove --window "$window" 501 564
+        sleep 0.3
+        DISPLAY=$display xdotool mousemove --window "$window" 501 564 click 1
+        sleep 0.3
+        DISPLAY=$display xdotool mousemove --window "$window" 900 700
+        sleep 12
+        measure "second splash page"
+    fi
+    kill "$tessel" 2>/dev/null || true
+    wait "$tessel" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+    echo "load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+}
+
+# --still-screen: that section alone.
+if [[ ${1:-} == --still-screen ]]; then
+    still_screen
+    exit 0
 fi
 
 # The repetitions of all benchmarks run interleaved in random order, so a drift in the machine's speed touches
@@ -81,3 +146,5 @@ awk -F, '
         printf "%-22s %12.1f %12.1f %8.2f\n", "fill / memset", time["raster", "fill"], time["limit", "memset"],
                time["raster", "fill"] / time["limit", "memset"]
     }'
+echo
+still_screen

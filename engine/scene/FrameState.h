@@ -37,6 +37,10 @@ extern float s_FramesPerSecond;
 // What a table reset puts back into s_FramesPerSecond.
 extern float s_MaxFramesPerSecond;
 extern int s_FrameCounter;
+// Frames the loop skipped before this tick because nothing would have changed in them, each of this length: the
+// camera counts them as ticked, so the measured rate, and with it game time, runs on through a sleep.
+extern int s_SkippedFrames;
+extern std::uint32_t s_SkippedFrameMs;
 extern int s_LastTickFrame;
 extern RasterRect s_ScreenRect;
 extern int s_ClientWidth;

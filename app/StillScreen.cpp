@@ -1,0 +1,120 @@
+#include "app/StillScreen.h"
+
+#include "engine/core/FrameWake.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/FrameState.h"
+#include "engine/sound/VoiceQueue.h"
+#include "engine/sound/Wave.h"
+#include "platform/Platform.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+// Two still frames in a row: what an event started has had a frame to show itself.
+constexpr int STILL_FRAMES_BEFORE_SLEEP = 2;
+
+struct StillState {
+    bool eventSinceTick = true;
+    bool hashKnown = false;
+    std::uint64_t lastHash = 0;
+    int stillTicks = 0;
+    std::uint32_t tickTime = 0;
+    FrameWakeRequests wake;
+};
+
+StillState s_Still;
+
+std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001B3ull;
+    }
+    return hash;
+}
+
+// What the frame queued: its records in drawing order (their links left out) and its texts.
+std::uint64_t QueuedFrameHash()
+{
+    const Raster* const raster = GetRaster();
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    if (raster == nullptr)
+        return hash;
+    const std::vector<DrawPrimitive> records = raster->GetFramePrimitives();
+    constexpr std::size_t LINK = sizeof(DrawPrimitive::next);
+    for (const DrawPrimitive& record : records)
+        hash = Mix(hash, reinterpret_cast<const unsigned char*>(&record) + LINK, sizeof(DrawPrimitive) - LINK);
+    const std::u16string_view text = raster->GetQueuedText();
+    return Mix(hash, text.data(), text.size() * sizeof(char16_t));
+}
+
+// The voice queue starts its next clip by the clock and the stream is refilled by the loop; a clip or effect
+// already handed to the mixer plays on while the loop sleeps, and nothing waits for its end.
+bool SoundPlays()
+{
+    return VoiceQueueLength() != 0 || IsStreamPlaying();
+}
+
+} // namespace
+
+void ResetStillScreen()
+{
+    s_Still = StillState{};
+    s_SkippedFrames = 0;
+    s_SkippedFrameMs = 0;
+    ClearFrameWakeRequests();
+}
+
+void NoteLoopEvent()
+{
+    s_Still.eventSinceTick = true;
+}
+
+void BeginStillTick()
+{
+    s_Still.tickTime = plat::TimeGetTime();
+    ClearFrameWakeRequests();
+}
+
+void EndStillTick(bool busy)
+{
+    const std::uint64_t hash = QueuedFrameHash();
+    const bool same = s_Still.hashKnown && hash == s_Still.lastHash;
+    s_Still.lastHash = hash;
+    s_Still.hashKnown = true;
+    s_Still.wake = GetFrameWakeRequests();
+    const bool still = same && !busy && !s_Still.eventSinceTick && !s_Still.wake.nextFrame && !SoundPlays();
+    s_Still.stillTicks = still ? s_Still.stillTicks + 1 : 0;
+    s_Still.eventSinceTick = false;
+    // The camera has counted what was skipped before this tick.
+    s_SkippedFrames = 0;
+}
+
+int StillFramesAhead(std::uint32_t frameMs)
+{
+    if (s_Still.stillTicks < STILL_FRAMES_BEFORE_SLEEP || s_Still.eventSinceTick)
+        return 0;
+    if (!s_Still.wake.timed)
+        return -1;
+    if (frameMs == 0)
+        return 0;
+    // The tick that runs the timer is the first whose time reaches the due time.
+    const auto until = static_cast<std::int32_t>(s_Still.wake.earliestMs - s_Still.tickTime);
+    if (until <= 0)
+        return 0;
+    const std::uint32_t frames = (static_cast<std::uint32_t>(until) + frameMs - 1) / frameMs;
+    return static_cast<int>(frames - 1);
+}
+
+void SkipStillFrames(int frames, std::uint32_t frameMs)
+{
+    if (frames <= 0)
+        return;
+    s_FrameCounter += frames;
+    s_SkippedFrames += frames;
+    s_SkippedFrameMs = frameMs;
+    s_Still.tickTime += static_cast<std::uint32_t>(frames) * frameMs;
+}

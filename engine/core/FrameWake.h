@@ -1,0 +1,23 @@
+// What the frame loop may sleep through. Code whose picture or state changes with time says so each frame: that
+// the next frame is needed (something moves, or counts frames), or when a clock timer falls due. The loop clears
+// the requests before each tick; after a frame that changed nothing it sleeps until the earliest due time or input.
+#pragma once
+
+#include <cstdint>
+
+// Something moves or counts frames: the frame after this one is needed.
+void RequestNextFrame();
+// A timer on the TimeGetTime clock falls due at dueMs; a time already reached asks for the next frame.
+void RequestFrameAt(std::uint32_t dueMs);
+// The same for a timer started at startMs that runs for delayMs: nothing once it has run out.
+void RequestFrameAfter(std::uint32_t startMs, std::uint32_t delayMs);
+
+struct FrameWakeRequests {
+    bool nextFrame = false;
+    bool timed = false;
+    std::uint32_t earliestMs = 0;  // with timed
+};
+
+// The loop's side: the requests of the frame ticked since the last clear.
+void ClearFrameWakeRequests();
+FrameWakeRequests GetFrameWakeRequests();
