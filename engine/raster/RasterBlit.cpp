@@ -647,6 +647,49 @@ void FillPixels(const PixelTarget& dst, const RasterRect& rect, std::uint16_t co
     }
 }
 
+void TileTexels(const TexelSource& source, const PixelTarget& target, const RasterRect& area, int originX,
+                int originY)
+{
+    const RasterRect v = ClipToArea(area, target.width, target.height);
+    const int w = source.width;
+    const int h = source.height;
+    const int n = v.Width();
+    if (source.pixels == nullptr || target.pixels == nullptr || w <= 0 || h <= 0 || n <= 0 || v.Height() <= 0) {
+        return;
+    }
+    const auto wrap = [](std::int64_t value, int period) {
+        const std::int64_t m = value % period;
+        return static_cast<int>(m < 0 ? m + period : m);
+    };
+    const int phase = wrap(static_cast<std::int64_t>(v.left) - originX, w);
+    const int bandBottom = std::min(v.bottom, v.top + h);
+    std::uint16_t* const first = target.pixels + static_cast<std::ptrdiff_t>(v.top) * target.pitch + v.left;
+    std::uint16_t* d = first;
+    for (int y = v.top; y < bandBottom; ++y, d += target.pitch) {
+        const std::uint16_t* const row =
+            source.pixels + static_cast<std::ptrdiff_t>(wrap(static_cast<std::int64_t>(y) - originY, h)) * w;
+        // The cut first tile, then one whole texture row; the row is then doubled from the whole tile on.
+        const int head = std::min(w - phase, n);
+        CopyPixels(d, row + phase, head);
+        int done = head;
+        if (done < n) {
+            const int whole = std::min(w, n - done);
+            CopyPixels(d + done, row, whole);
+            done += whole;
+        }
+        while (done < n) {
+            const int chunk = std::min(done - head, n - done);
+            CopyPixels(d + done, d + head, chunk);
+            done += chunk;
+        }
+    }
+    // Rows below the first band repeat the row one texture height up.
+    const std::ptrdiff_t up = static_cast<std::ptrdiff_t>(h) * target.pitch;
+    for (int y = bandBottom; y < v.bottom; ++y, d += target.pitch) {
+        CopyPixels(d, d - up, n);
+    }
+}
+
 RasterRect ClipToArea(const RasterRect& rect, int width, int height)
 {
     RasterRect r;
