@@ -24,6 +24,14 @@ constexpr int W = 8;
 constexpr int H = 6;
 constexpr std::uint16_t BACKGROUND = 0x1234;
 
+// The source unit a stretch of sourceUnits over destUnits samples for destination unit j: the one under the
+// pixel's centre, stepped in 16.16 fixed point as SDL2's software stretch steps.
+int CentreSample(int j, int sourceUnits, int destUnits)
+{
+    const std::int64_t step = (static_cast<std::int64_t>(sourceUnits) << 16) / destUnits;
+    return static_cast<int>((step / 2 + static_cast<std::int64_t>(j) * step) >> 16);
+}
+
 // 1-5-5-5 source words for a w x h texture whose pixels are all distinct and non-zero (index + 1).
 std::vector<std::uint16_t> CountingPixels(int w, int h)
 {
@@ -167,8 +175,8 @@ TEST_P(RasterFrameTest, StretchSamplesNearestSourcePixelAlsoWhenClipped)
         for (int y = 0; y < H; ++y) {
             for (int x = 0; x < W; ++x) {
                 const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
-                const int tx = (x - c.x0) * 3 / (c.x1 - c.x0);
-                const int ty = (y - c.y0) * 2 / (c.y1 - c.y0);
+                const int tx = CentreSample(x - c.x0, 3, c.x1 - c.x0);
+                const int ty = CentreSample(y - c.y0, 2, c.y1 - c.y0);
                 EXPECT_EQ(PixelAt(*m_raster, x, y), inside ? Texel(3, tx, ty) : BACKGROUND) << x << "," << y;
             }
         }
@@ -1090,8 +1098,8 @@ TEST(StretchAtItsOwnSize, DrawsWhatSamplingEachPixelDraws)
             const RasterRect sampled = ClipToArea(source != nullptr ? *source : RasterRect{0, 0, TW, TH}, TW, TH);
             for (int y = std::max(c.dest.top, 0); y < std::min(c.dest.bottom, H); ++y) {
                 for (int x = std::max(c.dest.left, 0); x < std::min(c.dest.right, W); ++x) {
-                    const int sx = sampled.left + (x - c.dest.left) * sampled.Width() / c.dest.Width();
-                    const int sy = sampled.top + (y - c.dest.top) * sampled.Height() / c.dest.Height();
+                    const int sx = sampled.left + CentreSample(x - c.dest.left, sampled.Width(), c.dest.Width());
+                    const int sy = sampled.top + CentreSample(y - c.dest.top, sampled.Height(), c.dest.Height());
                     const std::uint16_t t = texels[static_cast<std::size_t>(sy * TW + sx)];
                     if (!keyed || t != 0) {
                         expected[static_cast<std::size_t>(y * W + x)] = t;
