@@ -1345,14 +1345,16 @@ TEST(RasterFramePrimitives, ListsTheLastFrameInDrawOrderUntilTheNextFrameBegins)
     EXPECT_TRUE(raster->GetFramePrimitives().empty());
 }
 
-// A large stretch drawn frame after frame shows what stretching it afresh would, also after it moves, its
-// texture's pixels change or the device loses its surfaces, and with a source rectangle.
+// A stretch drawn frame after frame shows what stretching it afresh would, also after it moves, its texture's
+// pixels change or the device loses its surfaces, with a source rectangle, keyed, partly off the buffer, and as
+// small as a card.
 TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
 {
     constexpr int BW = 300;
     constexpr int BH = 200;
     auto raster = StartRaster(Mode565(BW, BH));
     std::vector<std::uint16_t> first = CountingPixels(7, 5);
+    first[3] = first[12] = first[30] = 0;  // transparent under the key
     std::vector<std::uint16_t> second(first.rbegin(), first.rend());
     const int tex = raster->CreateTexture(7, 5, first.data(), 16, TEXTURE_KIND_SURFACE);
     const RasterRect part{1, 1, 6, 4};
@@ -1361,6 +1363,7 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         RasterRect dest;
         const RasterRect* source;
         Change change;
+        bool keyed = false;
     };
     const Step steps[] = {
         {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},
@@ -1369,6 +1372,10 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         // Lost, the surface shows nothing until it is reloaded; the copy kept before the loss must not show.
         {{0, 0, 250, 150}, &part, LOSE},     {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, RELOAD},
         {{0, 0, 250, 150}, &part, NONE},
+        {{-40, 150, 60, 230}, nullptr, NONE, true}, {{-40, 150, 60, 230}, nullptr, NONE, true},
+        {{-40, 150, 60, 230}, nullptr, RELOAD, true}, {{-40, 150, 60, 230}, nullptr, NONE, true},
+        {{250, 5, 301, 80}, &part, NONE},         {{250, 5, 301, 80}, &part, NONE},
+        {{250, 5, 301, 80}, &part, NONE, true},
     };
     bool showsSecond = false;
     for (const Step& step : steps) {
@@ -1383,15 +1390,15 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         raster->ClearBackBuffer(BACKGROUND);
         raster->BeginFrame();
         raster->DrawTextureEx(tex, static_cast<float>(step.dest.left), static_cast<float>(step.dest.top),
-                              static_cast<float>(step.dest.right), static_cast<float>(step.dest.bottom), 10.0f, 0,
-                              step.source);
+                              static_cast<float>(step.dest.right), static_cast<float>(step.dest.bottom), 10.0f,
+                              step.keyed ? PRIM_COLOR_KEY : 0U, step.source);
         Render(*raster);
 
         std::vector<std::uint16_t> expected(static_cast<std::size_t>(BW) * BH, BACKGROUND);
         const TextureEntry& entry = raster->GetTextureEntry(tex);
         const TexelSource texels{entry.handle->pixels.data(), entry.width, entry.height, nullptr};
         BlitTexels(texels, PixelTarget{expected.data(), BW, BH, BW, true}, step.dest.left, step.dest.top,
-                   step.dest.right, step.dest.bottom, true, false, step.source);
-        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " change " << step.change;
+                   step.dest.right, step.dest.bottom, true, step.keyed, step.source);
+        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " change " << step.change << " keyed " << step.keyed;
     }
 }
