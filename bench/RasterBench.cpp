@@ -195,7 +195,7 @@ private:
 };
 
 // A texture of the given size stretched over the screen: 400x300 doubles it; others give the scales the table
-// background meets (1.5x, 1.37x) and a shrink.
+// background meets (1.5x, 1.37x) and a shrink. Both sides sample each pixel at its centre.
 class StretchWork final : public Work {
 public:
     StretchWork(int width, int height)
@@ -281,17 +281,12 @@ private:
 
 using WorkMaker = std::function<std::unique_ptr<Work>()>;
 
-// "raster/<name>" and "sdl/<name>"; the raster side refuses to run when the two sides disagree. At scales that
-// are not whole, SDL2 steps its source columns in 16.16 fixed point and lands a column off the exact nearest
-// sample here and there: those pairs are timed without the check and say so in their label.
-void RegisterPair(const std::string& name, const WorkMaker& make, bool pixelChecked = true)
+// "raster/<name>" and "sdl/<name>"; the raster side refuses to run when the two sides disagree.
+void RegisterPair(const std::string& name, const WorkMaker& make)
 {
-    benchmark::RegisterBenchmark(("raster/" + name).c_str(), [make, pixelChecked](benchmark::State& state) {
+    benchmark::RegisterBenchmark(("raster/" + name).c_str(), [make](benchmark::State& state) {
         const std::unique_ptr<Work> work = make();
-        if (!pixelChecked) {
-            work->SameResult();
-            state.SetLabel("not pixel-checked: SDL2 samples in 16.16 steps");
-        } else if (!work->SameResult()) {
+        if (!work->SameResult()) {
             state.SkipWithError("the raster and SDL2 drew different pixels");
             return;
         }
@@ -482,9 +477,9 @@ int main(int argc, char** argv)
     RegisterPair("keyed-copy-random", [] { return std::make_unique<CopyWork>(Pattern(W, H), true); });
     RegisterPair("keyed-copy-sprites", [] { return std::make_unique<CopyWork>(SpriteSheet(W, H), true); });
     RegisterPair("stretch", [] { return std::make_unique<StretchWork>(W / 2, H / 2); });
-    RegisterPair("stretch-1.5x", [] { return std::make_unique<StretchWork>(533, 400); }, false);
-    RegisterPair("stretch-1.37x", [] { return std::make_unique<StretchWork>(584, 438); }, false);
-    RegisterPair("stretch-0.8x", [] { return std::make_unique<StretchWork>(1000, 750); }, false);
+    RegisterPair("stretch-1.5x", [] { return std::make_unique<StretchWork>(533, 400); });
+    RegisterPair("stretch-1.37x", [] { return std::make_unique<StretchWork>(584, 438); });
+    RegisterPair("stretch-0.8x", [] { return std::make_unique<StretchWork>(1000, 750); });
     RegisterPair("fill", [] { return std::make_unique<FillWork>(); });
     RegisterPair("frame-200", [] { return std::make_unique<FrameWork>(); });
     benchmark::RegisterBenchmark("raster/glyphs-2000", Raster_Text2000);

@@ -30,8 +30,9 @@ constexpr int PILE_LARGE = 6;
 constexpr int SMALL_CARD_WIDTH = 66;
 constexpr int SMALL_CARD_HEIGHT = 98;
 // The small face's text box (rows 65 to 92, below the type strip) at the scale of the large template the text
-// is laid out on, as deep as the large face's text: the same lines show, none cut and none over the type strip.
-constexpr RasterRect SMALL_TEXT_ON_LARGE{13, 183, 183, 259};
+// is laid out on, as the shrink onto the small face samples its rows at their centres; as deep as the large face's
+// text: the same lines show, none cut and none over the type strip.
+constexpr RasterRect SMALL_TEXT_ON_LARGE{13, 184, 183, 260};
 constexpr int TEXT_DEPTH_RESTING = 19999;
 constexpr std::uint32_t DRAW_KEYED = 0x80000000u;
 constexpr std::uint32_t COLOUR_BLACK = 0x000000;

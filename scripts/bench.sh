@@ -135,16 +135,98 @@ awk -F, '
                     worst = run["raster", op, k] / run["sdl", op, k]
                 }
             }
-            printf "%-22s %12.1f %12.1f %8.2f %10.2f%s\n", op, r, s, (s > 0) ? r / s : 0, worst,
-                   (op ~ /^stretch-/) ? " *" : ""
+            printf "%-22s %12.1f %12.1f %8.2f %10.2f\n", op, r, s, (s > 0) ? r / s : 0, worst
         }
         printf "ratio: of the medians; worst run: the highest ratio of a pair'"'"'s n-th runs\n"
-        printf "* not pixel-checked: at these scales SDL2 steps its source columns in 16.16 fixed point\n"
+        printf "every pair is pixel-checked: both sides drew the same pixels before they were timed\n"
         printf "\n%-22s %12s %12s %8s\n", "against the limit", "raster (us)", "limit (us)", "ratio"
         printf "%-22s %12.1f %12.1f %8.2f\n", "copy / memcpy", time["raster", "copy"], time["limit", "memcpy"],
                time["raster", "copy"] / time["limit", "memcpy"]
         printf "%-22s %12.1f %12.1f %8.2f\n", "fill / memset", time["raster", "fill"], time["limit", "memset"],
                time["raster", "fill"] / time["limit", "memset"]
+    }'
+
+# ---- The table frame against its anchor ------------------------------------------------------------------------
+# bench_TableBench's whole table frame (BM_Table_Frame: the physical lesson, mode 1, and the online one, mode 3) of
+# this tree against the same benchmark built from an anchor commit, by default the last one that copied tiled
+# rectangles tile by tile and sampled card stretches every frame (TESSEL_TABLE_ANCHOR names another). The anchor is
+# exported and built once into build/anchor-<commit>/ and plays on this build's data set. Both sides run as
+# processes of their own, pinned to one core (TESSEL_BENCH_CPU, by default the last), alternating which goes first,
+# for TESSEL_TABLE_ROUNDS rounds (3) of three runs each; the machine's load is printed before and after.
+anchor=${TESSEL_TABLE_ANCHOR:-1ba0e13}
+rounds=${TESSEL_TABLE_ROUNDS:-3}
+cpu=${TESSEL_BENCH_CPU:-$(($(nproc) - 1))}
+anchor_root="$root/build/anchor-$anchor"
+anchor_bench="$anchor_root/build/bin/bench_TableBench"
+table_bench="$root/build/bin/bench_TableBench"
+if [[ ! -x $anchor_bench ]]; then
+    echo "== building the table bench of $anchor into $anchor_root" >&2
+    rm -rf "$anchor_root/src"
+    mkdir -p "$anchor_root/src"
+    git -C "$root" archive "$anchor" | tar -x -C "$anchor_root/src"
+    cmake -S "$anchor_root/src" -B "$anchor_root/build" -G Ninja --log-level=WARNING \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_SANITIZE=OFF >&2
+    cmake --build "$anchor_root/build" -j "$(nproc)" --target bench_TableBench >&2
+    ln -sfn "$root/build/game" "$anchor_root/build/game"
+fi
+
+echo
+echo "table frame: this tree against $anchor, pinned to CPU $cpu; load before: $(uptime | sed 's/.*load average: //')"
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+for ((round = 1; round <= rounds; round++)); do
+    sides=(anchor tree)
+    ((round % 2 == 0)) && sides=(tree anchor)
+    for side in "${sides[@]}"; do
+        program=$table_bench
+        [[ $side == anchor ]] && program=$anchor_bench
+        taskset -c "$cpu" "$program" --benchmark_filter='BM_Table_Frame/[13]$' --benchmark_repetitions=3 \
+            --benchmark_out="$results/$side-$round.csv" --benchmark_out_format=csv >/dev/null 2>&1
+    done
+done
+echo "load after: $(uptime | sed 's/.*load average: //')"
+for file in "$results"/*.csv; do
+    side_round=$(basename "$file" .csv)
+    # Rows: "name",iterations,real_time,cpu_time,time_unit,...; one per run, then the aggregates.
+    awk -F, -v key="$side_round" '$1 ~ /^"BM_Table_Frame\/[13]"$/ {
+        name = $1; gsub(/"/, "", name); split(name, part, "/")
+        scale = ($5 == "us") ? 1 : ($5 == "ms") ? 1000 : 0.001
+        print key, part[2], $4 * scale
+    }' "$file"
+done | awk '
+    function median(list, n,    i, j, t, v) {
+        for (i = 1; i <= n; i++) v[i] = list[i]
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    {
+        split($1, sr, "-")
+        side = sr[1]; round = sr[2]; mode = $2
+        all[side, mode, ++count[side, mode]] = $3
+        inRound[side, mode, round, ++roundCount[side, mode, round]] = $3
+        if (round > rounds) rounds = round
+    }
+    END {
+        printf "%-22s %12s %12s %8s %12s\n", "table frame (CPU)", "anchor (us)", "tree (us)", "ratio", "worst round"
+        split("1 3", modes, " ")
+        for (m = 1; m <= 2; m++) {
+            mode = modes[m]
+            n = 0; for (k = 1; k <= count["anchor", mode]; k++) a[++n] = all["anchor", mode, k]
+            anchorMedian = median(a, n)
+            n = 0; for (k = 1; k <= count["tree", mode]; k++) b[++n] = all["tree", mode, k]
+            treeMedian = median(b, n)
+            worst = 0
+            for (r = 1; r <= rounds; r++) {
+                n = 0; for (k = 1; k <= roundCount["anchor", mode, r]; k++) a[++n] = inRound["anchor", mode, r, k]
+                ra = median(a, n)
+                n = 0; for (k = 1; k <= roundCount["tree", mode, r]; k++) b[++n] = inRound["tree", mode, r, k]
+                rt = median(b, n)
+                if (ra > 0 && rt / ra > worst) worst = rt / ra
+            }
+            printf "%-22s %12.1f %12.1f %8.2f %12.2f\n", (mode == 1 ? "physical (mode 1)" : "online (mode 3)"),
+                   anchorMedian, treeMedian, (anchorMedian > 0) ? treeMedian / anchorMedian : 0, worst
+        }
+        printf "ratio: of the medians of all runs; worst round: the highest ratio of one round'"'"'s medians\n"
     }'
 echo
 still_screen

@@ -86,6 +86,9 @@ bool Is565Masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 // Counts every change to a texture's pixels, size or presence, in any raster.
 std::uint64_t s_TextureChanges = 0;
 
+// Kept stretches and tiles laid row by row, in every raster.
+bool s_Shortcuts = true;
+
 // What OpaquePaint reads of a record, mixed into one word; the frame's key is the sum of its records' words, so
 // it does not depend on the order they were queued in, as the painted rectangles do not. The record's fields go
 // in pairwise by independent products, then through one mix, so that records that differ give unrelated words.
@@ -195,6 +198,11 @@ Raster::Raster()
 }
 
 Raster::~Raster() = default;
+
+void Raster::UseShortcuts(bool use)
+{
+    s_Shortcuts = use;
+}
 
 // ---- Device ----------------------------------------------------------------------------------------------------
 
@@ -834,30 +842,78 @@ void Raster::DrawQueuedTexture(const DrawPrimitive& record)
                                                    stretch, source));
     }
     if ((record.flags & PRIM_TILED) != 0) {
+        if (!stretch && !keyed && DrawTileRows(entry, record)) {
+            return;
+        }
         ForEachTile(record.x0, record.y0, record.x1, record.y1, entry.width, entry.height, m_Width, m_Height,
                     [&](int left, int top, int right, int bottom) {
-                        if (!stretch || keyed || !DrawCachedStretch(record.item, left, top, right, bottom, nullptr)) {
+                        if (!stretch || keyed ||
+                            !DrawCachedStretch(record.item, left, top, right, bottom, nullptr, false)) {
                             BlitToTarget(entry, DrawTarget(), left, top, right, bottom, stretch, keyed, nullptr);
                         }
                     });
         return;
     }
-    if (stretch && !keyed && DrawCachedStretch(record.item, x0, y0, x1, y1, source)) {
+    if (stretch && DrawCachedStretch(record.item, x0, y0, x1, y1, source, keyed)) {
         return;
     }
     BlitToTarget(m_TexInfo[record.item], DrawTarget(), x0, y0, x1, y1, stretch, keyed, source);
 }
 
-bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source)
+bool Raster::DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record)
 {
-    // From a card's size up a copy costs less than sampling again (a table holds a few dozen such stretches);
-    // smaller ones, and partly hidden ones, are not kept.
-    constexpr int MIN_KEPT_PIXELS = 4 * 1024;
-    constexpr std::size_t MAX_KEPT_STRETCHES = 48;
+    if (!s_Shortcuts) {
+        return false;
+    }
+    // Whole coordinates, as the toolkit queues them, place every tile exactly where ForEachTile's float steps
+    // would; others take the tile-by-tile path.
+    constexpr float EXACT = 4194304.0f;
+    const float corners[] = {record.x0, record.y0, record.x1, record.y1};
+    for (const float c : corners) {
+        if (!(c > -EXACT && c < EXACT) || c != std::trunc(c)) {
+            return false;
+        }
+    }
+    const std::uint16_t* const texels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
+    if (texels == nullptr || entry.width <= 0 || entry.height <= 0) {
+        return false;
+    }
+    // ForEachTile walks no more columns or rows than a frame could queue tiles.
+    const auto end = [](int from, int to, int step) {
+        const std::int64_t count = std::min<std::int64_t>((static_cast<std::int64_t>(to) - from + step - 1) / step,
+                                                          MAX_QUEUED_PRIMITIVES);
+        return static_cast<int>(std::min<std::int64_t>(to, from + count * step));
+    };
+    const int x0 = static_cast<int>(record.x0);
+    const int y0 = static_cast<int>(record.y0);
+    const RasterRect area{x0, y0, end(x0, static_cast<int>(record.x1), entry.width),
+                          end(y0, static_cast<int>(record.y1), entry.height)};
+    const TexelSource source{texels, entry.width, entry.height, nullptr};
+    TileTexels(source, DrawTarget(), area, x0, y0);
+    return true;
+}
+
+std::size_t Raster::StretchKeyHash::operator()(const StretchKey& k) const
+{
+    std::uint64_t h = k.generation * 0x9E3779B97F4A7C15ULL;
+    for (const int v : {k.texture, k.width, k.height, k.source.left, k.source.top, k.source.right, k.source.bottom}) {
+        h = (h ^ static_cast<std::uint32_t>(v)) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source, bool keyed)
+{
+    // A table holds a few dozen cards and boxes stretched frame after frame; a copy of each costs less than
+    // sampling it again. What is kept stays within a budget of pixels and of stretches.
+    constexpr std::size_t MAX_KEPT_PIXELS = 3 * 1024 * 1024;
+    constexpr std::size_t MAX_KEPT_STRETCHES = 512;
     const int width = x1 - x0;
     const int height = y1 - y0;
-    if (x0 < 0 || y0 < 0 || x1 > m_Width || y1 > m_Height || width <= 0 || height <= 0 ||
-        width * height < MIN_KEPT_PIXELS) {
+    const RasterRect visible = ClipToArea(RasterRect{x0, y0, x1, y1}, m_Width, m_Height);
+    if (!s_Shortcuts || width <= 0 || height <= 0 || visible.right <= visible.left || visible.bottom <= visible.top ||
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > MAX_KEPT_PIXELS) {
         return false;
     }
     const TextureEntry& entry = m_TexInfo[index];
@@ -873,59 +929,78 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
     if (sampled.Width() == width && sampled.Height() == height) {
         return false;
     }
-    const RasterRect none{0, 0, -1, -1};
-    const RasterRect& key = source != nullptr ? *source : none;
-    const auto same = [&](const StretchCopy& c) {
-        return c.texture == index && c.generation == entry.generation && c.width == width && c.height == height &&
-               c.source.left == key.left && c.source.top == key.top && c.source.right == key.right &&
-               c.source.bottom == key.bottom;
-    };
-    auto found = std::find_if(m_StretchCopies.begin(), m_StretchCopies.end(), same);
+    const StretchKey key{index, entry.generation, source != nullptr ? *source : RasterRect{0, 0, -1, -1}, width,
+                         height};
+    auto found = m_StretchCopies.find(key);
     if (found == m_StretchCopies.end()) {
         if (m_StretchCopies.size() < MAX_KEPT_STRETCHES) {
-            m_StretchCopies.push_back(StretchCopy{index, entry.generation, key, width, height, true, {}});
+            m_StretchCopies.emplace(key, StretchCopy{}).first->second.used = true;
         }
         return false;
     }
-    found->used = true;
+    StretchCopy& kept = found->second;
+    kept.used = true;
     const std::size_t rowLength = static_cast<std::size_t>(width);
-    if (found->pixels.empty()) {
+    if (kept.pixels.empty()) {
         // The stretch maps each destination pixel from its place within the destination, so stretching into a
-        // buffer of the destination's size and copying it gives the same pixels.
-        std::vector<std::uint16_t> stretched(rowLength * height, 0);
-        const PixelTarget kept{stretched.data(), width, height, width, m_Is565};
-        if (!BlitToTarget(entry, kept, 0, 0, width, height, true, false, source)) {
+        // buffer of the destination's size and copying it gives the same pixels; unkeyed, so that a keyed draw
+        // finds every sample, transparent or not, and skips the transparent ones as the keyed stretch does.
+        if (m_KeptPixels + rowLength * height > MAX_KEPT_PIXELS) {
             return false;
         }
-        found->rows.assign(static_cast<std::size_t>(height), 0);
+        std::vector<std::uint16_t> stretched(rowLength * height, 0);
+        const PixelTarget into{stretched.data(), width, height, width, m_Is565};
+        if (!BlitToTarget(entry, into, 0, 0, width, height, true, false, source)) {
+            return false;
+        }
+        kept.rows.assign(static_cast<std::size_t>(height), 0);
         int distinct = 0;
         for (int y = 0; y < height; ++y) {
             const std::uint16_t* const row = stretched.data() + rowLength * y;
             if (y > 0 && std::equal(row, row + rowLength, row - rowLength)) {
-                found->rows[static_cast<std::size_t>(y)] = distinct - 1;
+                kept.rows[static_cast<std::size_t>(y)] = distinct - 1;
                 continue;
             }
             std::copy(row, row + rowLength, stretched.data() + rowLength * distinct);
-            found->rows[static_cast<std::size_t>(y)] = distinct++;
+            kept.rows[static_cast<std::size_t>(y)] = distinct++;
         }
         stretched.resize(rowLength * distinct);
-        found->pixels = std::move(stretched);
+        stretched.shrink_to_fit();
+        kept.pixels = std::move(stretched);
+        m_KeptPixels += kept.pixels.size();
     }
-    // Kept stretches lie wholly inside the back buffer.
+    const int distinct = static_cast<int>(kept.pixels.size() / rowLength);
+    if (keyed && !kept.runsBuilt) {
+        BuildKeyRuns(kept.pixels.data(), width, distinct, kept.runs);
+        kept.runsBuilt = true;
+    }
+    // Rows that show consecutive kept rows go in one copy.
+    const TexelSource copy{kept.pixels.data(), width, distinct, keyed ? &kept.runs : nullptr};
     const PixelTarget target = DrawTarget();
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y0 + y) * target.pitch + x0,
-                    found->pixels.data() + rowLength * static_cast<std::size_t>(found->rows[static_cast<std::size_t>(y)]),
-                    rowLength * sizeof(std::uint16_t));
+    for (int y = visible.top; y < visible.bottom;) {
+        const int first = kept.rows[static_cast<std::size_t>(y - y0)];
+        int count = 1;
+        while (y + count < visible.bottom && kept.rows[static_cast<std::size_t>(y + count - y0)] == first + count) {
+            ++count;
+        }
+        const RasterRect part{visible.left - x0, first, visible.right - x0, first + count};
+        BlitTexels(copy, target, visible.left, y, visible.right, y + count, false, keyed, &part);
+        y += count;
     }
     return true;
 }
 
 void Raster::DropUnusedStretches()
 {
-    std::erase_if(m_StretchCopies, [](const StretchCopy& c) { return !c.used; });
-    for (StretchCopy& c : m_StretchCopies) {
-        c.used = false;
+    std::erase_if(m_StretchCopies, [this](const auto& item) {
+        if (item.second.used) {
+            return false;
+        }
+        m_KeptPixels -= item.second.pixels.size();
+        return true;
+    });
+    for (auto& item : m_StretchCopies) {
+        item.second.used = false;
     }
 }
 

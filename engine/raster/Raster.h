@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class RasterFont;
@@ -80,6 +81,10 @@ public:
     void ClearBackBuffer(std::uint16_t colour);
     void FillRectNow(int x0, int y0, int x1, int y1, std::uint16_t colour);
     void DrawTextureNow(int index, int x0, int y0, int x1, int y1, std::uint32_t flags, const RasterRect* source);
+
+    // Whether frames take the shortcuts that draw the same pixels for less (kept stretches, tiles laid row by
+    // row); on by default. Tests turn them off to check that frames come out the same.
+    static void UseShortcuts(bool use);
 
     // ---- Queries and states ----------------------------------------------------------------------------------
 
@@ -191,9 +196,12 @@ private:
     void MarkTriangleWritten(const DrawPrimitive& record);
     // Entries emptied: what the pending clear's plan assumed of them no longer holds.
     static void TexturesReleased();
-    // An opaque stretch of a card's size or more that the frame before drew too is drawn as a copy of its
-    // stretched pixels, kept while frames go on drawing it; true when drawn that way.
-    bool DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source);
+    // A stretch that the frame before drew too is drawn as a copy of its stretched pixels (keyed: along their
+    // opaque runs), kept while frames go on drawing it; true when drawn that way.
+    bool DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source, bool keyed);
+    // An opaque, unstretched tiled record at whole coordinates drawn row by row across its width (TileTexels);
+    // false when it is not one.
+    bool DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record);
     void DropUnusedStretches();
     void CheckSurfacesLost();
     void MarkAllSurfacesLost();
@@ -260,19 +268,33 @@ private:
 
     // Stretches kept as pixels of their destination's size, keyed by texture, its pixels' generation, the
     // source rectangle and the size; pixels stay empty until a second frame draws the same stretch.
-    struct StretchCopy {
+    struct StretchKey {
         int texture = -1;
         std::uint64_t generation = 0;
         RasterRect source{0, 0, -1, -1};
         int width = 0;
         int height = 0;
+        bool operator==(const StretchKey& o) const
+        {
+            return texture == o.texture && generation == o.generation && width == o.width && height == o.height &&
+                   source.left == o.source.left && source.top == o.source.top && source.right == o.source.right &&
+                   source.bottom == o.source.bottom;
+        }
+    };
+    struct StretchKeyHash {
+        std::size_t operator()(const StretchKey& k) const;
+    };
+    struct StretchCopy {
         bool used = false;
         // Each run of equal rows of the stretch once (an enlarged texture repeats its rows), and for each row of
-        // the stretch the kept row it shows.
+        // the stretch the kept row it shows; the opaque runs of the kept rows once a keyed draw needs them.
         std::vector<std::uint16_t> pixels;
         std::vector<int> rows;
+        KeyRuns runs;
+        bool runsBuilt = false;
     };
-    std::vector<StretchCopy> m_StretchCopies;
+    std::unordered_map<StretchKey, StretchCopy, StretchKeyHash> m_StretchCopies;
+    std::size_t m_KeptPixels = 0;  // of all kept stretches, held under a budget
 
     // Fonts: the owned faces and the 20 numbers that share them (0 is 4, 2 is 11, 17-19 may be 14-16).
     SavedFontLanguage m_FontLanguage;

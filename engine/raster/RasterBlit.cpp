@@ -385,8 +385,29 @@ void SampleRow(std::uint16_t* __restrict d, const std::uint16_t* __restrict s, c
     }
 }
 
-// Fills [visible) with srcRect stretched onto the whole of dest (nearest neighbour): destination pixel x samples
-// source column srcRect.left + (x - dest.left) x srcWidth / destWidth, rows likewise.
+// Where a stretch of source units onto destination units samples: destination pixel j (from the destination's
+// edge) takes the source unit under its centre, stepped in 16.16 fixed point from half a step in, as SDL2's
+// software stretch steps. Whole enlargements (2x, 3x) land where sampling at the pixel's corner would.
+struct SampleSteps {
+    std::int64_t step = 0;
+    std::int64_t start = 0;
+    SampleSteps(std::int64_t sourceUnits, std::int64_t destUnits)
+        : step((sourceUnits << 16) / destUnits), start(step / 2)
+    {
+    }
+    int At(std::int64_t j) const { return static_cast<int>((start + j * step) >> 16); }
+    // The first j from 0 up that samples unit u or one past it.
+    std::int64_t FirstAtOrPast(std::int64_t u, std::int64_t destUnits) const
+    {
+        const std::int64_t fixed = u * 65536 - start;
+        if (fixed <= 0) {
+            return 0;
+        }
+        return step == 0 ? destUnits : CeilDiv(fixed, step);
+    }
+};
+
+// Fills [visible) with srcRect stretched onto the whole of dest (nearest neighbour, sampled as SampleSteps says).
 void BlitStretch(const PixelTarget& dst, const RasterRect& dest, const RasterRect& visible, const TexelSource& source,
                  const RasterRect& srcRect, bool keyed)
 {
@@ -397,6 +418,8 @@ void BlitStretch(const PixelTarget& dst, const RasterRect& dest, const RasterRec
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || visible.right <= visible.left || visible.bottom <= visible.top) {
         return;
     }
+    const SampleSteps across(sw, dw);
+    const SampleSteps down(sh, dh);
     const KeyRuns* runs = keyed ? MatchingRuns(source) : nullptr;
     // Source column offsets for the visible columns, computed once per slice; aligned, so that the sampling
     // loop's speed does not depend on where the binary happens to place the table.
@@ -405,11 +428,11 @@ void BlitStretch(const PixelTarget& dst, const RasterRect& dest, const RasterRec
         const int sliceRight = std::min(visible.right, sliceLeft + STRETCH_SLICE);
         const int w = sliceRight - sliceLeft;
         for (int i = 0; i < w; ++i) {
-            s_columns[i] = srcRect.left + static_cast<int>((sliceLeft + i - dest.left) * sw / dw);
+            s_columns[i] = srcRect.left + across.At(sliceLeft + i - dest.left);
         }
         int previousRow = -1;
         for (int y = visible.top; y < visible.bottom; ++y) {
-            const int sy = srcRect.top + static_cast<int>((y - dest.top) * sh / dh);
+            const int sy = srcRect.top + down.At(y - dest.top);
             const std::uint16_t* s = source.pixels + static_cast<std::ptrdiff_t>(sy) * source.width;
             std::uint16_t* d = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch + sliceLeft;
             if (!keyed) {
@@ -431,14 +454,14 @@ void BlitStretch(const PixelTarget& dst, const RasterRect& dest, const RasterRec
             }
             const KeySpan* first = runs->spans.data() + runs->rowFirst[sy];
             const KeySpan* last = runs->spans.data() + runs->rowFirst[sy + 1];
-            // The destination columns whose samples fall in each run: from ceil((a - left) x dw / sw) up to,
-            // not including, ceil((b - left) x dw / sw), relative to dest.left.
+            // The destination columns whose samples fall in each run [a, b): from the first that samples a or
+            // past it up to, not including, the first that samples b or past it, relative to the slice.
             const std::int64_t offset = static_cast<std::int64_t>(dest.left) - sliceLeft;
             for (const KeySpan* span = first; span != last; ++span) {
                 const std::int64_t a = static_cast<std::int64_t>(span->x) - srcRect.left;
                 const std::int64_t b = a + span->length;
-                const int j0 = static_cast<int>(std::max<std::int64_t>(CeilDiv(a * dw, sw) + offset, 0));
-                const int j1 = static_cast<int>(std::min<std::int64_t>(CeilDiv(b * dw, sw) + offset, w));
+                const int j0 = static_cast<int>(std::max<std::int64_t>(across.FirstAtOrPast(a, dw) + offset, 0));
+                const int j1 = static_cast<int>(std::min<std::int64_t>(across.FirstAtOrPast(b, dw) + offset, w));
                 if (span->masked != 0) {
                     for (int j = j0; j < j1; ++j) {
                         const std::uint16_t t = s[s_columns[j]];
@@ -644,6 +667,49 @@ void FillPixels(const PixelTarget& dst, const RasterRect& rect, std::uint16_t co
     }
     for (int y = r.top; y < r.bottom; ++y, d += dst.pitch) {
         FillRow(d, static_cast<std::size_t>(w), colour);
+    }
+}
+
+void TileTexels(const TexelSource& source, const PixelTarget& target, const RasterRect& area, int originX,
+                int originY)
+{
+    const RasterRect v = ClipToArea(area, target.width, target.height);
+    const int w = source.width;
+    const int h = source.height;
+    const int n = v.Width();
+    if (source.pixels == nullptr || target.pixels == nullptr || w <= 0 || h <= 0 || n <= 0 || v.Height() <= 0) {
+        return;
+    }
+    const auto wrap = [](std::int64_t value, int period) {
+        const std::int64_t m = value % period;
+        return static_cast<int>(m < 0 ? m + period : m);
+    };
+    const int phase = wrap(static_cast<std::int64_t>(v.left) - originX, w);
+    const int bandBottom = std::min(v.bottom, v.top + h);
+    std::uint16_t* const first = target.pixels + static_cast<std::ptrdiff_t>(v.top) * target.pitch + v.left;
+    std::uint16_t* d = first;
+    for (int y = v.top; y < bandBottom; ++y, d += target.pitch) {
+        const std::uint16_t* const row =
+            source.pixels + static_cast<std::ptrdiff_t>(wrap(static_cast<std::int64_t>(y) - originY, h)) * w;
+        // The cut first tile, then one whole texture row; the row is then doubled from the whole tile on.
+        const int head = std::min(w - phase, n);
+        CopyPixels(d, row + phase, head);
+        int done = head;
+        if (done < n) {
+            const int whole = std::min(w, n - done);
+            CopyPixels(d + done, row, whole);
+            done += whole;
+        }
+        while (done < n) {
+            const int chunk = std::min(done - head, n - done);
+            CopyPixels(d + done, d + head, chunk);
+            done += chunk;
+        }
+    }
+    // Rows below the first band repeat the row one texture height up.
+    const std::ptrdiff_t up = static_cast<std::ptrdiff_t>(h) * target.pitch;
+    for (int y = bandBottom; y < v.bottom; ++y, d += target.pitch) {
+        CopyPixels(d, d - up, n);
     }
 }
 

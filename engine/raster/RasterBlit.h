@@ -37,6 +37,13 @@ RasterRect BlitCoverage(int sourceWidth, int sourceHeight, int targetWidth, int 
 
 void FillPixels(const PixelTarget& dst, const RasterRect& rect, std::uint16_t colour);
 
+// Fills the part of area inside the target with the texture repeated from its top-left corner at originX,
+// originY (no key): pixel x, y shows texel (x - originX) mod width, (y - originY) mod height. The first band of
+// rows is laid texture row by texture row across the whole width; each row under it copies the row one texture
+// height above.
+void TileTexels(const TexelSource& source, const PixelTarget& target, const RasterRect& area, int originX,
+                int originY);
+
 // The intersection of a rectangle with 0, 0, width, height; empty (right <= left) when they do not meet.
 RasterRect ClipToArea(const RasterRect& rect, int width, int height);
 

@@ -556,6 +556,29 @@ TEST_F(OnlineGameTest, AGameDrawsTheSameWhateverTheLastGameLeft)
     EXPECT_EQ(plays[0].log, plays[1].log);
 }
 
+// The raster's shortcuts (stretches kept as pixels, tiles laid row by row) draw every frame of a game as drawing
+// each primitive afresh does.
+TEST_F(OnlineGameTest, AGameDrawsTheSameWithoutTheRastersShortcuts)
+{
+    constexpr int FRAMES = 900;
+    const GameSetup setup{3, 1, 3, 7};
+    struct Restore {
+        ~Restore() { Raster::UseShortcuts(true); }
+    } restore;
+    std::vector<GameResult> plays;
+    for (const bool shortcuts : {true, false}) {
+        plat::headless::SetTime(0);
+        Raster::UseShortcuts(shortcuts);
+        RunInside([&] { plays.push_back(PlayGame(setup, FRAMES)); });
+    }
+    ASSERT_EQ(plays.size(), 2u);
+    ASSERT_EQ(plays[0].frameSums.size(), static_cast<std::size_t>(FRAMES));
+    const auto differ = std::mismatch(plays[0].frameSums.begin(), plays[0].frameSums.end(),
+                                      plays[1].frameSums.begin(), plays[1].frameSums.end());
+    EXPECT_EQ(differ.first, plays[0].frameSums.end())
+        << "frames first differ at " << (differ.first - plays[0].frameSums.begin());
+}
+
 // With the libraries emptied once the hands are kept, the side that draws first loses by decking, in time.
 TEST_F(OnlineGameTest, AGameEndsByDeckingAtTheLatest)
 {

@@ -215,6 +215,9 @@ std::optional<int> LoopingKind(const std::map<int, int>& answered, const std::ma
     return std::nullopt;
 }
 
+// When set, each frame's sum of its pixels is added to it.
+std::vector<std::uint64_t>* s_FrameSums = nullptr;
+
 // With a turn bound the game is played until it ends or that many turns have begun ("turns").
 GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver* saver = nullptr,
                     test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0)
@@ -250,6 +253,12 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         if (saver != nullptr)
             saver->Keep();
         result.frames = frame + 1;
+        if (s_FrameSums != nullptr) {
+            std::uint64_t sum = 14695981039346656037ull;
+            for (const std::uint16_t pixel : plat::headless::LastFrame().pixels)
+                sum = (sum ^ pixel) * 1099511628211ull;
+            s_FrameSums->push_back(sum);
+        }
         const Actor* const human = GetHumanPlayerActor();
         const Actor* const cpu = GetCpuPlayerActor();
         if (human == nullptr || cpu == nullptr)
@@ -478,6 +487,34 @@ TEST_F(PhysicalGameTest, TheSameSeedReplaysTheSameGame)
         EXPECT_EQ(again.frames, first.frames);
         EXPECT_EQ(again.end, first.end);
     });
+}
+
+// The raster's shortcuts (stretches kept as pixels, tiles laid row by row) draw every frame of a game's first
+// turns as drawing each primitive afresh does.
+TEST_F(PhysicalGameTest, AGameDrawsTheSameWithoutTheRastersShortcuts)
+{
+    struct Restore {
+        ~Restore()
+        {
+            Raster::UseShortcuts(true);
+            s_FrameSums = nullptr;
+        }
+    } restore;
+    std::vector<std::uint64_t> sums[2];
+    for (const bool shortcuts : {true, false}) {
+        plat::headless::SetTime(0);
+        Raster::UseShortcuts(shortcuts);
+        s_FrameSums = &sums[shortcuts ? 0 : 1];
+        RunInside([] { PlayGame(1, 0, 3, 2, nullptr, test::LearnerPolicy::Sensible, 2); });
+    }
+    // A game's first fifty or so frames differ with what the process ran before it, shortcuts or not; from the
+    // settled deal on, every frame must be the same.
+    constexpr std::size_t OPENING = 60;
+    ASSERT_GT(sums[0].size(), OPENING);
+    ASSERT_EQ(sums[0].size(), sums[1].size());
+    const auto differ = std::mismatch(sums[0].begin() + OPENING, sums[0].end(), sums[1].begin() + OPENING);
+    EXPECT_EQ(differ.first, sums[0].end()) << "frames first differ at " << (differ.first - sums[0].begin()) << " of "
+                                           << sums[0].size();
 }
 
 // Learners who decline the basic lesson's suggestions: one who plays its lands but answers "You can cast X now"

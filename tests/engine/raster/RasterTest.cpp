@@ -24,6 +24,14 @@ constexpr int W = 8;
 constexpr int H = 6;
 constexpr std::uint16_t BACKGROUND = 0x1234;
 
+// The source unit a stretch of sourceUnits over destUnits samples for destination unit j: the one under the
+// pixel's centre, stepped in 16.16 fixed point as SDL2's software stretch steps.
+int CentreSample(int j, int sourceUnits, int destUnits)
+{
+    const std::int64_t step = (static_cast<std::int64_t>(sourceUnits) << 16) / destUnits;
+    return static_cast<int>((step / 2 + static_cast<std::int64_t>(j) * step) >> 16);
+}
+
 // 1-5-5-5 source words for a w x h texture whose pixels are all distinct and non-zero (index + 1).
 std::vector<std::uint16_t> CountingPixels(int w, int h)
 {
@@ -167,8 +175,8 @@ TEST_P(RasterFrameTest, StretchSamplesNearestSourcePixelAlsoWhenClipped)
         for (int y = 0; y < H; ++y) {
             for (int x = 0; x < W; ++x) {
                 const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
-                const int tx = (x - c.x0) * 3 / (c.x1 - c.x0);
-                const int ty = (y - c.y0) * 2 / (c.y1 - c.y0);
+                const int tx = CentreSample(x - c.x0, 3, c.x1 - c.x0);
+                const int ty = CentreSample(y - c.y0, 2, c.y1 - c.y0);
                 EXPECT_EQ(PixelAt(*m_raster, x, y), inside ? Texel(3, tx, ty) : BACKGROUND) << x << "," << y;
             }
         }
@@ -1090,8 +1098,8 @@ TEST(StretchAtItsOwnSize, DrawsWhatSamplingEachPixelDraws)
             const RasterRect sampled = ClipToArea(source != nullptr ? *source : RasterRect{0, 0, TW, TH}, TW, TH);
             for (int y = std::max(c.dest.top, 0); y < std::min(c.dest.bottom, H); ++y) {
                 for (int x = std::max(c.dest.left, 0); x < std::min(c.dest.right, W); ++x) {
-                    const int sx = sampled.left + (x - c.dest.left) * sampled.Width() / c.dest.Width();
-                    const int sy = sampled.top + (y - c.dest.top) * sampled.Height() / c.dest.Height();
+                    const int sx = sampled.left + CentreSample(x - c.dest.left, sampled.Width(), c.dest.Width());
+                    const int sy = sampled.top + CentreSample(y - c.dest.top, sampled.Height(), c.dest.Height());
                     const std::uint16_t t = texels[static_cast<std::size_t>(sy * TW + sx)];
                     if (!keyed || t != 0) {
                         expected[static_cast<std::size_t>(y * W + x)] = t;
@@ -1337,14 +1345,16 @@ TEST(RasterFramePrimitives, ListsTheLastFrameInDrawOrderUntilTheNextFrameBegins)
     EXPECT_TRUE(raster->GetFramePrimitives().empty());
 }
 
-// A large stretch drawn frame after frame shows what stretching it afresh would, also after it moves, its
-// texture's pixels change or the device loses its surfaces, and with a source rectangle.
+// A stretch drawn frame after frame shows what stretching it afresh would, also after it moves, its texture's
+// pixels change or the device loses its surfaces, with a source rectangle, keyed, partly off the buffer, and as
+// small as a card.
 TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
 {
     constexpr int BW = 300;
     constexpr int BH = 200;
     auto raster = StartRaster(Mode565(BW, BH));
     std::vector<std::uint16_t> first = CountingPixels(7, 5);
+    first[3] = first[12] = first[30] = 0;  // transparent under the key
     std::vector<std::uint16_t> second(first.rbegin(), first.rend());
     const int tex = raster->CreateTexture(7, 5, first.data(), 16, TEXTURE_KIND_SURFACE);
     const RasterRect part{1, 1, 6, 4};
@@ -1353,6 +1363,7 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         RasterRect dest;
         const RasterRect* source;
         Change change;
+        bool keyed = false;
     };
     const Step steps[] = {
         {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},   {{3, 2, 253, 152}, nullptr, NONE},
@@ -1361,6 +1372,10 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         // Lost, the surface shows nothing until it is reloaded; the copy kept before the loss must not show.
         {{0, 0, 250, 150}, &part, LOSE},     {{0, 0, 250, 150}, &part, NONE},     {{0, 0, 250, 150}, &part, RELOAD},
         {{0, 0, 250, 150}, &part, NONE},
+        {{-40, 150, 60, 230}, nullptr, NONE, true}, {{-40, 150, 60, 230}, nullptr, NONE, true},
+        {{-40, 150, 60, 230}, nullptr, RELOAD, true}, {{-40, 150, 60, 230}, nullptr, NONE, true},
+        {{250, 5, 301, 80}, &part, NONE},         {{250, 5, 301, 80}, &part, NONE},
+        {{250, 5, 301, 80}, &part, NONE, true},
     };
     bool showsSecond = false;
     for (const Step& step : steps) {
@@ -1375,15 +1390,15 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         raster->ClearBackBuffer(BACKGROUND);
         raster->BeginFrame();
         raster->DrawTextureEx(tex, static_cast<float>(step.dest.left), static_cast<float>(step.dest.top),
-                              static_cast<float>(step.dest.right), static_cast<float>(step.dest.bottom), 10.0f, 0,
-                              step.source);
+                              static_cast<float>(step.dest.right), static_cast<float>(step.dest.bottom), 10.0f,
+                              step.keyed ? PRIM_COLOR_KEY : 0U, step.source);
         Render(*raster);
 
         std::vector<std::uint16_t> expected(static_cast<std::size_t>(BW) * BH, BACKGROUND);
         const TextureEntry& entry = raster->GetTextureEntry(tex);
         const TexelSource texels{entry.handle->pixels.data(), entry.width, entry.height, nullptr};
         BlitTexels(texels, PixelTarget{expected.data(), BW, BH, BW, true}, step.dest.left, step.dest.top,
-                   step.dest.right, step.dest.bottom, true, false, step.source);
-        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " change " << step.change;
+                   step.dest.right, step.dest.bottom, true, step.keyed, step.source);
+        ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " change " << step.change << " keyed " << step.keyed;
     }
 }
