@@ -105,7 +105,8 @@ fi
 # both, standing in for a sound card (this machine may have none). One untimed run of each first settles the
 # settings store and the file cache. Prints the medians and the worst of the wall and CPU times and their ratios.
 cold_start() {
-    local tessel="$root/build/game/Tessel" empty="$root/build/bin/bench_empty_sdl"
+    # COLD_START_TESSEL times another build of the program (one with its data set beside it) in its place.
+    local tessel=${COLD_START_TESSEL:-$root/build/game/Tessel} empty="$root/build/bin/bench_empty_sdl"
     local runs=${COLD_START_RUNS:-40} core=${BENCH_CORE:-$(($(nproc) - 1))}
     if [[ ! -x $empty ]]; then
         echo "bench: $empty was not built" >&2
