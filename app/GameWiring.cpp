@@ -123,6 +123,7 @@ void BindGameToEngine()
     SetWordBalloonQueries(balloons);
 
     DisplayGameActions display;
+    display.SetScreen = &GameDisplay::SetScreen;
     display.ClearGuiWindows = ClearGuiWindows;
     display.ReloadGuiTextures = ReloadGuiTextures;
     SetDisplayGameActions(display);

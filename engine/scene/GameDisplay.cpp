@@ -89,10 +89,9 @@ void GameDisplay::InitDisplay(bool noPixelAccess)
     m_TextureCount = 0;
     ResetSceneSlots();
     m_SceneTag = 0;
-    // The first screen is only named here: the scene switch that follows every load shows it, or the splash page
-    // in its place, and builds what it shows. Built here, a menu that a splash page replaces at once would load
-    // its images for nothing.
-    m_ScreenId = FIRST_SCREEN;
+    if (s_Game.SetScreen != nullptr) {
+        (this->*s_Game.SetScreen)(FIRST_SCREEN, false);
+    }
     m_ReturnScreenId = FIRST_SCREEN;
     raster->SetDeviceLostCallback(OnDeviceLost);
     raster->SetTextureLostCallback(OnTextureLost);

@@ -510,6 +510,8 @@ GameDisplay* GetGameDisplay();
 // What the display asks of the toolkit and the screens; app/ fills it at start-up, and an entry left null does
 // nothing.
 struct DisplayGameActions {
+    // The display's first start shows the first menu screen (the screens define the switch).
+    void (GameDisplay::*SetScreen)(int screenId, bool keepReturn) = nullptr;
     // Releasing every texture first empties the toolkit's windows, which hold textures.
     void (*ClearGuiWindows)() = nullptr;
     // After a device loss the toolkit's windows reload their images into the textures they hold.

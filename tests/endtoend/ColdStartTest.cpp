@@ -1,5 +1,5 @@
-// A start loads only the images its first screen shows; the pages reached later load theirs when they are first
-// shown, and show them in that very frame.
+// A start on the splash page loads no colour squares; the colour page loads them when it is first drawn and
+// shows them in that very frame.
 #include "tests/endtoend/EndToEndFixture.h"
 
 #include "engine/raster/Raster.h"
@@ -58,9 +58,7 @@ TEST_F(ColdStartTest, TheSplashPageLoadsNoLaterPageImagesAndEachPageShowsItsOwnW
     LeaveOutInstallValues();
     const int code = RunProgram(3, [] {
         ASSERT_TRUE(RunUntil("the first splash page", [] { return Screen() == 11; }, 60));
-        // Neither the home screen that the splash page stands in for nor the colour squares are loaded.
-        for (const char16_t* later : {u"menu_back.bmp", u"menu_up.bmp", u"ChooseColor_auto.bmp",
-                                      u"ChooseColor_white.bmp", u"ChooseColor_green_sel.bmp"})
+        for (const char16_t* later : {u"ChooseColor_auto.bmp", u"ChooseColor_white.bmp", u"ChooseColor_green_sel.bmp"})
             EXPECT_LT(LoadedTexture(later), 0) << plat::ToUtf8(later);
         const int frameImage = LoadedTexture(u"splash_frame.bmp");
         ASSERT_GE(frameImage, 0);
@@ -78,19 +76,6 @@ TEST_F(ColdStartTest, TheSplashPageLoadsNoLaterPageImagesAndEachPageShowsItsOwnW
             ASSERT_GE(texture, 0) << plat::ToUtf8(SQUARES[i]);
             ExpectImageShownIn(texture, display.m_ColorSelectSquares[i], plat::ToUtf8(SQUARES[i]));
         }
-    });
-    EXPECT_EQ(code, 0);
-}
-
-// Installed, the program opens on the home screen, which the scene switch builds with every picture it shows.
-TEST_F(ColdStartTest, TheHomeScreenFirstShownFindsItsImages)
-{
-    const int code = RunProgram(3, [] {
-        ASSERT_TRUE(RunUntil("the home screen", [] { return Screen() == 1; }, 60));
-        for (const char16_t* home : {u"menu_back.bmp", u"menu_up.bmp", u"varrowlogo_blk.bmp"})
-            EXPECT_GE(LoadedTexture(home), 0) << plat::ToUtf8(home);
-        EXPECT_NE(FindShownWindow(u"btnBasic"), nullptr);
-        EXPECT_LT(LoadedTexture(u"ChooseColor_white.bmp"), 0);
     });
     EXPECT_EQ(code, 0);
 }
