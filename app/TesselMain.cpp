@@ -2,6 +2,7 @@
 // run a number of frames or an event script with a fixed seed and a stepped clock.
 #include "app/Application.h"
 #include "app/ScriptedRun.h"
+#include "engine/core/QuitRequest.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ constexpr std::uint32_t DEFAULT_HEADLESS_SEED = 1;
 
 struct Options {
     bool headless = false;
-    long frames = -1;  // headless without a script: 1
+    long frames = -1;  // headless without a script: 1; in a window: no limit
     std::string installFolder;
     std::string scriptPath;
     std::optional<std::uint32_t> seed;
@@ -34,7 +35,8 @@ void PrintUsage()
                  "              [--skip-still-frames]\n"
                  "  --headless           run without a window (for tests)\n"
                  "  --frames N           headless: frames to run before exiting (default 1; with a script,\n"
-                 "                       up to the frame of its last action)\n"
+                 "                       up to the frame of its last action); in a window: frames to show\n"
+                 "                       before exiting (default: no limit)\n"
                  "  --install-dir FOLDER the folder holding the data (default: the program's own folder)\n"
                  "  --script FILE        headless: input events by frame, frames to save (see README)\n"
                  "  --seed N             headless: the random seed (default 1)\n"
@@ -126,6 +128,26 @@ bool LoadScript(const Options& options, EventScript& script)
     return true;
 }
 
+// A window that closes itself once it has shown a number of frames: the bench times a start to its first frame.
+class ShownFrameLimit final : public MainLoopDriver {
+public:
+    explicit ShownFrameLimit(long frames) : m_Frames(frames) {}
+    void BeforePass(int frame) override { m_Pacing.BeforePass(frame); }
+    void AfterTick(int frame) override
+    {
+        if (plat::PresentedFrameCount() >= m_Frames) {
+            PostQuitMessage(0);
+            return;
+        }
+        m_Pacing.AfterTick(frame);
+    }
+    bool Wait() override { return m_Pacing.Wait(); }
+
+private:
+    RealTimePacing m_Pacing;
+    long m_Frames;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,6 +184,8 @@ int main(int argc, char** argv)
                                                options.skipStillFrames);
         app.seed = options.seed.value_or(DEFAULT_HEADLESS_SEED);
         app.singleInstance = false;
+    } else if (options.frames >= 0) {
+        driver = std::make_unique<ShownFrameLimit>(options.frames);
     } else {
         driver = std::make_unique<RealTimePacing>();
     }

@@ -180,7 +180,7 @@ bool Launcher::Start()
     if (const LauncherBitmap icon = LoadOwnBitmap(ICON_ID)) {
         desc.iconWidth = icon->width;
         desc.iconHeight = icon->height;
-        desc.iconPixels = icon->pixels;
+        desc.iconPixels.assign(icon->pixels.begin(), icon->pixels.end());
     }
     if (!plat::CreateMainWindow(desc)) {
         LauncherShutdown();

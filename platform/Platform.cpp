@@ -761,11 +761,23 @@ void PostEvent(const Event& event)
     TheBackend().Post(event);
 }
 
+namespace {
+
+long s_PresentedFrames = 0;
+
+} // namespace
+
 void PresentFrame(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format)
 {
     if (pixels == nullptr || width <= 0 || height <= 0 || pitchBytes < width * 2)
         return;
     TheBackend().Present(pixels, width, height, pitchBytes, format);
+    ++s_PresentedFrames;
+}
+
+long PresentedFrameCount()
+{
+    return s_PresentedFrames;
 }
 
 } // namespace plat

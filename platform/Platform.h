@@ -349,6 +349,8 @@ void PostEvent(const Event& event);
 enum class PixelFormat { Rgb565, Rgb555 };
 // Shows a frame of 16-bit pixels; pitch is in bytes. Headless keeps it for the test to read.
 void PresentFrame(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format);
+// Frames handed to the backend since the program started.
+long PresentedFrameCount();
 
 } // namespace plat
 

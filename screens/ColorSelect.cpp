@@ -41,6 +41,8 @@ struct Images {
     std::array<int, COLOUR_COUNT> colours{-1, -1, -1, -1, -1};
     std::array<int, COLOUR_COUNT> selected{-1, -1, -1, -1, -1};
     int logo = -1;
+    // The colour squares load when a colour page is first drawn: a start shows a splash page, not them.
+    bool coloursLoaded = false;
 };
 
 Images s_Images;
@@ -210,8 +212,21 @@ void DrawSplashPage(int id, const SplashRects& rects)
     }
 }
 
+void LoadColourImages()
+{
+    s_Images.random = Load(u"data\\special\\ChooseColor_auto.bmp");
+    for (std::size_t c = 0; c < COLOUR_NAMES.size(); ++c) {
+        const std::u16string base = std::u16string(u"data\\special\\ChooseColor_") + COLOUR_NAMES[c];
+        s_Images.colours[c] = Load((base + u".bmp").c_str());
+        s_Images.selected[c] = Load((base + u"_sel.bmp").c_str());
+    }
+    s_Images.coloursLoaded = true;
+}
+
 void DrawColourPage(const ColourPage& page, const GameDisplay& display)
 {
+    if (!s_Images.coloursLoaded)
+        LoadColourImages();
     const GameBlock& block = GetGameBlock();
     if (page.heading != nullptr) {
         RasterRect panel = display.m_ColorSelectFrame;
@@ -306,12 +321,6 @@ void GameDisplay::LoadColorSelectImages()
     }
     s_Images.next = Load(u"data\\buttons\\PSok.chp");
     s_Images.nextOver = Load(u"data\\buttons\\PSokMO.chp");
-    s_Images.random = Load(u"data\\special\\ChooseColor_auto.bmp");
-    for (std::size_t c = 0; c < COLOUR_NAMES.size(); ++c) {
-        const std::u16string base = std::u16string(u"data\\special\\ChooseColor_") + COLOUR_NAMES[c];
-        s_Images.colours[c] = Load((base + u".bmp").c_str());
-        s_Images.selected[c] = Load((base + u"_sel.bmp").c_str());
-    }
     s_Images.logo = Load(u"data\\special\\varrowlogo_blk.bmp");
     s_bColorSelectSetUp = true;
     m_RelayoutRequested = true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,7 @@ bool DecodeRows(const ByteReader& reader, const Header& header, std::size_t offs
     const Channel blue(header.masks[2]);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.pixels.assign(width * height, 0);
+    out.pixels.resize(width * height);  // every pixel is written below
     for (std::size_t row = 0; row < height; ++row) {
         const std::uint8_t* source = reader.At(offset + row * stride);
         const std::size_t y = header.topDown ? row : height - 1 - row;
@@ -233,11 +234,22 @@ bool ImageFitsTexture(std::int64_t width, std::int64_t height, const char* forma
 bool LoadBitmapFile(std::u16string_view path, RasterBitmap& out, int* bitCount)
 {
     out = RasterBitmap{};
-    std::vector<std::uint8_t> bytes;
-    if (path.empty() || !plat::ReadFileBytes(path, bytes)) {
+    // Read straight into a buffer that is not zeroed first: it is decoded once and dropped.
+    plat::File file;
+    if (path.empty() || !file.Open(path, "rb")) {
         return false;
     }
-    if (!DecodeBitmap(bytes.data(), bytes.size(), out, bitCount)) {
+    const std::int64_t size = file.Size();
+    if (size < 0) {
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(size);
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+    if (length > 0 && file.Read(bytes.get(), length) != length) {
+        return false;
+    }
+    file.Close();
+    if (!DecodeBitmap(bytes.get(), length, out, bitCount)) {
         ReportUndecodableFile(path, "a .bmp image");
         return false;
     }

@@ -3,14 +3,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// Leaves the elements a resize adds uninitialised: a decoder that writes every pixel need not have them zeroed
+// first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using BitmapPixels = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
 
 // A bitmap as the image loaders hand it over: rows from the top, each pixel 0x00RRGGBB.
 struct RasterBitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    BitmapPixels pixels;
 
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };

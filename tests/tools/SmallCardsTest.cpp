@@ -107,7 +107,7 @@ TEST(SmallCardsTest, EveryCardHasItsOwnUprightAndTurnedImageInTheFormLoadcardRea
 {
     const std::vector<std::string> ids = DefinedCards(ReadUtf16(GAME / "data_en" / "cards_phys_u.cfg"));
     ASSERT_EQ(ids.size(), 271u);
-    std::set<std::vector<std::uint32_t>> faces;
+    std::set<BitmapPixels> faces;
     for (const std::string& id : ids) {
         SCOPED_TRACE(id);
         const Image upright = ReadImage(GAME / "data_en" / "cards" / (id + ".bmp"));

@@ -232,7 +232,7 @@ TEST(RasterTextures, SizeQueriesOnEveryKindOfEntry)
 {
     auto raster = StartRaster(Mode565(8, 8));
     const std::vector<std::uint16_t> pixels(6 * 5, 1);
-    RasterBitmap bitmap{3, 7, std::vector<std::uint32_t>(21, 0xFFFFFF)};
+    RasterBitmap bitmap{3, 7, BitmapPixels(21, 0xFFFFFF)};
     struct Case {
         int index;
         int width;
@@ -263,7 +263,7 @@ TEST(RasterTextures, SizeQueriesOnEveryKindOfEntry)
 TEST(RasterSecondTable, FillBlitAndTextCompose)
 {
     auto raster = StartRaster(Mode565(8, 8));
-    RasterBitmap blank{4, 4, std::vector<std::uint32_t>(16, 0)};
+    RasterBitmap blank{4, 4, BitmapPixels(16, 0)};
     const int target = raster->CreateTextureFromBitmap(0, 0, &blank, 24, false, true);
     raster->FillTexture(target, 0x0001);
     const std::vector<std::uint16_t> pixels = {0, 0x7FFF, 0x001F, 0x7C00};
@@ -278,7 +278,7 @@ TEST(RasterSecondTable, FillBlitAndTextCompose)
     EXPECT_FALSE(raster->BlitTexture(target + 1, RasterRect{0, 0, 4, 4}, source, true, false));
     EXPECT_FALSE(raster->BlitTexture(target, RasterRect{0, 0, 4, 4}, source + 1, true, false));
 
-    RasterBitmap wide{40, 20, std::vector<std::uint32_t>(800, 0)};
+    RasterBitmap wide{40, 20, BitmapPixels(800, 0)};
     const int label = raster->CreateTextureFromBitmap(0, 0, &wide, 24, false, true);
     EXPECT_TRUE(raster->DrawTextOnTexture(u"Hi", label, RasterRect{0, 0, 40, 20}, 4, 0xFFFFFF, 4));
     const std::vector<std::uint16_t>& text = raster->GetSecondTextureEntry(label).handle->pixels;

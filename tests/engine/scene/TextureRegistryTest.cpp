@@ -229,7 +229,7 @@ TEST(BitmapFileTest, DecodesTheSupportedFormats)
         ASSERT_TRUE(DecodeBitmap(c.file.data(), c.file.size(), bitmap));
         EXPECT_EQ(bitmap.width, 2);
         EXPECT_EQ(bitmap.height, 2);
-        EXPECT_EQ(bitmap.pixels, c.expected);
+        EXPECT_EQ(std::vector<std::uint32_t>(bitmap.pixels.begin(), bitmap.pixels.end()), c.expected);
     }
 }
 
