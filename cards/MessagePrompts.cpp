@@ -128,6 +128,8 @@ int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, con
     for (int i = 0; i < count; ++i) {
         if (TakeClick(buttons[i].rect)) {
             s_PromptOwner.clear();
+            if (kind == 1)
+                ++m_FieldOkPresses;
             return buttons[i].result;
         }
     }
@@ -158,7 +160,11 @@ int GameDisplay::ShowSymbolPrompt(std::u16string_view text, int kind, const int*
     const int image = m_FixedButtons[kind == 5 ? BUTTON_OK : BUTTON_CANCEL];
     const RasterRect button = ButtonRect(image, field.right, field.bottom);
     QueueButton(image, button, 500.0f, false, m_SickImage);
-    return TakeClick(button) ? 1 : 0;
+    if (!TakeClick(button))
+        return 0;
+    if (kind == 5)
+        ++m_FieldOkPresses;
+    return 1;
 }
 
 void GameDisplay::ShowStandbyPrompt(std::u16string_view text)

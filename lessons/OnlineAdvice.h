@@ -33,6 +33,12 @@ struct Advice {
     int arrowY = 0;
     // Advice up that must be answered or must wait.
     bool busy = false;
+    // Its words send the learner to the message field's OK (or it stands for the field's window for instants): it
+    // is chosen only while the field offers that OK.
+    bool needsFieldOk = false;
+    // Explains the moment beside a field prompt whose OK goes on: the box has no OK of its own and goes when that
+    // OK is pressed or its step ends.
+    bool besideField = false;
     // Move the box to the stored position when it is shown.
     bool moveBox = false;
     // Clips in order; the first clears the queue.

@@ -54,7 +54,7 @@ AdviceChoice ChooseAdvice(const AdviceSituation& s, OnlineAdvisorState& m);
 // 17: a damage instant of the learner finishes a damaged creature of the owner (spoken in the opponent's turn).
 AdviceChoice AdviseKillableCreature(OnlineAdvisorState& m, int owner, bool spoken);
 // 51 in the opponent's attack, once the learner's blocks are set: instants now.
-AdviceChoice AdviseOpponentAttackInstants(OnlineAdvisorState& m);
+AdviceChoice AdviseOpponentAttackInstants(const AdviceSituation& s, OnlineAdvisorState& m);
 
 // ---- Shared by the families ---------------------------------------------------------------------------------
 bool IsNewAdvice(const OnlineAdvisorState& m, int number);

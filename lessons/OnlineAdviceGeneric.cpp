@@ -77,10 +77,12 @@ AdviceChoice Explanation(const CardActor& c, int audience, bool inPlay)
 
 AdviceChoice AdviseGeneric(const AdviceSituation& s, OnlineAdvisorState& /*m*/)
 {
-    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying)
+    // Every text ends by naming the field's OK: none while the field waits for the opponent.
+    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying || !s.fieldOk)
         return std::nullopt;
     const int mask = FindCardActorByState(PLAYER_HUMAN);
     Advice a;
+    a.needsFieldOk = true;
     if (mask == INSTANT_BIT && UsefulAffordableInstant() != nullptr) {
         a.number = 29;
         a.key = u"ONL_Generic_PlayInstants";
@@ -101,7 +103,8 @@ AdviceChoice AdviseGeneric(const AdviceSituation& s, OnlineAdvisorState& /*m*/)
 AdviceChoice AdviseWaiting(const AdviceSituation& s, OnlineAdvisorState& m)
 {
     const int side = s.humanTurn ? 0 : 1;
-    if (!WaitsForInstants(s, side))
+    // The game waits for the learner where the field offers its OK; while it waits for the opponent, it does not.
+    if (!WaitsForInstants(s, side) || !s.fieldOk)
         return std::nullopt;
     const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
     bool& shown = m.waitingShown[static_cast<std::size_t>(side * 2 + (instant ? 0 : 1))];
@@ -110,6 +113,7 @@ AdviceChoice AdviseWaiting(const AdviceSituation& s, OnlineAdvisorState& m)
         return std::nullopt;
     Advice a;
     a.number = 105;
+    a.needsFieldOk = true;
     a.key = instant ? u"ONL_WaitingForInstants1" : u"ONL_WaitingForInstants2";
     a.arrow = !instant;
     a.height = 200;

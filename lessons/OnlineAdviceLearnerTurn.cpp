@@ -135,19 +135,27 @@ AdviceChoice BeforeAttack(const AdviceSituation& s, OnlineAdvisorState& m)
 // 47 or 51: the instants the learner may play now that the attack is declared or blocked. Each side's attack keeps
 // its own budget and words: 47 and the learner's 51 after its attackers were blocked, the opponent's 51 after the
 // learner's blocks.
-AdviceChoice CombatInstants(OnlineAdvisorState& m, int number, bool noBlocks, bool opponentsAttack)
+AdviceChoice CombatInstants(const AdviceSituation& s, OnlineAdvisorState& m, int number, bool noBlocks,
+                            bool opponentsAttack)
 {
+    // The window for instants is the field's: while it waits for the opponent there is none to advise.
+    if (!s.fieldOk)
+        return std::nullopt;
     int& budget = number == 47 ? m.attackInstantsBudget
                   : opponentsAttack ? m.opponentAttackInstantsBudget
                                     : m.blockInstantsBudget;
     const bool isNew = IsNewAdvice(m, number);
-    if (!isNew && m.shown.number == number)
+    // Once the opponent has blocked, the words of the declared attack no longer fit: 47 says what follows.
+    const bool blockedSince = number == 47 && s.blocksAgainstLearner != 0 &&
+                              (m.shown.key == u"ONL_AttackDeclaredInst1" || m.shown.key == u"ONL_AttackDeclaredInst2");
+    if (!isNew && m.shown.number == number && !blockedSince)
         return KeepShown(m);
     if (budget == 0)
         return std::nullopt;
     const bool first = budget == 3;
     Advice a = Make(number, u"", 200);
     a.ok = false;
+    a.needsFieldOk = true;
     const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
     a.arrow = !instant;
     if (number == 47) {
@@ -283,6 +291,8 @@ AdviceChoice PlayLand(const AdviceSituation& s, OnlineAdvisorState& m, int& budg
         return std::nullopt;
     Advice a = Make(7, budget > 1 ? u"ONL_PlayLand" : u"ONL_PlayLand2", 160);
     a.busy = true;
+    a.ok = false;
+    a.besideField = true;
     if (IsNewAdvice(m, 7)) {
         if (budget > voiceAbove)
             a.voice.push_back(OnlineClip(u"b051"));
@@ -331,6 +341,9 @@ AdviceChoice EndOfMain(const AdviceSituation& s, OnlineAdvisorState& m)
         m.endMainDone = true;
         return std::nullopt;
     }
+    // It tells how the field's OK goes on to combat.
+    if (!s.fieldOk)
+        return std::nullopt;
     const int mask = FindCardActorByState(PLAYER_HUMAN);
     Advice a;
     if ((mask & CREATURE_BIT) != 0)
@@ -340,6 +353,7 @@ AdviceChoice EndOfMain(const AdviceSituation& s, OnlineAdvisorState& m)
     else
         a = Make(15, u"ONL_EndPrecombatMain3", ADVICE_BOX_HEIGHT);
     a.ok = false;
+    a.needsFieldOk = true;
     return a;
 }
 
@@ -380,9 +394,9 @@ AdviceChoice AdviseKillableCreature(OnlineAdvisorState& m, int owner, bool spoke
     return KillableCreature(m, owner, spoken);
 }
 
-AdviceChoice AdviseOpponentAttackInstants(OnlineAdvisorState& m)
+AdviceChoice AdviseOpponentAttackInstants(const AdviceSituation& s, OnlineAdvisorState& m)
 {
-    return CombatInstants(m, 51, false, true);
+    return CombatInstants(s, m, 51, false, true);
 }
 
 AdviceChoice AdviseUntap(const AdviceSituation& s, OnlineAdvisorState& m)
@@ -416,7 +430,7 @@ AdviceChoice AdviseLearnerAttack(const AdviceSituation& s, OnlineAdvisorState& m
     if (s.blocksAgainstLearner == 0 && s.attackStep < 2)
         return BeforeAttack(s, m);
     if (s.blocksAgainstLearner == 0)
-        return CombatInstants(m, 47, false, false);
+        return CombatInstants(s, m, 47, false, false);
     if (!s.Stop(0, STOP_DECLARE_BLOCKERS))
         return std::nullopt;
     if (AdviceChoice pump = PumpReminder(m))
@@ -424,9 +438,9 @@ AdviceChoice AdviseLearnerAttack(const AdviceSituation& s, OnlineAdvisorState& m
     if (AdviceChoice kill = InstantKillsBlocker(m))
         return kill;
     if (m.attackInstantsBudget != 0 || (m.lastAdvice == 47 && m.shown.number == 47))
-        return CombatInstants(m, 47, false, false);
+        return CombatInstants(s, m, 47, false, false);
     const bool noBlocks = CountBlockersOfPlayer(PLAYER_CPU) == 0 && CountAbleBlockers(PLAYER_CPU) > 0;
-    return CombatInstants(m, 51, noBlocks, false);
+    return CombatInstants(s, m, 51, noBlocks, false);
 }
 
 AdviceChoice ExplainCombatDamage(const AdviceSituation& s, OnlineAdvisorState& m)
@@ -443,6 +457,8 @@ AdviceChoice ExplainCombatDamage(const AdviceSituation& s, OnlineAdvisorState& m
     m.combatDamageExplained = true;
     Advice a = Make(102, defender == PLAYER_CPU ? u"ONL_DamageToOpponent" : u"ONL_DamageToPlayer", 160);
     a.busy = true;
+    a.ok = false;
+    a.besideField = true;
     a.args = {IntToWString(amount), u""};
     bool& first = m.firstDamage[static_cast<std::size_t>(defender)];
     if (!first) {
@@ -497,6 +513,11 @@ AdviceChoice AdviseResolvedCreature(const AdviceSituation& s, OnlineAdvisorState
         Advice a = Make(number, key, height);
         a.width = width;
         a.args = args;
+        // Said beside the main phase's prompt, whose OK goes on.
+        if (number == 85) {
+            a.ok = false;
+            a.besideField = true;
+        }
         return a;
     };
     const bool isNew = m.lastAdvice < 80 || m.lastAdvice > 87;

@@ -57,7 +57,8 @@ int LearnerLifeAndShield()
 
 AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
 {
-    if (!s.Stop(1, STOP_END_OF_TURN) || s.advisedCard != nullptr || s.promptCode != 0)
+    // Both words send the learner to the field's OK, which ends the turn: they wait for the opponent's prompt.
+    if (!s.Stop(1, STOP_END_OF_TURN) || s.advisedCard != nullptr || s.promptCode != 0 || !s.fieldOk)
         return std::nullopt;
     bool useful = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0 && AnyAffordable({CD_SAVOTNEL, CD_VORENTON});
     for (const int id : {CD_FALARSAR, CD_ESKARMAR, CD_WENORTH, CD_PRAUNRIK})
@@ -68,6 +69,7 @@ AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
         Advice a = Make(78, s.turnNumber <= 2 ? u"ONL_EOTInstants1" : u"ONL_Generic_PlayInstants", 200);
         a.width = 340;
         a.ok = false;
+        a.needsFieldOk = true;
         if (s.turnNumber > 2)
             a.args = {KeyString(u"ONL_MOVEALONG_SUFX")};
         else if (IsNewAdvice(m, 78))
@@ -76,6 +78,7 @@ AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
     }
     Advice a = Make(78, s.turnNumber <= 1 ? u"ONL_EOTInstants2_first" : u"ONL_EOTInstants2", 180);
     a.ok = false;
+    a.needsFieldOk = true;
     a.arrow = true;
     return a;
 }
@@ -224,9 +227,13 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
             return std::nullopt;
         if (!canBlockAny)
             return Defenceless(noFly);
+        // The field's window for instants before blocks.
+        if (!s.fieldOk)
+            return std::nullopt;
         const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
         Advice a = Make(63, instant ? u"ONL_OpponentAttackInstants" : u"ONL_WaitingForInstants2", 200);
         a.ok = false;
+        a.needsFieldOk = true;
         a.arrow = !instant;
         if (instant && IsNewAdvice(m, 63))
             a.voice.push_back(OnlineClip(u"b490"));
@@ -243,7 +250,7 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
         return save;
     if (AdviceChoice pump = PumpBlocker(m))
         return pump;
-    return AdviseOpponentAttackInstants(m);
+    return AdviseOpponentAttackInstants(s, m);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
+#include "engine/scene/GameDisplay.h"
 #include "gamestate/OnlineAdviceWords.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhaseStops.h"
@@ -85,10 +86,22 @@ AdviceSituation TakeAdviceSituation()
     s.singledOutAttacker = FirstLearnerAttacker();
     s.attackExplained = s_bAttackExplained;
     s.untapSummary = m.untapSummary;
+    s.fieldOk = m.signature.fieldOk && !m.fieldReadingStale;
     for (int side = 0; side < 2; ++side)
         for (int step = 0; step < PHASE_STOP_COUNT; ++step)
             s.stops[static_cast<std::size_t>(side)][static_cast<std::size_t>(step)] = PhaseStop::Get(side, step);
     return s;
+}
+
+bool FieldOfferedOk()
+{
+    const GameDisplay* const display = GetGameDisplay();
+    if (display == nullptr)
+        return false;
+    for (const GameDisplay::DrawnFieldPrompt& prompt : display->GetFieldPromptsDrawn())
+        if ((prompt.buttons & GameDisplay::FIELD_BUTTON_OK) != 0)
+            return true;
+    return false;
 }
 
 const Actor* FindPlayerActor(int side)
@@ -123,6 +136,7 @@ bool DetectSituationChange(bool force)
     CountTappedReadyCards(&now.humanTapped, &now.cpuTapped);
     now.lands = CountLandsInPlay(0);
     now.watchedState = m.watchedCard != nullptr ? m.watchedCard->GetState() : 0;
+    now.fieldOk = IsOnlineLesson() && FieldOfferedOk();
 
     const SituationSignature& was = m.signature;
     bool changed = !was.valid;
@@ -167,6 +181,10 @@ bool DetectSituationChange(bool force)
         m.prompt1112Seen = true;
         changed = true;
     }
+    // The field's prompt of the last frame was drawn before the drivers saw this change.
+    m.fieldReadingStale = changed;
+    if (was.valid && now.fieldOk != was.fieldOk)
+        changed = true;
     m.signature = now;
     if (force && m.busy)
         m.dirty = true;

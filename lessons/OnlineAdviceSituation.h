@@ -56,6 +56,9 @@ struct AdviceSituation {
     bool attackExplained = false;
     // 1 lands, 2 creatures, 3 both to untap.
     int untapSummary = 0;
+    // The message field offers its OK for this situation: it did in the last frame, and nothing else of the
+    // situation changed since (a reading from the frame before a change shows the prompt of what went before).
+    bool fieldOk = false;
     // Phase stops by side (0 the learner's turn) and step.
     std::array<std::array<bool, PHASE_STOP_COUNT>, 2> stops{};
 
@@ -74,3 +77,5 @@ const Actor* FindPlayerActor(int side);
 // True when the situation differs from the one stored at the previous call, or when force is set; stores the new
 // signature.
 bool DetectSituationChange(bool force);
+// Whether the message field offered its OK in the last frame the display finished.
+bool FieldOfferedOk();

@@ -109,6 +109,7 @@ void ResetAdvisorTurn()
     s.prompt1112Seen = false;
     s.landAdvisedThisTurn = false;
     s.skippedCombatDone = false;
+    s.fieldRecheck = false;
     g_ManaColoursToChoose = 0;
 }
 

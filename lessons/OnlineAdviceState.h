@@ -45,6 +45,8 @@ struct SituationSignature {
     int humanTapped = 0;
     int cpuTapped = 0;
     int lands = 0;
+    // The message field offered its OK in the last frame.
+    bool fieldOk = false;
 };
 
 struct OnlineAdvisorState {
@@ -118,6 +120,14 @@ struct OnlineAdvisorState {
     int recordBoxWidth = 0;
     int recordBoxHeight = 0;
     SituationSignature signature;
+    // The last signature change moved more than the field's OK: what the field showed belonged to the situation
+    // before, and the situation is looked at again in the next frame, once the field shows its own prompt.
+    bool fieldReadingStale = false;
+    bool fieldRecheck = false;
+    // Where advice beside the field came: the field's OK presses then, the step and whose turn it was.
+    int shownFieldOkPresses = 0;
+    int shownStep = -1;
+    bool shownHumanTurn = false;
 };
 
 OnlineAdvisorState& GetOnlineAdvisorState();

@@ -306,6 +306,19 @@ void HandleAnswer(OnlineAdvisorState& m, CardActor* advised)
     Close(m);
 }
 
+// Advice beside the field goes when the field's OK was pressed or its step has ended, as an answer with its own
+// OK would have closed it.
+void ReleaseBesideField(OnlineAdvisorState& m, const AdviceSituation& s)
+{
+    if (!IsBoxUp() || !m.shown.besideField)
+        return;
+    const bool pressed = GetGameDisplay()->GetFieldOkPresses() != m.shownFieldOkPresses;
+    if (!pressed && s.activeStep == m.shownStep && s.humanTurn == m.shownHumanTurn)
+        return;
+    AnswerOk(m, false);
+    Close(m);
+}
+
 // ---- Choosing the colour of extra mana -------------------------------------------------------------------------
 
 void UpdateChooseManaPrompt(OnlineAdvisorState& m)
@@ -355,6 +368,7 @@ bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation&
     // While the settings explanation stands in front of the table the click belongs to it, not to the advice.
     if (m.advice != 0 && !GetSettingsMenu().explaining && MayCloseAdvice())
         HandleAnswer(m, advised);
+    ReleaseBesideField(m, s);
     // The learner has a draw step this turn (the beginner's first turn has none).
     if (s.humanTurn && s.activeStep == STEP_DRAW && GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw > 0)
         m.drawSkipped = false;
@@ -363,7 +377,10 @@ bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation&
         budget = std::max(budget - 1, 0);
         m.blockBudgetTaken = true;
     }
-    if (!DetectSituationChange(m.redraw) || m.advice == ADVICE_MANA_BURN)
+    const bool changed = DetectSituationChange(m.redraw);
+    const bool recheck = m.fieldRecheck;
+    m.fieldRecheck = false;
+    if ((!changed && !recheck) || m.advice == ADVICE_MANA_BURN)
         return false;
     if (s.activeStep == STEP_END && m.busy)
         m.dirty = true;
@@ -418,6 +435,13 @@ void NewSituation(OnlineAdvisorState& m)
         ResetOnlineAdvisor(false);
         s = TakeAdviceSituation();
     }
+    if (m.fieldReadingStale) {
+        // What the field offers is known in the next frame: advice that sends the learner to its OK waits for it,
+        // and such advice on the screen stays as it is until then rather than go and come back.
+        m.fieldRecheck = true;
+        if (IsBoxUp() && m.shown.needsFieldOk)
+            return;
+    }
     m.lastAdvice = m.advice;
     SetAdviceNumber(m, 0);
     AdviceChoice choice = ChooseAdvice(s, m);
@@ -437,6 +461,11 @@ void NewSituation(OnlineAdvisorState& m)
         StopVoiceQueue();
     KeepRecordSize(*choice, m);
     Show(*choice, m);
+    if (choice->besideField) {
+        m.shownFieldOkPresses = GetGameDisplay()->GetFieldOkPresses();
+        m.shownStep = s.activeStep;
+        m.shownHumanTurn = s.humanTurn;
+    }
 }
 
 } // namespace

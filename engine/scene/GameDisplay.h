@@ -301,6 +301,8 @@ public:
     static constexpr int FIELD_BUTTON_YES = 4;
     static constexpr int FIELD_BUTTON_NO = 8;
     const std::vector<DrawnFieldPrompt>& GetFieldPromptsDrawn() const { return m_FieldPromptsShown; }
+    // How often a field prompt's OK was pressed: advice that stands beside the field goes with that press.
+    int GetFieldOkPresses() const { return m_FieldOkPresses; }
     void DrawShadowedText(std::u16string_view text, const RasterRect& rect, int alignment, int font,
                           std::uint32_t colour, int dx, int dy, std::uint32_t shadowColour) const;
     // The nine frame pieces of every message window, now and for those made later.
@@ -381,6 +383,7 @@ public:
     // This frame's standby text, and whether another prompt has taken the message field.
     std::u16string m_StandbyPrompt;
     bool m_MessageFieldTaken = false;
+    int m_FieldOkPresses = 0;
     std::vector<DrawnFieldPrompt> m_FieldPromptsDrawing;
     std::vector<DrawnFieldPrompt> m_FieldPromptsShown;
     int m_StackEdge = 0;

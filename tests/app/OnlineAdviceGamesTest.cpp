@@ -205,9 +205,8 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
         const std::string name = "mode " + std::to_string(setup.mode) + " seed " + std::to_string(setup.seed) +
                                  (setup.instants ? " with instants" : "");
         EXPECT_TRUE(game.ended) << name << ": no end within " << game.frames << " frames, turn " << game.turns;
-        // Reported, not failed: see the online games' note on the advisor's flashes.
         for (const std::string& fault : game.buttonFaults)
-            std::printf("%s: a text names a button that is not there: %s\n", name.c_str(), fault.c_str());
+            ADD_FAILURE() << name << ": a text names a button that is not there: " << fault;
         if (setup.instants) {
             EXPECT_GE(game.instants, 1) << name;
         }
@@ -255,8 +254,8 @@ TEST_P(OnlinePolicyGamesTest, TheGameEnds)
         RunInside([&] { game = PlayGame(c.mode, 1, 3, seed, false, c.policy, test::PolicyTurnBound()); });
         EXPECT_TRUE(game.ended || game.end == "turns") << game.stillAt;
         for (const std::string& fault : game.buttonFaults)
-            std::printf("%s seed %u: a text names a button that is not there: %s\n", test::PolicyName(c.policy), seed,
-                        fault.c_str());
+            ADD_FAILURE() << test::PolicyName(c.policy) << " seed " << seed
+                          << ": a text names a button that is not there: " << fault;
         test::PolicyTable::Game row;
         row.end = game.end;
         row.turns = game.turns;

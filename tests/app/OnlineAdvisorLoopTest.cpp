@@ -2,6 +2,7 @@
 // its boxes as a person would: which advice follows which in the learner's first turns, and what the searches
 // for the next creature offer once one was advised.
 #include "tests/app/AppFixture.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
 
 #include "cards/Card.h"
@@ -13,6 +14,7 @@
 #include "gui/Messagebox.h"
 #include "engine/scene/Actor.h"
 #include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhaseStops.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
@@ -23,10 +25,13 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "engine/sound/VoiceQueue.h"
+#include "engine/core/StringTable.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -444,15 +449,22 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
     std::string misplaced;
     bool saved78 = false;
     bool savedArrow = false;
+    int fieldOkFrames = 0;
     RunInside([&] {
         Record(2, 2, [&](test::OnlineBot&) {
+            // In the opponent's end step the learner reads a while before it presses the field's OK.
+            bool offered = false;
+            for (const GameDisplay::DrawnFieldPrompt& p : GetGameDisplay()->GetFieldPromptsDrawn())
+                offered = offered || (p.buttons & GameDisplay::FIELD_BUTTON_OK) != 0;
+            const bool endStep = !s_HumanTurn && test::CpuState() == 18;
+            fieldOkFrames = endStep && offered ? fieldOkFrames + 1 : endStep ? fieldOkFrames : 0;
+            s_LearnerRests = endStep && fieldOkFrames < 120;
             const Messagebox* const box = GetOnlineAdviceBox();
             if (box == nullptr)
                 return;
             if (GetOnlineAdvice() == 78) {
                 ++endOfTurnShown;
                 endOfTurnWithOk += box->GetButtonCount() != 0 ? 1 : 0;
-                // Once the opponent's driver has put its prompt in the field.
                 if (!saved78 && endOfTurnShown == 90) {
                     saved78 = true;
                     SaveFrameNamed("advice78-field-ok");
@@ -474,10 +486,138 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
             }
         });
     });
+    s_LearnerRests = false;
     ASSERT_GT(endOfTurnShown, 0) << "the end of the opponent's turn was never advised";
     EXPECT_EQ(endOfTurnWithOk, 0) << "the box carries an OK of its own";
     EXPECT_GT(arrows, 0) << "no arrow at the field's OK";
     EXPECT_EQ(misplaced, "");
+}
+
+// Advice whose words send the learner to the message field's OK stands only while the field offers it: not while
+// the field waits for the opponent (its answer to the learner's spell, its blocks), not before the opponent's
+// driver has put its prompt there. The learner casts, attacks and blocks, in games of two seeds; a box may
+// outlast the field's OK by the two frames the advisor takes to see the field change.
+TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkStandsOnlyWhileTheFieldOffersIt)
+{
+    for (const unsigned seed : {2u, 7u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        plat::headless::SetTime(0);
+        int checked = 0;
+        int without = 0;
+        std::string worst;
+        int worstFrames = 0;
+        RunInside([&] {
+            Record(seed, 6,
+                   [&](test::OnlineBot&) {
+                       const Messagebox* const box = GetOnlineAdviceBox();
+                       const std::u16string words = box != nullptr ? AdviceText(GetOnlineAdvisorState().shown) : u"";
+                       if (box == nullptr || test::NamedButtonsIn(words, {GetString(u"STR_OK")}).empty()) {
+                           without = 0;
+                           return;
+                       }
+                       ++checked;
+                       bool offered = false;
+                       for (const GameDisplay::DrawnFieldPrompt& p : GetGameDisplay()->GetFieldPromptsDrawn())
+                           offered = offered || (p.buttons & GameDisplay::FIELD_BUTTON_OK) != 0;
+                       without = offered ? 0 : without + 1;
+                       if (without > worstFrames) {
+                           worstFrames = without;
+                           worst = "advice " + std::to_string(GetOnlineAdvice()) + " '" + plat::ToUtf8(words) +
+                                   "' in turn " + std::to_string(s_TurnNumber) + (s_HumanTurn ? " (learner's)" : " (CPU's)");
+                       }
+                   },
+                   false);
+        });
+        EXPECT_GT(checked, 0) << "no advice named the field's OK";
+        EXPECT_LE(worstFrames, 2) << worst << " stood " << worstFrames << " frames with no OK in the field";
+    }
+}
+
+// The learner attacks with the stops after attackers and after blockers on: the advice that its attackers are
+// declared, which sends it to the field's OK to let the opponent block, is gone once the opponent has blocked.
+TEST_F(OnlineAdvisorLoopTest, TheDeclaredAttacksAdviceGoesOnceTheOpponentHasBlocked)
+{
+    plat::headless::SetTime(0);
+    CardActor* attacker = nullptr;
+    bool declared = false;
+    int blockedFrames = 0;
+    std::vector<std::u16string> keysAfterBlocks;
+    RunInside([&] {
+        Record(7, 3, [&](test::OnlineBot& bot) {
+            if (attacker == nullptr) {
+                if (!s_HumanTurn || HumanState() != 5 || s_PastCombat || s_TurnNumber < 1 || IsAnyCardMoving())
+                    return;
+                attacker = SettledCreature(CD_MERENWYN, PLAYER_HUMAN);
+                SettledCreature(CD_SELOTRIC, PLAYER_CPU);
+                for (const int step : {STOP_DECLARE_ATTACKERS, STOP_DECLARE_BLOCKERS})
+                    GetPhaseStops().inUse[0][static_cast<std::size_t>(step)] = 1;
+                return;
+            }
+            if (s_HumanTurn && HumanState() == 7 && s_AttackStep == 0 && !attacker->IsAttacking() &&
+                !bot.ClickPending())
+                declared = bot.ClickCardNow(attacker) || declared;
+            // The learner reads the advice of the blocked attack a while before it goes on.
+            if (s_HumanTurn && s_CpuBlockStep >= 2 && blockedFrames < 90) {
+                ++blockedFrames;
+                if (const Messagebox* const box = GetOnlineAdviceBox(); box != nullptr)
+                    keysAfterBlocks.push_back(GetOnlineAdvisorState().shown.key);
+            }
+            s_LearnerRests = s_HumanTurn && s_CpuBlockStep >= 2 && blockedFrames < 90;
+        });
+    });
+    s_LearnerRests = false;
+    ASSERT_TRUE(declared);
+    ASSERT_GT(blockedFrames, 0) << "the opponent never blocked";
+    EXPECT_FALSE(keysAfterBlocks.empty()) << "no advice after the blocks";
+    for (const std::u16string& key : keysAfterBlocks)
+        EXPECT_TRUE(key != u"ONL_AttackDeclaredInst1" && key != u"ONL_AttackDeclaredInst2")
+            << "the declared attack's words stay after the blocks";
+}
+
+// Advice that stands beside a field prompt whose OK goes on (play a land, a creature seen again, combat damage)
+// has no OK of its own: it goes when the field's OK is pressed or its step ends, and is not carried into the next
+// step. A learner who casts, attacks and blocks plays until each has come; a box may outlast its step by the frame
+// the advisor takes to see the step change.
+TEST_F(OnlineAdvisorLoopTest, AdviceBesideTheFieldHasNoOkAndGoesWithItsStep)
+{
+    plat::headless::SetTime(0);
+    std::map<int, int> shown;
+    std::map<int, int> withOk;
+    std::string carried;
+    int number = 0;
+    int step = -1;
+    bool turn = false;
+    int past = 0;
+    RunInside([&] {
+        Record(7, 10,
+               [&](test::OnlineBot&) {
+                   const Messagebox* const box = GetOnlineAdviceBox();
+                   const int now = box != nullptr ? GetOnlineAdvice() : 0;
+                   const int active = s_HumanTurn ? HumanState() : test::CpuState();
+                   if (now != number) {
+                       number = now;
+                       step = active;
+                       turn = s_HumanTurn;
+                       past = 0;
+                       if (now == 7 || now == 85 || now == 102) {
+                           ++shown[now];
+                           withOk[now] += box->GetButtonCount() != 0 ? 1 : 0;
+                       }
+                   }
+                   if (now != 7 && now != 85 && now != 102)
+                       return;
+                   past = active != step || s_HumanTurn != turn ? past + 1 : 0;
+                   if (past > 1)
+                       carried = "advice " + std::to_string(now) + " came in step " + std::to_string(step) +
+                                 " and stands in step " + std::to_string(active);
+               },
+               false);
+    });
+    for (const int n : {7, 85, 102}) {
+        EXPECT_GT(shown[n], 0) << "advice " << n << " never came";
+        EXPECT_EQ(withOk[n], 0) << "advice " << n << " carries an OK of its own";
+    }
+    EXPECT_EQ(carried, "");
 }
 
 } // namespace

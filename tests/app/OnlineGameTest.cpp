@@ -493,10 +493,8 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
     result.landsTapped = bot.LandsTappedToPay();
     for (std::size_t kind = 0; kind < result.answered.size(); ++kind)
         result.answered[kind] = bot.Answered(static_cast<test::Prompt>(kind));
-    // Reported, not failed: the online advisor still flashes advice that names the field's OK while the field
-    // offers none (while the opponent considers its answer, and in combat windows); the physical games fail on it.
     for (const std::string& fault : buttons.Faults())
-        std::printf("a text names a button that is not there: %s\n", fault.c_str());
+        result.faults.push_back("a text names a button that is not there: " + fault);
     return result;
 }
 

@@ -102,7 +102,10 @@ public:
         HandTurnTo(humanTurn ? PLAYER_HUMAN : PLAYER_CPU);
         (humanTurn ? m_human : m_cpu)->SetState(step);
         UpdateHumanAvailableMana();
-        return TakeAdviceSituation();
+        AdviceSituation s = TakeAdviceSituation();
+        // The step's prompt offers the field's OK, as the turn drivers' prompts do.
+        s.fieldOk = true;
+        return s;
     }
     static OnlineAdvisorState& Memory() { return GetOnlineAdvisorState(); }
 };

@@ -42,7 +42,17 @@ protected:
         HandTurnTo(PLAYER_HUMAN);
         m_human->SetState(STEP_COMBAT);
     }
-    static void Frame() { OnlineAdvisor(); }
+    // One frame of the table: the step's prompt offers the field's OK, as the turn drivers draw it, and the advisor
+    // looks at the game. A change of the situation is read once the field has shown its prompt for it, a frame on.
+    static void Frame()
+    {
+        for (int i = 0; i < 2; ++i) {
+            GameDisplay& display = *GetGameDisplay();
+            display.ShowMessagePrompt(u"OK", 1);
+            display.DrawStandbyPrompt();
+            OnlineAdvisor();
+        }
+    }
     static void Click(Messagebox* box, int button)
     {
         GUI_InputEvent event;
@@ -118,7 +128,7 @@ TEST_F(OnlineAdvisorTest, ManaBurnComesFirstAndOnce)
 }
 
 // An explanation read and closed with OK gives way to the next advice of the step (after the draw step's, the land
-// to play); answered in turn, that does not come back while the situation would give it again.
+// to play), which goes with its step; neither comes back.
 TEST_F(OnlineAdvisorTest, AnAnsweredAdviceGivesWayToTheNextAdviceOfTheStep)
 {
     s_bAdvisorOn = true;
@@ -133,7 +143,9 @@ TEST_F(OnlineAdvisorTest, AnAnsweredAdviceGivesWayToTheNextAdviceOfTheStep)
         Frame();
     EXPECT_EQ(GetOnlineAdvice(), 7);
     ASSERT_NE(GetOnlineAdviceBox(), nullptr);
-    Click(GetOnlineAdviceBox(), 0);
+    // The land advice has no OK of its own: the field's OK ends the step, and the advice goes with it.
+    EXPECT_EQ(GetOnlineAdviceBox()->GetButtonCount(), 0);
+    m_human->SetState(STEP_COMBAT);
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_NE(GetOnlineAdvice(), 7);
