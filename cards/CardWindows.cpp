@@ -29,6 +29,10 @@ constexpr int GATE_ZOOM = 15;
 constexpr int GATE_ZOOM_EARLY = 9;
 constexpr float ONLINE_LIST_DEPTH = 350.0f;
 constexpr int ONLINE_LIST_STEP = 12;
+// The cascade's first card lies this far inside the list's top left; the list's frame is this high at its bottom.
+constexpr int ONLINE_LIST_INSET_X = 20;
+constexpr int ONLINE_LIST_INSET_Y = 24;
+constexpr int ONLINE_LIST_BOTTOM_FRAME = 11;
 
 std::vector<std::unique_ptr<CardWindow>> s_CardWindows;
 // Last frame's windows, out of the toolkit and bound to no card, kept for the next frame's cards: making and
@@ -270,12 +274,16 @@ void LayOutOnlineGraveyards()
             continue;
         const RasterRect& origin = display.GetZoneRectByIndex(ONLINE_LIST_ZONES[Index(player)]);
         const int count = std::clamp(state->m_GraveyardCount, 0, GRAVEYARD_CAPACITY);
+        // A long graveyard closes its cascade up so that the last card still ends inside the list's frame.
+        const int room = origin.bottom - ONLINE_LIST_BOTTOM_FRAME - display.GetCardHeight() -
+                         (origin.top + ONLINE_LIST_INSET_Y);
+        const int step = count > 1 ? std::clamp(room / (count - 1), 1, ONLINE_LIST_STEP) : ONLINE_LIST_STEP;
         for (int i = 0; i < count; ++i) {
             CardActor* const card = state->m_Graveyard[static_cast<std::size_t>(i)];
             if (card == nullptr)
                 continue;
-            const int x = origin.left + 20;
-            const int y = origin.top + 24 + ONLINE_LIST_STEP * i;
+            const int x = origin.left + ONLINE_LIST_INSET_X;
+            const int y = origin.top + ONLINE_LIST_INSET_Y + step * i;
             display.DrawTexture(card->m_Texture, static_cast<float>(x), static_cast<float>(y), ONLINE_LIST_DEPTH, 0, 0);
             CreateCardWindowAt(card, x, y, display.GetCardWidth(), display.GetCardHeight());
             card->m_Position.x = static_cast<float>(x);

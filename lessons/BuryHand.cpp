@@ -8,6 +8,7 @@
 #include "lessons/HandSprite.h"
 #include "platform/Platform.h"
 #include "rules/BoardQueries.h"
+#include "rules/CombatResults.h"
 #include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 
@@ -44,12 +45,14 @@ RasterRect CardRect(const CardActor& card)
     return rect;
 }
 
-// A card still to bury: on the table on its way out, not already in a graveyard, and not one the acting hand is
-// about to take out of the CPU's hand.
+// A card still to bury: on the table on its way out, not already in a graveyard, not one the acting hand is
+// about to take out of the CPU's hand, and not one whose fight the lesson has still to explain (it stays on the
+// table until its combat result is shown).
 bool IsStillToBury(const CardActor* card)
 {
     constexpr std::uint32_t awaitingHand = ACTOR_FLAG_AWAITING_HAND | ACTOR_FLAG_CPU_REVEALED;
-    return card != nullptr && card->IsExitMoveBackward() && (card->m_Flags & awaitingHand) != awaitingHand;
+    return card != nullptr && card->IsExitMoveBackward() && (card->m_Flags & awaitingHand) != awaitingHand &&
+           !IsFighterOfQueuedResult(card);
 }
 
 CardActor* CurrentCard()

@@ -130,6 +130,19 @@ bool UsesDeadList(std::u16string_view key)
     return key == u"PHYSDLG_GANGBLOCKED_ATT_KILLSOME_C" || key == u"PHYSDLG_GANGBLOCKED_ATT_TRADESOME_C";
 }
 
+// The fights still to explain keep their dead on the table until their own box comes: neither the bury hand nor the
+// learner takes them away while an earlier fight is explained, and the earlier box's OK does not wait for them.
+void HoldBackUntoldFights(const std::deque<CombatResult>& queue)
+{
+    for (const CombatResult& later : queue) {
+        if (later.attacker != nullptr && later.attacker->IsExitMoveBackward())
+            RemovePendingCard(later.attacker);
+        for (const CombatResultBlocker& entry : later.blockers)
+            if (entry.blocker != nullptr && entry.blocker->IsExitMoveBackward())
+                RemovePendingCard(entry.blocker);
+    }
+}
+
 // The queue ran dry: the dead among the creatures hit wait for their owners, and the lists start over.
 void ParkCreaturesHit()
 {
@@ -215,6 +228,7 @@ bool ShowCombatResult(int side)
     }
     const CombatResult result = queue.front();
     queue.pop_front();
+    HoldBackUntoldFights(queue);
     CardActor* const attacker = result.attacker;
     ParkIfBuried(attacker);
     if (!attacker->IsExitMoveForward())

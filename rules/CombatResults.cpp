@@ -47,6 +47,17 @@ std::deque<CombatResult>& GetCombatResultQueue()
     return s_Queue;
 }
 
+bool IsFighterOfQueuedResult(const CardActor* card)
+{
+    if (card == nullptr)
+        return false;
+    return std::any_of(s_Queue.begin(), s_Queue.end(), [card](const CombatResult& result) {
+        return result.attacker == card ||
+               std::any_of(result.blockers.begin(), result.blockers.end(),
+                           [card](const CombatResultBlocker& entry) { return entry.blocker == card; });
+    });
+}
+
 std::vector<CardActor*>& GetCreaturesHitInCombat(int player)
 {
     return s_Hit[player == 1 ? 1 : 0];

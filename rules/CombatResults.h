@@ -26,5 +26,7 @@ void QueueCombatResults();
 std::deque<CombatResult>& GetCombatResultQueue();
 // The creatures of that player hit in combat since the queue last ran dry.
 std::vector<CardActor*>& GetCreaturesHitInCombat(int player);
+// The card fought in a result still in the queue: its fight has not been explained yet.
+bool IsFighterOfQueuedResult(const CardActor* card);
 // A removed card leaves every result and list; null empties them all (a new game).
 void ForgetCombatResultCard(const CardActor* card);

@@ -8,6 +8,7 @@
 #include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
+#include "cards/GraveyardLists.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -22,6 +23,7 @@
 #include "lessons/OnlineAdvisor.h"
 #include "lessons/TableFlow.h"
 #include "platform/Platform.h"
+#include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
@@ -97,7 +99,9 @@ std::string StoodAt(const std::string& what, test::LearnerPolicy policy, unsigne
            test::PolicyName(policy) + " seed " + std::to_string(seed) + " turn " + std::to_string(s_TurnNumber) +
            (s_HumanTurn ? " (learner's)" : " (CPU's)") + " learner state " + std::to_string(test::HumanState()) +
            " CPU state " + std::to_string(test::CpuState()) + " stack " + std::to_string(GetSpellStack().GetCount()) +
-           " advice " + std::to_string(GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0);
+           " advice " + std::to_string(GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0) + " cards moving " +
+           std::to_string(IsAnyCardMoving()) + " graveyard lists open " + std::to_string(IsGraveyardListOpen(PLAYER_HUMAN)) +
+           "/" + std::to_string(IsGraveyardListOpen(PLAYER_CPU));
 }
 
 // With a turn bound the game is played until it ends or its turn number passes the bound ("turns").

@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
+#include "cards/GraveyardLists.h"
 #include "cards/LibraryDialog.h"
 #include "cards/MessagePrompts.h"
 #include "engine/raster/Raster.h"
@@ -49,6 +50,11 @@ bool IsMessageShown(std::u16string_view key)
 constexpr int FIELD_ZONE = 15;
 constexpr int CPU_PANEL_ZONE = 2;
 constexpr int HUMAN_PANEL_ZONE = 3;
+// The graveyard lists' zones and the graveyard piles' points.
+constexpr int HUMAN_LIST_ZONE = 27;
+constexpr int CPU_LIST_ZONE = 18;
+constexpr int HUMAN_PILE_POINT = 2;
+constexpr int CPU_PILE_POINT = 5;
 constexpr int BUTTON_YES = 0;
 constexpr int BUTTON_NO = 1;
 // Frames between two clicks, as a person pauses; the table also needs a frame to take each click.
@@ -168,7 +174,7 @@ const char* PromptName(Prompt kind)
 {
     static constexpr const char* NAMES[] = {"toss",         "window",        "field",        "payment",
                                             "hand discard", "spell discard", "library look", "spell mode",
-                                            "target",       "advice"};
+                                            "target",       "advice",        "graveyard"};
     return NAMES[static_cast<std::size_t>(kind)];
 }
 
@@ -313,7 +319,8 @@ void OnlineBot::Step()
 
 void OnlineBot::Choose()
 {
-    if (ClickMessageWindowButton() || AnswerDice() || Discard() || DiscardToSpell() || CloseLibraryLook() ||
+    if (CloseGraveyardList() || ClickMessageWindowButton() || AnswerDice() || Discard() || DiscardToSpell() ||
+        CloseLibraryLook() ||
         AnswerSpellMode() || AnswerAdvice() || ChooseSpellTarget() || PayWithLand() || (Fights() && Block()))
         return;
     const bool ownMain = s_HumanTurn && s_MulliganState == 1 && HumanState() == 5;
@@ -401,6 +408,33 @@ bool OnlineBot::CloseLibraryLook()
     PressFieldButton(0);
     Answer(Prompt::LibraryLook);
     return true;
+}
+
+// A graveyard list opened by a stray click on a pile covers that side of the table, and the game waits while it is
+// open: a person who sees it closes it with its close box, or with the pile when a box lies over the close box. A
+// list the game opens to choose a target in a graveyard stays.
+bool OnlineBot::CloseGraveyardList()
+{
+    const TableSelection& selection = GetTableSelection();
+    if (selection.pendingSpell != nullptr || selection.pendingAbility != nullptr)
+        return false;
+    const GameDisplay& display = *GetGameDisplay();
+    for (const int player : {PLAYER_HUMAN, PLAYER_CPU}) {
+        if (!IsGraveyardListOpen(player))
+            continue;
+        const RasterRect& list = display.GetZoneRectByIndex(player == PLAYER_HUMAN ? HUMAN_LIST_ZONE : CPU_LIST_ZONE);
+        const int closeX = list.right - 33;
+        const int closeY = list.top + 10;
+        if (GetGUIManager()->GetWindowAt(closeX, closeY) == nullptr) {
+            Click(closeX, closeY);
+        } else {
+            const MatPoint& pile = display.m_PilePoints[player == PLAYER_HUMAN ? HUMAN_PILE_POINT : CPU_PILE_POINT];
+            Click(pile.x + 10, pile.y + 10);
+        }
+        Answer(Prompt::Graveyard);
+        return true;
+    }
+    return false;
 }
 
 bool OnlineBot::PlayLand()

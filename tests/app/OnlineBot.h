@@ -26,6 +26,7 @@ enum class Prompt {
     SpellMode,     // the advice box's question of a spell with two modes
     Target,        // a target for the learner's instant: a player's panel, a card, or Cancel when none fits
     Advice,        // the advice box's OK (a page turned, an explanation read)
+    Graveyard,     // a graveyard list opened by a stray click, closed again
     Count
 };
 const char* PromptName(Prompt kind);
@@ -89,6 +90,7 @@ private:
     bool Discard();
     bool DiscardToSpell();
     bool CloseLibraryLook();
+    bool CloseGraveyardList();
     void Answer(Prompt kind) { ++m_Answered[static_cast<std::size_t>(kind)]; }
     bool PlayLand();
     bool PayWithLand();

@@ -16,6 +16,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TurnFlags.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,63 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
         EXPECT_EQ(MarkPixels(*blocker, !c.blockerDies), 0) << "the blocker is marked as the other outcome";
         // The box is answered once the dead are buried, and the game goes on to the learner's turn.
         EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the result";
+    });
+}
+
+// The CPU attacks with two creatures and the learner blocks each with one that trades with it: both attackers die,
+// and each fight's result is explained in a box of its own, one after the other, the dead attacker it names marked
+// on the table while the box is up. The game then goes on to the learner's turn.
+TEST_P(CpuAttackResultTest, EachDeadAttackerOfTwoHasItsResultExplained)
+{
+    const ResultCase c = GetParam();
+    if (!c.trade)
+        GTEST_SKIP() << "two trades are enough";
+    RunInside([c] {
+        StartGame(c.mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        int id = 0;
+        int unused = 0;
+        ASSERT_TRUE(FindFighters([](const CreatureStats& a, const CreatureStats& b) { return a == b && a.power >= a.toughness; },
+                                 id, unused));
+        CardActor* const attackers[2] = {DealCreature(id, PLAYER_CPU), DealCreature(id, PLAYER_CPU)};
+        ASSERT_TRUE(attackers[0] != nullptr && attackers[1] != nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attackers[1]->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attackers[0]->IsAttacking() && attackers[1]->IsAttacking()) << "the CPU did not attack with both";
+        CardActor* const blockers[2] = {DealCreature(id, PLAYER_HUMAN), DealCreature(id, PLAYER_HUMAN)};
+        ASSERT_TRUE(blockers[0] != nullptr && blockers[1] != nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }))
+            << "no blocking advice";
+        for (int i = 0; i < 2; ++i) {
+            if (blockers[i]->GetBlockedAttacker() == nullptr)
+                DragToBlock(blockers[i], attackers[i]);
+        }
+        ASSERT_EQ(blockers[0]->GetBlockedAttacker(), attackers[0]) << "the drag made no block";
+        ASSERT_EQ(blockers[1]->GetBlockedAttacker(), attackers[1]) << "the drag made no block";
+
+        // Every result box that comes up, with the attacker the table marks while it is up; the box is reused, so a
+        // showing is a box that comes up or one that marks another attacker.
+        std::vector<const CardActor*> explained;
+        bool wasShown = false;
+        const CardActor* lastMarked = nullptr;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            const Messagebox* const result = GetShownLessonBox(c.kind);
+            const bool isShown = result != nullptr && result->GetAnswer() < 0;
+            const CardActor* marked = nullptr;
+            for (const CardActor* const attacker : attackers)
+                if (GetPhysicalAdviceState().combatSet.count(attacker) != 0)
+                    marked = attacker;
+            if (isShown && marked != nullptr && (!wasShown || marked != lastMarked)) {
+                explained.push_back(marked);
+                SaveFrame(std::string("two-results-") + c.name + "-" + std::to_string(explained.size()));
+            }
+            wasShown = isShown;
+            lastMarked = isShown ? marked : nullptr;
+            return s_HumanTurn;
+        }, 12000)) << "the game stands still after the attack";
+        ASSERT_EQ(explained.size(), 2u) << "each dead attacker's fight has its own result box";
+        EXPECT_NE(explained[0], explained[1]) << "the same fight is explained twice";
     });
 }
 

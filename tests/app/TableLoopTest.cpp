@@ -431,14 +431,16 @@ TEST_P(TableLoopTest, CardsAreDraggedZoomedListedAndTheLifeTokenPlaced)
         const plat::headless::Frame popup = DrawFrame("popup");
         EXPECT_EQ(GetTableInput().focusedCard, hovered);
 
-        // The human's graveyard, opened by a click on its pile.
+        // The human's graveyard, opened by a click on its pile; the online list's cascade holds a long game's
+        // graveyard.
         std::vector<CardActor*> buried;
-        for (int i = 0; i < 3; ++i) {
+        const int buriedCount = online ? 20 : 3;
+        for (int i = 0; i < buriedCount; ++i) {
             buried.push_back(Deal(GetPlayerState(0)->m_Library[static_cast<std::size_t>(10 + i)], 0, false));
             buried.back()->SetTapState(TAP_OFF_TABLE);
             GetPlayerState(0)->m_Graveyard[static_cast<std::size_t>(i)] = buried.back();
         }
-        GetPlayerState(0)->m_GraveyardCount = 3;
+        GetPlayerState(0)->m_GraveyardCount = buriedCount;
         RunFramesOf20(5);
         RasterRect pile;
         if (c.mode <= 2) {
@@ -460,7 +462,7 @@ TEST_P(TableLoopTest, CardsAreDraggedZoomedListedAndTheLifeTokenPlaced)
         }
         if (online) {
             // The human's list covers the human's battlefield and leaves the portrait beside it alone; its cards
-            // cascade down the list, each in a window of its own.
+            // cascade down the list, inside its frame however many there are, each in a window of its own.
             const RasterRect& list = display.GetZoneRectByIndex(27);
             EXPECT_GT(ChangedPixels(popup, graveyard, list), 1000);
             EXPECT_GE(list.left, display.GetZoneRectByIndex(3).right);
