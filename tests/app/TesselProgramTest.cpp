@@ -458,7 +458,9 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
             ++lines;
         EXPECT_EQ(lines, 1u) << c.name << ": " << said;
         const std::size_t box = said.find(file + ":\n" + c.named);
-        ASSERT_NE(box, std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(box, std::string::npos) << c.name << ": " << said;
+        if (box == std::string::npos)
+            continue;
         EXPECT_EQ(said.rfind("Learn to Play the Varrow Game: ", box), said.rfind('\n', box - 1) + 1)
             << c.name << ": " << said;
         EXPECT_NE(said.find(c.quits ? "OK ends the program" : "OK goes back to the main menu", box),
