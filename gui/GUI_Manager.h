@@ -86,7 +86,7 @@ public:
     void Update();
     void Draw();
     // The skin of the file, read on first use. A file that is missing or no skin gives null and is reported as a
-    // data fault naming it, once until the next Clear (a scene load), however many windows ask for it.
+    // data fault naming it, once until the next Clear, however many windows ask for it.
     GUI_Skin* GetSkin(std::u16string_view fileName);
     GUI_Skin* FindSkin(std::u16string_view fileName) const;
     bool ReleaseSkin(GUI_Skin* skin);
