@@ -7,6 +7,7 @@
 #include "cards/FormattedTextLayout.h"
 #include "cards/LifeToken.h"
 #include "cards/TableScene.h"
+#include "engine/core/DataFault.h"
 #include "engine/core/DirectXProbe.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/PrivateHeap.h"
@@ -127,6 +128,7 @@ void ResetApplicationState()
     s_bConsoleEnabled = false;
     s_bConsoleOpen = false;
     ClearQuitRequest();
+    ClearDataFaults();
     ResetMainLoopState();
 }
 
@@ -151,26 +153,30 @@ void CheckDisplayMode()
     }
 }
 
-void ReportUnusableFile(std::u16string_view path, const char* what)
+// "path: what" of an unusable file, named on stderr and kept for the box.
+std::u16string ReportUnusableFile(std::u16string_view path, const char* what)
 {
-    plat::OutputDebugStringA("Tessel: " + plat::ToUtf8(path) + ": " + what + "\n");
+    const std::string line = plat::ToUtf8(path) + ": " + what;
+    plat::OutputDebugStringA("Tessel: " + line + "\n");
+    return plat::FromUtf8(line);
 }
 
 // Files that can be read but yield nothing (another encoding, random bytes, unknown cards) are no language data
-// either; stderr names the file.
-bool HasUsableLanguageData(int id)
+// either; stderr and fault name the file (fault stays empty when the folder has no data at all).
+bool HasUsableLanguageData(int id, std::u16string& fault)
 {
+    fault.clear();
     if (!HasLanguageData(id))
         return false;
     const std::u16string folder(LanguageDataFolder(id));
     const std::u16string strings = folder + std::u16string(STRING_TABLE_FILE_NAME);
     if (!StringTableFileHasEntries(strings)) {
-        ReportUnusableFile(strings, "no text could be read from this string table");
+        fault = ReportUnusableFile(strings, "no text could be read from this string table");
         return false;
     }
     const std::u16string cards = folder + CARD_FILE_NAME;
     if (!CardFileHasEntries(cards)) {
-        ReportUnusableFile(cards, "no card could be read from this card file");
+        fault = ReportUnusableFile(cards, "no card could be read from this card file");
         return false;
     }
     return true;
@@ -183,16 +189,17 @@ bool SettleLanguage()
     LanguageManager* const language = GetLanguageManager();
     language->SetLanguage(settings->GetInt(u"language"), true);
     language->ClearChanged();
-    if (HasUsableLanguageData(language->GetLanguageId()))
+    std::u16string fault;
+    if (HasUsableLanguageData(language->GetLanguageId(), fault))
         return true;
     const int installed = LanguageIdFromName(settings->GetString(u"InstallLang", REGISTRY_PRODUCT_KEY));
     if (installed == language->GetLanguageId()) {
-        ShowLanguageDataError();
+        ShowLanguageDataError(fault);
         return false;
     }
     language->SetLanguage(installed, true);
-    if (!HasUsableLanguageData(language->GetLanguageId())) {
-        ShowLanguageDataError();
+    if (!HasUsableLanguageData(language->GetLanguageId(), fault)) {
+        ShowLanguageDataError(fault);
         return false;
     }
     settings->SetInt(u"language", language->GetLanguageId());
@@ -412,12 +419,15 @@ plat::Rect FitWindowRect(plat::Rect rect, int screenWidth, int screenHeight)
     return rect;
 }
 
-void ShowLanguageDataError()
+void ShowLanguageDataError(std::u16string_view fault)
 {
     LanguageManager* const language = GetLanguageManager();
     const std::u16string caption = FormatString(
         u"%0 (%1)", {language->GetStartupMessage(MSG_APP_TITLE), language->GetDataFolder()});
-    plat::MessageBox(language->GetStartupMessage(MSG_NO_LANGUAGE_DATA), caption, plat::MB_ICONERROR);
+    std::u16string text = language->GetStartupMessage(MSG_NO_LANGUAGE_DATA);
+    if (!fault.empty())
+        text += u"\n\n" + std::u16string(fault);
+    plat::MessageBox(text, caption, plat::MB_ICONERROR);
 }
 
 int RunApplication(const ApplicationOptions& options)

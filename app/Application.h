@@ -77,7 +77,8 @@ bool StartupRefusedTheRun();
 void ShutdownApplication();
 // Writes the settings back; nothing while they were never read.
 void SaveSettings();
-void ShowLanguageDataError();
+// The fatal box of missing language data; fault ("path: what") names the file at fault, when one is.
+void ShowLanguageDataError(std::u16string_view fault);
 // 31 down to 0, -1 for 0.
 int HighestBitIndex(std::uint32_t mask);
 // Whether the start-up display-mode rules accept this desktop as it is.

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Console.h"
+#include "app/DataFaultBox.h"
 #include "app/StillScreen.h"
 #include "cards/CardDatabase.h"
 #include "cards/CardWindows.h"
@@ -10,6 +11,7 @@
 #include "cards/TableInput.h"
 #include "rules/PlayerState.h"
 #include "cards/TableScene.h"
+#include "engine/core/DataFault.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/PrivateHeap.h"
 #include "engine/core/QuitRequest.h"
@@ -26,6 +28,7 @@
 #include "gui/GameWindowRegistry.h"
 #include "gui/Messagebox.h"
 #include "gui/SpriteList.h"
+#include "gui/WordBalloon.h"
 #include "lessons/LessonFlow.h"
 #include "rules/SpellStack.h"
 #include "screens/ScreenSwitch.h"
@@ -42,6 +45,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -323,6 +327,29 @@ void SwitchScene()
         settings->SetInt(u"launchmode", 1);
 }
 
+// A game's scene comes from its level script: one that cannot be read or sets up no table is a data fault.
+void RunLevelScriptOfMode(std::u16string_view script)
+{
+    if (!RunLevelScript(script)) {
+        ReportDataFault(script, "this level script is missing or cannot be read");
+        return;
+    }
+    if (FindActorByName(u"camera") == nullptr)
+        ReportDataFault(script, "this level script sets up no table (it spawns no camera)");
+}
+
+// The skins the lesson's boxes wear are read as the game starts, so that one that cannot be used is found before
+// the game's first frame rather than in its middle, when a box first needs it.
+void ReadLessonSkins()
+{
+    std::vector<std::u16string_view> skins = {Messagebox::GetLessonSkin()};
+    if (IsPhysicalLesson())
+        skins.push_back(WordBalloon::GetBalloonSkin());
+    GUI_Manager* const manager = GetGUIManager();
+    for (const std::u16string_view skin : skins)
+        manager->ReleaseSkin(manager->GetSkin(skin));
+}
+
 void CopyPhaseName(std::array<char16_t, PHASE_NAME_CAPACITY>& slot, std::u16string_view key)
 {
     slot.fill(0);
@@ -520,10 +547,8 @@ void LoadScene()
     ReleaseCardOverlays();
     if (mode != 0)
         LoadSmallCardSymbols();
-    if (mode >= 1 && mode < static_cast<int>(LEVEL_SCRIPTS.size()) &&
-        !RunLevelScript(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)]))
-        plat::OutputDebugStringA("Tessel: the level script " +
-                                 plat::ToUtf8(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)]) + " cannot be read\n");
+    if (mode >= 1 && mode < static_cast<int>(LEVEL_SCRIPTS.size()))
+        RunLevelScriptOfMode(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)]);
     if (mode != 0)
         ReleaseSmallCardAssets();
     // The display zeroes the tag at every load; a game's actors run only while it is 1.
@@ -531,6 +556,8 @@ void LoadScene()
     if (mode != 0)
         LoadCardFrames();
     s_GameMode = mode;
+    if (mode != 0)
+        ReadLessonSkins();
 
     TableSceneFields& fields = GetTableSceneFields();
     if (mode == 1 || mode == 2) {
@@ -637,6 +664,10 @@ LoopPass MainLoopPass()
         SetActivity(LoopWork::SceneLoad, s_RequestedGameMode);
         SwitchScene();
     }
+    // A file that the scene load or the last frame's switches found unusable is told before a frame shows the
+    // screen without it; the answer may ask for another scene, loaded at the next pass.
+    if (AnswerDataFault())
+        return LoopPass::Idle;
     if (IsQuitRequested() || !GetRaster()->IsReady())
         return LoopPass::Idle;
     SetActivity(LoopWork::FrameTick, s_FrameCounter);

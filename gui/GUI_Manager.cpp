@@ -1,5 +1,6 @@
 #include "gui/GUI_Manager.h"
 
+#include "engine/core/DataFault.h"
 #include "engine/core/DataPath.h"
 #include "engine/raster/Raster.h"
 #include "gui/GUI_Interface.h"
@@ -142,6 +143,7 @@ void GUI_Manager::BringToFront(GUI_Window* window)
 
 void GUI_Manager::Clear()
 {
+    m_UnreadableSkins.clear();
     m_Windows.clear();
     m_Registered.Clear();
     m_pHoverWindow = nullptr;
@@ -501,8 +503,12 @@ GUI_Skin* GUI_Manager::GetSkin(std::u16string_view fileName)
     if (!IsInsideDataFolder(fileName, GUI_System::GetFileBeingRead()))
         return nullptr;
     auto skin = std::make_unique<GUI_Skin>();
-    if (!skin->ReadSkin(GUI_System::JoinPath(GUI_System::GetDataDirectory(), fileName)))
+    const std::u16string path = GUI_System::JoinPath(GUI_System::GetDataDirectory(), fileName);
+    if (!skin->ReadSkin(path)) {
+        if (m_UnreadableSkins.emplace(fileName).second)
+            ReportDataFault(path, plat::IsReadable(path) ? "this file is no skin" : "this skin is missing");
         return nullptr;
+    }
     skin->m_RefCount = 1;
     GUI_Skin* const out = skin.get();
     m_Skins.emplace(std::u16string(fileName), std::move(skin));

@@ -85,6 +85,8 @@ public:
     // ---- Frame, skins, devices ----
     void Update();
     void Draw();
+    // The skin of the file, read on first use. A file that is missing or no skin gives null and is reported as a
+    // data fault naming it, once until the next Clear, however many windows ask for it.
     GUI_Skin* GetSkin(std::u16string_view fileName);
     GUI_Skin* FindSkin(std::u16string_view fileName) const;
     bool ReleaseSkin(GUI_Skin* skin);
@@ -109,6 +111,7 @@ private:
     GUI_Interface* m_pCaptureInterface = nullptr;
     bool m_bHasMainWindow = false;
     std::map<std::u16string, std::unique_ptr<GUI_Skin>, WStringOrder> m_Skins;
+    std::set<std::u16string, WStringOrder> m_UnreadableSkins;
     GUI_Interface* m_pActiveInterface = nullptr;
     std::vector<GUI_Interface*> m_Interfaces;
     std::deque<GUI_Interface*> m_RemovalQueue;

@@ -59,11 +59,16 @@ void SetWindowColor(GUI_TextButton* window, int red, int green, int blue, int al
 
 Messagebox::Messagebox(std::uint32_t kind) : Dialog(kind)
 {
-    SetSkin(IsOnlineLesson() ? u"GUI\\Skins\\Online.skn" : u"GUI\\Skins\\Physical.skn", true, false);
+    SetSkin(GetLessonSkin(), true, false);
     SetBorderMode(BORDER_SKIN);
     for (std::size_t i = 0; i < m_ButtonPieces.size(); ++i) {
         m_ButtonPieces[i] = GetTextureByName(DIALOG_BUTTON_FACES[i]);
     }
+}
+
+std::u16string_view Messagebox::GetLessonSkin()
+{
+    return IsOnlineLesson() ? u"GUI\\Skins\\Online.skn" : u"GUI\\Skins\\Physical.skn";
 }
 
 Messagebox::~Messagebox()

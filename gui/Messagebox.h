@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ExplanatoryWindow;
@@ -28,6 +29,9 @@ class Messagebox : public Dialog {
 public:
     explicit Messagebox(std::uint32_t kind = DIALOG_KIND_MESSAGEBOX);
     ~Messagebox() override;
+
+    // The skin a box wears in the current lesson.
+    static std::u16string_view GetLessonSkin();
 
     void SetRect(int left, int top, int right, int bottom, bool layout) override;
     void Draw() override;

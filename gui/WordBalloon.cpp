@@ -33,6 +33,11 @@ const WordBalloonQueries& GetWordBalloonQueries()
     return s_Queries;
 }
 
+std::u16string_view WordBalloon::GetBalloonSkin()
+{
+    return BALLOON_SKIN;
+}
+
 WordBalloon::WordBalloon() : Messagebox(WORD_BALLOON_KIND)
 {
     SetSkin(BALLOON_SKIN, true, false);

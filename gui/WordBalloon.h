@@ -23,6 +23,8 @@ public:
     WordBalloon();
     ~WordBalloon() override;
 
+    static std::u16string_view GetBalloonSkin();
+
     void SetRect(int left, int top, int right, int bottom, bool layout) override;
     void Update() override;
     void ReloadTextures() override;

@@ -46,7 +46,7 @@ std::u16string FormatPosition(int position, int count)
 
 AdvancedConceptsInterface::AdvancedConceptsInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\AdvConcepts.GUI");
+    LoadLayout(u"GUI\\Interfaces\\AdvConcepts.GUI", {u"picSlide", u"btnPrevLabel", u"btnNextLabel", u"btnBack"});
 }
 
 GUI_Window* AdvancedConceptsInterface::GetTopicButton(int topic) const

@@ -40,7 +40,7 @@ std::u16string Format(const char* pattern, int number)
 
 ExplainInterface::ExplainInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\Explain.GUI");
+    LoadLayout(u"GUI\\Interfaces\\Explain.GUI", {u"picSlide", u"lblExplain", u"btnPrev", u"btnNext", u"btnExit"});
     auto* const up = WindowCast<GUI_Button>(FindWindow(u"btnScrollUp", GUI_KIND_ANY));
     auto* const down = WindowCast<GUI_Button>(FindWindow(u"btnScrollDown", GUI_KIND_ANY));
     auto* const track = WindowCast<GUI_Button>(FindWindow(u"btnScrollBG", GUI_KIND_ANY));

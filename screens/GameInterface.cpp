@@ -1,11 +1,14 @@
 #include "screens/GameInterface.h"
 
+#include "engine/core/DataFault.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/Wave.h"
 #include "gui/GUI_Button.h"
+#include "gui/GUI_System.h"
 #include "gui/GUI_Window.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,6 +39,26 @@ void GetScreenSize(int& width, int& height)
         width = screen.right - screen.left;
         height = screen.bottom - screen.top;
     }
+}
+
+bool GameInterface::LoadLayout(std::u16string_view path, std::initializer_list<std::u16string_view> needed)
+{
+    const std::u16string file = GUI_System::JoinPath(GUI_System::GetDataDirectory(), path);
+    if (!LoadFromFile(path)) {
+        ReportDataFault(file, "the screen's layout is missing or damaged");
+        m_bUsable = false;
+        return false;
+    }
+    std::string missing;
+    for (const std::u16string_view name : needed) {
+        if (FindWindow(name, GUI_KIND_ANY) == nullptr)
+            missing += (missing.empty() ? "" : ", ") + plat::ToUtf8(name);
+    }
+    if (missing.empty())
+        return true;
+    ReportDataFault(file, "the screen's layout lacks the windows " + missing);
+    m_bUsable = false;
+    return false;
 }
 
 bool GameInterface::IsCommand(const GUI_InputEvent& event)

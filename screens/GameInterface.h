@@ -5,6 +5,7 @@
 
 #include "gui/GUI_Interface.h"
 
+#include <initializer_list>
 #include <string_view>
 
 class GUI_Window;
@@ -23,6 +24,9 @@ public:
     void Refresh() override;
     void OnResize(int width, int height) override;
 
+    // False when the layout could not be read or lacked a window the screen needs: the screen cannot be shown.
+    bool IsUsable() const { return m_bUsable; }
+
     // Union of the top-level windows' rectangles as loaded.
     int m_DesignLeft = 0;
     int m_DesignTop = 0;
@@ -30,6 +34,10 @@ public:
     int m_DesignBottom = 0;
 
 protected:
+    // Loads the layout (a path relative to the data folder). One that cannot be read, or that lacks any of the
+    // windows named (those the learner goes on by and those that show what the screen is for), is kept as a data
+    // fault naming the file, and the screen counts as unusable.
+    bool LoadLayout(std::u16string_view path, std::initializer_list<std::u16string_view> needed);
     // The sender's click effect at full volume (the handlers play it before they act).
     static void PlayClickEffect(const GUI_InputEvent& event);
     // A command event whose sender's name equals name without regard to case.
@@ -42,6 +50,9 @@ protected:
     // Every window, breadth-first: the top-level ones in list order, then their children by index.
     template <typename Visit>
     void ForEachWindow(Visit visit) const;
+
+private:
+    bool m_bUsable = true;
 };
 
 // The raster's screen size (0 by 0 without a raster).

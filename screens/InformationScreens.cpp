@@ -5,7 +5,8 @@
 
 LearnMoreInterface::LearnMoreInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\LearnMore.GUI");
+    LoadLayout(u"GUI\\Interfaces\\LearnMore.GUI",
+               {u"btnAbout", u"btnAdvanced", u"btnBuilding", u"btnLinks", u"btnCredits", u"btnBack"});
 }
 
 bool LearnMoreInterface::HandleInput(const GUI_InputEvent& event)
@@ -35,7 +36,7 @@ bool LearnMoreInterface::HandleInput(const GUI_InputEvent& event)
 
 VarrowLinksInterface::VarrowLinksInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\VarrowLinks.GUI");
+    LoadLayout(u"GUI\\Interfaces\\VarrowLinks.GUI", {u"btnVarrow", u"btnStores", u"btnTournament", u"btnBack"});
 }
 
 bool VarrowLinksInterface::HandleInput(const GUI_InputEvent& event)
@@ -64,7 +65,7 @@ bool VarrowLinksInterface::HandleInput(const GUI_InputEvent& event)
 
 MoreAboutOnlineInterface::MoreAboutOnlineInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\MoreAboutOnline.GUI");
+    LoadLayout(u"GUI\\Interfaces\\MoreAboutOnline.GUI", {u"btnDeckEditor", u"btnCollection", u"btnBack"});
 }
 
 bool MoreAboutOnlineInterface::HandleInput(const GUI_InputEvent& event)

@@ -37,7 +37,7 @@ int GetChineseLanguageId()
 
 LanguageSelectInterface::LanguageSelectInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\Language.GUI");
+    LoadLayout(u"GUI\\Interfaces\\Language.GUI", {u"winMessageBox", u"btnLangEN"});
 }
 
 void LanguageSelectInterface::Setup(int installKind)

@@ -16,7 +16,7 @@ constexpr int BASE_LINE_INSET = 5;
 
 MessageBoxInterface::MessageBoxInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\MessageBox.GUI");
+    LoadLayout(u"GUI\\Interfaces\\MessageBox.GUI", {u"winMessageBox", u"lblText", u"btnButton1"});
 }
 
 GUI_Window* MessageBoxInterface::Button(int index) const

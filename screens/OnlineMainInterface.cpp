@@ -11,7 +11,7 @@
 
 OnlineMainInterface::OnlineMainInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\OnlineMain.GUI");
+    LoadLayout(u"GUI\\Interfaces\\OnlineMain.GUI", {u"btnBasic", u"btnAdvanced", u"btnMoreAboutVarrowOnline", u"btnBack"});
     m_pConfirmBox = std::make_unique<MessageBoxInterface>();
     m_pConfirmBox->SetHidden(true);
 }
@@ -26,7 +26,7 @@ void OnlineMainInterface::OnAdded()
 {
     GameInterface::OnAdded();
     if (GUI_Window* const launch = FindWindow(u"btnLaunchVarrowOnline", GUI_KIND_ANY))
-        launch->SetDisabled(!GetOnlineClientFolder(nullptr));
+        launch->SetDisabled(!GetOnlineClientFolder(nullptr) || !m_pConfirmBox->IsUsable());
 }
 
 void OnlineMainInterface::Update()

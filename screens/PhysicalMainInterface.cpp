@@ -60,7 +60,8 @@ void CloseOverlay(GameInterface& overlay)
 PhysicalMainInterface::PhysicalMainInterface()
 {
     const bool loaded =
-        LoadFromFile(InstallType() == 0 ? u"GUI\\Interfaces\\PhysicalOnlyMain.GUI" : u"GUI\\Interfaces\\PhysOnlyMain_LS.GUI");
+        LoadLayout(InstallType() == 0 ? u"GUI\\Interfaces\\PhysicalOnlyMain.GUI" : u"GUI\\Interfaces\\PhysOnlyMain_LS.GUI",
+                   {u"btnBasic", u"btnAdvanced", u"btnLearnMore", u"btnOnline", u"btnQuit"});
     auto* const checkbox = WindowCast<GUI_TextButton>(FindWindow(u"chkLanguageSelect", GUI_KIND_TEXTBUTTON));
     if (checkbox == nullptr) {
         // A layout without the checkbox turns the offer off; a layout that could not be read says nothing about
@@ -76,10 +77,15 @@ PhysicalMainInterface::PhysicalMainInterface()
         SetLanguageSelectChecked(settings != nullptr && settings->GetInt(u"showlangselect") != 0);
         m_pLanguageSelect = std::make_unique<LanguageSelectInterface>();
         m_pLanguageSelect->SetHidden(true);
+        // An overlay whose layout is damaged is not offered: the menu shows without it.
+        if (!m_pLanguageSelect->IsUsable())
+            m_pLanguageSelect.reset();
     }
     if (GetOnlineClientFolder(nullptr)) {
         m_pConfirmBox = std::make_unique<MessageBoxInterface>();
         m_pConfirmBox->SetHidden(true);
+        if (!m_pConfirmBox->IsUsable())
+            m_pConfirmBox.reset();
     }
 }
 

@@ -24,6 +24,7 @@ constexpr ScreenSlot DELETABLE[] = {ScreenSlot::PhysicalMain, ScreenSlot::Online
 
 std::array<std::unique_ptr<GameInterface>, SLOT_COUNT> s_Screens;
 std::vector<std::unique_ptr<GameInterface>> s_Dropped;
+int s_UnshownScreen = -1;
 
 std::unique_ptr<GameInterface>& Slot(ScreenSlot slot)
 {
@@ -82,6 +83,11 @@ SlideshowInterface* GetSlideshowScreen()
     return static_cast<SlideshowInterface*>(Slot(ScreenSlot::Slideshow).get());
 }
 
+int GetUnshownScreen()
+{
+    return s_UnshownScreen;
+}
+
 int CountDroppedScreens()
 {
     return static_cast<int>(s_Dropped.size());
@@ -119,17 +125,24 @@ void GameDisplay::SetScreen(int screenId, bool keepReturn)
     RequestFullRepaint();
     GUI_Manager* const manager = GetGUIManager();
     manager->RemoveAllInterfaces();
+    s_UnshownScreen = -1;
     ScreenSlot slot{};
     // While a game's scene runs the menus stay away: the table is what shows.
     if (m_SceneTag == 0 && SlotOfScreen(screenId, slot)) {
         std::unique_ptr<GameInterface>& screen = Slot(slot);
         if (!screen)
             screen = Create(slot);
-        manager->AddInterface(screen.get());
-        if (screenId == 20 || screenId == 21)
-            GetExplainScreen()->SetTopic(screenId - 20);
-        else if (screenId >= 22 && screenId <= 24)
-            GetSlideshowScreen()->SetShow(screenId - 22);
+        if (!screen->IsUsable()) {
+            // Its layout was reported; the frame loop tells the learner and leaves the screen.
+            s_UnshownScreen = screenId;
+            s_Dropped.push_back(std::move(screen));
+        } else {
+            manager->AddInterface(screen.get());
+            if (screenId == 20 || screenId == 21)
+                GetExplainScreen()->SetTopic(screenId - 20);
+            else if (screenId >= 22 && screenId <= 24)
+                GetSlideshowScreen()->SetShow(screenId - 22);
+        }
     }
     for (const ScreenSlot deletable : DELETABLE) {
         std::unique_ptr<GameInterface>& screen = Slot(deletable);

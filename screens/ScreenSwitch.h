@@ -29,3 +29,6 @@ void FlushDroppedScreens();
 void DeleteAllScreens();
 // How many dropped screens wait for FlushDroppedScreens.
 int CountDroppedScreens();
+// The id the last switch could not show because its screen's layout is unusable (the screen is not kept, so the
+// next switch to it reads the layout again); -1 when it showed its screen.
+int GetUnshownScreen();

@@ -34,7 +34,7 @@ bool ValidShow(int show)
 
 SlideshowInterface::SlideshowInterface()
 {
-    LoadFromFile(u"GUI\\Interfaces\\Slideshow.GUI");
+    LoadLayout(u"GUI\\Interfaces\\Slideshow.GUI", {u"picSlide", u"btnPrevLabel", u"btnNextLabel", u"btnBack"});
 }
 
 int SlideshowInterface::GetSlideCount(int show)

@@ -205,6 +205,11 @@ protected:
     {
         m_Game.Write("data_en/res_str_phys_u.txt", Utf16Le(StringTableText()));
         m_Game.Write("data_en/cards_phys_u.cfg", Utf16Le(CardFileText()));
+        // The menus' layouts and the skins: without them the program would say that its screens cannot be shown.
+        const std::filesystem::path gui = std::filesystem::path(m_Game.Path()) / "data/GUI";
+        std::filesystem::create_directories(gui);
+        std::filesystem::copy(std::filesystem::path(TESSEL_GAME_DIR) / "data/GUI", gui,
+                              std::filesystem::copy_options::recursive);
         m_Folder.emplace(m_Game.Path());
         SetIntroChoice(IntroChoice::EndAtOnce);
         if (const char* previous = std::getenv("XDG_RUNTIME_DIR"))
@@ -227,11 +232,19 @@ protected:
     {
         const std::filesystem::path game = TESSEL_GAME_DIR;
         const std::filesystem::path here = m_Game.Path();
-        std::filesystem::copy(game / "data", here / "data", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(game / "data", here / "data",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         std::vector<std::string> files = {"data_en/res_str_phys_u.txt", "data_en/cards_phys_u.cfg"};
         files.insert(files.end(), levels.begin(), levels.end());
         for (const std::string& file : files)
             std::filesystem::copy_file(game / file, here / file, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Level scripts that set up the table's camera and nothing else: a game's scene without cards or players.
+    void UseCameraOnlyLevels()
+    {
+        for (const char* level : {"level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
+            m_Game.Write(level, Utf16Le("[DATA]\r\nspawn camera 0 camera 0 0 0 0 0 0\r\n"));
     }
 
     // The shipped data set with the level scripts, on a screen of that size with the window maximised.

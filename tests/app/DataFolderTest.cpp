@@ -5,7 +5,9 @@
 
 #include "engine/scene/GameDisplay.h"
 #include "engine/scene/ScriptParser.h"
+#include "gui/GUI_Manager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -61,21 +63,51 @@ TEST_F(DataFolderTest, APathThatLeadsOutOfTheDataFolderIsNotReadAndItsFileIsName
     EXPECT_EQ(log.Count("Physical.skn: the path borders\\..\\borders\\Phys_LT.bmp leads out"), 1) << log.Text();
 }
 
-// A missing menu layout or level script is named in the log, not left to a black window without a word.
+// A missing menu layout or level script is named in the log and in a box, not left to a black window without a
+// word: the learner is back at the main menu, whose screen shows.
 TEST_F(DataFolderTest, AMissingLayoutOrLevelScriptIsNamed)
 {
+    UseShippedData({});
+    std::filesystem::remove(m_Game.File("data/GUI/Interfaces/LearnMore.GUI"));
+    SetSetting(u"launchmode", 1);
+    const std::size_t boxesBefore = plat::headless::MessageBoxes().size();
     const test::ScopedLog log;
-    RunInside([] {
+    struct Seen {
+        int screen = -1;
+        int mode = -1;
+        int menus = 0;
+    };
+    Seen afterLayout;
+    Seen afterScript;
+    const auto look = [](Seen& seen) {
+        seen.screen = GetGameDisplay()->GetScreen();
+        seen.mode = s_GameMode;
+        seen.menus = static_cast<int>(GetGUIManager()->GetInterfaces().size());
+    };
+    RunInside([&] {
         for (int i = 0; i < 3; ++i)
             test::TickOnce();
+        GetGameDisplay()->SetScreen(4, true);
+        for (int i = 0; i < 3; ++i)
+            test::TickOnce();
+        look(afterLayout);
         s_RequestedGameMode = 1;
         s_GameMode = -1;
         for (int i = 0; i < 3; ++i)
             test::TickOnce();
+        look(afterScript);
     });
-    EXPECT_NE(log.Text().find("GUI: the layout GUI\\Interfaces\\"), std::string::npos) << log.Text();
-    EXPECT_NE(log.Text().find(".GUI cannot be read"), std::string::npos) << log.Text();
-    EXPECT_EQ(log.Count("the level script level01_u.cfg cannot be read"), 1) << log.Text();
+    EXPECT_EQ(log.Count("GUI: the layout GUI\\Interfaces\\LearnMore.GUI cannot be read"), 1) << log.Text();
+    EXPECT_EQ(log.Count("level01_u.cfg: this level script is missing or cannot be read"), 1) << log.Text();
+    const std::vector<plat::headless::MessageBoxRecord>& boxes = plat::headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), boxesBefore + 2);
+    EXPECT_NE(boxes[boxesBefore].text.find(u"LearnMore.GUI:\n"), std::u16string::npos);
+    EXPECT_NE(boxes[boxesBefore + 1].text.find(u"level01_u.cfg:\n"), std::u16string::npos);
+    for (const Seen& seen : {afterLayout, afterScript}) {
+        EXPECT_EQ(seen.screen, 1);
+        EXPECT_EQ(seen.mode, 0);
+        EXPECT_EQ(seen.menus, 1);
+    }
 }
 
 } // namespace

@@ -70,7 +70,15 @@ public:
     int reloads = 0;
 };
 
-class MainLoopTest : public test::AppFixture {};
+// The game modes' scenes hold only the table's camera.
+class MainLoopTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseCameraOnlyLevels();
+    }
+};
 
 TEST_F(MainLoopTest, AFrameIsTickedOnlyWhenNoEventWaits)
 {

@@ -11,7 +11,14 @@
 
 namespace {
 
-class MessageWindowLoopTest : public test::AppFixture {};
+class MessageWindowLoopTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseCameraOnlyLevels();
+    }
+};
 
 using test::TickOnce;
 

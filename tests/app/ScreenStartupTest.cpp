@@ -50,10 +50,6 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        const std::filesystem::path layouts = std::filesystem::path(TESSEL_GAME_DIR) / "data/GUI";
-        std::filesystem::create_directories(std::filesystem::path(m_Game.Path()) / "data/GUI");
-        std::filesystem::copy(layouts, std::filesystem::path(m_Game.Path()) / "data/GUI",
-                              std::filesystem::copy_options::recursive);
         SetLanguageSelectOffered(false);
     }
     void TearDown() override

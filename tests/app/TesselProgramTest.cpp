@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -350,10 +351,129 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
         std::vector<std::uint8_t> text;
         ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text)) << c.name;
         const std::string said(text.begin(), text.end());
-        EXPECT_NE(said.find("(data_en\\): "), std::string::npos) << c.name;
+        const std::size_t box = said.find("(data_en\\): ");
+        EXPECT_NE(box, std::string::npos) << c.name;
         if (c.named != nullptr) {
-            EXPECT_NE(said.find(std::string("data_en\\") + c.named + ": "), std::string::npos) << c.name << ": " << said;
+            // stderr names the file, and the box's text names it too.
+            const std::string file = std::string("data_en\\") + c.named + ": ";
+            EXPECT_NE(said.find(file), std::string::npos) << c.name << ": " << said;
+            EXPECT_NE(said.find(file, box), std::string::npos) << c.name << ": the box does not name it: " << said;
         }
+    }
+}
+
+// A copy of the build's install (its data folders and level scripts) in a folder of its own, to be damaged.
+void CopyInstall(const test::TempDir& install)
+{
+    const std::filesystem::path game = TESSEL_GAME_DIR;
+    const std::filesystem::path here = install.Path();
+    for (const char* folder : {"data", "data_en"})
+        std::filesystem::copy(game / folder, here / folder, std::filesystem::copy_options::recursive);
+    for (const char* level : {"level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
+        std::filesystem::copy_file(game / level, here / level);
+}
+
+// The share of a 24-bit .bmp's pixels that are not black.
+double LitShare(const std::vector<std::uint8_t>& bmp)
+{
+    const int width = static_cast<int>(bmp[18] | bmp[19] << 8);
+    const int height = static_cast<int>(bmp[22] | bmp[23] << 8);
+    int lit = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::array<int, 3> pixel = BmpPixel(bmp, x, y);
+            lit += pixel[0] + pixel[1] + pixel[2] > 24 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(lit) / (static_cast<double>(width) * height);
+}
+
+// A menu layout, level script or skin that cannot be used is named on stderr and told in a box whose OK leaves
+// for the main menu (the next frame shows it, not a black window), or ends the run when the main menu itself is
+// what cannot be shown. The learner reaches each file by the mouse, in an 800x600 window.
+TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOkLeavesTheBlackWindow)
+{
+    // Only a screen record: a layout that parses and holds no window.
+    const std::string noWindows("GINTV1.1\x04\0\0\0\0\0\0\0", 16);
+    const std::string toLesson = [] {
+        std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";  // the basic lesson
+        for (int frame = 61; frame < 241; frame += 30) {                       // its splash pages' Next
+            clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
+                      std::to_string(frame + 3) + " up left\n";
+        }
+        return clicks + "241 move 440 338\n243 down left\n244 up left\n";  // "Surprise me" deals the game
+    }();
+    const std::string toLearnMore = "31 move 400 296\n33 down left\n34 up left\n";
+    struct Case {
+        const char* name;
+        const char* file;  // in the install folder; the damage replaces it
+        std::string damage;  // empty: the file is removed
+        std::string clicks;
+        const char* named;  // what the box and stderr say after the file's name
+        bool quits;
+    };
+    const std::vector<Case> cases = {
+        {"a main menu without windows", "data/GUI/Interfaces/PhysicalOnlyMain.GUI", noWindows, "",
+         "the screen's layout lacks the windows btnBasic, btnAdvanced, btnLearnMore, btnOnline, btnQuit", true},
+        {"no main menu", "data/GUI/Interfaces/PhysicalOnlyMain.GUI", "", "", "the screen's layout is missing", true},
+        {"a learn-more screen without windows", "data/GUI/Interfaces/LearnMore.GUI", noWindows, toLearnMore,
+         "the screen's layout lacks the windows btnAbout", false},
+        {"a cut learn-more screen", "data/GUI/Interfaces/LearnMore.GUI", "GINTV1.1\x40\0\0\0", toLearnMore,
+         "the screen's layout is missing or damaged", false},
+        {"no level script", "level01_u.cfg", "", toLesson, "this level script is missing", false},
+        {"a level script that loads nothing", "level01_u.cfg",
+         std::string("\xFF\xFE;\0 \0n\0o\0t\0h\0i\0n\0g\0\r\0\n\0", 24), toLesson,
+         "this level script sets up no table", false},
+        {"a lesson skin that is no skin", "data/GUI/Skins/Physical.skn", std::string("\xFF\xFEX\0Y\0", 6),
+         toLesson, "this file is no skin", false},
+        {"no lesson skin", "data/GUI/Skins/Physical.skn", "", toLesson, "this skin is missing", false},
+    };
+    Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
+    for (const Case& c : cases) {
+        const test::TempDir install;
+        CopyInstall(install);
+        std::filesystem::remove(install.File(c.file));
+        if (!c.damage.empty())
+            install.Write(c.file, c.damage);
+        const std::string menu = m_Work.File("menu.bmp");
+        const std::string after = m_Work.File("after.bmp");
+        std::filesystem::remove(menu);
+        std::filesystem::remove(after);
+        m_Work.Write("run.txt", "10 move 5 590\n30 save " + menu + "\n" + c.clicks +
+                                    "300 move 5 590\n330 save " + after + "\n331 quit\n");
+        const std::string errors = m_Work.File("errors.txt");
+        const pid_t pid = RunKeepingErrors(
+            {"--headless", "--install-dir", install.Path(), "--script", m_Work.File("run.txt")}, Env(), errors);
+        EXPECT_EQ(WaitProgramExit(pid, 120), c.quits ? 1 : 0) << c.name;
+        std::vector<std::uint8_t> text;
+        ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text)) << c.name;
+        const std::string said(text.begin(), text.end());
+        std::string file = c.file;
+        std::replace(file.begin(), file.end(), '/', '\\');
+        // stderr names the file once, and so does the box (a headless box writes "caption: text" there); a file
+        // of the data folder is named by its whole path.
+        const std::string line = file + ": " + c.named;
+        std::size_t lines = 0;
+        for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << c.name << ": " << said;
+        const std::size_t box = said.find(file + ":\n" + c.named);
+        EXPECT_NE(box, std::string::npos) << c.name << ": " << said;
+        if (box == std::string::npos)
+            continue;
+        EXPECT_EQ(said.rfind("Learn to Play the Varrow Game: ", box), said.rfind('\n', box - 1) + 1)
+            << c.name << ": " << said;
+        EXPECT_NE(said.find(c.quits ? "OK ends the program" : "OK goes back to the main menu", box),
+                  std::string::npos)
+            << c.name << ": " << said;
+        if (c.quits)
+            continue;
+        std::vector<std::uint8_t> before;
+        std::vector<std::uint8_t> shown;
+        ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(menu), before)) << c.name;
+        ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(after), shown)) << c.name;
+        EXPECT_GT(LitShare(shown), 0.9) << c.name;
+        EXPECT_TRUE(shown == before) << c.name << ": the frame after the box is not the main menu";
     }
 }
 

@@ -1,5 +1,6 @@
 // Layout files that are not what the screens expect: wrong window kinds, missing required windows, zero sizes,
-// damaged streams. Each screen comes up without a crash; a damaged stream is reported naming its file.
+// damaged streams. Each screen comes up without a crash, or, when its layout lacks the windows it needs, is not
+// shown; a damaged stream is reported naming its file.
 #include "gui/GUI_Label.h"
 #include "screens/AdvancedConceptsInterface.h"
 #include "screens/ExplainInterface.h"
@@ -20,13 +21,16 @@ protected:
             display.SetScreen(id, false);
             Frame();
             GetGUIManager()->Resize(1024, 768);
-            if (id == 19)
-                static_cast<AdvancedConceptsInterface*>(GetCachedScreen(ScreenSlot::AdvancedConcepts))->ShowTopic(2);
-            if (id == 20) {
+            // A screen whose layout lacks the windows it needs is not kept.
+            if (auto* const concepts =
+                    static_cast<AdvancedConceptsInterface*>(GetCachedScreen(ScreenSlot::AdvancedConcepts));
+                id == 19 && concepts != nullptr)
+                concepts->ShowTopic(2);
+            if (id == 20 && GetExplainScreen() != nullptr) {
                 GetExplainScreen()->SetPage(1);
                 GetExplainScreen()->Update();
             }
-            if (id == 22)
+            if (id == 22 && GetSlideshowScreen() != nullptr)
                 GetSlideshowScreen()->SetSlide(3);
             Frame();
         }
@@ -55,7 +59,11 @@ TEST_F(HostileLayoutTest, WrongKindsAndMissingWindowsAreSkipped)
         "label name=chkLanguageSelect rect=0,0,10,10\n"
         "window name=btnLangEN rect=0,0,10,10\n"
         "window name=lblText rect=0,0,10,10\n"
-        "label name=btnBasic rect=0,0,10,10\n";
+        "label name=btnBasic rect=0,0,10,10\n"
+        "window name=btnAdvanced rect=0,0,10,10\n"
+        "window name=btnLearnMore rect=0,0,10,10\n"
+        "window name=btnOnline rect=0,0,10,10\n"
+        "window name=btnQuit rect=0,0,10,10\n";
     for (const char* name : {"PhysicalOnlyMain", "PhysOnlyMain_LS", "OnlineMain", "LearnMore", "VarrowLinks",
                              "MoreAboutOnline", "AdvConcepts", "Explain", "Slideshow", "Language", "MessageBox"})
         WriteLayout(name, plain);
@@ -87,7 +95,7 @@ TEST_F(HostileLayoutTest, EmptyScreensAndZeroSizesShowNothing)
     Exercise();
 }
 
-TEST_F(HostileLayoutTest, DamagedAndMissingFilesGiveEmptyScreensAndNameTheFile)
+TEST_F(HostileLayoutTest, DamagedAndMissingFilesShowNoScreenAndNameTheFile)
 {
     // A cut stream, random bytes, a stream claiming far more than it holds, and a file that is not there.
     std::vector<std::uint8_t> shipped;
@@ -108,7 +116,9 @@ TEST_F(HostileLayoutTest, DamagedAndMissingFilesGiveEmptyScreensAndNameTheFile)
     EXPECT_GE(log.Count("Slideshow.GUI"), 1);
     EXPECT_GE(log.Count("AdvConcepts.GUI"), 1);
     GetGameDisplay()->SetScreen(4, false);
-    EXPECT_TRUE(GetCachedScreen(ScreenSlot::LearnMore)->GetWindows().empty());
+    EXPECT_EQ(GetCachedScreen(ScreenSlot::LearnMore), nullptr);
+    EXPECT_EQ(GetUnshownScreen(), 4);
+    EXPECT_TRUE(GetGUIManager()->GetInterfaces().empty());
 }
 
 } // namespace

@@ -242,9 +242,11 @@ TEST_F(MainMenuTest, AMenuLayoutThatCannotBeReadLeavesTheStoredChoiceAlone)
     std::filesystem::remove(m_dir.File("data/GUI/Interfaces/PhysOnlyMain_LS.GUI"));
     GetGameDisplay()->SetScreen(1, false);
     Frame();
-    EXPECT_TRUE(Physical()->GetWindows().empty());
+    // The menu is not shown (the frame loop says why); the learner's choice stays stored.
+    EXPECT_EQ(Physical(), nullptr);
+    EXPECT_EQ(GetUnshownScreen(), 1);
     EXPECT_EQ(Setting(u"showlangselect"), 1);
-    EXPECT_EQ(GetGUIManager()->GetInterfaces().size(), 1u);
+    EXPECT_TRUE(GetGUIManager()->GetInterfaces().empty());
 }
 
 } // namespace
