@@ -98,6 +98,7 @@ void GameDisplay::UpdateCornerButtons()
         if (answer == 0)
             return;
         MouseState.leftHeld = 0;
+        MouseState.leftClicked = 0;
         s_WarningFirstShow = true;
         if (answer == 2) {
             m_bQuitPromptOpen = false;
@@ -123,12 +124,16 @@ void GameDisplay::UpdateCornerButtons()
             StopVoiceQueue();
             SetScreen(m_ReturnScreenId, false);
             SetReturnScreen(1);
+            // The press is spent: a quick click's byte would press Back again on the page it leads to.
             MouseState.leftHeld = 0;
+            MouseState.leftClicked = 0;
             // The switch repaints the next frame whole; this one, queued over the old page, is not shown.
             ResetHover();
         }
         if (m_CornerButtonStates[BUTTON_EXIT] == STATE_PRESSED) {
             StopVoiceQueue();
+            MouseState.leftHeld = 0;
+            MouseState.leftClicked = 0;
             if (launchMode == 1) {
                 SetScreen(1, false);
                 SetReturnScreen(1);
