@@ -132,8 +132,6 @@ void GameDisplay::UpdateCornerButtons()
         }
         if (m_CornerButtonStates[BUTTON_EXIT] == STATE_PRESSED) {
             StopVoiceQueue();
-            MouseState.leftHeld = 0;
-            MouseState.leftClicked = 0;
             if (launchMode == 1) {
                 SetScreen(1, false);
                 SetReturnScreen(1);
