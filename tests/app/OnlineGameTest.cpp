@@ -299,6 +299,17 @@ bool AnyCombatMarks()
     return false;
 }
 
+// Empty when both plays drew the same frames, else which frame first differs.
+std::string FirstFrameDrawnApart(const GameResult& one, const GameResult& other)
+{
+    const auto differ =
+        std::mismatch(one.frameSums.begin(), one.frameSums.end(), other.frameSums.begin(), other.frameSums.end());
+    if (differ.first == one.frameSums.end() && differ.second == other.frameSums.end())
+        return "";
+    return "frames first differ at " + std::to_string(differ.first - one.frameSums.begin()) + " of " +
+           std::to_string(one.frameSums.size()) + " and " + std::to_string(other.frameSums.size());
+}
+
 std::string Where(int frame)
 {
     const Actor* const human = FindActorByName(u"player");
@@ -547,10 +558,7 @@ TEST_F(OnlineGameTest, AGameDrawsTheSameWhateverTheLastGameLeft)
     }
     ASSERT_EQ(plays.size(), 2u);
     ASSERT_EQ(plays[0].frameSums.size(), static_cast<std::size_t>(FRAMES));
-    const auto differ = std::mismatch(plays[0].frameSums.begin(), plays[0].frameSums.end(),
-                                      plays[1].frameSums.begin(), plays[1].frameSums.end());
-    EXPECT_EQ(differ.first, plays[0].frameSums.end())
-        << "frames first differ at " << (differ.first - plays[0].frameSums.begin());
+    EXPECT_EQ(FirstFrameDrawnApart(plays[0], plays[1]), "");
     EXPECT_EQ(plays[0].log, plays[1].log);
 }
 
@@ -571,10 +579,7 @@ TEST_F(OnlineGameTest, AGameDrawsTheSameWithoutTheRastersShortcuts)
     }
     ASSERT_EQ(plays.size(), 2u);
     ASSERT_EQ(plays[0].frameSums.size(), static_cast<std::size_t>(FRAMES));
-    const auto differ = std::mismatch(plays[0].frameSums.begin(), plays[0].frameSums.end(),
-                                      plays[1].frameSums.begin(), plays[1].frameSums.end());
-    EXPECT_EQ(differ.first, plays[0].frameSums.end())
-        << "frames first differ at " << (differ.first - plays[0].frameSums.begin());
+    EXPECT_EQ(FirstFrameDrawnApart(plays[0], plays[1]), "");
 }
 
 // With the libraries emptied once the hands are kept, the side that draws first loses by decking, in time.
@@ -640,10 +645,7 @@ TEST_F(OnlineGameTest, WholeGamesEndWithTheTableSoundAndReplayTheSame)
                                                                    std::to_string(first.deckingTurn)
                                                              : " stalled: " + first.stall);
         EXPECT_EQ(first.log, again.log) << name;
-        const auto differ = std::mismatch(first.frameSums.begin(), first.frameSums.end(), again.frameSums.begin(),
-                                          again.frameSums.end());
-        EXPECT_EQ(first.frameSum, again.frameSum)
-            << name << ": frames first differ at " << (differ.first - first.frameSums.begin());
+        EXPECT_EQ(FirstFrameDrawnApart(first, again), "") << name;
         EXPECT_GE(first.landsTapped, first.humanCreatures) << name;
         std::printf("%s: %d turns (decking in turn %d), %d frames (longest turn %d), %d creatures cast by the learner, "
                     "%s, log %016zx; answered %s\n",
