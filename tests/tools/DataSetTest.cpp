@@ -221,6 +221,46 @@ TEST_F(DataSetTest, EveryFormattedTextParsesIntoSegments)
     EXPECT_TRUE(faults.empty()) << Names(faults);
 }
 
+// A run of mana symbols eats the blank that ends it, so a word after it needs a blank of its own; without it a
+// land's tooltip read "Add (U)to your mana pool".
+TEST_F(DataSetTest, NoWordIsGluedToAManaSymbol)
+{
+    std::vector<std::string> faults;
+    const auto gluedAfterSymbols = [](const FormattedSegment* segment) {
+        for (; segment != nullptr && segment->m_pNext != nullptr; segment = segment->m_pNext.get()) {
+            const char16_t next = segment->m_pNext->m_Text[0];
+            if (segment->m_Style == SEGMENT_STYLE_SYMBOLS && segment->m_Text[0] != 0 && next < 128 &&
+                std::isalnum(static_cast<unsigned char>(next)))
+                return true;
+        }
+        return false;
+    };
+    for (const auto& [key, text] : CompiledTexts()) {
+        const FormattedText* record = key.starts_with(u"FMT_") ? GetFormattedText(key) : nullptr;
+        if (record != nullptr && gluedAfterSymbols(record->m_pFirst.get()))
+            faults.push_back(plat::ToUtf8(key));
+    }
+    std::size_t rulesTexts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DATA + "/cards")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#' || line.find('=') == std::string::npos)
+                continue;
+            const std::string value = line.substr(line.find('=') + 1);
+            if (value.find('#') == std::string::npos)
+                continue;
+            ++rulesTexts;
+            const FormattedText* record =
+                AddFormattedText(u"CARD_RULES_TEXT_" + plat::FromUtf8(std::to_string(rulesTexts)), plat::FromUtf8(value));
+            if (record == nullptr || gluedAfterSymbols(record->m_pFirst.get()))
+                faults.push_back(entry.path().filename().string() + ": " + value);
+        }
+    }
+    EXPECT_GT(rulesTexts, 40u);
+    EXPECT_TRUE(faults.empty()) << Names(faults);
+}
+
 TEST_F(DataSetTest, EveryVoiceClipIsThereAndLastsWhatTheQueueEstimates)
 {
     std::vector<std::string> missing;
