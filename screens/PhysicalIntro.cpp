@@ -303,6 +303,9 @@ void Intro_Physical::AddOkButton()
 {
     if (m_pBox == nullptr)
         return;
+    // The box grows by the button row, so the button comes under its words rather than over them.
+    if (FormattedText* const block = m_pBox->GetTextBlock())
+        m_pBox->SetTextBlock(block, true, true, 1, 0);
     m_pBox->CreateButtons(0);
     m_pBox->RelayoutButtons();
     if (!Display().IsWindowRegistered(m_pBox) && !m_bBoxHidden)

@@ -8,6 +8,7 @@
 
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -17,6 +18,7 @@
 #include "gamestate/Intro.h"
 #include "gamestate/TurnAdviceState.h"
 #include "gui/GUI_Manager.h"
+#include "gui/GUI_System.h"
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
@@ -167,14 +169,26 @@ int HumanHand()
 }
 
 // A shown box's plain text, wrapped in its text rectangle, ends above its button row.
+// A shown box with a button keeps its whole text above the button row, a plain text or a formatted one.
 void ExpectTextAboveButtons(const Messagebox* box, int step)
 {
-    if (box == nullptr || !GetGameDisplay()->IsWindowRegistered(box) || box->GetButtonCount() == 0 ||
-        box->GetText().empty())
+    if (box == nullptr || !GetGameDisplay()->IsWindowRegistered(box) || box->GetButtonCount() == 0)
         return;
-    RasterRect measured{};
-    GetRaster()->DrawTextNow(box->GetText(), box->GetTextRect(), &measured, 0, MESSAGEBOX_FONT);
-    EXPECT_LE(box->GetTextRect().top + measured.Height(), box->GetButton(0)->GetTop()) << "step " << step;
+    int height = 0;
+    if (FormattedText* const block = box->GetTextBlock()) {
+        // A width of -1 lays the text out afresh, and again at its next drawing.
+        const RasterRect rect = box->GetTextRect();
+        block->m_Width = -1;
+        height = GUI_System::DrawFormattedText(block, RasterRect{rect.left, rect.top, rect.right, rect.top + 1000},
+                                               MESSAGEBOX_FONT, 0, 0xffffffu, -1, 0, true);
+        block->m_Width = -1;
+        EXPECT_GT(height, 0) << "step " << step << ": the box's text takes no room, text rect " << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    } else if (!box->GetText().empty()) {
+        RasterRect measured{};
+        GetRaster()->DrawTextNow(box->GetText(), box->GetTextRect(), &measured, 0, MESSAGEBOX_FONT);
+        height = measured.Height();
+    }
+    EXPECT_LE(box->GetTextRect().top + height, box->GetButton(0)->GetTop()) << "step " << step;
 }
 
 // Runs the physical intro to its end with the learner's mouse; the steps seen. A step that waits longer than a
@@ -328,8 +342,11 @@ TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
         int backsSeen = 0;
         for (int i = 0; i < 8000 && s_pCurrentIntro == intro; ++i) {
             if (seen.insert(intro->m_Step).second && !learner.Busy() &&
-                (intro->m_Step == 46 || intro->m_Step == 57 || intro->m_Step == 65 || intro->m_Step == 59))
+                (intro->m_Step == 46 || intro->m_Step == 49 || intro->m_Step == 57 || intro->m_Step == 65 || intro->m_Step == 59))
                 SaveFrame("intro2m-step" + std::to_string(intro->m_Step));
+            // The opponent's mulligan box gets its OK once its hand is dealt again, under its words.
+            if (intro->m_Step == 49 || intro->m_Step == 54)
+                ExpectTextAboveButtons(intro->m_pBox, intro->m_Step);
             if (intro->m_CpuMulliganState == 6)
                 backsSeen = std::max(backsSeen, GetCardBacksInFlight());
             cpuHand = intro->m_CpuHandSize;
