@@ -167,6 +167,8 @@ void PayAbility(TableSelection& selection)
         }
         DiscardLessonBox();
         FinishAbilityPayment(card);
+        // Left at its last step, the ability would count as still being played and hold the opponent's driver.
+        selection.abilityStep = ABILITY_IDLE;
         selection.pendingAbility = nullptr;
         return;
     }
