@@ -36,6 +36,7 @@
 #include "gui/DialogManager.h"
 #include "rules/TableSelection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -280,8 +281,14 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             const CardActor* const searched = GetSpellStack().m_ResolvingTargetCard;
             const std::string inSearch =
                 searched != nullptr ? where + ": card " + std::to_string(searched->GetId()) + " in 0 places" : "";
+            // And a refused card parked where it was dropped, until the learner takes it back into the hand.
+            std::vector<std::string> parked;
+            for (const CardActor* const card : {GetUnaffordableCard(), GetCardBeingPaid(), GetMistimedCard()})
+                if (card != nullptr)
+                    parked.push_back(where + ": card " + std::to_string(card->GetId()) + " in 0 places");
             for (std::string& fault : faults)
-                if (fault != inPayment && fault != inSearch)
+                if (fault != inPayment && fault != inSearch &&
+                    std::find(parked.begin(), parked.end(), fault) == parked.end())
                     result.faults.push_back(std::move(fault));
         }
         if (s_HumanTurn != wasHumanTurn) {

@@ -305,6 +305,65 @@ TEST_P(PhysicalLessonLoopTest, AParkedCardKeepsItsErrorBoxWhileALifeTokenMoves)
     });
 }
 
+// In the CPU's turn the learner drags a creature from its hand onto the table: the play is refused, the card lies
+// parked with its error box and the CPU waits; the scripted learner takes it back into the hand as the box says,
+// and the CPU's turn goes on to the learner's.
+TEST_P(PhysicalLessonLoopTest, ACardDroppedInTheCpusTurnIsTakenBackAndTheTurnGoesOn)
+{
+    const int mode = GetParam().mode;
+    RunInside([mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner;
+        const auto creature = [](const CARD& c) { return c.GetCardType() == CT_CREATURE; };
+        CardActor* card = nullptr;
+        RasterRect area{};
+        GetGameDisplay()->GetPlayAreaRect(area);
+        for (int frame = 0; frame < 40000 && GetMistimedCard() == nullptr; ++frame) {
+            const Actor* const cpu = GetCpuPlayerActor();
+            const bool cpuTurn = s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() > CPU_STEP_UNTAP;
+            if (card == nullptr && cpuTurn) {
+                card = DealFromDeck(PLAYER_HUMAN, true, creature);
+                ASSERT_NE(card, nullptr);
+            }
+            int x = 0;
+            int y = 0;
+            // Between two of the learner's gestures, with no box up, the creature is dropped on the play area.
+            if (card != nullptr && cpuTurn && learner.Idle() && !IsLessonBoxShowing() && card->IsHeld() &&
+                VisiblePoint(card, x, y)) {
+                DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+                continue;
+            }
+            learner.Step();
+            Tick();
+        }
+        ASSERT_NE(card, nullptr) << "the CPU's turn never came";
+        ASSERT_EQ(GetMistimedCard(), card) << "the creature is not refused in the CPU's turn";
+        ASSERT_NE(GetShownLessonBox(KIND_PLAY_ERROR), nullptr) << "no error box";
+        for (int i = 0; i < 120; ++i)
+            Tick();
+        EXPECT_EQ(GetMistimedCard(), card) << "the card does not stay parked";
+        EXPECT_NE(GetShownLessonBox(KIND_PLAY_ERROR), nullptr) << "the parked card has no word";
+        EXPECT_FALSE(s_HumanTurn) << "the CPU's turn ended under a parked card";
+        SaveFrame("parked-in-cpus-turn-" + std::to_string(mode));
+        ASSERT_TRUE(TickUntil(
+            [&learner] {
+                learner.Step();
+                return GetMistimedCard() == nullptr;
+            },
+            300))
+            << "the learner does not take the card back";
+        EXPECT_TRUE(card->IsHeld()) << "the card is not back in the hand";
+        EXPECT_EQ(GetShownLessonBox(KIND_PLAY_ERROR), nullptr) << "its error box stays";
+        EXPECT_TRUE(TickUntil(
+            [&learner] {
+                learner.Step();
+                return s_HumanTurn != 0;
+            },
+            8000))
+            << "the CPU's turn does not go on";
+    });
+}
+
 // A learner with mana floating answers "Play more cards?" with End Turn; the mana-burn warning that follows does not
 // bring the question back.
 TEST_F(PhysicalLessonBasicLoopTest, EndTurnAnswersThePlayMoreQuestionOnceBeforeTheManaBurnWarning)

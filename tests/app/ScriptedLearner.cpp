@@ -455,6 +455,21 @@ bool ScriptedLearner::DrawCard()
     return true;
 }
 
+// A card the lesson refused lies parked where it was dropped, its error box asking for it back: it is dragged down
+// into the hand.
+bool ScriptedLearner::TakeBackParkedCard()
+{
+    const GameDisplay* const display = GetGameDisplay();
+    if (display == nullptr)
+        return false;
+    for (const CardActor* const card : {GetUnaffordableCard(), GetMistimedCard(), GetCardBeingPaid()}) {
+        if (card != nullptr && !card->IsHeld() && !card->IsDragging() &&
+            DragCard(card, display->m_Width / 2, display->m_Height - 40))
+            return true;
+    }
+    return false;
+}
+
 // The stack's prompt window: its button when it has one; when it asks the learner to discard, a card of the hand
 // goes to the graveyard.
 bool ScriptedLearner::AnswerStack()
@@ -723,7 +738,7 @@ void ScriptedLearner::Step()
         return;
     m_Pressed = false;
     m_PressedRespond = false;
-    if (AnswerDialog() || CloseCardList() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() ||
+    if (AnswerDialog() || CloseCardList() || TakeBackParkedCard() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() ||
         Untap() || DrawCard() || Attack() || Block() || PlayCards() || ClickOwnPermanent() || AnswerLessonBox() ||
         PlaceLifeToken(true)) {
         m_Hesitation.Acted();

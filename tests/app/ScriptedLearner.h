@@ -1,7 +1,7 @@
 // A scripted learner for the physical lesson. Each frame it looks at what a person sees (the card dialogs, the
 // lesson box with its kind and buttons, the opponent's balloon, the stack's prompt window, the life token, the hand,
-// the table) and acts only by queuing mouse events: it answers every box (the end-of-game box too), places and moves
-// its life token, untaps, draws by dragging the card on its library pile, drags a land and an affordable creature to
+// the table) and acts only by queuing mouse events: it answers every box (the end-of-game box too), takes a refused
+// card back into the hand, places and moves its life token, untaps, draws by dragging the card on its library pile, drags a land and an affordable creature to
 // the play area and taps the lands the payment box asks for, attacks with the creatures a blocker would not kill,
 // blocks when its creature survives or its life is at stake, buries its dead creatures, discards when asked and
 // otherwise ends the turn.
@@ -62,6 +62,7 @@ private:
     // With misplaced, also a token lying on another cell than the life it shows.
     bool PlaceLifeToken(bool misplaced);
     bool DrawCard();
+    bool TakeBackParkedCard();
     bool Untap();
     bool Pay();
     bool Discard();

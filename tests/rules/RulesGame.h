@@ -83,7 +83,8 @@ inline void CheckTable(const char* where, std::vector<std::string>& faults)
     }
     for (const CardActor* const card : GetCardActors()) {
         const int owner = card->GetOwner();
-        if (owner != 0 && owner != 1)
+        // The card back the physical lesson shows for a draw that was not due is a prop, no card of a deck.
+        if ((owner != 0 && owner != 1) || card->GetId() == CD_INVALID)
             continue;
         int found = 0;
         if (card->IsHeld() && card->IsInLibrary())
