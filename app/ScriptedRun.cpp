@@ -1,7 +1,6 @@
 #include "app/ScriptedRun.h"
 
 #include "app/StillScreen.h"
-#include "engine/scene/FrameState.h"
 
 #include "engine/core/QuitRequest.h"
 #include "engine/raster/Raster.h"
@@ -380,9 +379,7 @@ void RealTimePacing::AfterTick(int /*frame*/)
 // them. Input ends the wait at once and the next frame answers it.
 void RealTimePacing::SleepWhileStill()
 {
-    // A window sleeps only on the menus and pages for now: in a lesson game a wait not yet tied to a timer or a
-    // frame request held the opponent's turn for good while the learner's pointer rested.
-    const int ahead = s_GameMode == 0 ? StillFramesAhead(PACING_FRAME_MS) : 0;
+    const int ahead = StillFramesAhead(PACING_FRAME_MS);
     if (ahead == 0)
         return;
     const std::uint32_t start = m_LastTick;

@@ -1,5 +1,7 @@
 #include "engine/scene/Actor.h"
 
+#include "engine/core/FrameWake.h"
+
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
@@ -94,6 +96,9 @@ void Actor::SetState(int state)
     }
     m_State = state;
     ResetStateTime();
+    // The turn drivers step from state to state a frame at a time, often with nothing to show in between: the new
+    // state runs in the next frame, even while the screen stands still.
+    RequestNextFrame();
     switch (state) {
     case ACTOR_STATE_START:
         ClearHintPlayCounts();
