@@ -478,6 +478,8 @@ int RunApplication(const ApplicationOptions& options)
     RegistrySettings* const settings = GetRegistrySettings();
     if (settings->GetInt(u"InstallType", REGISTRY_PRODUCT_KEY) > 0)
         settings->SetInt(u"launchmode", 1);
+    // The first frame shows without waiting on the sound system: the device opens in the pass after it.
+    plat::AudioPutOffDevice();
     s_bSoundOn = InitSound() ? 1 : 0;
     SetSoundOn(s_bSoundOn != 0);
     ResetVoiceQueue();

@@ -56,6 +56,9 @@ std::vector<std::uint64_t> s_startedBufferDigests;
 // missing device costs time and error lines.
 bool s_outputFailed = false;
 int s_failedOutputOpens = 0;
+// Main thread only: the SDL2 device is put off, and whether anything asked for it meanwhile.
+bool s_devicePutOff = false;
+bool s_deviceAsked = false;
 
 float DecibelGain(int hundredthsDb)
 {
@@ -237,8 +240,13 @@ std::shared_ptr<Samples> DecodeWave(const std::uint8_t* data, std::size_t size)
 // Under SDL2 the device pulls the mix; headless mixes when a test asks. Called without s_mutex held.
 bool OpenOutputDevice()
 {
-    if (CurrentBackend() == BackendKind::Sdl)
+    if (CurrentBackend() == BackendKind::Sdl) {
+        if (s_devicePutOff) {
+            s_deviceAsked = true;
+            return true;
+        }
         return audio_device::Open(&MixFromDevice);
+    }
     const std::lock_guard lock(s_mutex);
     return s_available;
 }
@@ -263,6 +271,23 @@ AudioResult AudioOpen()
     const std::lock_guard lock(s_mutex);
     s_open = true;
     return AudioResult::Ok;
+}
+
+void AudioPutOffDevice()
+{
+    s_devicePutOff = true;
+}
+
+bool AudioOpenPutOffDevice()
+{
+    const bool asked = s_deviceAsked;
+    s_devicePutOff = false;
+    s_deviceAsked = false;
+    if (!asked || EnsureOutput(true))
+        return true;
+    const std::lock_guard lock(s_mutex);
+    s_clip.reset();
+    return false;
 }
 
 void AudioClose()
@@ -487,6 +512,8 @@ void ResetAudio()
     s_startedBufferDigests.clear();
     s_outputFailed = false;
     s_failedOutputOpens = 0;
+    s_devicePutOff = false;
+    s_deviceAsked = false;
 }
 
 void SetAudioAvailable(bool available)

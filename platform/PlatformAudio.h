@@ -40,6 +40,13 @@ using AudioBuffer = std::uint32_t;
 // Opens the output (the SDL2 audio device, or the headless mixer). Idempotent; NoDriver when there is no device.
 // A device that failed to open is tried again only here: the clip player does not retry it.
 AudioResult AudioOpen();
+// Puts off opening the SDL2 device until AudioOpenPutOffDevice: AudioOpen and the clip player then succeed at once
+// and what plays waits in the mixer, so a start shows its first frame without waiting on the sound system.
+// Headless has no device to put off.
+void AudioPutOffDevice();
+// Opens the device put off, if anything asked for it, and ends the putting off. False when it cannot be opened:
+// the clip that waited is dropped, as nothing would ever finish it.
+bool AudioOpenPutOffDevice();
 // Releases every buffer; the clip player and the device output stay (the backend closes the device).
 void AudioClose();
 bool AudioIsOpen();

@@ -166,6 +166,16 @@ void ShutdownSound()
     s_bDeviceOpen = false;
 }
 
+bool OpenPutOffSoundDevice()
+{
+    if (plat::AudioOpenPutOffDevice())
+        return true;
+    CheckSoundCall(plat::AudioResult::NoDriver, __LINE__);
+    ShutdownSound();
+    SetSoundOn(false);
+    return false;
+}
+
 bool StopAllEffects()
 {
     if (!s_bSoundOn)

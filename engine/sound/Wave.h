@@ -30,6 +30,9 @@ bool IsSoundDeviceOpen();
 // no sound device.
 bool InitSound();
 void ShutdownSound();
+// Opens the sound device start-up put off (plat::AudioPutOffDevice). One that fails is reported as InitSound
+// reports it and turns sound off; false then.
+bool OpenPutOffSoundDevice();
 bool StopAllEffects();
 
 // Loads a 44-byte-header PCM wave into a slot; a missing file leaves the slot as it was, a bad header empties it.

@@ -153,6 +153,50 @@ TEST_F(TesselProgramTest, TheWindowClosesOnRequestUnderXvfb)
     EXPECT_GT(Setting(u"winx2"), 0);
 }
 
+// SDL2's disk driver writes what the device plays to a file: the device is opened only after the first frame
+// is shown, so a run of one frame never opens it, and the splash page's greeting still sounds in a run that goes on.
+TEST_F(TesselProgramTest, TheSoundDeviceOpensAfterTheFirstFrameAndTheGreetingStillSounds)
+{
+    if (!test::ScopedXvfb::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const test::ScopedXvfb display;
+    ASSERT_TRUE(display.Available()) << "Xvfb did not start";
+    const auto run = [&](const std::vector<std::string>& args, const std::string& soundFile) {
+        std::vector<std::string> env = Env();
+        env.insert(env.end(), {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=disk",
+                               "SDL_DISKAUDIOFILE=" + soundFile, "ASAN_OPTIONS=detect_leaks=0"});
+        return Run(args, env);
+    };
+    const std::string firstFrameOnly = m_Work.File("first-frame.raw");
+    const pid_t first = run({"--frames", "1"}, firstFrameOnly);
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(WaitProgramExit(first, 60), 0);
+    EXPECT_FALSE(std::filesystem::exists(firstFrameOnly)) << "the sound device was opened before the first frame";
+
+    const std::string played = m_Work.File("played.raw");
+    const pid_t pid = run({}, played);
+    ASSERT_GT(pid, 0);
+    const auto soundingBytes = [&] {
+        std::FILE* const file = std::fopen(played.c_str(), "rb");
+        if (file == nullptr)
+            return 0;
+        int count = 0;
+        for (int byte = std::fgetc(file); byte != EOF; byte = std::fgetc(file))
+            count += byte != 0 ? 1 : 0;
+        std::fclose(file);
+        return count;
+    };
+    // A quarter of a second of the greeting, stereo 16 bits at 44.1 kHz, is some 40,000 bytes that are not silent.
+    int sounding = 0;
+    for (int i = 0; i < 150 && sounding < 40000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sounding = soundingBytes();
+    }
+    EXPECT_GE(sounding, 40000) << "the greeting did not sound";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitProgramExit(pid, 30), 0);
+}
+
 TEST_F(TesselProgramTest, AScriptedHeadlessRunOf1000FramesExits0AndSavesItsFrames)
 {
     const std::string script = "# a scripted run\n"
