@@ -187,6 +187,22 @@ void BM_Table_Frame(benchmark::State& state)
 }
 BENCHMARK(BM_Table_Frame)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// The same frame drawn in full each time, as a frame pays it when something on the table moved: the back buffer
+// is taken (and left as it was) before each, so that the raster cannot keep the frame before.
+void BM_Table_FrameRedrawn(benchmark::State& state)
+{
+    RunOnTable(state, [&state](const std::vector<CardActor*>&) {
+        Raster& raster = *GetRaster();
+        for (auto _ : state) {
+            plat::headless::AdvanceTime(16);
+            raster.BackBuffer();
+            raster.Invalidate();
+            FrameTick();
+        }
+    });
+}
+BENCHMARK(BM_Table_FrameRedrawn)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 // The same frame with the window's copy of it left out: the rest of the frame as it runs, caches and all.
 void BM_Table_FrameNotPresented(benchmark::State& state)
 {

@@ -180,6 +180,8 @@ if [[ ! -x $anchor_bench ]]; then
     cmake -S "$anchor_root/src" -B "$anchor_root/build" -G Ninja --log-level=WARNING \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_SANITIZE=OFF >&2
     cmake --build "$anchor_root/build" -j "$(nproc)" --target bench_TableBench >&2
+    # The configure step made an empty game folder there: a link made inside it would leave the anchor no data.
+    rm -rf "$anchor_root/build/game"
     ln -sfn "$root/build/game" "$anchor_root/build/game"
 fi
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -260,6 +261,7 @@ bool Raster::CreateBackBuffer()
     // The pending clear's plan was worked out against the old buffer's size.
     m_PlanWidth = -1;
     m_ClearPlan.MarkAllWritten();
+    ForgetKeptFrame();
     auto surface = std::make_unique<RasterSurface>();
     surface->width = m_Width;
     surface->height = m_Height;
@@ -271,6 +273,7 @@ bool Raster::CreateBackBuffer()
 int Raster::Shutdown()
 {
     m_BackBuffer.reset();
+    ForgetKeptFrame();
     DeleteFonts();
     m_Initialised = false;
     m_Active = false;
@@ -286,8 +289,9 @@ void Raster::SetActive(bool active)
 
 PixelTarget Raster::BackBuffer()
 {
-    // Whoever asks may write: the next clear trusts nothing the last one left.
+    // Whoever asks may write: the next clear trusts nothing the last one left, nor the next frame the last.
     m_ClearPlan.MarkAllWritten();
+    ForgetKeptFrame();
     return DrawTarget();
 }
 
@@ -409,8 +413,25 @@ int Raster::EndFrame()
     if (!m_Active || !m_Invalidated) {
         return 1;
     }
+    int clientWidth = 0;
+    int clientHeight = 0;
+    plat::GetClientSize(clientWidth, clientHeight);
+    if (s_Shortcuts && m_ClearPending && SameAsKeptFrame(tail, clientWidth, clientHeight)) {
+        // Cleared and drawn again, the back buffer would hold what it holds.
+        m_ClearPending = false;
+        m_FrameDrawn = true;
+        m_PrimitivesDrawn += m_Kept.drawnCount;
+        return 1;
+    }
+    // Only a frame drawn after a clear comes out the same whatever the buffer held before it.
+    const bool afterClear = m_ClearPending;
+    const std::uint64_t textureChanges = s_TextureChanges;
+    const std::uint64_t fontGeneration = m_FontGeneration;
+    const std::uint64_t drawnBefore = m_PrimitivesDrawn;
+    ForgetKeptFrame();
     ResolvePendingClear(m_Pool[0].next != tail ? &m_Pool[m_Pool[0].next] : nullptr);
     m_FrameDrawn = true;
+    bool whole = true;
     for (int index = 0; index >= 0; index = m_Pool[index].next) {
         const DrawPrimitive& record = m_Pool[index];
         ++m_PrimitivesDrawn;
@@ -419,6 +440,7 @@ int Raster::EndFrame()
         }
         // A callback may have released the back buffer while the frame was drawn.
         if (!m_BackBuffer) {
+            whole = false;
             break;
         }
         if ((record.flags & PRIM_TRIANGLE) != 0) {
@@ -448,7 +470,62 @@ int Raster::EndFrame()
         }
     }
     DropUnusedStretches();
+    // A callback that changed a texture, the fonts or the buffer while the frame was drawn leaves pixels that
+    // the same queue need not draw again.
+    if (whole && afterClear && m_BackBuffer && textureChanges == s_TextureChanges &&
+        fontGeneration == m_FontGeneration) {
+        KeepFrame(tail, clientWidth, clientHeight, m_PrimitivesDrawn - drawnBefore);
+    }
     return 1;
+}
+
+namespace {
+
+// A record's fields after its links, as one run of bytes: two records with equal runs draw the same.
+constexpr std::size_t RECORD_FIELDS = offsetof(DrawPrimitive, flags);
+static_assert(sizeof(DrawPrimitive) == 8 * 4 + 15 * 4 + sizeof(RasterRect) + 2 * 4, "no padding between fields");
+
+bool SameRecord(const DrawPrimitive& a, const DrawPrimitive& b)
+{
+    return std::memcmp(reinterpret_cast<const char*>(&a) + RECORD_FIELDS,
+                       reinterpret_cast<const char*>(&b) + RECORD_FIELDS, sizeof(DrawPrimitive) - RECORD_FIELDS) == 0;
+}
+
+} // namespace
+
+bool Raster::SameAsKeptFrame(int tail, int clientWidth, int clientHeight) const
+{
+    if (!m_Kept.valid || clientWidth != m_Kept.clientWidth || clientHeight != m_Kept.clientHeight ||
+        s_TextureChanges != m_Kept.textureChanges || m_FontGeneration != m_Kept.fontGeneration ||
+        static_cast<std::size_t>(m_QueuedCount) != m_Kept.records.size() || m_TextStore != m_Kept.text ||
+        m_TriangleStore.size() != m_Kept.triangles.size() ||
+        (!m_TriangleStore.empty() && std::memcmp(m_TriangleStore.data(), m_Kept.triangles.data(),
+                                                 m_TriangleStore.size() * sizeof(float)) != 0)) {
+        return false;
+    }
+    std::size_t n = 0;
+    for (int index = m_Pool[0].next; index != tail; index = m_Pool[index].next, ++n) {
+        if (n >= m_Kept.records.size() || !SameRecord(m_Pool[index], m_Kept.records[n])) {
+            return false;
+        }
+    }
+    return n == m_Kept.records.size();
+}
+
+void Raster::KeepFrame(int tail, int clientWidth, int clientHeight, std::uint64_t drawnCount)
+{
+    m_Kept.records.clear();
+    for (int index = m_Pool[0].next; index != tail; index = m_Pool[index].next) {
+        m_Kept.records.push_back(m_Pool[index]);
+    }
+    m_Kept.text = m_TextStore;
+    m_Kept.triangles = m_TriangleStore;
+    m_Kept.textureChanges = s_TextureChanges;
+    m_Kept.fontGeneration = m_FontGeneration;
+    m_Kept.clientWidth = clientWidth;
+    m_Kept.clientHeight = clientHeight;
+    m_Kept.drawnCount = drawnCount;
+    m_Kept.valid = true;
 }
 
 void Raster::DrawQueuedTriangle(const DrawPrimitive& record)
@@ -536,6 +613,7 @@ void Raster::ResolvePendingClear(const DrawPrimitive* backMost)
         return;
     }
     m_ClearPending = false;
+    ForgetKeptFrame();
     int width = 0;
     int height = 0;
     plat::GetClientSize(width, height);
@@ -778,12 +856,14 @@ void Raster::ClearBackBuffer(std::uint16_t colour)
     m_ClearPending = false;
     FillPixels(DrawTarget(), RasterRect{0, 0, m_Width, m_Height}, colour);
     m_ClearPlan.MarkAllWritten();
+    ForgetKeptFrame();
 }
 
 void Raster::FillRectNow(int x0, int y0, int x1, int y1, std::uint16_t colour)
 {
     FillNow(x0, y0, x1, y1, colour);
     m_ClearPlan.MarkAllWritten();
+    ForgetKeptFrame();
 }
 
 void Raster::FillNow(int x0, int y0, int x1, int y1, std::uint16_t colour)
@@ -1019,6 +1099,7 @@ void Raster::DrawTextureNow(int index, int x0, int y0, int x1, int y1, std::uint
     BlitToTarget(m_TexInfo[index], DrawTarget(), x0, y0, x1, y1, (flags & PRIM_STRETCH) != 0,
                  (flags & PRIM_COLOR_KEY) != 0, source);
     m_ClearPlan.MarkAllWritten();
+    ForgetKeptFrame();
 }
 
 // Copies a texture (its surface, or its converted pixels) onto a target, keyed copies along its opaque runs.
@@ -1058,6 +1139,7 @@ void Raster::CheckSurfacesLost()
 void Raster::MarkAllSurfacesLost()
 {
     m_ClearPlan.MarkAllWritten();
+    ForgetKeptFrame();
     const auto lose = [](RasterSurface& surface) {
         surface.lost = true;
         std::fill(surface.pixels.begin(), surface.pixels.end(), 0);

@@ -199,6 +199,13 @@ private:
     // A stretch that the frame before drew too is drawn as a copy of its stretched pixels (keyed: along their
     // opaque runs), kept while frames go on drawing it; true when drawn that way.
     bool DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source, bool keyed);
+    // Whether the frame just linked (head sentinel to tail) queues what the kept frame drew, in the same order,
+    // onto the same client, with the same textures and fonts.
+    bool SameAsKeptFrame(int tail, int clientWidth, int clientHeight) const;
+    // Keeps the frame just drawn (from the head sentinel to tail) for the next frame to compare against.
+    void KeepFrame(int tail, int clientWidth, int clientHeight, std::uint64_t drawnCount);
+    // Something wrote the back buffer outside a queued frame: it no longer holds the kept frame's pixels.
+    void ForgetKeptFrame() { m_Kept.valid = false; }
     // An opaque, unstretched tiled record at whole coordinates drawn row by row across its width (TileTexels);
     // false when it is not one.
     bool DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record);
@@ -294,6 +301,22 @@ private:
         bool runsBuilt = false;
     };
     std::unordered_map<StretchKey, StretchCopy, StretchKeyHash> m_StretchCopies;
+
+    // The last frame drawn after a clear, while the back buffer still holds exactly its pixels: a frame that
+    // queues the same again would draw them again, so it is not drawn (the pending clear is dropped with it).
+    struct KeptFrame {
+        bool valid = false;
+        std::vector<DrawPrimitive> records;  // in drawing order, links left out
+        std::u16string text;
+        std::vector<float> triangles;
+        std::uint64_t textureChanges = 0;
+        std::uint64_t fontGeneration = 0;
+        int clientWidth = 0;
+        int clientHeight = 0;
+        std::uint64_t drawnCount = 0;  // what the frame added to m_PrimitivesDrawn
+    };
+    KeptFrame m_Kept;
+    std::uint64_t m_FontGeneration = 0;
     std::size_t m_KeptPixels = 0;  // of all kept stretches, held under a budget
 
     // Fonts: the owned faces and the 20 numbers that share them (0 is 4, 2 is 11, 17-19 may be 14-16).

@@ -42,6 +42,7 @@ void Raster::SetFontLanguage(int languageId, int charset, bool newerSystem, bool
 
 void Raster::DeleteFonts()
 {
+    ++m_FontGeneration;
     m_Fonts.fill(nullptr);
     m_OwnedFonts.clear();
 }
@@ -247,6 +248,7 @@ bool Raster::DrawTextNow(std::u16string_view text, const RasterRect& rect, Raste
     if (outRect == nullptr) {
         ResolvePendingClear(nullptr);
         m_ClearPlan.MarkAllWritten();
+        ForgetKeptFrame();
     }
     DrawTextPrimitive(text, record, outRect, DrawTarget());
     return true;

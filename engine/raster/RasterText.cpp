@@ -7,6 +7,10 @@
 #include <array>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char32_t ELLIPSIS_DOT = U'.';
@@ -173,9 +177,44 @@ void ApplyEndEllipsis(const RasterFont& font, Line& line, int maxWidth)
     line.width = width + dotsWidth;
 }
 
+// Glyph rows blended eight pixels at a time (the default); tests turn it off to check the pixels come out the same.
+bool s_WideGlyphs = true;
+
 // The three channels of a 16-bit pixel spread apart in 32 bits so that one multiplication mixes all of them.
 constexpr std::uint32_t SPREAD_565 = 0x07E0F81F;
 constexpr std::uint32_t SPREAD_555 = 0x03E07C1F;
+
+#if defined(__SSE2__)
+// Eight pixels of a glyph row at once, as the spread mix below gives them: each channel of the spread word holds
+// its own sum of products with room to spare, so the mix is source * a + dest * (32 - a), shifted down by 5, channel
+// by channel. Pixels without coverage keep every bit, as the one-by-one loop leaves them.
+template <std::uint32_t SPREAD>
+void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
+{
+    constexpr bool IS_565 = SPREAD == SPREAD_565;
+    constexpr int RED_SHIFT = IS_565 ? 11 : 10;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i five = _mm_set1_epi16(0x1F);
+    const __m128i greenMask = _mm_set1_epi16(IS_565 ? 0x3F : 0x1F);
+    const __m128i coverage = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov)), zero);
+    const __m128i a = _mm_srli_epi16(_mm_add_epi16(coverage, _mm_set1_epi16(4)), 3);
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(32), a);
+    const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const auto mix = [&](int source, __m128i below) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_set1_epi16(static_cast<short>(source)), a), _mm_mullo_epi16(below, rest)),
+            5);
+    };
+    const __m128i blue = mix(colour & 0x1F, _mm_and_si128(dest, five));
+    const __m128i green = mix((colour >> 5) & (IS_565 ? 0x3F : 0x1F), _mm_and_si128(_mm_srli_epi16(dest, 5), greenMask));
+    const __m128i red = mix((colour >> RED_SHIFT) & 0x1F, _mm_and_si128(_mm_srli_epi16(dest, RED_SHIFT), five));
+    const __m128i mixed =
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, RED_SHIFT), _mm_slli_epi16(green, 5)), blue);
+    const __m128i bare = _mm_cmpeq_epi16(coverage, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_or_si128(_mm_and_si128(bare, dest), _mm_andnot_si128(bare, mixed)));
+}
+#endif
 
 template <std::uint32_t SPREAD>
 void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const plat::Glyph& glyph, int penX,
@@ -191,7 +230,15 @@ void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const 
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* cov = glyph.coverage + static_cast<std::ptrdiff_t>(y - top) * glyph.pitch - left;
         std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        if (s_WideGlyphs) {
+            for (; x + 8 <= x1; x += 8) {
+                BlendEight<SPREAD>(d + x, cov + x, colour);
+            }
+        }
+#endif
+        for (; x < x1; ++x) {
             const std::uint32_t c = cov[x];
             if (c == 0) {
                 continue;
@@ -225,6 +272,11 @@ void DrawGlyph(const PixelTarget& target, const RasterRect& clip, const plat::Gl
 }
 
 } // namespace
+
+void UseWideGlyphBlends(bool use)
+{
+    s_WideGlyphs = use;
+}
 
 std::uint32_t TextFormatForAlignment(int alignment, int rightEdge)
 {

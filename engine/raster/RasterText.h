@@ -36,5 +36,9 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
 int TextLineWidth(const RasterFont& font, std::u16string_view text);
 int FirstGlyphOverhang(const RasterFont& font, std::u16string_view text);
 
+// Whether glyphs are blended several pixels at a time where the processor allows (the default); tests turn it off to
+// check that the pixels come out the same.
+void UseWideGlyphBlends(bool use);
+
 // A 0x00BBGGRR colour as a 16-bit pixel.
 std::uint16_t ColorRefToPixel(std::uint32_t colour, bool is565);

@@ -1402,3 +1402,90 @@ TEST(RasterKeptStretch, FramesAfterFrameShowTheStretchOfTheCurrentPixels)
         ASSERT_EQ(Pixels(*raster), expected) << step.dest.left << " change " << step.change << " keyed " << step.keyed;
     }
 }
+
+// A frame queued exactly like the one before after a clearing present is not drawn again, its pixels being in the
+// back buffer already; whatever else went in between (a texture's pixels, an immediate draw, a write through the
+// buffer, the client's size, a present that did not clear, a surface loss, other text of the same length) must
+// show as drawing each frame afresh shows it. Every presented frame is set against the same steps without the
+// raster's shortcuts.
+TEST(RasterKeptFrame, AFrameQueuedAlikeShowsWhatDrawingItAfreshShows)
+{
+    constexpr int BW = 48;
+    constexpr int BH = 32;
+    enum Change { NONE, RELOAD, FILL_NOW, WRITE_BUFFER, RESIZE, LOSE, TEXT };
+    struct Step {
+        Change change;
+        bool clearAfter = true;
+    };
+    const Step steps[] = {
+        {NONE},        {NONE},     {NONE}, {RELOAD}, {NONE}, {FILL_NOW}, {NONE}, {WRITE_BUFFER}, {NONE},
+        {RESIZE},      {NONE},     {NONE, false},    {NONE}, {NONE},     {LOSE}, {NONE},         {RELOAD},
+        {NONE},        {TEXT},     {NONE},
+    };
+    const auto play = [&](bool shortcuts) {
+        struct Restore {
+            ~Restore() { Raster::UseShortcuts(true); }
+        } restore;
+        Raster::UseShortcuts(shortcuts);
+        plat::headless::SetScreenMetrics(plat::ScreenMetrics{1024, 768, 1024, 740});
+        auto raster = StartRaster(Mode565(BW, BH));
+        raster->SetFontLanguage(1, 0, true, true);
+        std::vector<std::uint16_t> first = CountingPixels(9, 7);
+        first[10] = first[20] = 0;  // transparent under the key
+        const std::vector<std::uint16_t> second(first.rbegin(), first.rend());
+        const int tex = raster->CreateTexture(9, 7, first.data(), 16, TEXTURE_KIND_SURFACE);
+        bool showsSecond = false;
+        std::u16string text = u"Wg Wg";
+        std::vector<std::vector<std::uint16_t>> frames;
+        raster->ClearBackBuffer(BACKGROUND);
+        raster->Invalidate();
+        raster->Present(true);
+        for (const Step& step : steps) {
+            switch (step.change) {
+            case NONE:
+                break;
+            case RELOAD:
+                showsSecond = !showsSecond;
+                raster->ReloadTexture(tex, showsSecond ? second.data() : first.data());
+                break;
+            case FILL_NOW:
+                raster->FillRectNow(30, 20, 44, 30, 0x0ABC);
+                break;
+            case WRITE_BUFFER: {
+                const PixelTarget target = raster->BackBuffer();
+                std::fill_n(target.pixels + 5 * target.pitch, target.width, std::uint16_t{0x5555});
+                break;
+            }
+            case RESIZE: {
+                plat::WindowDesc desc;
+                desc.width = BW - 3;
+                desc.height = BH - 2;
+                plat::CreateMainWindow(desc);
+                break;
+            }
+            case LOSE:
+                plat::headless::LoseSurfaces();
+                break;
+            case TEXT:
+                text = u"gW gW";
+                break;
+            }
+            raster->BeginFrame();
+            // The fill leaves the right part of the client to the clear; the text blends with what lies under it.
+            raster->FillRect(0, 0, 20, BH, 100.0f, 0x0841);
+            raster->DrawTexture(tex, 22, 2, 31, 9, 50.0f, 0);
+            raster->DrawTextureEx(tex, 26, 12, 44, 26, 40.0f, PRIM_COLOR_KEY);
+            raster->DrawText(text, RasterRect{2, 2, BW - 2, BH - 2}, 0, 4, 0x00FFFFFF, false);
+            Render(*raster);
+            raster->Present(step.clearAfter);
+            frames.push_back(plat::headless::LastFrame().pixels);
+        }
+        return frames;
+    };
+    const std::vector<std::vector<std::uint16_t>> kept = play(true);
+    const std::vector<std::vector<std::uint16_t>> afresh = play(false);
+    ASSERT_EQ(kept.size(), afresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i], afresh[i]) << "step " << i << " (change " << steps[i].change << ")";
+    }
+}

@@ -425,3 +425,39 @@ TEST(RasterFontTable, StylesMissingFromAFaceAreSynthesised)
 }
 
 } // namespace
+
+// Glyphs blended eight pixels at a time give the pixels blending them one by one gives, in both formats, over a
+// background whose every pixel differs (555 pixels with their unused top bit set included: where a glyph has no
+// coverage they keep it), in faces large and small, clipped at odd columns, in several colours.
+TEST(RasterTextBlend, WideBlendsDrawWhatOneByOneBlendsDraw)
+{
+    struct Restore {
+        ~Restore() { UseWideGlyphBlends(true); }
+    } restore;
+    plat::headless::SetScreenMetrics(plat::ScreenMetrics{1024, 768, 1024, 740});
+    for (const bool is565 : {true, false}) {
+        SCOPED_TRACE(is565 ? "565" : "555");
+        std::vector<std::uint16_t> drawn[2];
+        for (const bool wide : {true, false}) {
+            UseWideGlyphBlends(wide);
+            auto raster = StartRaster(is565 ? Mode565(W, H) : Mode555(W, H));
+            raster->SetFontLanguage(1, 0, true, true);
+            {
+                const PixelTarget target = raster->BackBuffer();
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x)
+                        target.pixels[y * target.pitch + x] = static_cast<std::uint16_t>(x * 977 + y * 40503 + 1);
+            }
+            raster->BeginFrame();
+            const std::uint32_t colours[] = {0xFFFFFF, 0x000000, 0x3080F0, 0x0F7F11};
+            const int fonts[] = {3, 4, 5, 14, 17};
+            for (int i = 0; i < 5; ++i) {
+                const RasterRect rect{3 + i * 7, 2 + i * 22, W - 5 - i * 3, 2 + i * 22 + 30};
+                raster->DrawText(u"Wagon glyphs: Qj 0123 & mmm WWW", rect, 0, fonts[i], colours[i % 4], false);
+            }
+            Render(*raster);
+            drawn[wide ? 0 : 1] = Pixels(*raster);
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+    }
+}
