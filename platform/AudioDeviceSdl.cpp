@@ -1,4 +1,5 @@
 #include "platform/AudioDevice.h"
+#include "platform/LoadedLibraries.h"
 
 #include "platform/Platform.h"
 
@@ -42,6 +43,8 @@ bool Open(MixFunction mix)
     SDL_AudioSpec obtained{};
     s_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (s_device == 0) {
+        // The back end SDL opened itself goes when the subsystem quits.
+        KeepLoadedLibraries();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s_subsystemStarted = false;
         return false;
@@ -57,6 +60,7 @@ void Close()
         s_device = 0;
     }
     if (s_subsystemStarted) {
+        KeepLoadedLibraries();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s_subsystemStarted = false;
     }

@@ -2,6 +2,7 @@
 // buffer's own 16-bit format. Display modes are reported, never switched.
 #include "platform/AudioDevice.h"
 #include "platform/Backend.h"
+#include "platform/LoadedLibraries.h"
 
 #include <SDL.h>
 
@@ -114,6 +115,7 @@ public:
         }
         DestroyWindow();
         audio_device::Close();
+        KeepLoadedLibraries();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         SDL_Quit();
     }
@@ -293,6 +295,9 @@ public:
 
     void DestroyWindow() override
     {
+        // A graphics driver SDL put behind the window's framebuffer goes with the window.
+        if (m_window != nullptr)
+            KeepLoadedLibraries();
         if (m_texture != nullptr)
             SDL_DestroyTexture(m_texture);
         if (m_renderer != nullptr)

@@ -152,9 +152,4 @@ std::string ActiveWindow(const std::string& display, const TempDir& scratch);
 // UTF-8 property), as decimal ids.
 std::vector<std::string> WindowsNamed(const std::string& display, const std::string& name, const TempDir& scratch);
 
-// Keeps every shared library loaded now in the process until it exits. SDL unloads the libraries of its video
-// back end when it quits; what they kept to the end is then reported by LeakSanitizer as leaked from no known
-// library, so its suppressions, which name libraries, cannot match it.
-void KeepLoadedLibrariesUntilExit();
-
 } // namespace test

@@ -92,10 +92,12 @@ protected:
         plat::SetConfigFolder(previous);
     }
 
-    int Setting(std::u16string_view name) const
+    int Setting(std::u16string_view name) const { return SettingIn(m_Config.Path(), name); }
+
+    static int SettingIn(const std::string& folder, std::u16string_view name)
     {
         const std::string previous = plat::ConfigFolder();
-        plat::SetConfigFolder(m_Config.Path());
+        plat::SetConfigFolder(folder);
         std::uint32_t value = 0;
         plat::RegGetDword(plat::Hive::LocalMachine, REGISTRY_SETTINGS_KEY, name, value);
         plat::SetConfigFolder(previous);
@@ -123,34 +125,61 @@ TEST_F(TesselProgramTest, BadOptionsAreRefusedWithUsage)
     EXPECT_EQ(WaitProgramExit(pid, 30), 2);
 }
 
-TEST_F(TesselProgramTest, TheWindowClosesOnRequestUnderXvfb)
+// A close request (SDL turns SIGTERM into a quit event) ends the windowed program cleanly, with the settings
+// saved, and the sanitizer build's leak check finds nothing: on SDL's usual paths, and where SDL loads a library of
+// its own (a graphics driver behind the window's framebuffer, an audio back end) and would unload it before the
+// check could name it. The graphics driver draws without threads of its own: what it keeps to the end is then the
+// same on every run.
+TEST_F(TesselProgramTest, TheWindowClosesOnRequestUnderXvfbAndLeaksNothing)
 {
     if (!test::ScopedXvfb::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
+    if (!test::ScopedWindowManager::Installed())
+        GTEST_SKIP() << "no window manager (openbox) is installed";
     if (!HaveXdotool())
         GTEST_SKIP() << "xdotool is not installed";
-    const test::ScopedXvfb display;
+    const test::ScopedXvfb display(1024, 768, 24);
     ASSERT_TRUE(display.Available()) << "Xvfb did not start";
-    // X's extension libraries, loaded and unloaded by SDL, keep allocations LeakSanitizer can no longer name;
-    // the program's own leaks are checked by the headless runs.
-    std::vector<std::string> env = Env();
-    env.insert(env.end(), {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
-    const pid_t pid = Run({}, env);
-    ASSERT_GT(pid, 0);
-    // The window appears and the program keeps running.
-    std::string window;
-    for (int i = 0; i < 200 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"},
-                                   {"DISPLAY=" + display.Display()}, m_Work);
+    const test::ScopedWindowManager manager(display.Display());
+    ASSERT_TRUE(manager.Available()) << "the window manager did not start";
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+    };
+    const Case cases[] = {
+        {"SDL's usual paths", {"SDL_AUDIODRIVER=dummy"}},
+        {"libraries SDL loads itself",
+         {"SDL_FRAMEBUFFER_ACCELERATION=opengl", "LP_NUM_THREADS=0", "SDL_AUDIODRIVER=sndio"}},
+    };
+    for (const Case& c : cases) {
+        // Each a first start, as when the leak was seen: the manager places the window.
+        const test::TempDir config;
+        std::vector<std::string> env = {"TESSEL_CONFIG_HOME=" + config.Path(), "XDG_RUNTIME_DIR=" + m_Runtime.Path(),
+                                        "DISPLAY=" + display.Display(), "ASAN_OPTIONS=detect_leaks=1"};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const std::string errors = m_Work.File("errors.txt");
+        const pid_t pid = RunKeepingErrors({}, env, errors);
+        ASSERT_GT(pid, 0);
+        // The window appears and the program keeps running.
+        std::string window;
+        for (int i = 0; i < 300 && window.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"},
+                                       {"DISPLAY=" + display.Display()}, m_Work);
+        }
+        ASSERT_FALSE(window.empty()) << c.name << ": no window appeared";
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << c.name << ": Tessel ended early";
+        // Past the first frames, so that whatever the window and its sound load is loaded.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitProgramExit(pid, 60), 0) << c.name;
+        EXPECT_GT(SettingIn(config.Path(), u"winx2"), 0) << c.name;
+        std::vector<std::uint8_t> text;
+        plat::ReadFileBytes(plat::FromUtf8(errors), text);
+        const std::string said(text.begin(), text.end());
+        EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << c.name << ":\n" << said;
     }
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tessel ended early";
-    // A close request (SDL turns SIGTERM into a quit event) ends it cleanly, with the settings saved.
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitProgramExit(pid, 30), 0);
-    EXPECT_GT(Setting(u"winx2"), 0);
 }
 
 // SDL2's disk driver writes what the device plays to a file: the device is opened only after the first frame
@@ -522,15 +551,11 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
 }
 
 // The SDL2 backend in this process for one test; the headless one is back after it, also when an assertion ends
-// the test early. The libraries SDL loaded stay loaded to the end, so that LeakSanitizer still knows them.
+// the test early.
 class ScopedSdlBackend {
 public:
     ScopedSdlBackend() : m_Started(plat::Init(plat::BackendKind::Sdl)) {}
-    ~ScopedSdlBackend()
-    {
-        test::KeepLoadedLibrariesUntilExit();
-        plat::Init(plat::BackendKind::Headless);
-    }
+    ~ScopedSdlBackend() { plat::Init(plat::BackendKind::Headless); }
     ScopedSdlBackend(const ScopedSdlBackend&) = delete;
     ScopedSdlBackend& operator=(const ScopedSdlBackend&) = delete;
     bool Started() const { return m_Started; }

@@ -259,6 +259,43 @@ private:
     test::TempDir m_Folder;
 };
 
+// A close request (SDL turns SIGTERM into a quit event) ends the launcher cleanly under a window manager, and the
+// sanitizer build's leak check finds nothing, also where SDL loads a library of its own (a graphics driver behind
+// the window's framebuffer, an audio back end) and would unload it before the check could name it. The graphics
+// driver draws without threads of its own: what it keeps to the end is then the same on every run.
+TEST_F(DorvaneProgramTest, TheWindowClosesOnRequestUnderXvfbAndLeaksNothing)
+{
+    if (!test::ScopedXvfb::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (!test::ScopedWindowManager::Installed())
+        GTEST_SKIP() << "no window manager (openbox) is installed";
+    if (!HaveXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    m_Xvfb = std::make_unique<test::ScopedXvfb>(1024, 768, 24);
+    ASSERT_TRUE(m_Xvfb->Available()) << "Xvfb did not start";
+    const std::string display = m_Xvfb->Display();
+    const test::ScopedWindowManager manager(display);
+    ASSERT_TRUE(manager.Available()) << "the window manager did not start";
+    const std::string errors = m_Work.File("errors.txt");
+    const int dorvane = test::SpawnProgram(
+        "/bin/sh", {"-c", "exec \"$0\" 2>\"" + errors + "\"", DISC + "/Dorvane"},
+        {"TESSEL_CONFIG_HOME=" + m_Config.Path(), "XDG_RUNTIME_DIR=" + m_Runtime.Path(), "DISPLAY=" + display,
+         "ASAN_OPTIONS=detect_leaks=1", "SDL_FRAMEBUFFER_ACCELERATION=opengl", "LP_NUM_THREADS=0",
+         "SDL_AUDIODRIVER=sndio"},
+        DISC);
+    ASSERT_GT(dorvane, 0);
+    m_Children.push_back(dorvane);
+    ASSERT_EQ(WaitForWindows(display, "^Dorvane$", 300).size(), 1u) << "no window appeared";
+    // Past the first frames, so that whatever the window and its sound load is loaded.
+    Pause(2000);
+    ::kill(dorvane, SIGTERM);
+    EXPECT_EQ(test::WaitProgramExit(dorvane, 60), 0);
+    std::vector<std::uint8_t> text;
+    plat::ReadFileBytes(plat::FromUtf8(errors), text);
+    const std::string said(text.begin(), text.end());
+    EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
+}
+
 // Under a window manager the launcher waits minimised while the installer runs. When the installer ends, whether
 // it installed or failed, and even when the learner has worked in another window meanwhile, the launcher comes back
 // to the front: shown, on top and with the focus, its "could not be installed" box on top of it.
