@@ -3,7 +3,6 @@
 #include "engine/core/DataFault.h"
 #include "engine/core/DataPath.h"
 #include "engine/raster/Raster.h"
-#include "engine/scene/FrameState.h"
 #include "gui/GUI_Interface.h"
 #include "gui/GUI_System.h"
 #include "gui/GUI_Window.h"
@@ -106,7 +105,6 @@ void GUI_Manager::UnregisterMarkedWindows()
         if (!m_Marked.Contains(window))
             return false;
         m_Registered.Erase(window);
-        SpendClickOf(window);
         if (LiesIn(m_pHoverWindow, window))
             m_pHoverWindow = nullptr;
         if (LiesIn(m_pCaptureWindow, window)) {
@@ -151,7 +149,6 @@ void GUI_Manager::Clear()
     m_pHoverWindow = nullptr;
     m_pCaptureWindow = nullptr;
     m_pCaptureInterface = nullptr;
-    m_pPressWindow = nullptr;
 }
 
 GUI_Window* GUI_Manager::GetWindowAt(int x, int y, const std::set<GUI_Window*>* excluded)
@@ -195,19 +192,8 @@ bool GUI_Manager::LiesIn(const GUI_Window* window, const GUI_Interface* screen) 
     return window != nullptr && screen != nullptr && screen->ContainsWindow(window, true);
 }
 
-void GUI_Manager::SpendClickOf(const GUI_Window* gone)
-{
-    // Only a click the window took whole: a window moved or gone on the press leaves the press to what lies
-    // beneath, as before.
-    if (!m_bPressReleased || !LiesIn(m_pPressWindow, gone))
-        return;
-    MouseState.leftClicked = 0;
-    m_pPressWindow = nullptr;
-}
-
 void GUI_Manager::OnWindowRemoved(GUI_Window* window)
 {
-    SpendClickOf(window);
     if (LiesIn(m_pHoverWindow, window))
         m_pHoverWindow = nullptr;
     if (LiesIn(m_pCaptureWindow, window))
@@ -217,9 +203,6 @@ void GUI_Manager::OnWindowRemoved(GUI_Window* window)
 
 void GUI_Manager::OnWindowDestroyed(GUI_Window* window)
 {
-    SpendClickOf(window);
-    if (m_pPressWindow == window)
-        m_pPressWindow = nullptr;
     if (m_pHoverWindow == window)
         m_pHoverWindow = nullptr;
     if (m_pCaptureWindow == window) {
@@ -376,12 +359,6 @@ bool GUI_Manager::DispatchEvent(const GUI_InputEvent& event, bool interfacesOnly
 {
     ++m_DispatchDepth;
     bool handled = false;
-    if (event.IsMouse() && (event.code == GUI_MOUSE_LEFT_DOWN || event.code == GUI_MOUSE_LEFT_DBLCLK)) {
-        m_pPressWindow = GetWindowAt(event.x, event.y);
-        m_bPressReleased = false;
-    } else if (event.IsMouse() && event.code == GUI_MOUSE_LEFT_UP) {
-        m_bPressReleased = m_pPressWindow != nullptr;
-    }
     if (event.IsMove()) {
         GUI_Window* const found = GetWindowAt(event.x, event.y);
         if (found != m_pHoverWindow) {

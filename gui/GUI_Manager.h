@@ -101,9 +101,6 @@ public:
 private:
     bool LiesIn(const GUI_Window* window, const GUI_Window* container) const;
     bool LiesIn(const GUI_Window* window, const GUI_Interface* screen) const;
-    // A window that took a whole click and goes away spends the click's press, so nothing beneath takes it later
-    // in the frame.
-    void SpendClickOf(const GUI_Window* gone);
     void FlushDeletions();
 
     std::vector<GUI_Window*> m_Windows;
@@ -111,9 +108,6 @@ private:
     WindowSet m_Marked;
     GUI_Window* m_pHoverWindow = nullptr;
     GUI_Window* m_pCaptureWindow = nullptr;
-    // The window under the pointer at the last left press, and whether the press's release has come since.
-    GUI_Window* m_pPressWindow = nullptr;
-    bool m_bPressReleased = false;
     GUI_Interface* m_pCaptureInterface = nullptr;
     bool m_bHasMainWindow = false;
     std::map<std::u16string, std::unique_ptr<GUI_Skin>, WStringOrder> m_Skins;
