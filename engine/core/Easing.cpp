@@ -1,5 +1,7 @@
 #include "engine/core/Easing.h"
 
+#include "engine/core/FrameWake.h"
+
 #include <cmath>
 
 float g_FrameMilliseconds = 0.0f;
@@ -31,4 +33,7 @@ void StepTowards(float& x, float& y, float targetX, float targetY, float rate)
 {
     StepAxis(x, targetX, rate);
     StepAxis(y, targetY, rate);
+    // What has not arrived moves on in the next frame, whether or not this step showed.
+    if (x != targetX || y != targetY)
+        RequestNextFrame();
 }

@@ -6,6 +6,7 @@
 #include "tests/app/MouseGesture.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/WakeWatch.h"
 
 #include "cards/CardActor.h"
 #include "cards/GraveyardLists.h"
@@ -128,13 +129,15 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
         test::DrawFrame("online-" + std::string(end) + "-" + test::PolicyName(policy) + "-" + std::to_string(mode) +
                         "-" + std::to_string(seed) + "-turn" + std::to_string(s_TurnNumber));
     };
+    test::WakeWatch wake([&] { return StoodAt("the game went on", policy, seed, 0); });
     for (int frame = 0; frame < bound; ++frame) {
         bot.Step();
-        test::Tick();
+        wake.Tick();
         buttons.Look();
         game.frames = frame + 1;
         if (!milled && s_GameBegun) {
             MillLibraries();
+            wake.Forget();
             milled = true;
         }
         if (turnBound > 0 && s_TurnNumber > turnBound) {
@@ -178,6 +181,10 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     game.attackers = bot.AttackersDeclared();
     game.blocks = bot.BlocksTried();
     game.buttonFaults = buttons.Faults();
+    for (const std::string& missed : wake.Missed())
+        ADD_FAILURE() << "the window would have stood still until the mouse moved: " << missed;
+    if (wake.Late() > 0)
+        std::printf("%d frames came later than the timer that would have woken the window\n", wake.Late());
     return game;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/app/NamedButtons.h"
+#include "tests/app/WakeWatch.h"
 #include "tests/rules/RulesGame.h"
 
 #include "cards/LifeToken.h"
@@ -245,11 +246,12 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     int turnStart = 0;
     bool wasHumanTurn = false;
     bool begun = false;
+    test::WakeWatch wake([&] { return StillAt(); });
     for (int frame = 0; frame < MAX_FRAMES; ++frame) {
         learner.Step();
         if (saver != nullptr)
             saver->Look();
-        Tick();
+        wake.Tick();
         buttons.Look();
         if (saver != nullptr)
             saver->Keep();
@@ -369,6 +371,10 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     }
     for (const std::string& fault : buttons.Faults())
         result.faults.push_back("a text names a button that is not there: " + fault);
+    for (const std::string& missed : wake.Missed())
+        result.faults.push_back("the window would have stood still until the mouse moved: " + missed);
+    if (wake.Late() > 0)
+        std::printf("%d frames came later than the timer that would have woken the window\n", wake.Late());
     result.boxes = learner.Answered();
     result.misclicks = learner.Misclicks();
     result.permanentsClicked = learner.PermanentsClicked();
