@@ -237,6 +237,7 @@ TEST_F(OnlineWindowTest, AGameTakesClicksOnTheTossAndAHandCardAndClosesCleanly)
     std::multiset<std::string> clicked;
     ChildState state;
     int lastClickFrame = -1;
+    auto lastClickTime = std::chrono::steady_clock::now();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -244,14 +245,18 @@ TEST_F(OnlineWindowTest, AGameTakesClicksOnTheTossAndAHandCardAndClosesCleanly)
         state = ReadState(dir.File("state"));
         if (state.frame >= 300 && clicked.count("toss") != 0 && state.lands > 0)
             break;
-        // Let the table take the last click before the next.
-        if (state.frame < 0 || state.kind == "none" || state.frame < lastClickFrame + 20)
+        // Let the table take the last click before the next: twenty frames, or a second in which the window
+        // slept because the click changed nothing it shows (a click that came as the screen changed beneath it).
+        const bool settled = state.frame >= lastClickFrame + 20 ||
+                             std::chrono::steady_clock::now() - lastClickTime > std::chrono::seconds(1);
+        if (state.frame < 0 || state.kind == "none" || !settled)
             continue;
         const std::string x = std::to_string(state.x);
         const std::string y = std::to_string(state.y);
         EXPECT_EQ(Xdo({"mousemove", "--window", window, x, y, "click", "1"}), 0);
         clicked.insert(state.kind);
         lastClickFrame = state.frame;
+        lastClickTime = std::chrono::steady_clock::now();
     }
     EXPECT_GE(state.frame, 300);
     EXPECT_GE(clicked.count("toss"), 1u);
