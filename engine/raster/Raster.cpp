@@ -203,6 +203,7 @@ Raster::~Raster() = default;
 void Raster::UseShortcuts(bool use)
 {
     s_Shortcuts = use;
+    UseQuickSpans(use);
 }
 
 // ---- Device ----------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -189,7 +190,7 @@ constexpr std::uint32_t SPREAD_555 = 0x03E07C1F;
 // its own sum of products with room to spare, so the mix is source * a + dest * (32 - a), shifted down by 5, channel
 // by channel. Pixels without coverage keep every bit, as the one-by-one loop leaves them.
 template <std::uint32_t SPREAD>
-void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
+[[gnu::always_inline]] inline void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
 {
     constexpr bool IS_565 = SPREAD == SPREAD_565;
     constexpr int RED_SHIFT = IS_565 ? 11 : 10;
@@ -216,6 +217,23 @@ void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
 }
 #endif
 
+// Fewer than eight bytes in moves of four, two and one: a call to memcpy would cost more than the blend.
+inline void CopyFewBytes(std::uint8_t* d, const std::uint8_t* s, int count)
+{
+    int done = 0;
+    if ((count & 4) != 0) {
+        std::memcpy(d, s, 4);
+        done = 4;
+    }
+    if ((count & 2) != 0) {
+        std::memcpy(d + done, s + done, 2);
+        done += 2;
+    }
+    if ((count & 1) != 0) {
+        d[done] = s[done];
+    }
+}
+
 template <std::uint32_t SPREAD>
 void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const plat::Glyph& glyph, int penX,
                        int baseline, std::uint16_t colour)
@@ -235,6 +253,14 @@ void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const 
         if (s_WideGlyphs) {
             for (; x + 8 <= x1; x += 8) {
                 BlendEight<SPREAD>(d + x, cov + x, colour);
+            }
+            // Most glyphs are narrower than eight pixels: their rows' rest goes in one more blend whose coverage
+            // is zero past the glyph, which writes those pixels back as they were, while the row has room.
+            if (x < x1 && x + 8 <= target.width) {
+                std::uint8_t rest[8] = {};
+                CopyFewBytes(rest, cov + x, x1 - x);
+                BlendEight<SPREAD>(d + x, rest, colour);
+                x = x1;
             }
         }
 #endif
