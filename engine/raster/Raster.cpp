@@ -4,6 +4,7 @@
 #include "engine/core/QuitRequest.h"
 #include "engine/raster/RasterBlit.h"
 #include "engine/raster/RasterFont.h"
+#include "engine/raster/RasterText.h"
 #include "engine/raster/SpanRasterizer.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
@@ -204,6 +205,7 @@ void Raster::UseShortcuts(bool use)
 {
     s_Shortcuts = use;
     UseQuickSpans(use);
+    UseTextSprites(use);
 }
 
 // ---- Device ----------------------------------------------------------------------------------------------------
