@@ -379,7 +379,8 @@ struct TextSprite {
     std::uint32_t format = 0;
     int width = 0;
     int height = 0;
-    bool usable = false;    // false: drawn glyph by glyph (too large, too many overlaps)
+    bool built = false;     // on its second drawing
+    bool usable = false;    // false: drawn glyph by glyph (not built yet, too large, too many overlaps)
     RasterRect box;         // of all glyphs, from the rectangle's top left
     int planes = 0;
     std::vector<std::uint8_t> coverage;  // planes of box's size, one after the other
@@ -389,8 +390,11 @@ struct TextSprite {
 constexpr std::size_t MAX_TEXT_SPRITES = 1024;
 constexpr int MAX_SPRITE_PIXELS = 256 * 1024;
 constexpr int MAX_SPRITE_PLANES = 4;
+// What all kept sprites may hold before they are dropped and kept anew.
+constexpr std::size_t MAX_SPRITE_BYTES = 4 * 1024 * 1024;
 
 std::unordered_map<std::uint64_t, TextSprite> s_Sprites;
+std::size_t s_SpriteBytes = 0;
 
 std::uint64_t SpriteKey(std::uint64_t font, std::u16string_view text, std::uint32_t format, int width, int height)
 {
@@ -458,29 +462,42 @@ void BuildSprite(const RasterFont& font, std::u16string_view text, TextSprite& s
     sprite.usable = true;
 }
 
-// The kept sprite of a text, made on first use; null when it is drawn glyph by glyph.
+// The kept sprite of a text, made when the text is drawn a second time (texts drawn once, as onto a card's
+// texture, cost nothing more); null when it is drawn glyph by glyph.
 const TextSprite* KeptSprite(const RasterFont& font, std::u16string_view text, std::uint32_t format, int width,
                              int height)
 {
     const std::uint64_t key = SpriteKey(font.Serial(), text, format, width, height);
     const auto found = s_Sprites.find(key);
-    if (found != s_Sprites.end()) {
-        const TextSprite& kept = found->second;
-        const bool same = kept.font == font.Serial() && kept.format == format && kept.width == width &&
-                          kept.height == height && kept.text == text;
-        return same && kept.usable ? &kept : nullptr;
+    if (found == s_Sprites.end()) {
+        if (s_Sprites.size() >= MAX_TEXT_SPRITES) {
+            s_Sprites.clear();
+            s_SpriteBytes = 0;
+        }
+        TextSprite& seen = s_Sprites[key];
+        seen.text = std::u16string(text);
+        seen.font = font.Serial();
+        seen.format = format;
+        seen.width = width;
+        seen.height = height;
+        return nullptr;
     }
-    if (s_Sprites.size() >= MAX_TEXT_SPRITES) {
-        s_Sprites.clear();
+    TextSprite& kept = found->second;
+    if (kept.font != font.Serial() || kept.format != format || kept.width != width || kept.height != height ||
+        kept.text != text) {
+        return nullptr;
     }
-    TextSprite& sprite = s_Sprites[key];
-    sprite.text = std::u16string(text);
-    sprite.font = font.Serial();
-    sprite.format = format;
-    sprite.width = width;
-    sprite.height = height;
-    BuildSprite(font, text, sprite);
-    return sprite.usable ? &sprite : nullptr;
+    if (!kept.built) {
+        kept.built = true;
+        if (s_SpriteBytes > MAX_SPRITE_BYTES) {
+            s_Sprites.clear();
+            s_SpriteBytes = 0;
+            return nullptr;
+        }
+        BuildSprite(font, text, kept);
+        s_SpriteBytes += kept.coverage.size();
+    }
+    return kept.usable ? &kept : nullptr;
 }
 
 template <std::uint32_t SPREAD>
@@ -536,6 +553,7 @@ void UseTextSprites(bool use)
 {
     s_TextSprites = use;
     s_Sprites.clear();
+    s_SpriteBytes = 0;
 }
 
 std::uint32_t TextFormatForAlignment(int alignment, int rightEdge)

@@ -466,7 +466,7 @@ TEST(RasterTextBlend, WideBlendsDrawWhatOneByOneBlendsDraw)
 // blending them glyph by glyph gives: in both formats, over a background whose every pixel differs, in every font
 // (the slanted headings' glyphs overlap their neighbours), wrapped, cut with an ellipsis, centred, right and
 // bottom aligned, clipped by their rectangle and by the buffer's edges, unclipped, and moved by the overhang rule;
-// each text is drawn at two places so that the second draw comes from what the first kept.
+// each text is drawn at three places, as a text is kept from its second drawing on.
 TEST(RasterTextSprites, KeptTextsDrawWhatGlyphByGlyphDraws)
 {
     struct Restore {
@@ -496,7 +496,7 @@ TEST(RasterTextSprites, KeptTextsDrawWhatGlyphByGlyphDraws)
                     const RasterRect rect{left, top, left + 40 + (n * 13) % 140, top + 8 + (n * 7) % 40};
                     const std::uint32_t colour = 0x102030u * static_cast<std::uint32_t>(n % 9) + 0x0F0F0Fu;
                     const std::uint32_t format = TextFormatForAlignment(alignment, n % 17 == 0 ? -1 : rect.right);
-                    for (const int shift : {0, 3}) {
+                    for (const int shift : {0, 3, 6}) {
                         const RasterRect at{rect.left + shift, rect.top + shift, rect.right + shift,
                                             rect.bottom + shift};
                         RasterRect box;
@@ -510,6 +510,7 @@ TEST(RasterTextSprites, KeptTextsDrawWhatGlyphByGlyphDraws)
             raster->BeginFrame();
             raster->DrawText(u"jolly fjords", RasterRect{2, 2, 90, 30}, 0, 13, 0xFFFFFF, true);
             raster->DrawText(u"jolly fjords", RasterRect{2, 40, 90, 70}, 0, 13, 0xFFFFFF, true);
+            raster->DrawText(u"jolly fjords", RasterRect{2, 80, 90, 110}, 0, 13, 0xFFFFFF, true);
             Render(*raster);
             drawn[kept ? 0 : 1] = Pixels(*raster);
         }
@@ -521,7 +522,7 @@ TEST(RasterTextSprites, KeptTextsDrawWhatGlyphByGlyphDraws)
             const RasterRect& a = written[0][i];
             const RasterRect& b = written[1][i];
             EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
-                << "text " << i / 2;
+                << "text " << i / 3;
         }
     }
 }
