@@ -4,6 +4,7 @@
 #include "engine/core/QuitRequest.h"
 #include "engine/raster/RasterBlit.h"
 #include "engine/raster/RasterFont.h"
+#include "engine/raster/RasterText.h"
 #include "engine/raster/SpanRasterizer.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
@@ -203,6 +204,8 @@ Raster::~Raster() = default;
 void Raster::UseShortcuts(bool use)
 {
     s_Shortcuts = use;
+    UseQuickSpans(use);
+    UseTextSprites(use);
 }
 
 // ---- Device ----------------------------------------------------------------------------------------------------

@@ -83,7 +83,7 @@ public:
     void DrawTextureNow(int index, int x0, int y0, int x1, int y1, std::uint32_t flags, const RasterRect* source);
 
     // Whether frames take the shortcuts that draw the same pixels for less (kept stretches, tiles laid row by
-    // row); on by default. Tests turn them off to check that frames come out the same.
+    // row, the quicker walk of flat triangles); on by default. Tests turn them off to check that frames come out the same.
     static void UseShortcuts(bool use);
 
     // ---- Queries and states ----------------------------------------------------------------------------------

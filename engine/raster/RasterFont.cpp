@@ -32,6 +32,8 @@ std::unique_ptr<RasterFont> RasterFont::Create(const FontDescription& descriptio
 RasterFont::RasterFont(const FontDescription& description, plat::FontHandle handle)
     : m_Description(description), m_Handle(handle)
 {
+    static std::uint64_t s_fonts = 0;
+    m_Serial = ++s_fonts;
     plat::GetFontMetrics(handle, m_Metrics);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     int Height() const { return m_Metrics.height; }
     int Ascent() const { return m_Metrics.ascent; }
     bool Underline() const { return m_Description.underline; }
+    // Never the same for two fonts of a run, so what is kept of one font's text is never taken for another's.
+    std::uint64_t Serial() const { return m_Serial; }
     // The glyph of a code point; the face's fallback glyph when it has none.
     plat::Glyph GlyphOf(char32_t codePoint) const;
 
@@ -47,6 +50,7 @@ private:
     static constexpr char32_t CACHED_GLYPHS = 256;
 
     FontDescription m_Description;
+    std::uint64_t m_Serial = 0;
     plat::FontHandle m_Handle = 0;
     plat::FontMetrics m_Metrics;
     mutable std::array<plat::Glyph, CACHED_GLYPHS> m_Glyphs{};

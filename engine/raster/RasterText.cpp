@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -189,7 +192,7 @@ constexpr std::uint32_t SPREAD_555 = 0x03E07C1F;
 // its own sum of products with room to spare, so the mix is source * a + dest * (32 - a), shifted down by 5, channel
 // by channel. Pixels without coverage keep every bit, as the one-by-one loop leaves them.
 template <std::uint32_t SPREAD>
-void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
+[[gnu::always_inline]] inline void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
 {
     constexpr bool IS_565 = SPREAD == SPREAD_565;
     constexpr int RED_SHIFT = IS_565 ? 11 : 10;
@@ -216,6 +219,65 @@ void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
 }
 #endif
 
+// Fewer than eight bytes in moves of four, two and one: a call to memcpy would cost more than the blend.
+inline void CopyFewBytes(std::uint8_t* d, const std::uint8_t* s, int count)
+{
+    int done = 0;
+    if ((count & 4) != 0) {
+        std::memcpy(d, s, 4);
+        done = 4;
+    }
+    if ((count & 2) != 0) {
+        std::memcpy(d + done, s + done, 2);
+        done += 2;
+    }
+    if ((count & 1) != 0) {
+        d[done] = s[done];
+    }
+}
+
+// Blends count pixels from d on with the coverage from cov on; room: the pixels the row has from d on, count
+// or more. A pixel without coverage keeps every bit.
+template <std::uint32_t SPREAD>
+[[gnu::always_inline]] inline void BlendCoverageRow(std::uint16_t* d, const std::uint8_t* cov, int count, int room,
+                                                    std::uint16_t colour, bool skipBare)
+{
+    const std::uint32_t source = (colour | (static_cast<std::uint32_t>(colour) << 16)) & SPREAD;
+    int x = 0;
+#if defined(__SSE2__)
+    if (s_WideGlyphs) {
+        for (; x + 8 <= count; x += 8) {
+            if (skipBare) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, cov + x, sizeof eight);
+                if (eight == 0) {
+                    continue;
+                }
+            }
+            BlendEight<SPREAD>(d + x, cov + x, colour);
+        }
+        // Most glyphs are narrower than eight pixels: their rows' rest goes in one more blend whose coverage
+        // is zero past the glyph, which writes those pixels back as they were, while the row has room.
+        if (x < count && x + 8 <= room) {
+            std::uint8_t rest[8] = {};
+            CopyFewBytes(rest, cov + x, count - x);
+            BlendEight<SPREAD>(d + x, rest, colour);
+            x = count;
+        }
+    }
+#endif
+    for (; x < count; ++x) {
+        const std::uint32_t c = cov[x];
+        if (c == 0) {
+            continue;
+        }
+        const std::uint32_t a = (c + 4) >> 3;  // 0-32
+        const std::uint32_t dest = (d[x] | (static_cast<std::uint32_t>(d[x]) << 16)) & SPREAD;
+        const std::uint32_t mixed = ((source * a + dest * (32 - a)) >> 5) & SPREAD;
+        d[x] = static_cast<std::uint16_t>(mixed | (mixed >> 16));
+    }
+}
+
 template <std::uint32_t SPREAD>
 void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const plat::Glyph& glyph, int penX,
                        int baseline, std::uint16_t colour)
@@ -226,28 +288,13 @@ void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const 
     const int x1 = std::min(left + glyph.width, clip.right);
     const int y0 = std::max(top, clip.top);
     const int y1 = std::min(top + glyph.height, clip.bottom);
-    const std::uint32_t source = (colour | (static_cast<std::uint32_t>(colour) << 16)) & SPREAD;
+    if (x1 <= x0) {
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* cov = glyph.coverage + static_cast<std::ptrdiff_t>(y - top) * glyph.pitch - left;
-        std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-        int x = x0;
-#if defined(__SSE2__)
-        if (s_WideGlyphs) {
-            for (; x + 8 <= x1; x += 8) {
-                BlendEight<SPREAD>(d + x, cov + x, colour);
-            }
-        }
-#endif
-        for (; x < x1; ++x) {
-            const std::uint32_t c = cov[x];
-            if (c == 0) {
-                continue;
-            }
-            const std::uint32_t a = (c + 4) >> 3;  // 0-32
-            const std::uint32_t dest = (d[x] | (static_cast<std::uint32_t>(d[x]) << 16)) & SPREAD;
-            const std::uint32_t mixed = ((source * a + dest * (32 - a)) >> 5) & SPREAD;
-            d[x] = static_cast<std::uint16_t>(mixed | (mixed >> 16));
-        }
+        const std::uint8_t* cov = glyph.coverage + static_cast<std::ptrdiff_t>(y - top) * glyph.pitch + (x0 - left);
+        std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x0;
+        BlendCoverageRow<SPREAD>(d, cov, x1 - x0, target.width - x0, colour, false);
     }
 }
 
@@ -271,11 +318,242 @@ void DrawGlyph(const PixelTarget& target, const RasterRect& clip, const plat::Gl
     }
 }
 
+// The first line's top within the rectangle: single lines may sit in its middle or at its bottom.
+int FirstLineTop(const RasterRect& rect, std::uint32_t format, int lineHeight)
+{
+    if ((format & TEXT_SINGLELINE) != 0) {
+        if ((format & TEXT_VCENTER) != 0) {
+            return rect.top + (rect.Height() - lineHeight) / 2;
+        }
+        if ((format & TEXT_BOTTOM) != 0) {
+            return rect.bottom - lineHeight;
+        }
+    }
+    return rect.top;
+}
+
+// Calls place(glyph, pen, baseline) for each glyph of the laid-out lines in drawing order, and line(x, baseline,
+// width) after each line's glyphs.
+template <typename Place, typename EndLine>
+void PlaceGlyphs(const RasterFont& font, const std::vector<Line>& lines, const RasterRect& rect, std::uint32_t format,
+                 Place place, EndLine line)
+{
+    int y = FirstLineTop(rect, format, font.Height());
+    for (const Line& each : lines) {
+        int x = rect.left;
+        if ((format & TEXT_CENTER) != 0) {
+            x = rect.left + (rect.Width() - each.width) / 2;
+        } else if ((format & TEXT_RIGHT) != 0) {
+            x = rect.right - each.width;
+        }
+        const int baseline = y + font.Ascent();
+        int pen = x;
+        for (const char32_t c : each.chars) {
+            const plat::Glyph glyph = font.GlyphOf(c);
+            place(glyph, pen, baseline);
+            pen += glyph.advance;
+        }
+        line(x, baseline, each.width);
+        y += font.Height();
+    }
+}
+
+std::vector<Line> LayOutText(const RasterFont& font, std::u16string_view text, std::uint32_t format, int width)
+{
+    std::vector<Line> lines = LayOut(font, DecodeUtf16(text), format, width);
+    if ((format & TEXT_END_ELLIPSIS) != 0 && (format & TEXT_SINGLELINE) != 0) {
+        ApplyEndEllipsis(font, lines.front(), width);
+    }
+    return lines;
+}
+
+// Texts kept laid out as coverage: the same text in the same font, format and rectangle size covers the same
+// pixels wherever it is drawn, so a frame that draws it again blends whole rows of coverage instead of laying it
+// out and blending it glyph by glyph. Where glyphs overlap, a pixel's second coverage goes in a second plane, so
+// each pixel still takes its blends in the glyphs' order.
+bool s_TextSprites = true;
+
+struct TextSprite {
+    std::u16string text;
+    std::uint64_t font = 0;
+    std::uint32_t format = 0;
+    int width = 0;
+    int height = 0;
+    bool built = false;     // on its second drawing
+    bool usable = false;    // false: drawn glyph by glyph (not built yet, too large, too many overlaps)
+    RasterRect box;         // of all glyphs, from the rectangle's top left
+    int planes = 0;
+    std::vector<std::uint8_t> coverage;  // planes of box's size, one after the other
+    std::vector<RasterRect> glyphs;      // each glyph's box, for what the drawing writes
+};
+
+constexpr std::size_t MAX_TEXT_SPRITES = 1024;
+constexpr int MAX_SPRITE_PIXELS = 256 * 1024;
+constexpr int MAX_SPRITE_PLANES = 4;
+// What all kept sprites may hold before they are dropped and kept anew.
+constexpr std::size_t MAX_SPRITE_BYTES = 4 * 1024 * 1024;
+
+std::unordered_map<std::uint64_t, TextSprite> s_Sprites;
+std::size_t s_SpriteBytes = 0;
+
+std::uint64_t SpriteKey(std::uint64_t font, std::u16string_view text, std::uint32_t format, int width, int height)
+{
+    std::uint64_t h = font * 0x9E3779B97F4A7C15ULL ^ (static_cast<std::uint64_t>(format) << 32) ^
+                      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 16) ^
+                      static_cast<std::uint32_t>(height);
+    for (const char16_t c : text) {
+        h = (h ^ c) * 0x100000001B3ULL;
+    }
+    return h ^ (h >> 29);
+}
+
+void BuildSprite(const RasterFont& font, std::u16string_view text, TextSprite& sprite)
+{
+    struct Placed {
+        plat::Glyph glyph;
+        RasterRect box;
+    };
+    std::vector<Placed> placed;
+    RasterRect box;
+    const RasterRect at{0, 0, sprite.width, sprite.height};
+    PlaceGlyphs(
+        font, LayOutText(font, text, sprite.format, sprite.width), at, sprite.format,
+        [&](const plat::Glyph& glyph, int pen, int baseline) {
+            if (glyph.coverage == nullptr) {
+                return;
+            }
+            const RasterRect r{pen + glyph.left, baseline - glyph.top, pen + glyph.left + glyph.width,
+                               baseline - glyph.top + glyph.height};
+            placed.push_back(Placed{glyph, r});
+            box = Union(box, r);
+        },
+        [](int, int, int) {});
+    const std::int64_t area = static_cast<std::int64_t>(box.Width()) * box.Height();
+    if (area > MAX_SPRITE_PIXELS) {
+        return;
+    }
+    const std::size_t plane = static_cast<std::size_t>(area);
+    std::vector<std::uint8_t> depth(plane, 0);
+    for (const Placed& p : placed) {
+        sprite.glyphs.push_back(p.box);
+        for (int y = 0; y < p.glyph.height; ++y) {
+            const std::uint8_t* cov = p.glyph.coverage + static_cast<std::ptrdiff_t>(y) * p.glyph.pitch;
+            const std::size_t row = static_cast<std::size_t>(p.box.top - box.top + y) * box.Width() +
+                                    static_cast<std::size_t>(p.box.left - box.left);
+            for (int x = 0; x < p.glyph.width; ++x) {
+                if (cov[x] == 0) {
+                    continue;
+                }
+                const int layer = depth[row + x]++;
+                if (layer >= MAX_SPRITE_PLANES) {
+                    sprite.glyphs.clear();
+                    sprite.coverage.clear();
+                    return;
+                }
+                if (layer >= sprite.planes) {
+                    sprite.planes = layer + 1;
+                    sprite.coverage.resize(plane * sprite.planes, 0);
+                }
+                sprite.coverage[plane * layer + row + x] = cov[x];
+            }
+        }
+    }
+    sprite.box = box;
+    sprite.usable = true;
+}
+
+// The kept sprite of a text, made when the text is drawn a second time (texts drawn once, as onto a card's
+// texture, cost nothing more); null when it is drawn glyph by glyph.
+const TextSprite* KeptSprite(const RasterFont& font, std::u16string_view text, std::uint32_t format, int width,
+                             int height)
+{
+    const std::uint64_t key = SpriteKey(font.Serial(), text, format, width, height);
+    const auto found = s_Sprites.find(key);
+    if (found == s_Sprites.end()) {
+        if (s_Sprites.size() >= MAX_TEXT_SPRITES) {
+            s_Sprites.clear();
+            s_SpriteBytes = 0;
+        }
+        TextSprite& seen = s_Sprites[key];
+        seen.text = std::u16string(text);
+        seen.font = font.Serial();
+        seen.format = format;
+        seen.width = width;
+        seen.height = height;
+        return nullptr;
+    }
+    TextSprite& kept = found->second;
+    if (kept.font != font.Serial() || kept.format != format || kept.width != width || kept.height != height ||
+        kept.text != text) {
+        return nullptr;
+    }
+    if (!kept.built) {
+        kept.built = true;
+        if (s_SpriteBytes > MAX_SPRITE_BYTES) {
+            s_Sprites.clear();
+            s_SpriteBytes = 0;
+            return nullptr;
+        }
+        BuildSprite(font, text, kept);
+        s_SpriteBytes += kept.coverage.size();
+    }
+    return kept.usable ? &kept : nullptr;
+}
+
+template <std::uint32_t SPREAD>
+void DrawSpriteInFormat(const TextSprite& sprite, const PixelTarget& target, const RasterRect& clip, int left,
+                        int top, std::uint16_t colour)
+{
+    const RasterRect at{left + sprite.box.left, top + sprite.box.top, left + sprite.box.right,
+                        top + sprite.box.bottom};
+    const int x0 = std::max(at.left, clip.left);
+    const int x1 = std::min(at.right, clip.right);
+    const int y0 = std::max(at.top, clip.top);
+    const int y1 = std::min(at.bottom, clip.bottom);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const std::size_t plane = static_cast<std::size_t>(sprite.box.Width()) * sprite.box.Height();
+    for (int layer = 0; layer < sprite.planes; ++layer) {
+        const std::uint8_t* const coverage = sprite.coverage.data() + plane * layer;
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* cov =
+                coverage + static_cast<std::ptrdiff_t>(y - at.top) * sprite.box.Width() + (x0 - at.left);
+            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x0;
+            BlendCoverageRow<SPREAD>(d, cov, x1 - x0, target.width - x0, colour, true);
+        }
+    }
+}
+
+void DrawSprite(const TextSprite& sprite, const PixelTarget& target, const RasterRect& clip, int left, int top,
+                std::uint16_t colour, RasterRect* written)
+{
+    if (written != nullptr) {
+        for (const RasterRect& g : sprite.glyphs) {
+            *written = Union(*written, RasterRect{std::max(left + g.left, clip.left), std::max(top + g.top, clip.top),
+                                                  std::min(left + g.right, clip.right),
+                                                  std::min(top + g.bottom, clip.bottom)});
+        }
+    }
+    if (target.is565) {
+        DrawSpriteInFormat<SPREAD_565>(sprite, target, clip, left, top, colour);
+    } else {
+        DrawSpriteInFormat<SPREAD_555>(sprite, target, clip, left, top, colour);
+    }
+}
+
 } // namespace
 
 void UseWideGlyphBlends(bool use)
 {
     s_WideGlyphs = use;
+}
+
+void UseTextSprites(bool use)
+{
+    s_TextSprites = use;
+    s_Sprites.clear();
+    s_SpriteBytes = 0;
 }
 
 std::uint32_t TextFormatForAlignment(int alignment, int rightEdge)
@@ -318,58 +596,51 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
     if (font == nullptr) {
         return false;
     }
-    const std::vector<char32_t> chars = DecodeUtf16(text);
-    std::vector<Line> lines = LayOut(*font, chars, format, rect.Width());
-    if ((format & TEXT_END_ELLIPSIS) != 0 && (format & TEXT_SINGLELINE) != 0) {
-        ApplyEndEllipsis(*font, lines.front(), rect.Width());
+    const bool measuring = (format & TEXT_CALCRECT) != 0;
+    if (!measuring && (target == nullptr || target->pixels == nullptr)) {
+        return true;
     }
-    const int lineHeight = font->Height();
-    const int totalHeight = lineHeight * static_cast<int>(lines.size());
-    if ((format & TEXT_CALCRECT) != 0) {
+    RasterRect clip;
+    if (!measuring) {
+        const RasterRect area{0, 0, target->width, target->height};
+        clip = (format & TEXT_NOCLIP) != 0 ? area : ClipToArea(rect, target->width, target->height);
+        if (clip.Width() <= 0 || clip.Height() <= 0) {
+            return true;
+        }
+        // An underline is drawn between one line's glyphs and the next line's: those texts go glyph by glyph.
+        if (s_TextSprites && !font->Underline()) {
+            if (const TextSprite* sprite = KeptSprite(*font, text, format, rect.Width(), rect.Height())) {
+                DrawSprite(*sprite, *target, clip, rect.left, rect.top, ColorRefToPixel(colour, target->is565),
+                           written);
+                return true;
+            }
+        }
+    }
+    const std::vector<Line> lines = LayOutText(*font, text, format, rect.Width());
+    if (measuring) {
         int widest = 0;
         for (const Line& line : lines) {
             widest = std::max(widest, line.width);
         }
         if (calcRect != nullptr) {
-            *calcRect = RasterRect{rect.left, rect.top, rect.left + widest, rect.top + totalHeight};
+            *calcRect = RasterRect{rect.left, rect.top, rect.left + widest,
+                                   rect.top + font->Height() * static_cast<int>(lines.size())};
         }
         return true;
-    }
-    if (target == nullptr || target->pixels == nullptr) {
-        return true;
-    }
-    const RasterRect area{0, 0, target->width, target->height};
-    const RasterRect clip = (format & TEXT_NOCLIP) != 0 ? area : ClipToArea(rect, target->width, target->height);
-    if (clip.Width() <= 0 || clip.Height() <= 0) {
-        return true;
-    }
-    int y = rect.top;
-    if ((format & TEXT_SINGLELINE) != 0) {
-        if ((format & TEXT_VCENTER) != 0) {
-            y = rect.top + (rect.Height() - lineHeight) / 2;
-        } else if ((format & TEXT_BOTTOM) != 0) {
-            y = rect.bottom - lineHeight;
-        }
     }
     const std::uint16_t pixel = ColorRefToPixel(colour, target->is565);
     const plat::FontMetrics& metrics = font->Metrics();
-    for (const Line& line : lines) {
-        int x = rect.left;
-        if ((format & TEXT_CENTER) != 0) {
-            x = rect.left + (rect.Width() - line.width) / 2;
-        } else if ((format & TEXT_RIGHT) != 0) {
-            x = rect.right - line.width;
-        }
-        const int baseline = y + font->Ascent();
-        int pen = x;
-        for (const char32_t c : line.chars) {
-            const plat::Glyph glyph = font->GlyphOf(c);
+    PlaceGlyphs(
+        *font, lines, rect, format,
+        [&](const plat::Glyph& glyph, int pen, int baseline) {
             DrawGlyph(*target, clip, glyph, pen, baseline, pixel, written);
-            pen += glyph.advance;
-        }
-        if (font->Underline() && line.width > 0) {
+        },
+        [&](int x, int baseline, int width) {
+            if (!font->Underline() || width <= 0) {
+                return;
+            }
             const int top = baseline + metrics.underlineOffset;
-            const RasterRect bar{std::max(x, clip.left), std::max(top, clip.top), std::min(x + line.width, clip.right),
+            const RasterRect bar{std::max(x, clip.left), std::max(top, clip.top), std::min(x + width, clip.right),
                                  std::min(top + metrics.underlineThickness, clip.bottom)};
             if (bar.Width() > 0 && bar.Height() > 0) {
                 FillPixels(*target, bar, pixel);
@@ -377,8 +648,6 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
                     *written = Union(*written, bar);
                 }
             }
-        }
-        y += lineHeight;
-    }
+        });
     return true;
 }

@@ -40,5 +40,9 @@ int FirstGlyphOverhang(const RasterFont& font, std::u16string_view text);
 // check that the pixels come out the same.
 void UseWideGlyphBlends(bool use);
 
+// Whether texts drawn again are blended from their kept coverage (the default); tests turn it off to check that the
+// pixels come out the same. Turning it either way drops what was kept.
+void UseTextSprites(bool use);
+
 // A 0x00BBGGRR colour as a 16-bit pixel.
 std::uint16_t ColorRefToPixel(std::uint32_t colour, bool is565);

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -10,6 +15,33 @@ constexpr int RUN_LENGTH = 16;
 // Coordinates beyond this are far outside any target; clamping keeps the integer conversions defined.
 constexpr double COORD_LIMIT = 1.0e6;
 constexpr double FIXED_LIMIT = 1.0e9;
+
+bool s_QuickSpans = true;
+
+// std::llround for values far inside the 64-bit range, without the library call: the fraction left by the
+// truncation is exact, and a half rounds away from zero as llround rounds it.
+[[gnu::always_inline]] inline long long RoundHalfAway(double value)
+{
+    if (!s_QuickSpans) {
+        return std::llround(value);
+    }
+    long long whole = static_cast<long long>(value);
+    const double rest = value - static_cast<double>(whole);
+    if (rest >= 0.5) {
+        ++whole;
+    } else if (rest <= -0.5) {
+        --whole;
+    }
+    return whole;
+}
+
+// CeilPixel, inlined into the edge and span walks that call it once a row.
+[[gnu::always_inline]] inline int CeilPixelInline(float t)
+{
+    const double clamped = std::clamp(static_cast<double>(t), -COORD_LIMIT, COORD_LIMIT);
+    const long long fixed = RoundHalfAway((clamped + 0.999) * 65536.0);
+    return static_cast<int>(fixed >> 16);
+}
 
 inline std::int32_t ToFixed(double value)
 {
@@ -19,7 +51,7 @@ inline std::int32_t ToFixed(double value)
     if (!(value < FIXED_LIMIT)) {
         return static_cast<std::int32_t>(FIXED_LIMIT);
     }
-    return static_cast<std::int32_t>(std::lround(value));
+    return static_cast<std::int32_t>(RoundHalfAway(value));
 }
 
 // The texel walk shared by the three texture routines. Write(t, destination) stores one texel.
@@ -93,9 +125,7 @@ void WalkTexels(const SpanRun& run, const SpanTexture& texture, Write write)
 
 int CeilPixel(float t)
 {
-    const double clamped = std::clamp(static_cast<double>(t), -COORD_LIMIT, COORD_LIMIT);
-    const long long fixed = std::llround((clamped + 0.999) * 65536.0);
-    return static_cast<int>(fixed >> 16);
+    return CeilPixelInline(t);
 }
 
 void SpanOpaque(const SpanRun& run, const SpanTexture& texture)
@@ -121,8 +151,24 @@ void SpanBlended(const SpanRun& run, const SpanTexture& texture, const ColorTabl
     });
 }
 
+void UseQuickSpans(bool use)
+{
+    s_QuickSpans = use;
+}
+
 void SpanFill(std::uint16_t* destination, int count, std::uint16_t colour)
 {
+#if defined(__SSE2__)
+    // The narrow spans of an arrow's ribbon: eight pixels a store, the last store overlapping the one before.
+    if (s_QuickSpans && count >= 8) {
+        const __m128i pattern = _mm_set1_epi16(static_cast<short>(colour));
+        for (int i = 0; i + 8 < count; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), pattern);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + count - 8), pattern);
+        return;
+    }
+#endif
     std::fill_n(destination, count, colour);
 }
 
@@ -147,7 +193,7 @@ void SpanRasterizer::WalkEdge(const Vertex& first, const Vertex& second, bool ri
     const float duw = (b.uw - a.uw) / height;
     const float dvw = (b.vw - a.vw) / height;
 
-    int r0 = CeilPixel(a.y);
+    int r0 = CeilPixelInline(a.y);
     float x = a.x;
     float w = a.w;
     float uw = a.uw;
@@ -159,7 +205,7 @@ void SpanRasterizer::WalkEdge(const Vertex& first, const Vertex& second, bool ri
         uw += duw * pre;
         vw += dvw * pre;
     }
-    int r1 = CeilPixel(b.y);
+    int r1 = CeilPixelInline(b.y);
     if (r0 < 0) {
         if (r1 < 1) {
             return;
@@ -197,6 +243,43 @@ void SpanRasterizer::WalkEdge(const Vertex& first, const Vertex& second, bool ri
     }
 }
 
+void SpanRasterizer::WalkEdgeX(const Vertex& first, const Vertex& second, bool rightSide)
+{
+    // WalkEdge's steps of x, in the same order, so that each row's x is the same float.
+    const Vertex& a = first.y <= second.y ? first : second;
+    const Vertex& b = first.y <= second.y ? second : first;
+    const float height = b.y - a.y;
+    if (!(height >= 0.01f)) {
+        return;
+    }
+    const float dx = (b.x - a.x) / height;
+    int r0 = CeilPixelInline(a.y);
+    float x = a.x;
+    const float pre = static_cast<float>(r0) - a.y;
+    if (pre <= height) {
+        x += dx * pre;
+    }
+    int r1 = CeilPixelInline(b.y);
+    if (r0 < 0) {
+        if (r1 < 1) {
+            return;
+        }
+        x += dx * static_cast<float>(-r0);
+        r0 = 0;
+    }
+    r1 = std::min({r1, m_Target.height, static_cast<int>(m_Rows.size())});
+    float SpanRow::*const side = rightSide ? &SpanRow::xRight : &SpanRow::xLeft;
+    for (int r = r0; r < r1; ++r) {
+        m_Rows[r].*side = x;
+        x += dx;
+    }
+    if (r0 < r1) {
+        const int n = rightSide ? 1 : 0;
+        m_FirstRow[n] = std::min(m_FirstRow[n], r0);
+        m_LastRow[n] = std::max(m_LastRow[n], r1);
+    }
+}
+
 void SpanRasterizer::DrawTriangle(const DrawPrimitive& record, const std::uint16_t* texturePixels, int textureWidth,
                                   int textureHeight)
 {
@@ -228,11 +311,17 @@ void SpanRasterizer::DrawTriangle(const DrawPrimitive& record, const std::uint16
     }
     const int next = (top + 1) % 3;
     const int prev = (top + 2) % 3;
-    WalkEdge(vertex[top], vertex[next], true);
-    WalkEdge(vertex[top], vertex[prev], false);
-    WalkEdge(vertex[next], vertex[prev], ys[prev] > ys[next]);
-
     const bool textured = texturePixels != nullptr && textureWidth > 0 && textureHeight > 0;
+    if (!textured && s_QuickSpans) {
+        WalkEdgeX(vertex[top], vertex[next], true);
+        WalkEdgeX(vertex[top], vertex[prev], false);
+        WalkEdgeX(vertex[next], vertex[prev], ys[prev] > ys[next]);
+    } else {
+        WalkEdge(vertex[top], vertex[next], true);
+        WalkEdge(vertex[top], vertex[prev], false);
+        WalkEdge(vertex[next], vertex[prev], ys[prev] > ys[next]);
+    }
+
     const bool blended = (record.flags & PRIM_TRIANGLE_BLENDED) != 0;
     const bool keyed = (record.flags & PRIM_COLOR_KEY) != 0;
     const SpanTexture texture{texturePixels, textureWidth,
@@ -247,8 +336,8 @@ void SpanRasterizer::DrawTriangle(const DrawPrimitive& record, const std::uint16
         if (spanWidth == 0.0f) {
             continue;
         }
-        int x0 = CeilPixel(row.xLeft);
-        int x1 = CeilPixel(row.xRight);
+        int x0 = CeilPixelInline(row.xLeft);
+        int x1 = CeilPixelInline(row.xRight);
         if (x1 - x0 <= 0) {
             continue;
         }

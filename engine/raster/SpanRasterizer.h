@@ -12,6 +12,10 @@
 // floor(t + 0.999) as the rasterizer rounds it, clamped to a range no target reaches.
 int CeilPixel(float t);
 
+// Whether flat triangles take the quicker walk (edges stepping x alone, rounding inline, wide fills); on by
+// default. Tests turn it off to check that the pixels come out the same.
+void UseQuickSpans(bool use);
+
 struct SpanRow {
     float xLeft = 0, xRight = 0;
     float wLeft = 0, wRight = 0;
@@ -56,6 +60,8 @@ private:
         float x, y, w, uw, vw;
     };
     void WalkEdge(const Vertex& a, const Vertex& b, bool rightSide);
+    // WalkEdge for a flat triangle, whose spans read only the edges' x.
+    void WalkEdgeX(const Vertex& a, const Vertex& b, bool rightSide);
 
     PixelTarget m_Target;
     ColorTables m_Tables;

@@ -461,3 +461,68 @@ TEST(RasterTextBlend, WideBlendsDrawWhatOneByOneBlendsDraw)
         EXPECT_EQ(drawn[0], drawn[1]);
     }
 }
+
+// Texts drawn again from their kept coverage give the pixels, and the written rectangle, that laying them out and
+// blending them glyph by glyph gives: in both formats, over a background whose every pixel differs, in every font
+// (the slanted headings' glyphs overlap their neighbours), wrapped, cut with an ellipsis, centred, right and
+// bottom aligned, clipped by their rectangle and by the buffer's edges, unclipped, and moved by the overhang rule;
+// each text is drawn at three places, as a text is kept from its second drawing on.
+TEST(RasterTextSprites, KeptTextsDrawWhatGlyphByGlyphDraws)
+{
+    struct Restore {
+        ~Restore() { UseTextSprites(true); }
+    } restore;
+    plat::headless::SetScreenMetrics(plat::ScreenMetrics{1024, 768, 1024, 740});
+    const std::u16string texts[] = {u"fjord Wave ffi ij AVA To. 0123", u"Yj", u"A long line wraps at its blanks here",
+                                    u"\u00c5ngstr\u00f6m \u00e9t\u00e9 \u00fcber", u"x"};
+    for (const bool is565 : {true, false}) {
+        SCOPED_TRACE(is565 ? "565" : "555");
+        std::vector<std::uint16_t> drawn[2];
+        std::vector<RasterRect> written[2];
+        for (const bool kept : {true, false}) {
+            UseTextSprites(kept);
+            auto raster = StartRaster(is565 ? Mode565(W, H) : Mode555(W, H));
+            raster->SetFontLanguage(1, 0, true, true);
+            const PixelTarget target = raster->BackBuffer();
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    target.pixels[y * target.pitch + x] = static_cast<std::uint16_t>(x * 977 + y * 40503 + 1);
+            int n = 0;
+            for (int font = 0; font < RASTER_FONT_COUNT; ++font) {
+                for (int alignment = 0; alignment <= 9; ++alignment) {
+                    const std::u16string& text = texts[static_cast<std::size_t>(n % 5)];
+                    const int left = (n * 37) % (W + 40) - 30;
+                    const int top = (n * 23) % (H + 20) - 15;
+                    const RasterRect rect{left, top, left + 40 + (n * 13) % 140, top + 8 + (n * 7) % 40};
+                    const std::uint32_t colour = 0x102030u * static_cast<std::uint32_t>(n % 9) + 0x0F0F0Fu;
+                    const std::uint32_t format = TextFormatForAlignment(alignment, n % 17 == 0 ? -1 : rect.right);
+                    for (const int shift : {0, 3, 6}) {
+                        const RasterRect at{rect.left + shift, rect.top + shift, rect.right + shift,
+                                            rect.bottom + shift};
+                        RasterRect box;
+                        RenderText(raster->GetFont(font), text, at, format, colour, &target, nullptr, &box);
+                        written[kept ? 0 : 1].push_back(box);
+                    }
+                    ++n;
+                }
+            }
+            // Through the queue too, with the overhang rule.
+            raster->BeginFrame();
+            raster->DrawText(u"jolly fjords", RasterRect{2, 2, 90, 30}, 0, 13, 0xFFFFFF, true);
+            raster->DrawText(u"jolly fjords", RasterRect{2, 40, 90, 70}, 0, 13, 0xFFFFFF, true);
+            raster->DrawText(u"jolly fjords", RasterRect{2, 80, 90, 110}, 0, 13, 0xFFFFFF, true);
+            Render(*raster);
+            drawn[kept ? 0 : 1] = Pixels(*raster);
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        const auto differ = std::mismatch(drawn[0].begin(), drawn[0].end(), drawn[1].begin());
+        EXPECT_EQ(differ.first, drawn[0].end()) << "first differs at pixel " << (differ.first - drawn[0].begin());
+        ASSERT_EQ(written[0].size(), written[1].size());
+        for (std::size_t i = 0; i < written[0].size(); ++i) {
+            const RasterRect& a = written[0][i];
+            const RasterRect& b = written[1][i];
+            EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
+                << "text " << i / 3;
+        }
+    }
+}

@@ -275,6 +275,62 @@ TEST_F(TexturedTriangleTest, UnequalDepthsSamplePerspectiveCorrectly)
     EXPECT_GT(farFromAffine, 100) << "the depths must make a difference";
 }
 
+// Flat triangles drawn the quicker way (edges stepping x alone, rounding inline, wide fills) cover the pixels the
+// plain walk covers: an arrow's thin ribbon in one batch, triangles at fractional corners, on the buffer's edges,
+// partly above and left of it and far outside it, and spans of every width from one pixel to the whole row, each
+// triangle over the ones before.
+TEST(TriangleRows, QuickFlatSpansCoverWhatThePlainWalkCovers)
+{
+    struct Restore {
+        ~Restore() { Raster::UseShortcuts(true); }
+    } restore;
+    constexpr int W = 97;
+    constexpr int H = 71;
+    std::vector<std::uint16_t> drawn[2];
+    for (const bool quick : {true, false}) {
+        Raster::UseShortcuts(quick);
+        auto raster = StartRaster(Mode565(W, H));
+        raster->ClearBackBuffer(BACKGROUND);
+        raster->BeginFrame();
+        std::vector<float> ribbon;
+        for (int i = 0; i < 40; ++i) {
+            const float x = 3.25f + 2.1f * static_cast<float>(i);
+            const float y = 60.0f - 0.037f * static_cast<float>(i * i);
+            const float nx = x + 2.1f;
+            const float ny = 60.0f - 0.037f * static_cast<float>((i + 1) * (i + 1));
+            ribbon.insert(ribbon.end(), {x, y - 2.5f, x, y + 2.5f, nx, ny - 2.5f});
+            ribbon.insert(ribbon.end(), {x, y + 2.5f, nx, ny + 2.5f, nx, ny - 2.5f});
+        }
+        EXPECT_EQ(raster->DrawFlatTriangles(ribbon, 300.0f, 0.9f, 0.2f, 0.1f), 80);
+        std::uint32_t seed = 12345;
+        const auto next = [&seed](float lo, float hi) {
+            seed = seed * 1103515245u + 12345u;
+            return lo + (hi - lo) * static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+        };
+        for (int i = 0; i < 120; ++i) {
+            const float spread = i < 100 ? 1.3f : 40.0f;
+            const float cx = next(-10.0f, W + 10.0f);
+            const float cy = next(-10.0f, H + 10.0f);
+            const Point p[3] = {{cx, cy},
+                                {cx + next(0.2f, 30.0f) * spread, cy + next(-3.0f, 3.0f)},
+                                {cx + next(-20.0f, 20.0f) * spread, cy + next(0.4f, 25.0f) * spread}};
+            TriangleVertices t = Triangle(p, 200.0f - static_cast<float>(i));
+            t.r0 = t.r1 = t.r2 = next(0.0f, 1.0f);
+            t.g0 = t.g1 = t.g2 = next(0.0f, 1.0f);
+            raster->DrawTriangle(t);
+        }
+        const Point whole[3] = {{0.0, 0.0}, {W, 0.0}, {0.0, H}};
+        raster->DrawTriangle(Triangle(whole, 400.0f));
+        Render(*raster);
+        drawn[quick ? 0 : 1] = Pixels(*raster);
+    }
+    ASSERT_EQ(drawn[0].size(), drawn[1].size());
+    const auto differ = std::mismatch(drawn[0].begin(), drawn[0].end(), drawn[1].begin());
+    EXPECT_EQ(differ.first, drawn[0].end()) << "first differs at pixel " << (differ.first - drawn[0].begin());
+    EXPECT_GT(std::count_if(drawn[0].begin(), drawn[0].end(), [](std::uint16_t p) { return p != BACKGROUND; }),
+              W * H / 3);
+}
+
 TEST(TriangleRows, TrianglesReachTheBottomOfATallBackBuffer)
 {
     auto raster = StartRaster(Mode565(32, 2400));
