@@ -3,6 +3,7 @@
 #include "engine/core/DataFault.h"
 #include "engine/core/DataPath.h"
 #include "engine/raster/Raster.h"
+#include "engine/scene/FrameState.h"
 #include "gui/GUI_Interface.h"
 #include "gui/GUI_System.h"
 #include "gui/GUI_Window.h"
@@ -149,6 +150,7 @@ void GUI_Manager::Clear()
     m_pHoverWindow = nullptr;
     m_pCaptureWindow = nullptr;
     m_pCaptureInterface = nullptr;
+    m_pClickWindow = nullptr;
 }
 
 GUI_Window* GUI_Manager::GetWindowAt(int x, int y, const std::set<GUI_Window*>* excluded)
@@ -192,8 +194,41 @@ bool GUI_Manager::LiesIn(const GUI_Window* window, const GUI_Interface* screen) 
     return window != nullptr && screen != nullptr && screen->ContainsWindow(window, true);
 }
 
+bool GUI_Manager::LiesInMarkedWindow(const GUI_Window* window) const
+{
+    for (const GUI_Window* w = window; w != nullptr; w = w->GetParent()) {
+        if (m_Marked.Contains(w))
+            return true;
+    }
+    return false;
+}
+
+void GUI_Manager::NoteLeftClick(const GUI_InputEvent& event)
+{
+    if (!event.IsMouse())
+        return;
+    if (event.code == GUI_MOUSE_LEFT_DOWN || event.code == GUI_MOUSE_LEFT_DBLCLK) {
+        m_pClickWindow = nullptr;
+    } else if (event.code == GUI_MOUSE_LEFT_UP) {
+        GUI_Window* const holder = GetCaptureWindow();
+        m_pClickWindow = LiesInMarkedWindow(holder) ? nullptr : holder;
+        m_ClickFrame = s_FrameCounter;
+    }
+}
+
+void GUI_Manager::SpendClickOf(const GUI_Window* gone)
+{
+    if (!LiesIn(m_pClickWindow, gone))
+        return;
+    m_pClickWindow = nullptr;
+    // Only in the frame the release came before: in a later one the pending press, if any, is not this click's.
+    if (m_ClickFrame == s_FrameCounter)
+        MouseState.leftClicked = 0;
+}
+
 void GUI_Manager::OnWindowRemoved(GUI_Window* window)
 {
+    SpendClickOf(window);
     if (LiesIn(m_pHoverWindow, window))
         m_pHoverWindow = nullptr;
     if (LiesIn(m_pCaptureWindow, window))
@@ -203,6 +238,7 @@ void GUI_Manager::OnWindowRemoved(GUI_Window* window)
 
 void GUI_Manager::OnWindowDestroyed(GUI_Window* window)
 {
+    SpendClickOf(window);
     if (m_pHoverWindow == window)
         m_pHoverWindow = nullptr;
     if (m_pCaptureWindow == window) {
@@ -359,6 +395,7 @@ bool GUI_Manager::DispatchEvent(const GUI_InputEvent& event, bool interfacesOnly
 {
     ++m_DispatchDepth;
     bool handled = false;
+    NoteLeftClick(event);
     if (event.IsMove()) {
         GUI_Window* const found = GetWindowAt(event.x, event.y);
         if (found != m_pHoverWindow) {

@@ -101,6 +101,12 @@ public:
 private:
     bool LiesIn(const GUI_Window* window, const GUI_Window* container) const;
     bool LiesIn(const GUI_Window* window, const GUI_Interface* screen) const;
+    bool LiesInMarkedWindow(const GUI_Window* window) const;
+    // A left press starts a new click; a left release is the whole click of the window that holds the mouse.
+    void NoteLeftClick(const GUI_InputEvent& event);
+    // The window that took this frame's whole click goes away for good: what lay beneath it must not take the
+    // click's press later in the frame.
+    void SpendClickOf(const GUI_Window* gone);
     void FlushDeletions();
 
     std::vector<GUI_Window*> m_Windows;
@@ -109,6 +115,10 @@ private:
     GUI_Window* m_pHoverWindow = nullptr;
     GUI_Window* m_pCaptureWindow = nullptr;
     GUI_Interface* m_pCaptureInterface = nullptr;
+    // The window that held the mouse from a left press to its release, and the frame the release came before.
+    // Windows the frame registers anew (marked) are left out: their own readers take the click at the frame's end.
+    GUI_Window* m_pClickWindow = nullptr;
+    int m_ClickFrame = -1;
     bool m_bHasMainWindow = false;
     std::map<std::u16string, std::unique_ptr<GUI_Skin>, WStringOrder> m_Skins;
     std::set<std::u16string, WStringOrder> m_UnreadableSkins;

@@ -70,6 +70,15 @@ TEST_F(MessageWindowLoopTest, TheOkButtonOfAMessageWindowAnswersThroughTheLoop)
         AskForOk();
         TickOnce();
         EXPECT_EQ(GetGameDisplay()->m_LastReplyId, -1) << "a reply lasts the frame of its click";
+
+        // A quick click, pressed and released between two frames: the window is put back in the frame before its
+        // button reads the click, so the click is still its own.
+        plat::headless::QueueEvent(press);
+        plat::headless::QueueEvent(release);
+        const int quickId = AskForOk();
+        TickOnce();
+        EXPECT_EQ(GetGameDisplay()->m_LastReplyId, quickId) << "a quick click on the button was lost";
+        EXPECT_EQ(GetGameDisplay()->m_LastReplyAnswer, OLD_BUTTON_PART_LEFT);
     });
 }
 

@@ -1,6 +1,7 @@
 // GUI_Manager and GUI_Interface: routing, hover, capture, the platform's events, screens, skins, deferred deletion.
 #include "tests/gui/GuiFixture.h"
 
+#include "engine/scene/FrameState.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Interface.h"
 
@@ -250,6 +251,46 @@ TEST_F(ManagerTest, UnregisteringMarkedWindowsReleasesThePlatformCapture)
     EXPECT_FALSE(plat::headless::MouseCaptured());
     EXPECT_EQ(manager->GetCaptureWindow(), nullptr);
     EXPECT_FALSE(manager->IsRegistered(&box));
+}
+
+// The loop records a press before a window's handler may close the window on the release; a click that the closed
+// window took whole must not reach what lay beneath it later in the frame.
+TEST_F(ManagerTest, AClickAButtonTookWholeIsSpentOnlyWhenItsBoxGoesForGoodInTheSameFrame)
+{
+    struct Case {
+        const char* what;
+        bool marked;      // the frame registers the box anew, as the message windows
+        bool onBody;      // pressed beside the button: nothing holds the mouse
+        bool laterFrame;  // the box goes in a frame after the release
+        bool spent;
+    };
+    const Case cases[] = {
+        {"a box closed by its button's click", false, false, false, true},
+        {"a box the frame registers anew", true, false, false, false},
+        {"a press beside the button", false, true, false, false},
+        {"a box closed in a later frame", false, false, true, false},
+    };
+    GUI_Manager* const manager = GetGUIManager();
+    const int frame = s_FrameCounter;
+    for (const Case& c : cases) {
+        GUI_Window box(0, 0, 100, 100);
+        box.SetBorderMode(BORDER_NONE);
+        auto* button = new GUI_Button();
+        button->SetRect(10, 10, 50, 30, true);
+        box.AddChild(button);
+        manager->RegisterWindow(&box, c.marked);
+        const int x = c.onBody ? 80 : 20;
+        MoveTo(x, 20);
+        manager->DispatchEvent(Mouse(GUI_MOUSE_LEFT_DOWN, x, 20, GUI_KEY_LBUTTON));
+        MouseState.leftClicked = 1;
+        manager->DispatchEvent(Mouse(GUI_MOUSE_LEFT_UP, x, 20));
+        if (c.laterFrame)
+            ++s_FrameCounter;
+        manager->UnregisterWindow(&box);
+        EXPECT_EQ(MouseState.leftClicked == 0, c.spent) << c.what;
+        s_FrameCounter = frame;
+        MouseState.leftClicked = 0;
+    }
 }
 
 TEST_F(ManagerTest, ScreenBoundsAndMembership)
