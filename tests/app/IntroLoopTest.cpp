@@ -328,15 +328,22 @@ TEST_F(IntroLoopTest, TheAdvancedIntroEndsWithTheMulliganKept)
     });
 }
 
+// The advanced intro, silent, at the seed with which the CPU begins and takes two mulligans; null when it did not
+// start.
+Intro_Physical* BeginMulliganIntro()
+{
+    SetVoiceMuted(true);
+    BeginGame(2, 23);
+    Frames(3);
+    return dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+}
+
 // The learner gives its hand back once by dragging it onto the library, clicks the pile and draws six; the CPU,
 // which begins and takes two mulligans with this seed, is dealt its smaller hands by the drawing hand.
 TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
 {
     RunInside([] {
-        SetVoiceMuted(true);
-        ASSERT_NO_FATAL_FAILURE(BeginGame(2, 23));
-        Frames(3);
-        auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+        auto* const intro = BeginMulliganIntro();
         ASSERT_NE(intro, nullptr);
         test::IntroLearner learner(1);
         std::set<int> seen;
@@ -589,10 +596,7 @@ int CardsOutOfLibrary(int player, const Intro_Physical* intro)
 TEST_F(IntroLoopTest, TheLibraryNumbersCountTheCardsInThePiles)
 {
     RunInside([] {
-        SetVoiceMuted(true);
-        ASSERT_NO_FATAL_FAILURE(BeginGame(2, 23));
-        Frames(3);
-        auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+        auto* const intro = BeginMulliganIntro();
         ASSERT_NE(intro, nullptr);
         test::IntroLearner learner(1);
         std::set<int> humanShown;
