@@ -48,7 +48,6 @@ plat::Rect s_WindowRect;
 plat::Rect s_RestoreRect;
 int s_bWinMax = 0;
 bool s_bSettingsLoaded = false;
-int s_bSoundOn = 0;
 bool s_bShuttingDown = false;
 plat::DisplayMode s_DesktopMode;
 bool s_bDisplayDeviceOpen = false;
@@ -119,7 +118,6 @@ void ResetApplicationState()
     s_GamesCompleted = 0;
     s_GamesWon = 0;
     s_bSettingsLoaded = false;
-    s_bSoundOn = 0;
     s_bShuttingDown = false;
     s_DesktopMode = {};
     s_bDesktopKnown = false;
@@ -480,8 +478,7 @@ int RunApplication(const ApplicationOptions& options)
         settings->SetInt(u"launchmode", 1);
     // The first frame shows without waiting on the sound system: the device opens in the pass after it.
     plat::AudioPutOffDevice();
-    s_bSoundOn = InitSound() ? 1 : 0;
-    SetSoundOn(s_bSoundOn != 0);
+    SetSoundOn(InitSound());
     ResetVoiceQueue();
     if (settings->GetInt(u"launchmode") == 1)
         QueueVoice(LAUNCH_VOICE, true);

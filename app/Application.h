@@ -48,7 +48,6 @@ extern plat::Rect s_WindowRect;
 extern plat::Rect s_RestoreRect;
 extern int s_bWinMax;
 extern bool s_bSettingsLoaded;
-extern int s_bSoundOn;
 extern bool s_bShuttingDown;
 extern plat::DisplayMode s_DesktopMode;
 // The display device opened for the start-up checks (the stand-in for the DirectDraw object).

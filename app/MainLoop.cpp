@@ -362,12 +362,12 @@ void CopyPhaseName(std::array<char16_t, PHASE_NAME_CAPACITY>& slot, std::u16stri
     std::copy_n(value.begin(), std::min<std::size_t>(value.size(), PHASE_NAME_CAPACITY - 1), slot.begin());
 }
 
-// The sound device put off at start-up opens once a frame has been shown. One that fails then leaves the run
-// without sound, as a start whose device failed does.
+// The sound device put off at start-up opens once a frame has been shown; the sound module turns sound off
+// when it fails.
 void OpenPutOffSound()
 {
-    if (plat::PresentedFrameCount() > 0 && !OpenPutOffSoundDevice())
-        s_bSoundOn = 0;
+    if (plat::PresentedFrameCount() > 0)
+        OpenPutOffSoundDevice();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "gamestate/TurnFlags.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_Window.h"
+#include "rules/BoardSteps.h"
 #include "rules/PlayerState.h"
 
 #include <algorithm>
@@ -124,20 +125,14 @@ void DrawZone(const GameDisplay& display, int zone, ZoneRule rule, float depth)
     }
 }
 
-int LibraryLeft(int player)
-{
-    const PlayerState* const record = GetPlayerState(player);
-    return record != nullptr ? std::max(record->m_LibraryCount - record->m_NextDrawIndex, 0) : 0;
-}
-
 void DrawLibraryPiles(GameDisplay& display)
 {
     const RasterRect& playerMat = display.GetZoneRectByIndex(1);
     const RasterRect& opponentMat = display.GetZoneRectByIndex(0);
-    const int human = LibraryLeft(PLAYER_HUMAN);
+    const int human = LibraryPileCount(PLAYER_HUMAN);
     if (IntroGate(13) && human > 0)
         display.DrawPile(human, playerMat.left + 137, playerMat.top + 11, DEPTH_BACKDROP, -1);
-    const int cpu = LibraryLeft(PLAYER_CPU);
+    const int cpu = LibraryPileCount(PLAYER_CPU);
     if (IntroGate(14) && cpu > 0)
         display.DrawPile(cpu, opponentMat.left + 80, opponentMat.top + 9, DEPTH_BACKDROP, -1);
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/ScriptParser.h"
 #include "gamestate/Intro.h"
 #include "platform/Platform.h"
+#include "rules/BoardSteps.h"
 #include "rules/PlayerState.h"
 #include "rules/Usability.h"
 
@@ -574,12 +575,6 @@ void GameDisplay::GetOpponentLandArea(RasterRect& rect) const
 
 namespace {
 
-int LibraryCount(int player)
-{
-    const PlayerState* const record = GetPlayerState(player);
-    return record != nullptr ? std::max(record->m_LibraryCount - record->m_NextDrawIndex, 0) : 0;
-}
-
 int GraveyardCount(int player)
 {
     const PlayerState* const record = GetPlayerState(player);
@@ -616,12 +611,12 @@ MatPoint OpponentMatPoint(const GameDisplay& display, int dx, int dy, MatPoint o
 
 void GameDisplay::GetPlayerLibraryRect(RasterRect& rect, bool raised) const
 {
-    rect = PileBox(*this, m_PilePoints[0], LibraryCount(PLAYER_HUMAN), raised);
+    rect = PileBox(*this, m_PilePoints[0], LibraryPileCount(PLAYER_HUMAN), raised);
 }
 
 void GameDisplay::GetOpponentLibraryRect(RasterRect& rect, bool raised) const
 {
-    rect = PileBox(*this, OpponentMatPoint(*this, 80, 9, m_PilePoints[3]), LibraryCount(PLAYER_CPU), raised);
+    rect = PileBox(*this, OpponentMatPoint(*this, 80, 9, m_PilePoints[3]), LibraryPileCount(PLAYER_CPU), raised);
 }
 
 void GameDisplay::GetPlayerGraveyardRect(RasterRect& rect, bool raised) const

@@ -12,6 +12,7 @@
 #include "gamestate/Intro.h"
 #include "gamestate/TableFlowState.h"
 #include "platform/Platform.h"
+#include "rules/BoardSteps.h"
 #include "rules/PlayerState.h"
 
 #include <algorithm>
@@ -50,12 +51,6 @@ bool GateOrFinished(int gate)
     return IsIntroFinished() || IntroGate(gate);
 }
 
-int LibraryLeft(int player)
-{
-    const PlayerState* const record = GetPlayerState(player);
-    return record != nullptr ? std::max(record->m_LibraryCount - record->m_NextDrawIndex, 0) : 0;
-}
-
 void DrawLibraryCount(const GameDisplay& display, Raster& raster, int player)
 {
     const bool physical = !IsOnlineLesson();
@@ -73,7 +68,7 @@ void DrawLibraryCount(const GameDisplay& display, Raster& raster, int player)
         rect.right += 2;
         rect.bottom += 2;
     }
-    raster.DrawText(Number(LibraryLeft(player)), rect, physical ? 0 : 4, physical ? 4 : display.m_CountFont,
+    raster.DrawText(Number(LibraryPileCount(player)), rect, physical ? 0 : 4, physical ? 4 : display.m_CountFont,
                     0xffffffu, false);
 }
 

@@ -22,6 +22,8 @@ struct RulesLessonCalls {
     bool (*IsHandDemoBusy)() = nullptr;
     bool (*AreHandDemosIdle)() = nullptr;
     bool (*IsLessonBoxShowing)() = nullptr;
+    // The CPU's library less the cards its drawing hand carries off it.
+    int (*CpuLibraryRemaining)() = nullptr;
     // The stack's prompt window and the target prompt take the lesson box's place.
     void (*CloseLessonBox)() = nullptr;
     // The human's payment: the physical lesson's input gates, the basic lesson's expected land and its notice of

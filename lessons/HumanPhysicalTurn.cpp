@@ -38,7 +38,6 @@ namespace {
 constexpr int BOX_ERROR = 11;
 constexpr int BOX_CLEANUP = 14;
 constexpr int STATE_WAITING = 13;
-constexpr int OPENING_HAND = 7;
 
 struct CleanupRequest {
     int kind = -1;
@@ -81,7 +80,8 @@ void StartGame(Actor* actor)
     s_ForcedHumanState = 0;
     human.m_GraveyardCount = 0;
     s_FirstBlockShown = 0;
-    human.m_NextDrawIndex = OPENING_HAND;
+    // The intro dealt the opening hand off the top of the library, one card fewer for each mulligan.
+    human.m_NextDrawIndex = s_OpeningHandSize;
     human.SetLife(STARTING_LIFE, true);
     human.SetDisplayedLife(STARTING_LIFE);
     // An intro that already said the learner begins leaves no card to draw: the player who begins skips the draw.

@@ -40,6 +40,7 @@ void FillLessonCalls()
     rules.IsHandDemoBusy = IsHandDemoBusy;
     rules.AreHandDemosIdle = AreHandDemosIdle;
     rules.IsLessonBoxShowing = IsLessonBoxShowing;
+    rules.CpuLibraryRemaining = CpuLibraryRemaining;
     rules.CloseLessonBox = CloseLessonBox;
     rules.IsBlockPromptUp = IsBlockPromptUp;
     rules.IsBasicLessonStep = IsBasicLessonStep;

@@ -8,6 +8,7 @@
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/HandAnimationLists.h"
 #include "gamestate/Intro.h"
+#include "gamestate/RulesLessonCalls.h"
 #include "gamestate/TableFlowState.h"
 #include "rules/PlayerState.h"
 
@@ -69,11 +70,10 @@ void CensusCard(CardActor& card, GameDisplay& display)
 }
 
 // Card actors that still count as library cards: deck-marked, or the human's held cards in the library. Without
-// all, cards on their way (dragged, still gliding, or the one the learner draws by hand) no longer count.
+// all, cards on their way (dragged, still gliding, or the one the learner draws by hand) no longer count. The
+// opening hand's actors lie on the pile from the intro's start, long before its draw step: they count from then.
 int CountLibraryCardActors(bool all)
 {
-    if (!IntroGate(15))
-        return 0;
     const CardActor* const drawnByHand = GetTableFlow().cardDrawnByHand;
     int count = 0;
     for (int i = 0; i < GetActorCount(); ++i) {
@@ -110,6 +110,17 @@ int CardsLeftInLibrary(bool all)
 {
     const PlayerState& human = *GetPlayerState(0);
     return std::max(0, human.m_LibraryCount - human.m_NextDrawIndex + CountLibraryCardActors(all));
+}
+
+int LibraryPileCount(int player)
+{
+    if (player == PLAYER_HUMAN)
+        return CardsLeftInLibrary(false);
+    if (g_RulesLessonCalls.CpuLibraryRemaining != nullptr)
+        return g_RulesLessonCalls.CpuLibraryRemaining();
+    // Without the lessons no drawing hand carries the CPU's cards.
+    const PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+    return std::max(0, cpu.m_LibraryCount - cpu.m_NextDrawIndex);
 }
 
 bool IsCardBusy(const CardActor* card)

@@ -15,6 +15,9 @@ void UpdateBoardCensus();
 // The human's library cards not yet drawn, the card actors still lying on the pile included; with all, also those
 // on their way off it (dragged or still gliding).
 int CardsLeftInLibrary(bool all);
+// The cards in a player's library pile as the table shows them: its number, the pile's height and the pile's
+// rectangle. Cards on their way off the pile are no longer in it.
+int LibraryPileCount(int player);
 // A card in a special slot, in the library, or held.
 bool IsCardBusy(const CardActor* card);
 // A card leaving play that the CPU's bury hand has taken on: the table keeps its place for the hand.

@@ -138,12 +138,21 @@ int RemoveHumanHandAtPile(const RasterRect& pile, bool snap)
 {
     int left = 0;
     for (CardActor* const card : HumanHand()) {
-        if (GlideCard(card, pile.left, pile.top, snap))
+        if (GlideCard(card, pile.left, pile.top, snap)) {
             RemoveActor(card);
-        else
+            ReturnCardToLibrary(PLAYER_HUMAN);
+        } else {
             ++left;
+        }
     }
     return left;
+}
+
+void ReturnCardToLibrary(int player)
+{
+    // The hand was drawn from the top of the library: giving a card back steps the next draw back over it.
+    PlayerState& record = *GetPlayerState(player);
+    record.m_NextDrawIndex = std::max(0, record.m_NextDrawIndex - 1);
 }
 
 void TakeDeckCardsIntoHand()

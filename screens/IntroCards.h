@@ -24,8 +24,10 @@ CardActor* FindHumanHandCardAt(int x, int y);
 void FollowDraggedCard(CardActor* dragged, int x, int y, int spacing);
 // Every card of the learner's hand heads for the pile.
 void SendHumanHandToPile(const RasterRect& pile, bool snap);
-// Cards that reached the pile are removed; the number still on their way.
+// Cards that reached the pile are removed and lie in the library again; the number still on their way.
 int RemoveHumanHandAtPile(const RasterRect& pile, bool snap);
+// A card given back lies on top of its owner's library again, until the library is shuffled.
+void ReturnCardToLibrary(int player);
 // Every deck-marked card of the learner leaves the library into the hand at once.
 void TakeDeckCardsIntoHand();
 // The top deck-marked card of the learner's library goes into the hand, as one click on the pile draws it; false

@@ -120,6 +120,7 @@ bool Intro_Physical::AnimateCpuMulligan()
             if (!back->IsAtTarget(2))
                 return false;
             GetSpriteList()->Remove(back.get());
+            ReturnCardToLibrary(PLAYER_CPU);
             return true;
         });
         if (m_FlyingBacks.empty() && m_Pointer.phase == 24)

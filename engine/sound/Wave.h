@@ -19,8 +19,8 @@ constexpr int SOUND_PAN_LEFT = -10000;
 constexpr int SOUND_PAN_RIGHT = 10000;
 constexpr int STREAM_FAILED = -1;
 
-// Whether sound started (set by start-up from InitSound's result). While off, PlayEffect plays nothing and
-// reports success, and stopping and shutting down do nothing.
+// Whether sound started (set by start-up from InitSound's result; off again when the put-off device fails). While
+// off, PlayEffect plays nothing and reports success, and stopping and shutting down do nothing.
 void SetSoundOn(bool on);
 bool IsSoundOn();
 // Whether the mixer was opened by the last InitSound.

@@ -5,6 +5,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/IntroLearner.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/ScriptedLearner.h"
 
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "engine/raster/RasterTypes.h"
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
@@ -326,15 +328,22 @@ TEST_F(IntroLoopTest, TheAdvancedIntroEndsWithTheMulliganKept)
     });
 }
 
+// The advanced intro, silent, at the seed with which the CPU begins and takes two mulligans; null when it did not
+// start.
+Intro_Physical* BeginMulliganIntro()
+{
+    SetVoiceMuted(true);
+    BeginGame(2, 23);
+    Frames(3);
+    return dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+}
+
 // The learner gives its hand back once by dragging it onto the library, clicks the pile and draws six; the CPU,
 // which begins and takes two mulligans with this seed, is dealt its smaller hands by the drawing hand.
 TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
 {
     RunInside([] {
-        SetVoiceMuted(true);
-        ASSERT_NO_FATAL_FAILURE(BeginGame(2, 23));
-        Frames(3);
-        auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+        auto* const intro = BeginMulliganIntro();
         ASSERT_NE(intro, nullptr);
         test::IntroLearner learner(1);
         std::set<int> seen;
@@ -528,6 +537,103 @@ TEST_F(IntroLoopTest, ThePanelStepsFrameThePartsTheirTextsName)
                 SaveFrame("intro3-mana-pool-lit");
             }
         }
+    });
+}
+
+// The number the last frame wrote on a player's library pile, -1 when it wrote none there.
+int LibraryNumberShown(int player)
+{
+    RasterRect pile;
+    if (player == PLAYER_HUMAN)
+        GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+    else
+        GetGameDisplay()->GetOpponentLibraryRect(pile, false);
+    // The physical table writes it 2 pixels in from the pile's corner.
+    const int inset = IsOnlineLesson() ? 0 : 2;
+    const std::u16string_view texts = GetRaster()->GetQueuedText();
+    for (const DrawPrimitive& p : GetRaster()->GetFramePrimitives()) {
+        if ((p.flags & PRIM_TEXT) == 0 || static_cast<int>(p.x0) != pile.left + inset ||
+            static_cast<int>(p.y0) != pile.top + inset)
+            continue;
+        const std::u16string_view text =
+            texts.substr(static_cast<std::size_t>(p.item), static_cast<std::size_t>(p.textLength));
+        int value = 0;
+        for (const char16_t c : text) {
+            if (c < u'0' || c > u'9')
+                return -2;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    }
+    return -1;
+}
+
+// A player's cards out of the library: the card actors held, on the table, in the graveyard or on their way; for
+// the CPU also the card backs the drawing hand or the mulligan carries.
+int CardsOutOfLibrary(int player, const Intro_Physical* intro)
+{
+    int out = 0;
+    for (const CardActor* const card : GetCardActors()) {
+        // The card the learner draws by hand waits on the pile, already drawn.
+        const bool drawn = card == GetTableFlow().cardDrawnByHand;
+        if (card->GetOwner() != player || card->m_DeckCardMarker != 0 || (card->IsInLibrary() && !drawn))
+            continue;
+        // The intro's stand-ins for the decks are not cards of the game.
+        if (intro != nullptr && (card == intro->m_pCpuLibraryCard || card == intro->m_pHumanLibraryCard))
+            continue;
+        ++out;
+    }
+    if (player == PLAYER_CPU) {
+        out += GetCardBacksInFlight();
+        if (intro != nullptr)
+            out += static_cast<int>(intro->m_FlyingBacks.size());
+    }
+    return out;
+}
+
+// Both library numbers tell the cards in their piles at every frame: through the advanced intro with both
+// sides' mulligans and the learner's draws one by one, and into the game's first turns.
+TEST_F(IntroLoopTest, TheLibraryNumbersCountTheCardsInThePiles)
+{
+    RunInside([] {
+        auto* const intro = BeginMulliganIntro();
+        ASSERT_NE(intro, nullptr);
+        test::IntroLearner learner(1);
+        std::set<int> humanShown;
+        // Only the first faults are told: one wrong number stays wrong for many frames.
+        int faults = 0;
+        const auto check = [&](const char* where, const Intro_Physical* running) {
+            for (const int player : {PLAYER_HUMAN, PLAYER_CPU}) {
+                const int shown = LibraryNumberShown(player);
+                if (shown == -1)
+                    continue;
+                if (player == PLAYER_HUMAN)
+                    humanShown.insert(shown);
+                const int want = 40 - CardsOutOfLibrary(player, running);
+                if (shown != want && ++faults <= 12)
+                    ADD_FAILURE() << where
+                                  << (running != nullptr ? " step " + std::to_string(running->m_Step) : std::string())
+                                  << ": " << (player == PLAYER_HUMAN ? "learner" : "CPU") << " shows " << shown
+                                  << " with " << want << " cards in the pile";
+            }
+        };
+        for (int i = 0; i < 8000 && s_pCurrentIntro == intro; ++i) {
+            learner.Step();
+            Frames(1);
+            check("intro", dynamic_cast<const Intro_Physical*>(s_pCurrentIntro));
+        }
+        ASSERT_EQ(s_pCurrentIntro, nullptr);
+        // The pile showed whole, and each card of the redrawn hand left it on its own.
+        for (const int n : {40, 39, 38, 37, 36, 35, 34})
+            EXPECT_TRUE(humanShown.contains(n)) << n;
+        test::ScriptedLearner player;
+        for (int i = 0; i < 4000; ++i) {
+            player.Step();
+            Frames(1);
+            check("game", nullptr);
+        }
+        EXPECT_GE(player.Draws(), 1);
+        SetVoiceMuted(false);
     });
 }
 

@@ -226,6 +226,47 @@ TEST_F(TesselProgramTest, TheSoundDeviceOpensAfterTheFirstFrameAndTheGreetingSti
     EXPECT_EQ(WaitProgramExit(pid, 30), 0);
 }
 
+// A sound device that fails when it is opened after the first frame (here SDL has no such audio driver) is told
+// once on stderr, as a failed start tells it; the program runs on without sound and ends cleanly, leaving nothing
+// of the failed device behind.
+TEST_F(TesselProgramTest, ASoundDeviceThatFailsAfterTheFirstFrameIsToldOnceAndTheProgramRunsOn)
+{
+    if (!test::ScopedXvfb::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const test::ScopedXvfb display;
+    ASSERT_TRUE(display.Available()) << "Xvfb did not start";
+    std::vector<std::string> env = Env();
+    env.insert(env.end(),
+               {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=nosuchdriver", "ASAN_OPTIONS=detect_leaks=1"});
+    const std::string errors = m_Work.File("errors.txt");
+    const pid_t pid = RunKeepingErrors({}, env, errors);
+    ASSERT_GT(pid, 0);
+    const auto said = [&errors] {
+        std::vector<std::uint8_t> text;
+        plat::ReadFileBytes(plat::FromUtf8(errors), text);
+        return std::string(text.begin(), text.end());
+    };
+    const auto told = [](const std::string& text) {
+        int count = 0;
+        for (std::size_t at = text.find("DirectSound Error"); at != std::string::npos;
+             at = text.find("DirectSound Error", at + 1))
+            ++count;
+        return count;
+    };
+    for (int i = 0; i < 300 && told(said()) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Frames go on after the failure; nothing tells it again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tessel ended after its sound device failed:\n" << said();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitProgramExit(pid, 60), 0);
+    const std::string text = said();
+    EXPECT_EQ(told(text), 1) << text;
+    EXPECT_NE(text.find("DSERR_NODRIVER"), std::string::npos) << text;
+    EXPECT_EQ(text.find("LeakSanitizer"), std::string::npos) << text;
+}
+
 TEST_F(TesselProgramTest, AScriptedHeadlessRunOf1000FramesExits0AndSavesItsFrames)
 {
     const std::string script = "# a scripted run\n"
