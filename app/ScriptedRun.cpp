@@ -4,6 +4,7 @@
 
 #include "engine/core/QuitRequest.h"
 #include "engine/raster/Raster.h"
+#include "engine/scene/FrameState.h"
 #include "platform/Headless.h"
 
 #include <algorithm>
@@ -379,7 +380,12 @@ void RealTimePacing::AfterTick(int /*frame*/)
 // them. Input ends the wait at once and the next frame answers it.
 void RealTimePacing::SleepWhileStill()
 {
-    const int ahead = StillFramesAhead(PACING_FRAME_MS);
+    int ahead = StillFramesAhead(PACING_FRAME_MS);
+    if (m_LastFrame >= 0) {
+        const long left = m_LastFrame - s_FrameCounter;
+        if (ahead < 0 || ahead > left)
+            ahead = static_cast<int>(std::max(left, 0L));
+    }
     if (ahead == 0)
         return;
     const std::uint32_t start = m_LastTick;

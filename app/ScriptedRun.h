@@ -78,6 +78,9 @@ private:
 // next due time, and a short sleep while inactive.
 class RealTimePacing final : public MainLoopDriver {
 public:
+    // lastFrame >= 0: a sleep ends at the latest when the frame counter reaches it, where the window closes itself.
+    explicit RealTimePacing(long lastFrame = -1) : m_LastFrame(lastFrame) {}
+
     void BeforePass(int frame) override;
     void AfterTick(int frame) override;
     bool Wait() override;
@@ -86,4 +89,5 @@ private:
     void SleepWhileStill();
 
     std::uint32_t m_LastTick = 0;
+    long m_LastFrame = -1;
 };

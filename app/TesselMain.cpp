@@ -3,8 +3,10 @@
 #include "app/Application.h"
 #include "app/ScriptedRun.h"
 #include "engine/core/QuitRequest.h"
+#include "engine/scene/FrameState.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -129,21 +131,31 @@ bool LoadScript(const Options& options, EventScript& script)
 }
 
 // A window that closes itself once it has shown a number of frames: the bench times a start to its first frame.
+// Once a frame is on the screen, each frame ticked or slept through on a still screen counts, as the window shows
+// it all the same; the sleep ends by the last one.
 class ShownFrameLimit final : public MainLoopDriver {
 public:
-    explicit ShownFrameLimit(long frames) : m_Frames(frames) {}
+    explicit ShownFrameLimit(long frames) : m_Pacing(frames), m_Frames(frames) {}
     void BeforePass(int frame) override { m_Pacing.BeforePass(frame); }
     void AfterTick(int frame) override
     {
-        if (plat::PresentedFrameCount() >= m_Frames) {
-            PostQuitMessage(0);
+        if (CloseWhenShown())
             return;
-        }
         m_Pacing.AfterTick(frame);
+        CloseWhenShown();
     }
     bool Wait() override { return m_Pacing.Wait(); }
 
 private:
+    bool CloseWhenShown() const
+    {
+        const long shown = plat::PresentedFrameCount() > 0 ? std::max<long>(s_FrameCounter, 1) : 0;
+        if (shown < m_Frames && m_Frames > 0)
+            return false;
+        PostQuitMessage(0);
+        return true;
+    }
+
     RealTimePacing m_Pacing;
     long m_Frames;
 };

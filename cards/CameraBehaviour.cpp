@@ -8,7 +8,6 @@
 #include "cards/TableReset.h"
 #include "cards/TableScene.h"
 #include "engine/core/Easing.h"
-#include "engine/core/FrameWake.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -310,9 +309,6 @@ void CameraBehaviour(Actor* camera)
         return;
     if (camera != nullptr && (camera->m_Flags & ACTOR_FLAG_FIRST_FRAME) != 0)
         FirstFrame(*camera);
-    // The intros deal, cut, unfold and roll by the clock: they keep every frame.
-    if (IsIntroRunning())
-        RequestNextFrame();
     Run(s_Steps.UpdateVoiceQueue);
     Run(s_Steps.DrawMatAndHud);
     if (s_RequestedGameMode != s_GameMode)

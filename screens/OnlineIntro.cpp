@@ -1,5 +1,6 @@
 #include "screens/OnlineIntro.h"
 
+#include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
@@ -114,17 +115,21 @@ bool Intro_Online::Advance()
         return true;
     if (m_Step == ONLINE_INTRO_END)
         return false;
+    // A step that moved on runs the next one in the next frame; the wait for a click lets the loop sleep.
+    const int step = m_Step;
     if (m_Step == 0) {
         if (m_pBox == nullptr)
             m_pBox = std::make_unique<Messagebox>(DIALOG_KIND_MESSAGEBOX);
         m_Step = 1;
-        return true;
+    } else {
+        const Region& region = REGIONS[(m_Step - 1) / 2];
+        if (m_Step % 2 == 1)
+            ShowRegion(region.key, region.sprites);
+        else
+            WaitForClick(region.sprites);
     }
-    const Region& region = REGIONS[(m_Step - 1) / 2];
-    if (m_Step % 2 == 1)
-        ShowRegion(region.key, region.sprites);
-    else
-        WaitForClick(region.sprites);
+    if (m_Step != step)
+        RequestNextFrame();
     return true;
 }
 
@@ -349,7 +354,13 @@ void Intro_Online::DrawStepHighlight()
     if (m_Step < 2 || m_Step > 20 || m_Step % 2 != 0)
         return;
     GameDisplay& display = Display();
-    const int green = TourBlinkGreen(plat::TimeGetTime());
+    const std::uint32_t now = plat::TimeGetTime();
+    const int green = TourBlinkGreen(now);
+    // The frame brightens and fades every frame, then stays off until the next period begins.
+    if (green >= 0)
+        RequestNextFrame();
+    else
+        RequestFrameAt(now - now % BLINK_PERIOD + BLINK_PERIOD);
     if (green >= 0)
         display.DrawFrameAroundRect(FrameRect(m_Highlight), FRAME_DEPTH, display.MakeColor(0, green, 0, 255), false,
                                     FRAME_THICKNESS);

@@ -2,6 +2,7 @@
 
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/Actor.h"
@@ -34,6 +35,7 @@
 #include "screens/IntroDice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -439,8 +441,32 @@ bool Intro_Physical::Advance()
     if (GetQuitWarningBox() != nullptr)
         return true;
     const bool ending = m_Step == 69;
+    const std::array<int, 4> before = {m_Step, m_Pointer.phase, m_CpuMulliganState, m_RedrawState};
     RunStep();
+    // A step that moved on runs the next one in the next frame, even where nothing new shows yet.
+    const std::array<int, 4> after = {m_Step, m_Pointer.phase, m_CpuMulliganState, m_RedrawState};
+    if (after != before || IsInMotion())
+        RequestNextFrame();
     return !ending;
+}
+
+bool Intro_Physical::IsInMotion() const
+{
+    const bool pointing = m_Pointer.sprite != nullptr && m_Pointer.phase % 4 != 0;
+    const bool cutting = m_Cuts[0].state < 3 || m_Cuts[1].state < 3;
+    bool matsMoving = false;
+    bool rolling = false;
+    for (int player = 0; player < 2; ++player) {
+        matsMoving = matsMoving || m_MatOffset[player] != 0 || (m_MatUnfolding[player] && m_MatUnfold[player] < 3);
+        rolling = rolling || m_Dice[player].state == 1 || m_Dice[player].state == 2;
+    }
+    const auto gliding = [](const CardActor* card) {
+        return card != nullptr && (card->m_Position.x != card->m_TargetPoint.x || card->m_Position.y != card->m_TargetPoint.y);
+    };
+    const bool cardsGliding = gliding(m_pHumanLibraryCard) || gliding(m_pCpuLibraryCard) ||
+                              std::any_of(m_IntroCards.begin(), m_IntroCards.end(), gliding);
+    const bool dealing = m_Step == 2;
+    return pointing || cutting || matsMoving || rolling || cardsGliding || dealing || !m_FlyingBacks.empty();
 }
 
 void Intro_Physical::SetUpStart()

@@ -144,6 +144,9 @@ public:
     int m_DragOffsetY = 0;
 
     void RunStep();
+    // Something of the intro moves or waits on the clock: the pointing hand, a cut, a mat, a die, the deal, a card
+    // gliding or a card back flying. A step that only waits for the learner does not: the loop may sleep.
+    bool IsInMotion() const;
     void SetUpStart();
     void GridPosition(int index, int& x, int& y) const;
     void DealDeck();

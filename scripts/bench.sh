@@ -8,7 +8,8 @@
 # - table: times the whole table frame of each lesson against the same benchmark built from an anchor commit;
 # - cold-start: times Tessel's start to its first shown frame as whole processes against an SDL2 program that only
 #   opens a window of the same size and shows one frame (see the section for how);
-# - still-screen: the CPU a still screen costs in a real window (--still-screen is the same).
+# - still-screen: the CPU a still screen costs in a real window: two splash pages and the lesson table while the
+#   learner thinks (--still-screen is the same).
 # Build output goes to stderr.
 set -euo pipefail
 
@@ -33,8 +34,10 @@ if wants raster && [[ ! -x $bench ]]; then
 fi
 
 # ---- A still screen: the shipped program in a real window on a private Xvfb, the process's CPU time over 30 s
-# while the screen does not change (the first splash page, then the second once its voice has ended). The goal:
-# at most 0.5 % of one core.
+# while the screen does not change: the first splash page, the second once its voice has ended, and the lesson
+# table while the learner thinks (the opponent's first turn over, its "your turn" balloon waiting for OK). The goal:
+# at most 0.5 % of one core. Each measured screen is kept as the X server's frame buffer (xwd) in
+# build/still-screens/, to see what was measured.
 still_screen() {
     local program="$root/build/game/Tessel"
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
@@ -42,13 +45,19 @@ still_screen() {
         return
     fi
     local display=":${TESSEL_BENCH_DISPLAY:-85}"
+    local shots="$root/build/still-screens"
     local work xvfb tessel hz window
     work=$(mktemp -d)
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    rm -rf "$shots"
+    mkdir -p "$shots" "$work/fb"
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -fbdir "$work/fb" >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
     # A runtime folder of its own: the single-instance lock of another running copy would send this one away.
     mkdir -m 700 "$work/run"
+    # A first start with the debug console on, so that the lesson's intro can be skipped as a tester does.
+    printf 'TESSEL-REGISTRY 1\nkey\tSOFTWARE\\\\Quendral\\\\Varrow Tessel Edition Intl\\\\Config\n%s\nend\t00000000\n' \
+        "$(printf 'dword\tconsoleenabled\t1')" >"$work/local-machine.reg"
     DISPLAY=$display TESSEL_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy "$program" \
         >/dev/null 2>&1 &
     tessel=$!
@@ -56,10 +65,11 @@ still_screen() {
     # utime + stime of the process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
     cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$tessel/stat" 2>/dev/null || echo -1; }
     measure() {
-        local name=$1 before after
+        local name=$1 shot=$2 before after
         before=$(cpu_ticks)
         sleep 30
         after=$(cpu_ticks)
+        cp "$work/fb/Xvfb_screen0" "$shots/$shot.xwd" 2>/dev/null || true
         if [[ $before -lt 0 || $after -lt 0 ]]; then
             printf "%-34s %s\n" "$name" "not measured (the program ended)"
             return
@@ -67,26 +77,51 @@ still_screen() {
         awk -v n="$name" -v t=$((after - before)) -v hz="$hz" \
             'BEGIN { printf "%-34s %8.2f %%   (goal: at most 0.50 %%)\n", n, 100 * t / hz / 30 }'
     }
+    xdo() { DISPLAY=$display xdotool "$@"; }
+    # The pointer goes there first, then presses: a move and a press in one event are not always taken.
+    click() {
+        xdo mousemove --window "$window" "$1" "$2"
+        sleep 0.3
+        xdo mousemove --window "$window" "$1" "$2" click 1
+        sleep 0.3
+    }
     printf "%-34s %10s\n" "still screen (real window, 30 s)" "CPU of a core"
     # The first splash page speaks its greeting first: the screen is still once the voice has ended.
     sleep 12
-    measure "first splash page"
-    window=$(DISPLAY=$display xdotool search --onlyvisible --name Varrow 2>/dev/null | head -1 || true)
+    measure "first splash page" first-splash-page
+    window=$(xdo search --onlyvisible --name Varrow 2>/dev/null | head -1 || true)
     if [[ -n $window ]]; then
         # Next, at the bottom of the page; the pointer then rests beside the page.
-        DISPLAY=$display xdotool mousemove --window "$window" 501 564
-        sleep 0.3
-        DISPLAY=$display xdotool mousemove --window "$window" 501 564 click 1
-        sleep 0.3
-        DISPLAY=$display xdotool mousemove --window "$window" 900 700
+        click 501 556
+        xdo mousemove --window "$window" 900 700
         sleep 12
-        measure "second splash page"
+        measure "second splash page" second-splash-page
+        # The colour page: red, then green; the basic lesson's intro begins.
+        click 501 556
+        sleep 2
+        click 383 463
+        click 352 263
+        sleep 6
+        # The console's skipintro (typed with the pointer on the window, which then has the keyboard), the console
+        # closed again: the intro ends at once and the opponent plays its first turn.
+        xdo mousemove --window "$window" 600 250
+        sleep 0.3
+        xdo windowfocus "$window" 2>/dev/null || true
+        xdo key grave
+        sleep 0.5
+        xdo type --delay 60 skipintro
+        xdo key Return
+        sleep 0.5
+        xdo key grave
+        sleep 20
+        measure "lesson table, learner thinking" lesson-table
     fi
     kill "$tessel" 2>/dev/null || true
     wait "$tessel" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     rm -rf "$work"
+    echo "screens measured: $shots/*.xwd (the X server's frame buffer)"
     echo "load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
 }
 

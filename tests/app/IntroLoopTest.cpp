@@ -7,6 +7,8 @@
 #include "tests/app/OnlineBot.h"
 #include "tests/app/ScriptedLearner.h"
 
+#include "app/StillScreen.h"
+
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -540,6 +543,7 @@ TEST_F(IntroLoopTest, ThePanelStepsFrameThePartsTheirTextsName)
     });
 }
 
+<<<<<<< HEAD
 // The number the last frame wrote on a player's library pile, -1 when it wrote none there.
 int LibraryNumberShown(int player)
 {
@@ -633,6 +637,113 @@ TEST_F(IntroLoopTest, TheLibraryNumbersCountTheCardsInThePiles)
             check("game", nullptr);
         }
         EXPECT_GE(player.Draws(), 1);
+=======
+// The intro as the window's loop runs it: a frame in which nothing would change is slept through, the clock going
+// on, and the learner acts when a person would, its events waking the loop. The steps at which the loop slept until
+// input are returned; an intro that waits for something only a ticked frame would bring fails.
+struct SleptIntro {
+    std::set<int> slept;
+    std::set<int> sleptUntilInput;
+    int skipped = 0;
+};
+
+SleptIntro PlayIntroAsTheWindowSleeps(test::IntroLearner& learner, const std::function<int()>& step)
+{
+    constexpr std::uint32_t FRAME_MS = 20;
+    SleptIntro run;
+    int asleep = 0;
+    for (int i = 0; i < 20000 && s_pCurrentIntro != nullptr; ++i) {
+        learner.Step();
+        const int ahead = plat::headless::PendingEvents() == 0 ? StillFramesAhead(FRAME_MS) : 0;
+        if (ahead == 0) {
+            asleep = 0;
+            Frames(1);
+            continue;
+        }
+        run.slept.insert(step());
+        if (ahead < 0)
+            run.sleptUntilInput.insert(step());
+        ++run.skipped;
+        plat::headless::AdvanceTime(FRAME_MS);
+        SkipStillFrames(1, FRAME_MS);
+        if (++asleep > 1000) {
+            ADD_FAILURE() << "the loop sleeps at step " << step() << " and the learner has nothing to do";
+            break;
+        }
+    }
+    return run;
+}
+
+// The CPU's deck, the parts of the turn, the close-up window and the pointer boxes wait for the learner's OK
+// with nothing moving: the window sleeps there, until input or a timer of the table. The intro goes on as when ticked.
+TEST_F(IntroLoopTest, TheLoopSleepsWhileTheBasicIntrosBoxesWaitForTheLearner)
+{
+    RunInside([] {
+        SetVoiceMuted(true);
+        ASSERT_NO_FATAL_FAILURE(BeginFromColourChoice(11));
+        Frames(3);
+        ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
+        test::IntroLearner learner;
+        const SleptIntro run = PlayIntroAsTheWindowSleeps(learner, [] {
+            const auto* const intro = dynamic_cast<const Intro_Physical*>(s_pCurrentIntro);
+            return intro != nullptr ? intro->m_Step : -1;
+        });
+        EXPECT_EQ(s_pCurrentIntro, nullptr);
+        std::string slept;
+        for (const int step : run.slept)
+            slept += " " + std::to_string(step);
+        for (const int step : {7, 24, 26, 38})
+            EXPECT_TRUE(run.slept.contains(step)) << "the loop never slept at step " << step << "; it slept at" << slept;
+        EXPECT_EQ(learner.Gestures().count(18), 1u);
+        EXPECT_EQ(learner.Gestures().count(21), 1u);
+        EXPECT_EQ(learner.Gestures().count(35), 7u);
+        EXPECT_EQ(HumanHand(), 7);
+        EXPECT_EQ(CountCpuHand(), 7);
+        SetVoiceMuted(false);
+    });
+}
+
+// The advanced intro's mulligans (the learner's redraw, the CPU's hands put back by the pointing hand) wait on card
+// backs in flight and on the hand's press: as the window sleeps they still run to the end.
+TEST_F(IntroLoopTest, TheAdvancedIntrosMulligansEndAsTheWindowSleeps)
+{
+    RunInside([] {
+        SetVoiceMuted(true);
+        ASSERT_NO_FATAL_FAILURE(BeginGame(2, 23));
+        Frames(3);
+        ASSERT_NE(dynamic_cast<Intro_Physical*>(s_pCurrentIntro), nullptr);
+        test::IntroLearner learner(1);
+        const SleptIntro run = PlayIntroAsTheWindowSleeps(learner, [] {
+            const auto* const intro = dynamic_cast<const Intro_Physical*>(s_pCurrentIntro);
+            return intro != nullptr ? intro->m_Step : -1;
+        });
+        EXPECT_EQ(s_pCurrentIntro, nullptr);
+        EXPECT_GT(run.skipped, 0);
+        EXPECT_EQ(HumanHand(), 6);
+        EXPECT_LT(CountCpuHand(), 7);
+        SetVoiceMuted(false);
+    });
+}
+
+// The tour's frame blinks while it waits for the click: the loop sleeps only through its dark part, never until
+// input, and the tour is clicked through to the coin toss.
+TEST_F(IntroLoopTest, TheTourSleepsOnlyThroughItsBlinksDarkPart)
+{
+    RunInside([] {
+        SetVoiceMuted(true);
+        ASSERT_NO_FATAL_FAILURE(BeginGame(3));
+        Frames(3);
+        ASSERT_NE(dynamic_cast<const Intro_Online*>(s_pCurrentIntro), nullptr);
+        test::IntroLearner learner;
+        const SleptIntro run = PlayIntroAsTheWindowSleeps(learner, [] {
+            const auto* const intro = dynamic_cast<const Intro_Online*>(s_pCurrentIntro);
+            return intro != nullptr ? intro->GetStep() : -1;
+        });
+        EXPECT_EQ(s_pCurrentIntro, nullptr);
+        EXPECT_NE(FindActorByName(u"cointoss"), nullptr);
+        EXPECT_GT(run.skipped, 0) << "the blink's dark part was never slept through";
+        EXPECT_TRUE(run.sleptUntilInput.empty()) << "the blink stopped at step " << *run.sleptUntilInput.begin();
+>>>>>>> wip/still-table
         SetVoiceMuted(false);
     });
 }

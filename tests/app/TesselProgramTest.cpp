@@ -267,6 +267,24 @@ TEST_F(TesselProgramTest, ASoundDeviceThatFailsAfterTheFirstFrameIsToldOnceAndTh
     EXPECT_EQ(text.find("LeakSanitizer"), std::string::npos) << text;
 }
 
+// The splash page stands still once its greeting has ended and the loop sleeps: the frames it sleeps through are
+// shown all the same, so the window still closes itself after the frames asked.
+TEST_F(TesselProgramTest, AWindowOnAStillScreenClosesItselfAfterTheFramesAsked)
+{
+    if (!test::ScopedXvfb::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const test::ScopedXvfb display;
+    ASSERT_TRUE(display.Available()) << "Xvfb did not start";
+    std::vector<std::string> env = Env();
+    env.insert(env.end(), {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    // Twelve seconds at 60 frames a second, more than half of them on the still page.
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = Run({"--frames", "720"}, env);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitProgramExit(pid, 60), 0) << "the window did not close itself";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(11)) << "it closed before its frames";
+}
+
 TEST_F(TesselProgramTest, AScriptedHeadlessRunOf1000FramesExits0AndSavesItsFrames)
 {
     const std::string script = "# a scripted run\n"

@@ -2,6 +2,8 @@
 // learner's choices, handing each mouse event to this side, which makes it with xdotool. While a card or the life
 // token is dragged, the child checks after each move that what is dragged went where the mouse went.
 #include "tests/app/AppFixture.h"
+
+#include "app/StillScreen.h"
 #include "tests/app/IntroLearner.h"
 #include "tests/app/WindowChild.h"
 
@@ -93,6 +95,8 @@ public:
     void AfterTick(int frame) override
     {
         ++m_Frames;
+        // The learner here lives in the loop and acts only on ticked frames: no frame is slept through for it.
+        NoteLoopEvent();
         m_Pacing.AfterTick(frame);
         auto* const intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
         if (intro != nullptr)
