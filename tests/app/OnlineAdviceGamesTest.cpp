@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,8 +56,8 @@ protected:
     }
 };
 
-// A turn that lasts longer than this stands still, and advice shown more often than this in one turn comes back
-// in a loop.
+// A turn that lasts longer than this stands still, and advice shown more often than this in one turn, with no new
+// play of the learner's between its showings, comes back in a loop.
 constexpr int TURN_FRAME_BOUND = 3000;
 constexpr int LOOP_SHOWINGS = 4;
 
@@ -67,8 +68,12 @@ struct AdviceGame {
     std::string stillAt;
     int frames = 0;
     int turns = 0;
+    int longestTurn = 0;
+    int longestTurnNumber = 0;
+    int mostShowings = 0;
     int answered = 0;
     // What the learner did, to tell advice that a game never asked for from advice that failed to show.
+    int lands = 0;
     int casts = 0;
     int instants = 0;
     int attackers = 0;
@@ -86,9 +91,11 @@ void MillLibraries()
             CardActor* const card =
                 CreateCardActor(record.m_Library[static_cast<std::size_t>(record.m_NextDrawIndex)], side);
             ++record.m_NextDrawIndex;
+            // Out of the hand as well: a held card in the graveyard would lie in the hand row over the real hand.
             if (card != nullptr) {
                 card->SetInLibrary(false);
-                card->LeavePlay(LEAVE_NO_REGENERATION);
+                card->SetHeld(false);
+                PutCardIntoGraveyard(card);
             }
         }
     }
@@ -121,7 +128,8 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     int shownNumber = 0;
     int turn = -1;
     int turnStart = 0;
-    std::map<int, int> shownThisTurn;
+    // By advice and the learner's plays so far: a play that is started and given up brings its advice back anew.
+    std::map<std::pair<int, int>, int> shownThisTurn;
     const int bound = FRAMES_PER_TURN * (2 * (LIBRARY_LEFT + 1) + 3);
     const auto stand = [&](const char* end, const std::string& at) {
         game.end = end;
@@ -145,6 +153,10 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
             break;
         }
         if (s_TurnNumber != turn) {
+            if (frame - turnStart > game.longestTurn) {
+                game.longestTurn = frame - turnStart;
+                game.longestTurnNumber = turn;
+            }
             turn = s_TurnNumber;
             turnStart = frame;
             shownThisTurn.clear();
@@ -153,7 +165,9 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
         const int number = GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0;
         if (number != 0 && number != shownNumber) {
             ++game.shown[number];
-            if (++shownThisTurn[number] > LOOP_SHOWINGS) {
+            int& showings = shownThisTurn[{number, bot.LandsPlayed() + bot.CastsStarted() + bot.InstantsStarted()}];
+            game.mostShowings = std::max(game.mostShowings, ++showings);
+            if (showings > LOOP_SHOWINGS) {
                 stand("loop", StoodAt("advice", policy, seed, number));
                 break;
             }
@@ -176,6 +190,7 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
         stand("still", StoodAt("no end within the frame bound", policy, seed, 0));
     game.turns = s_TurnNumber;
     game.answered = bot.Answered(test::Prompt::Advice);
+    game.lands = bot.LandsPlayed();
     game.casts = bot.CastsStarted();
     game.instants = bot.InstantsStarted();
     game.attackers = bot.AttackersDeclared();
@@ -272,8 +287,10 @@ TEST_P(OnlinePolicyGamesTest, TheGameEnds)
         row.turns = game.turns;
         row.shown = game.shown;
         OnlinePolicyTable().Add(c.policy, c.mode, row);
-        std::printf("%s mode %d seed %u: %s in %d turns, %d frames; %d casts, %d instants, %d attackers, %d blocks\n%s",
-                    test::PolicyName(c.policy), c.mode, seed, game.end.c_str(), game.turns, game.frames, game.casts,
+        std::printf("%s mode %d seed %u: %s in %d turns, %d frames, longest turn %d (%d frames), one advice at most %d "
+                    "times between two plays; %d lands, %d casts, %d instants, %d attackers, %d blocks\n%s",
+                    test::PolicyName(c.policy), c.mode, seed, game.end.c_str(), game.turns, game.frames,
+                    game.longestTurnNumber, game.longestTurn, game.mostShowings, game.lands, game.casts,
                     game.instants, game.attackers, game.blocks, Table(game.shown).c_str());
     }
 }

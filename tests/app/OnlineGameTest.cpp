@@ -410,9 +410,12 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
                     CardActor* const card =
                         CreateCardActor(record.m_Library[static_cast<std::size_t>(record.m_NextDrawIndex)], side);
                     ++record.m_NextDrawIndex;
+                    // Out of the hand as well: a held card in the graveyard would lie in the hand row over the
+                    // real hand.
                     if (card != nullptr) {
                         card->SetInLibrary(false);
-                        card->LeavePlay(LEAVE_NO_REGENERATION);
+                        card->SetHeld(false);
+                        PutCardIntoGraveyard(card);
                     }
                 }
             }

@@ -546,6 +546,17 @@ TEST_F(PhysicalGameTest, ALearnerWhoDeclinesTheSuggestionsStillEndsItsTurns)
     });
 }
 
+// The learner who clicks its own creatures in the advanced lesson starts a creature's paid ability in its fifth
+// turn: it taps the land the ability's payment box asks for, and its turns go on.
+TEST_F(PhysicalGameTest, ALearnerWhoStartsAPaidAbilityPaysForItAndPlaysOn)
+{
+    RunInside([] {
+        const GameResult r = PlayGame(2, 1, 2, 2, nullptr, test::LearnerPolicy::ClicksOwnPermanents, 10);
+        EXPECT_TRUE(r.end == "turns" || r.end == "human" || r.end == "cpu") << r.end << " " << r.stillAt;
+        EXPECT_GE(r.boxes.count(9) != 0 ? r.boxes.at(9) : 0, 1) << "the ability's payment box was answered";
+    });
+}
+
 // Whole games of learners of every kind in both modes: each game ends, or its turns go on changing, with no box
 // coming back in a loop. The test prints its games' table of policies and modes with the boxes by kind.
 test::PolicyTable& PhysicalPolicyTable()
@@ -584,10 +595,6 @@ TEST_P(PhysicalGamePolicyTest, TheGameEndsOrItsTurnsGoOn)
     PrintTable(results);
 }
 
-
-// Played to its end (TESSEL_POLICY_GAME_SEEDS), the mode 2 game of the learner who clicks its own permanents
-// stands still in its sixth turn for now: a creature's tap ability used in its own main phase waits on the stack
-// with no prompt, since the instant-answer prompt comes only while the stack is idle. Its first six turns play on.
 INSTANTIATE_TEST_SUITE_P(EveryPolicy, PhysicalGamePolicyTest,
                          testing::ValuesIn(test::PolicyCases({1, 2}, test::PhysicalPolicies())),
                          [](const testing::TestParamInfo<test::PolicyCase>& info) {

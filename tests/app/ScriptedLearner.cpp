@@ -41,6 +41,7 @@ namespace {
 constexpr int KIND_MAIN1 = 4;
 constexpr int KIND_MAIN2 = 6;
 constexpr int KIND_PAYMENT = 8;
+constexpr int KIND_ABILITY_PAYMENT = 9;
 constexpr int KIND_TOO_MANY_CARDS = 17;
 constexpr int KIND_BLOCKS_ASSIGN = 24;
 constexpr int KIND_DAMAGE_PENDING = 30;
@@ -498,23 +499,26 @@ bool ScriptedLearner::Untap()
     return false;
 }
 
-// The payment box asks for mana: a land giving a colour still owed, else any untapped land for generic; Done
-// once the pool covers the cost, Cancel when the lands cannot.
+// The payment box of a spell or of an ability asks for mana: a land giving a colour still owed, else any untapped
+// land for generic; Done once the pool covers the cost, Cancel when the lands cannot.
 bool ScriptedLearner::Pay()
 {
     const Messagebox* const box = ShownBox();
-    if (box == nullptr || box->GetKindNumber() != KIND_PAYMENT || box->GetAnswer() >= 0)
+    const int kind = box != nullptr ? box->GetKindNumber() : -1;
+    if ((kind != KIND_PAYMENT && kind != KIND_ABILITY_PAYMENT) || box->GetAnswer() >= 0)
         return false;
     const TableSelection& selection = GetTableSelection();
-    const CardActor* const card = selection.pendingSpell != nullptr ? selection.pendingSpell
-                                                                    : GetTableFlow().castingCard;
+    const CardActor* const card = kind == KIND_ABILITY_PAYMENT       ? selection.pendingAbility
+                                  : selection.pendingSpell != nullptr ? selection.pendingSpell
+                                                                      : GetTableFlow().castingCard;
     if (card == nullptr)
         return PressButton(1);
     if (m_Policy == LearnerPolicy::CancelsPrompts) {
         m_Tried.insert(card);
         return PressButton(1);
     }
-    const ManaCost owed = Owed(*card->GetManaCounters(), GetPlayerState(PLAYER_HUMAN)->m_ManaPool);
+    const ManaCost& cost = kind == KIND_ABILITY_PAYMENT ? card->GetAbility()->cost : *card->GetManaCounters();
+    const ManaCost owed = Owed(cost, GetPlayerState(PLAYER_HUMAN)->m_ManaPool);
     if (owed.Total() == 0)
         return PressButton(0);
     const CardActor* pick = nullptr;
