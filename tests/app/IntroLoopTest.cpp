@@ -543,7 +543,6 @@ TEST_F(IntroLoopTest, ThePanelStepsFrameThePartsTheirTextsName)
     });
 }
 
-<<<<<<< HEAD
 // The number the last frame wrote on a player's library pile, -1 when it wrote none there.
 int LibraryNumberShown(int player)
 {
@@ -637,7 +636,10 @@ TEST_F(IntroLoopTest, TheLibraryNumbersCountTheCardsInThePiles)
             check("game", nullptr);
         }
         EXPECT_GE(player.Draws(), 1);
-=======
+        SetVoiceMuted(false);
+    });
+}
+
 // The intro as the window's loop runs it: a frame in which nothing would change is slept through, the clock going
 // on, and the learner acts when a person would, its events waking the loop. The steps at which the loop slept until
 // input are returned; an intro that waits for something only a ticked frame would bring fails.
@@ -743,7 +745,6 @@ TEST_F(IntroLoopTest, TheTourSleepsOnlyThroughItsBlinksDarkPart)
         EXPECT_NE(FindActorByName(u"cointoss"), nullptr);
         EXPECT_GT(run.skipped, 0) << "the blink's dark part was never slept through";
         EXPECT_TRUE(run.sleptUntilInput.empty()) << "the blink stopped at step " << *run.sleptUntilInput.begin();
->>>>>>> wip/still-table
         SetVoiceMuted(false);
     });
 }
