@@ -264,6 +264,9 @@ void DrawGlyph(const PixelTarget& target, const RasterRect& clip, const plat::Gl
                                               std::min(left + glyph.width, clip.right),
                                               std::min(top + glyph.height, clip.bottom)});
     }
+    if (target.pixels == nullptr) {
+        return;
+    }
     if (target.is565) {
         DrawGlyphInFormat<SPREAD_565>(target, clip, glyph, penX, baseline, colour);
     } else {
@@ -335,7 +338,7 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
         }
         return true;
     }
-    if (target == nullptr || target->pixels == nullptr) {
+    if (target == nullptr || (target->pixels == nullptr && written == nullptr)) {
         return true;
     }
     const RasterRect area{0, 0, target->width, target->height};
@@ -372,7 +375,9 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
             const RasterRect bar{std::max(x, clip.left), std::max(top, clip.top), std::min(x + line.width, clip.right),
                                  std::min(top + metrics.underlineThickness, clip.bottom)};
             if (bar.Width() > 0 && bar.Height() > 0) {
-                FillPixels(*target, bar, pixel);
+                if (target->pixels != nullptr) {
+                    FillPixels(*target, bar, pixel);
+                }
                 if (written != nullptr) {
                     *written = Union(*written, bar);
                 }
