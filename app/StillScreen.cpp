@@ -7,8 +7,6 @@
 #include "engine/sound/Wave.h"
 #include "platform/Platform.h"
 
-#include <cstddef>
-#include <vector>
 
 namespace {
 
@@ -26,29 +24,11 @@ struct StillState {
 
 StillState s_Still;
 
-std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
-{
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
-
-// What the frame queued: its records in drawing order (their links left out) and its texts.
+// What the frame queued, records and texts, as the raster hashed it when it linked the frame.
 std::uint64_t QueuedFrameHash()
 {
     const Raster* const raster = GetRaster();
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    if (raster == nullptr)
-        return hash;
-    const std::vector<DrawPrimitive> records = raster->GetFramePrimitives();
-    constexpr std::size_t LINK = sizeof(DrawPrimitive::next);
-    for (const DrawPrimitive& record : records)
-        hash = Mix(hash, reinterpret_cast<const unsigned char*>(&record) + LINK, sizeof(DrawPrimitive) - LINK);
-    const std::u16string_view text = raster->GetQueuedText();
-    return Mix(hash, text.data(), text.size() * sizeof(char16_t));
+    return raster != nullptr ? raster->GetQueuedFrameHash() : 0;
 }
 
 // The voice queue starts its next clip by the clock and the stream is refilled by the loop; a clip or effect

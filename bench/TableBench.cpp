@@ -169,6 +169,7 @@ void MeasureFrames(benchmark::State& state)
 {
     Raster& raster = *GetRaster();
     const std::uint64_t before = raster.GetPrimitivesDrawn();
+    const std::uint64_t inPartBefore = raster.GetFramesDrawnInPart();
     std::int64_t frames = 0;
     for (auto _ : state) {
         plat::headless::AdvanceTime(16);
@@ -179,6 +180,8 @@ void MeasureFrames(benchmark::State& state)
     state.counters["zoom"] = GetTableInput().zoomShown ? 1.0 : 0.0;
     state.counters["primitives"] =
         static_cast<double>(raster.GetPrimitivesDrawn() - before) / static_cast<double>(frames > 0 ? frames : 1);
+    state.counters["drawnInPart"] = static_cast<double>(raster.GetFramesDrawnInPart() - inPartBefore) /
+                                    static_cast<double>(frames > 0 ? frames : 1);
 }
 
 void BM_Table_Frame(benchmark::State& state)
@@ -202,6 +205,39 @@ void BM_Table_FrameRedrawn(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Table_FrameRedrawn)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The same table where one card moves a few pixels each frame, as a card flying to its place does: the raster
+// draws again only where it was and where it is. The anchor has no such benchmark; its Table_Frame, which drew
+// every frame whole, is what this is set against.
+void BM_Table_FrameCardMoves(benchmark::State& state)
+{
+    RunOnTable(state, [&state](const std::vector<CardActor*>& table) {
+        Raster& raster = *GetRaster();
+        CardActor* const card = table[table.size() / 2];
+        const Vector3 home = card->m_Position;
+        const std::uint64_t inPartBefore = raster.GetFramesDrawnInPart();
+        const std::uint64_t drawnBefore = raster.GetPrimitivesDrawn();
+        std::int64_t frames = 0;
+        for (auto _ : state) {
+            // Across 30 pixels and back in steps of 3.
+            const int step = static_cast<int>(frames % 20);
+            card->m_Position.x = home.x + static_cast<float>(3 * (step < 10 ? step : 20 - step));
+            card->m_TargetPoint = card->m_Position;
+            plat::headless::AdvanceTime(16);
+            raster.Invalidate();
+            FrameTick();
+            ++frames;
+        }
+        card->m_Position = home;
+        card->m_TargetPoint = home;
+        state.counters["zoom"] = GetTableInput().zoomShown ? 1.0 : 0.0;
+        state.counters["primitives"] = static_cast<double>(raster.GetPrimitivesDrawn() - drawnBefore) /
+                                       static_cast<double>(frames > 0 ? frames : 1);
+        state.counters["drawnInPart"] = static_cast<double>(raster.GetFramesDrawnInPart() - inPartBefore) /
+                                        static_cast<double>(frames > 0 ? frames : 1);
+    });
+}
+BENCHMARK(BM_Table_FrameCardMoves)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the window's copy of it left out: the rest of the frame as it runs, caches and all.
 void BM_Table_FrameNotPresented(benchmark::State& state)

@@ -59,7 +59,9 @@ public:
     virtual bool Wait(Event& out) = 0;
     virtual bool WaitTimeout(Event& out, std::uint32_t ms) = 0;
     virtual void Post(const Event& event) = 0;
-    virtual void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format) = 0;
+    // changed null: the whole frame is new; else only those rectangles (within the frame) differ from the last one.
+    virtual void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format,
+                         const FrameRect* changed, int changedCount) = 0;
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();

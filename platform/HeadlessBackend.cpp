@@ -50,6 +50,8 @@ struct HeadlessState {
 
     headless::Frame frame;
     bool copyFrames = true;
+    // A present was left out since the frame was last copied.
+    bool frameBehind = false;
 };
 
 std::uint32_t ButtonBit(int button)
@@ -317,13 +319,28 @@ public:
     }
     void Post(const Event& event) override { State().events.push_back(event); }
 
-    void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format) override
+    void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format,
+                 const FrameRect* changed, int changedCount) override
     {
         headless::Frame& frame = State().frame;
         ++frame.serial;
-        // Left out, the last copied frame stays whole: its size still matches its pixels.
-        if (!State().copyFrames)
+        // Left out, the last copied frame stays whole: its size still matches its pixels, though no longer the
+        // frame shown, so the next copy is whole.
+        if (!State().copyFrames) {
+            State().frameBehind = true;
             return;
+        }
+        if (changed != nullptr && !State().frameBehind && frame.width == width && frame.height == height &&
+            frame.format == format) {
+            for (int i = 0; i < changedCount; ++i) {
+                const FrameRect& r = changed[i];
+                CopyFrameRows(frame.pixels.data() + static_cast<std::size_t>(r.top) * width + r.left, width * 2,
+                              pixels + static_cast<std::size_t>(r.top) * (pitchBytes / 2) + r.left, pitchBytes,
+                              r.right - r.left, r.bottom - r.top);
+            }
+            return;
+        }
+        State().frameBehind = false;
         frame.width = width;
         frame.height = height;
         frame.format = format;

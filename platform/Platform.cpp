@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -765,13 +767,41 @@ namespace {
 
 long s_PresentedFrames = 0;
 
+// What the last frame shown was taken from: a frame of the same source may show only what changed.
+struct PresentedSource {
+    const std::uint16_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitchBytes = 0;
+    PixelFormat format = PixelFormat::Rgb565;
+};
+PresentedSource s_LastPresented;
+
 } // namespace
 
-void PresentFrame(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format)
+void PresentFrame(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format,
+                  const FrameRect* changed, int changedCount)
 {
     if (pixels == nullptr || width <= 0 || height <= 0 || pitchBytes < width * 2)
         return;
-    TheBackend().Present(pixels, width, height, pitchBytes, format);
+    const PresentedSource& last = s_LastPresented;
+    const bool sameSource = last.pixels == pixels && last.width == width && last.height == height &&
+                            last.pitchBytes == pitchBytes && last.format == format;
+    std::vector<FrameRect> inside;
+    if (changed != nullptr && sameSource) {
+        for (int i = 0; i < changedCount; ++i) {
+            const FrameRect r{std::max(changed[i].left, 0), std::max(changed[i].top, 0),
+                              std::min(changed[i].right, width), std::min(changed[i].bottom, height)};
+            if (r.right > r.left && r.bottom > r.top)
+                inside.push_back(r);
+        }
+    }
+    // Nothing changed is an empty list, not a null one: that would be the whole frame.
+    static constexpr FrameRect NONE{};
+    const FrameRect* const partial = inside.empty() ? &NONE : inside.data();
+    TheBackend().Present(pixels, width, height, pitchBytes, format, changed != nullptr && sameSource ? partial : nullptr,
+                         static_cast<int>(inside.size()));
+    s_LastPresented = PresentedSource{pixels, width, height, pitchBytes, format};
     ++s_PresentedFrames;
 }
 

@@ -347,8 +347,18 @@ bool WaitEventTimeout(Event& out, std::uint32_t ms);
 void PostEvent(const Event& event);
 
 enum class PixelFormat { Rgb565, Rgb555 };
-// Shows a frame of 16-bit pixels; pitch is in bytes. Headless keeps it for the test to read.
-void PresentFrame(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format);
+// A rectangle of a frame's pixels.
+struct FrameRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+// Shows a frame of 16-bit pixels; pitch is in bytes. Headless keeps it for the test to read. changed, when given,
+// lists the only parts (changedCount of them, maybe none) that differ from the frame shown before; it is taken only
+// when that frame came from the same pixels at the same size, pitch and format, else the whole frame is shown.
+void PresentFrame(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format,
+                  const FrameRect* changed = nullptr, int changedCount = 0);
 // Frames handed to the backend since the program started.
 long PresentedFrameCount();
 

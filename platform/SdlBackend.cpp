@@ -503,12 +503,14 @@ public:
 
     void Post(const Event& event) override { m_pending.push_back(event); }
 
-    void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format) override
+    void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format,
+                 const FrameRect* changed, int changedCount) override
     {
         if (m_renderer == nullptr)
             return;
         const Uint32 sdlFormat = format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
         if (m_texture == nullptr || width != m_textureWidth || height != m_textureHeight || sdlFormat != m_format) {
+            changed = nullptr;
             if (m_texture != nullptr)
                 SDL_DestroyTexture(m_texture);
             m_texture = SDL_CreateTexture(m_renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -518,7 +520,16 @@ public:
             if (m_texture == nullptr)
                 return;
         }
-        SDL_UpdateTexture(m_texture, nullptr, pixels, pitchBytes);
+        // The texture keeps the last frame: only what changed since is copied into it.
+        if (changed == nullptr) {
+            SDL_UpdateTexture(m_texture, nullptr, pixels, pitchBytes);
+        }
+        for (int i = 0; changed != nullptr && i < changedCount; ++i) {
+            const FrameRect& r = changed[i];
+            const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            SDL_UpdateTexture(m_texture, &rect, pixels + static_cast<std::ptrdiff_t>(r.top) * (pitchBytes / 2) + r.left,
+                              pitchBytes);
+        }
         SDL_RenderClear(m_renderer);
         // The frame is drawn at its own size in the top left corner, as the client area shows the back buffer.
         const SDL_Rect target{0, 0, width, height};

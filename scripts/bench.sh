@@ -199,7 +199,8 @@ fi
 # rectangles tile by tile and sampled card stretches every frame (TESSEL_TABLE_ANCHOR names another). The anchor is
 # exported and built once into build/anchor-<commit>/ and plays on this build's data set. Both sides run as
 # processes of their own, pinned to one core (TESSEL_BENCH_CPU, by default the last), alternating which goes first,
-# for TESSEL_TABLE_ROUNDS rounds (3) of three runs each; the machine's load is printed before and after.
+# for TESSEL_TABLE_ROUNDS rounds (3) of three runs each; the machine's load is printed before and after. This tree
+# also times a frame where one card moves (BM_Table_FrameCardMoves), set against the anchor's whole frame.
 anchor=${TESSEL_TABLE_ANCHOR:-1ba0e13}
 if wants table; then
 rounds=${TESSEL_TABLE_ROUNDS:-3}
@@ -229,8 +230,9 @@ for ((round = 1; round <= rounds; round++)); do
     ((round % 2 == 0)) && sides=(tree anchor)
     for side in "${sides[@]}"; do
         program=$table_bench
-        [[ $side == anchor ]] && program=$anchor_bench
-        taskset -c "$cpu" "$program" --benchmark_filter='BM_Table_Frame/[13]$' --benchmark_repetitions=3 \
+        filter='BM_Table_Frame(CardMoves)?/[13]$'
+        [[ $side == anchor ]] && program=$anchor_bench && filter='BM_Table_Frame/[13]$'
+        taskset -c "$cpu" "$program" --benchmark_filter="$filter" --benchmark_repetitions=3 \
             --benchmark_out="$results/$side-$round.csv" --benchmark_out_format=csv >/dev/null 2>&1
     done
 done
@@ -238,10 +240,10 @@ echo "load after: $(uptime | sed 's/.*load average: //')"
 for file in "$results"/*.csv; do
     side_round=$(basename "$file" .csv)
     # Rows: "name",iterations,real_time,cpu_time,time_unit,...; one per run, then the aggregates.
-    awk -F, -v key="$side_round" '$1 ~ /^"BM_Table_Frame\/[13]"$/ {
+    awk -F, -v key="$side_round" '$1 ~ /^"BM_Table_Frame(CardMoves)?\/[13]"$/ {
         name = $1; gsub(/"/, "", name); split(name, part, "/")
         scale = ($5 == "us") ? 1 : ($5 == "ms") ? 1000 : 0.001
-        print key, part[2], $4 * scale
+        print key, part[1] "/" part[2], $4 * scale
     }' "$file"
 done | awk '
     function median(list, n,    i, j, t, v) {
@@ -249,34 +251,43 @@ done | awk '
         for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
         return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
+    function medianOf(side, series,    k, n, list) {
+        n = 0; for (k = 1; k <= count[side, series]; k++) list[++n] = all[side, series, k]
+        return n > 0 ? median(list, n) : 0
+    }
+    function roundMedian(side, series, r,    k, n, list) {
+        n = 0; for (k = 1; k <= roundCount[side, series, r]; k++) list[++n] = inRound[side, series, r, k]
+        return n > 0 ? median(list, n) : 0
+    }
+    # One row: the tree'"'"'s series against the anchor'"'"'s whole table frame of the same mode.
+    function row(label, series, anchorSeries,    anchorMedian, treeMedian, worst, r, ra, rt) {
+        anchorMedian = medianOf("anchor", anchorSeries)
+        treeMedian = medianOf("tree", series)
+        worst = 0
+        for (r = 1; r <= rounds; r++) {
+            ra = roundMedian("anchor", anchorSeries, r)
+            rt = roundMedian("tree", series, r)
+            if (ra > 0 && rt / ra > worst) worst = rt / ra
+        }
+        printf "%-30s %12.1f %12.1f %8.2f %12.2f\n", label, anchorMedian, treeMedian,
+               (anchorMedian > 0) ? treeMedian / anchorMedian : 0, worst
+    }
     {
         split($1, sr, "-")
-        side = sr[1]; round = sr[2]; mode = $2
-        all[side, mode, ++count[side, mode]] = $3
-        inRound[side, mode, round, ++roundCount[side, mode, round]] = $3
+        side = sr[1]; round = sr[2]; series = $2
+        all[side, series, ++count[side, series]] = $3
+        inRound[side, series, round, ++roundCount[side, series, round]] = $3
         if (round > rounds) rounds = round
     }
     END {
-        printf "%-22s %12s %12s %8s %12s\n", "table frame (CPU)", "anchor (us)", "tree (us)", "ratio", "worst round"
-        split("1 3", modes, " ")
-        for (m = 1; m <= 2; m++) {
-            mode = modes[m]
-            n = 0; for (k = 1; k <= count["anchor", mode]; k++) a[++n] = all["anchor", mode, k]
-            anchorMedian = median(a, n)
-            n = 0; for (k = 1; k <= count["tree", mode]; k++) b[++n] = all["tree", mode, k]
-            treeMedian = median(b, n)
-            worst = 0
-            for (r = 1; r <= rounds; r++) {
-                n = 0; for (k = 1; k <= roundCount["anchor", mode, r]; k++) a[++n] = inRound["anchor", mode, r, k]
-                ra = median(a, n)
-                n = 0; for (k = 1; k <= roundCount["tree", mode, r]; k++) b[++n] = inRound["tree", mode, r, k]
-                rt = median(b, n)
-                if (ra > 0 && rt / ra > worst) worst = rt / ra
-            }
-            printf "%-22s %12.1f %12.1f %8.2f %12.2f\n", (mode == 1 ? "physical (mode 1)" : "online (mode 3)"),
-                   anchorMedian, treeMedian, (anchorMedian > 0) ? treeMedian / anchorMedian : 0, worst
-        }
+        printf "%-30s %12s %12s %8s %12s\n", "table frame (CPU)", "anchor (us)", "tree (us)", "ratio", "worst round"
+        row("physical (mode 1)", "BM_Table_Frame/1", "BM_Table_Frame/1")
+        row("online (mode 3)", "BM_Table_Frame/3", "BM_Table_Frame/3")
+        row("physical, a card moves", "BM_Table_FrameCardMoves/1", "BM_Table_Frame/1")
+        row("online, a card moves", "BM_Table_FrameCardMoves/3", "BM_Table_Frame/3")
         printf "ratio: of the medians of all runs; worst round: the highest ratio of one round'"'"'s medians\n"
+        printf "a card moves: Table_FrameCardMoves, one card moved 3 pixels each frame; the anchor has no such\n"
+        printf "benchmark, so it is set against the anchor'"'"'s Table_Frame, which drew every frame whole\n"
     }'
 fi
 

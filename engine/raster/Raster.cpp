@@ -387,6 +387,7 @@ void Raster::BeginFrame()
     m_QueuedCount = 0;
     m_TextStore.clear();
     m_TriangleStore.clear();
+    ResetFrameHash();
 }
 
 int Raster::EndFrame()
@@ -412,6 +413,7 @@ int Raster::EndFrame()
         }
     }
     m_Pool[previousLast].next = tail;
+    ListFrameRecords(tail);
 
     if (!m_Active || !m_Invalidated) {
         return 1;
@@ -419,11 +421,7 @@ int Raster::EndFrame()
     int clientWidth = 0;
     int clientHeight = 0;
     plat::GetClientSize(clientWidth, clientHeight);
-    if (s_Shortcuts && m_ClearPending && SameAsKeptFrame(tail, clientWidth, clientHeight)) {
-        // Cleared and drawn again, the back buffer would hold what it holds.
-        m_ClearPending = false;
-        m_FrameDrawn = true;
-        m_PrimitivesDrawn += m_Kept.drawnCount;
+    if (s_Shortcuts && m_ClearPending && DrawChangedRegions(clientWidth, clientHeight)) {
         return 1;
     }
     // Only a frame drawn after a clear comes out the same whatever the buffer held before it.
@@ -435,6 +433,7 @@ int Raster::EndFrame()
     ResolvePendingClear(m_Pool[0].next != tail ? &m_Pool[m_Pool[0].next] : nullptr);
     m_FrameDrawn = true;
     bool whole = true;
+    m_FrameBounds.clear();
     for (int index = 0; index >= 0; index = m_Pool[index].next) {
         const DrawPrimitive& record = m_Pool[index];
         ++m_PrimitivesDrawn;
@@ -446,6 +445,18 @@ int Raster::EndFrame()
             whole = false;
             break;
         }
+        if ((record.flags & PRIM_TEXT) != 0 && (record.flags & (PRIM_TRIANGLE | PRIM_TEXTURE)) == 0) {
+            // What a text writes is known once it is laid out: drawing it gives its bounds.
+            const std::u16string_view text =
+                std::u16string_view(m_TextStore).substr(static_cast<std::size_t>(record.item),
+                                                        static_cast<std::size_t>(record.textLength));
+            RasterRect written;
+            DrawTextPrimitive(text, record, nullptr, DrawTarget(), &written);
+            m_ClearPlan.MarkWritten(written);
+            m_FrameBounds.push_back(written);
+            continue;
+        }
+        m_FrameBounds.push_back(RecordBounds(record));
         if ((record.flags & PRIM_TRIANGLE) != 0) {
             if (m_NoPixelAccess) {
                 continue;
@@ -460,13 +471,6 @@ int Raster::EndFrame()
             }
         } else if ((record.flags & PRIM_TEXTURE) != 0) {
             DrawQueuedTexture(record);
-        } else if ((record.flags & PRIM_TEXT) != 0) {
-            const std::u16string_view text =
-                std::u16string_view(m_TextStore).substr(static_cast<std::size_t>(record.item),
-                                                        static_cast<std::size_t>(record.textLength));
-            RasterRect written;
-            DrawTextPrimitive(text, record, nullptr, DrawTarget(), m_ClearPlan.FollowsWrites() ? &written : nullptr);
-            m_ClearPlan.MarkWritten(written);
         } else if ((record.flags & PRIM_FILL) != 0) {
             FillNow(TruncCoordinate(record.x0), TruncCoordinate(record.y0), TruncCoordinate(record.x1),
                     TruncCoordinate(record.y1), static_cast<std::uint16_t>(record.item));
@@ -477,58 +481,9 @@ int Raster::EndFrame()
     // the same queue need not draw again.
     if (whole && afterClear && m_BackBuffer && textureChanges == s_TextureChanges &&
         fontGeneration == m_FontGeneration) {
-        KeepFrame(tail, clientWidth, clientHeight, m_PrimitivesDrawn - drawnBefore);
+        KeepFrame(clientWidth, clientHeight, m_PrimitivesDrawn - drawnBefore, m_FrameBounds);
     }
     return 1;
-}
-
-namespace {
-
-// A record's fields after its links, as one run of bytes: two records with equal runs draw the same.
-constexpr std::size_t RECORD_FIELDS = offsetof(DrawPrimitive, flags);
-static_assert(sizeof(DrawPrimitive) == 8 * 4 + 15 * 4 + sizeof(RasterRect) + 2 * 4, "no padding between fields");
-
-bool SameRecord(const DrawPrimitive& a, const DrawPrimitive& b)
-{
-    return std::memcmp(reinterpret_cast<const char*>(&a) + RECORD_FIELDS,
-                       reinterpret_cast<const char*>(&b) + RECORD_FIELDS, sizeof(DrawPrimitive) - RECORD_FIELDS) == 0;
-}
-
-} // namespace
-
-bool Raster::SameAsKeptFrame(int tail, int clientWidth, int clientHeight) const
-{
-    if (!m_Kept.valid || clientWidth != m_Kept.clientWidth || clientHeight != m_Kept.clientHeight ||
-        s_TextureChanges != m_Kept.textureChanges || m_FontGeneration != m_Kept.fontGeneration ||
-        static_cast<std::size_t>(m_QueuedCount) != m_Kept.records.size() || m_TextStore != m_Kept.text ||
-        m_TriangleStore.size() != m_Kept.triangles.size() ||
-        (!m_TriangleStore.empty() && std::memcmp(m_TriangleStore.data(), m_Kept.triangles.data(),
-                                                 m_TriangleStore.size() * sizeof(float)) != 0)) {
-        return false;
-    }
-    std::size_t n = 0;
-    for (int index = m_Pool[0].next; index != tail; index = m_Pool[index].next, ++n) {
-        if (n >= m_Kept.records.size() || !SameRecord(m_Pool[index], m_Kept.records[n])) {
-            return false;
-        }
-    }
-    return n == m_Kept.records.size();
-}
-
-void Raster::KeepFrame(int tail, int clientWidth, int clientHeight, std::uint64_t drawnCount)
-{
-    m_Kept.records.clear();
-    for (int index = m_Pool[0].next; index != tail; index = m_Pool[index].next) {
-        m_Kept.records.push_back(m_Pool[index]);
-    }
-    m_Kept.text = m_TextStore;
-    m_Kept.triangles = m_TriangleStore;
-    m_Kept.textureChanges = s_TextureChanges;
-    m_Kept.fontGeneration = m_FontGeneration;
-    m_Kept.clientWidth = clientWidth;
-    m_Kept.clientHeight = clientHeight;
-    m_Kept.drawnCount = drawnCount;
-    m_Kept.valid = true;
 }
 
 void Raster::DrawQueuedTriangle(const DrawPrimitive& record)
@@ -599,9 +554,19 @@ void Raster::Present(bool clear)
             ResolvePendingClear(nullptr);
         }
         if (width > 0 && height > 0) {
+            // Frames drawn in part since the last present: the window needs only those parts again.
+            static constexpr plat::FrameRect NOTHING_CHANGED{};
+            std::vector<plat::FrameRect> changed;
+            for (const RasterRect& r : m_Damage) {
+                changed.push_back(plat::FrameRect{r.left, r.top, r.right, r.bottom});
+            }
             plat::PresentFrame(m_BackBuffer->pixels.data(), width, height, m_Width * 2,
-                               m_Is565 ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Rgb555);
+                               m_Is565 ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Rgb555,
+                               m_DamageAll ? nullptr : (changed.empty() ? &NOTHING_CHANGED : changed.data()),
+                               static_cast<int>(changed.size()));
         }
+        m_DamageAll = false;
+        m_Damage.clear();
         m_Invalidated = false;
     }
     m_FrameDrawn = false;
@@ -895,7 +860,7 @@ void Raster::MarkTriangleWritten(const DrawPrimitive& record)
                                        TruncCoordinate(std::ceil(maxX)) + 1, TruncCoordinate(std::ceil(maxY)) + 1});
 }
 
-void Raster::DrawQueuedTexture(const DrawPrimitive& record)
+void Raster::DrawQueuedTexture(const DrawPrimitive& record, const RasterRect* clip)
 {
     if (record.item >= m_TexIndex) {
         return;  // the table was cut back since the texture was queued
@@ -924,30 +889,37 @@ void Raster::DrawQueuedTexture(const DrawPrimitive& record)
                                     : BlitCoverage(entry.width, entry.height, m_Width, m_Height, x0, y0, x1, y1,
                                                    stretch, source));
     }
+    // Clipped, the blitter draws into the clip's part of the buffer with the coordinates moved by its corner: each
+    // pixel comes out as drawn whole.
+    const PixelTarget target = clip != nullptr ? ClippedTarget(*clip) : DrawTarget();
+    const int dx = clip != nullptr ? clip->left : 0;
+    const int dy = clip != nullptr ? clip->top : 0;
     if ((record.flags & PRIM_TILED) != 0) {
-        if (!stretch && !keyed && DrawTileRows(entry, record)) {
+        if (!stretch && !keyed && DrawTileRows(entry, record, clip)) {
             return;
         }
         ForEachTile(record.x0, record.y0, record.x1, record.y1, entry.width, entry.height, m_Width, m_Height,
                     [&](int left, int top, int right, int bottom) {
+                        if (clip != nullptr && !(left < clip->right && clip->left < right && top < clip->bottom &&
+                                                 clip->top < bottom)) {
+                            return;
+                        }
                         if (!stretch || keyed ||
-                            !DrawCachedStretch(record.item, left, top, right, bottom, nullptr, false)) {
-                            BlitToTarget(entry, DrawTarget(), left, top, right, bottom, stretch, keyed, nullptr);
+                            !DrawCachedStretch(record.item, left, top, right, bottom, nullptr, false, clip)) {
+                            BlitToTarget(entry, target, left - dx, top - dy, right - dx, bottom - dy, stretch, keyed,
+                                         nullptr);
                         }
                     });
         return;
     }
-    if (stretch && DrawCachedStretch(record.item, x0, y0, x1, y1, source, keyed)) {
+    if (stretch && DrawCachedStretch(record.item, x0, y0, x1, y1, source, keyed, clip)) {
         return;
     }
-    BlitToTarget(m_TexInfo[record.item], DrawTarget(), x0, y0, x1, y1, stretch, keyed, source);
+    BlitToTarget(m_TexInfo[record.item], target, x0 - dx, y0 - dy, x1 - dx, y1 - dy, stretch, keyed, source);
 }
 
-bool Raster::DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record)
+bool Raster::TileRowsArea(const TextureEntry& entry, const DrawPrimitive& record, RasterRect& area) const
 {
-    if (!s_Shortcuts) {
-        return false;
-    }
     // Whole coordinates, as the toolkit queues them, place every tile exactly where ForEachTile's float steps
     // would; others take the tile-by-tile path.
     constexpr float EXACT = 4194304.0f;
@@ -969,11 +941,41 @@ bool Raster::DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record
     };
     const int x0 = static_cast<int>(record.x0);
     const int y0 = static_cast<int>(record.y0);
-    const RasterRect area{x0, y0, end(x0, static_cast<int>(record.x1), entry.width),
-                          end(y0, static_cast<int>(record.y1), entry.height)};
-    const TexelSource source{texels, entry.width, entry.height, nullptr};
-    TileTexels(source, DrawTarget(), area, x0, y0);
+    area = RasterRect{x0, y0, end(x0, static_cast<int>(record.x1), entry.width),
+                      end(y0, static_cast<int>(record.y1), entry.height)};
     return true;
+}
+
+bool Raster::DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record, const RasterRect* clip)
+{
+    RasterRect area;
+    if (!s_Shortcuts || !TileRowsArea(entry, record, area)) {
+        return false;
+    }
+    if (clip != nullptr) {
+        area = RasterRect{std::max(area.left, clip->left), std::max(area.top, clip->top),
+                          std::min(area.right, clip->right), std::min(area.bottom, clip->bottom)};
+    }
+    const std::uint16_t* const texels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
+    const TexelSource source{texels, entry.width, entry.height, nullptr};
+    TileTexels(source, DrawTarget(), area, static_cast<int>(record.x0), static_cast<int>(record.y0));
+    return true;
+}
+
+RasterRect Raster::OpaqueCover(const DrawPrimitive& record) const
+{
+    bool lost = false;
+    if ((record.flags & PRIM_TILED) == 0) {
+        const RasterRect painted = OpaquePaint(record, m_TexInfo.get(), m_TexIndex, m_Width, m_Height, lost);
+        return lost ? RasterRect{} : painted;
+    }
+    // Tiles laid row by row fill their area; tiles drawn one by one are not trusted to meet without a seam.
+    const TextureEntry* const entry = OpaqueTexture(record, m_TexInfo.get(), m_TexIndex, lost);
+    RasterRect area;
+    if (entry == nullptr || (record.flags & PRIM_STRETCH) != 0 || !s_Shortcuts || !TileRowsArea(*entry, record, area)) {
+        return RasterRect{};
+    }
+    return ClipToArea(area, m_Width, m_Height);
 }
 
 std::size_t Raster::StretchKeyHash::operator()(const StretchKey& k) const
@@ -986,7 +988,8 @@ std::size_t Raster::StretchKeyHash::operator()(const StretchKey& k) const
     return static_cast<std::size_t>(h);
 }
 
-bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source, bool keyed)
+bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source, bool keyed,
+                               const RasterRect* clip)
 {
     // A table holds a few dozen cards and boxes stretched frame after frame; a copy of each costs less than
     // sampling it again. What is kept stays within a budget of pixels and of stretches.
@@ -1060,14 +1063,21 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
     // Rows that show consecutive kept rows go in one copy.
     const TexelSource copy{kept.pixels.data(), width, distinct, keyed ? &kept.runs : nullptr};
     const PixelTarget target = DrawTarget();
-    for (int y = visible.top; y < visible.bottom;) {
+    const RasterRect drawn =
+        clip == nullptr ? visible
+                        : RasterRect{std::max(visible.left, clip->left), std::max(visible.top, clip->top),
+                                     std::min(visible.right, clip->right), std::min(visible.bottom, clip->bottom)};
+    if (drawn.right <= drawn.left) {
+        return true;
+    }
+    for (int y = drawn.top; y < drawn.bottom;) {
         const int first = kept.rows[static_cast<std::size_t>(y - y0)];
         int count = 1;
-        while (y + count < visible.bottom && kept.rows[static_cast<std::size_t>(y + count - y0)] == first + count) {
+        while (y + count < drawn.bottom && kept.rows[static_cast<std::size_t>(y + count - y0)] == first + count) {
             ++count;
         }
-        const RasterRect part{visible.left - x0, first, visible.right - x0, first + count};
-        BlitTexels(copy, target, visible.left, y, visible.right, y + count, false, keyed, &part);
+        const RasterRect part{drawn.left - x0, first, drawn.right - x0, first + count};
+        BlitTexels(copy, target, drawn.left, y, drawn.right, y + count, false, keyed, &part);
         y += count;
     }
     return true;
@@ -1117,6 +1127,11 @@ bool Raster::BlitToTarget(const TextureEntry& entry, PixelTarget target, int lef
 void Raster::TexturesReleased()
 {
     ++s_TextureChanges;
+}
+
+std::uint64_t Raster::TextureChangeCount()
+{
+    return s_TextureChanges;
 }
 
 void Raster::PixelsChanged(TextureEntry& entry)

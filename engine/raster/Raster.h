@@ -2,7 +2,9 @@
 //
 // The raster library: the program's only drawing path. It owns a 16-bit back buffer the size of the desktop,
 // the texture tables, the 20 fonts of the current language and a depth-sorted queue of primitives that the
-// frame's code submits and EndFrame draws back to front. Present hands the frame to the platform's window.
+// frame's code submits and EndFrame draws back to front; a frame queued as the last one was is not drawn again, and
+// one that differs from it in a few records is drawn again only where those lie, old and new. Present hands the
+// frame to the platform's window, or only what changed since the last one.
 #pragma once
 
 #include "engine/raster/ClearPlan.h"
@@ -101,10 +103,15 @@ public:
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
     std::uint64_t GetPrimitivesDrawn() const { return m_PrimitivesDrawn; }
+    // Frames that differed from the one before in a few records and were drawn again only where those lie.
+    std::uint64_t GetFramesDrawnInPart() const { return m_FramesDrawnInPart; }
     int GetQueuedCount() const { return m_QueuedCount; }
     // The last frame's records in the order EndFrame drew them (back to front), until the next BeginFrame; texts
     // are offsets into GetQueuedText. Benchmarks read them to replay a frame's primitives.
     std::vector<DrawPrimitive> GetFramePrimitives() const;
+    // A hash of what the frame queued, as GetFramePrimitives and GetQueuedText give it (texts by their content),
+    // worked out when EndFrame linked it; that of an empty frame until then.
+    std::uint64_t GetQueuedFrameHash() const { return m_FrameHash; }
     std::u16string_view GetQueuedText() const { return m_TextStore; }
     // The back buffer (tests and benchmarks read it); pixels is null without one.
     PixelTarget BackBuffer();
@@ -173,7 +180,8 @@ private:
     // A new record of the queue at depth z, its fields at their defaults for the caller to fill; null when the
     // queue is full or the depth is not one.
     DrawPrimitive* QueuePrimitive(float z);
-    void DrawQueuedTexture(const DrawPrimitive& record);
+    // clip: only the pixels within it are drawn.
+    void DrawQueuedTexture(const DrawPrimitive& record, const RasterRect* clip = nullptr);
     void DrawQueuedTriangle(const DrawPrimitive& record);
     // A triangle record's flags under the blend and colour-key states.
     std::uint32_t TriangleFlags() const;
@@ -181,8 +189,10 @@ private:
     std::int32_t FlatColour(float red, float green, float blue) const;
     // Triangle n of a batch, as DrawTriangle would have queued it on its own.
     DrawPrimitive BatchTriangle(const DrawPrimitive& batch, int n) const;
+    // target's top-left pixel is originX, originY of the back buffer.
     void DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& record, RasterRect* outRect,
-                           const PixelTarget& target, RasterRect* written = nullptr) const;
+                           const PixelTarget& target, RasterRect* written = nullptr, int originX = 0,
+                           int originY = 0) const;
     // Clears the client if a clear is pending, unless backMost (null: any write) paints all of it.
     void ResolvePendingClear(const DrawPrimitive* backMost);
     bool PaintsClient(const DrawPrimitive& record, int clientWidth, int clientHeight) const;
@@ -196,19 +206,48 @@ private:
     void MarkTriangleWritten(const DrawPrimitive& record);
     // Entries emptied: what the pending clear's plan assumed of them no longer holds.
     static void TexturesReleased();
+    // Changes to any texture's pixels, size or presence so far, in every raster.
+    static std::uint64_t TextureChangeCount();
     // A stretch that the frame before drew too is drawn as a copy of its stretched pixels (keyed: along their
     // opaque runs), kept while frames go on drawing it; true when drawn that way.
-    bool DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source, bool keyed);
-    // Whether the frame just linked (head sentinel to tail) queues what the kept frame drew, in the same order,
-    // onto the same client, with the same textures and fonts.
-    bool SameAsKeptFrame(int tail, int clientWidth, int clientHeight) const;
-    // Keeps the frame just drawn (from the head sentinel to tail) for the next frame to compare against.
-    void KeepFrame(int tail, int clientWidth, int clientHeight, std::uint64_t drawnCount);
-    // Something wrote the back buffer outside a queued frame: it no longer holds the kept frame's pixels.
-    void ForgetKeptFrame() { m_Kept.valid = false; }
-    // An opaque, unstretched tiled record at whole coordinates drawn row by row across its width (TileTexels);
-    // false when it is not one.
-    bool DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record);
+    bool DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const RasterRect* source, bool keyed,
+                           const RasterRect* clip = nullptr);
+    // The frame just linked, in drawing order: its records, their keys (fields, texts and triangles by content,
+    // and the generation of the texture drawn) and the frame's hash.
+    void ListFrameRecords(int tail);
+    void ResetFrameHash();
+    std::uint64_t RecordHash(const DrawPrimitive& record) const;
+    std::uint64_t RecordGeneration(const DrawPrimitive& record) const;
+    // Whether record n of the frame just linked draws what record k of the kept frame drew.
+    bool SameAsKeptRecord(int n, std::size_t k) const;
+    // The rectangle of the back buffer holding every pixel the record may write.
+    RasterRect RecordBounds(const DrawPrimitive& record) const;
+    // A frame that queues what the kept frame drew but for a few records, onto the same client with the same
+    // fonts, is drawn again only where those records lie, old and new; true when it was (or needed no drawing).
+    bool DrawChangedRegions(int clientWidth, int clientHeight);
+    // Draws the frame's records that reach rect, clipped to it, after clearing it unless one of them paints it whole.
+    void DrawRegion(const RasterRect& rect, const std::vector<RasterRect>& bounds);
+    void DrawRecordClipped(const DrawPrimitive& record, const RasterRect& clip);
+    // The part clip of the back buffer as a target of its own, its top-left pixel at clip's corner.
+    PixelTarget ClippedTarget(const RasterRect& clip);
+    // The rectangle the record paints whole whatever lay under it; empty when it has none.
+    RasterRect OpaqueCover(const DrawPrimitive& record) const;
+    // Keeps the frame just drawn for the next frame to compare against, with each record's bounds.
+    void KeepFrame(int clientWidth, int clientHeight, std::uint64_t drawnCount, std::vector<RasterRect>& bounds);
+    // Something wrote the back buffer outside a queued frame: it no longer holds the kept frame's pixels, and the
+    // next present shows all of it.
+    void ForgetKeptFrame()
+    {
+        m_Kept.valid = false;
+        m_DamageAll = true;
+    }
+    // A rectangle of the client drawn again since the last present.
+    void AddDamage(const RasterRect& rect);
+    // The area a tiled record's rows fill (TileTexels): an opaque, unstretched one at whole coordinates; false when
+    // it is not one.
+    bool TileRowsArea(const TextureEntry& entry, const DrawPrimitive& record, RasterRect& area) const;
+    // Draws such a record row by row, within clip when given; false when it is not one.
+    bool DrawTileRows(const TextureEntry& entry, const DrawPrimitive& record, const RasterRect* clip = nullptr);
     void DropUnusedStretches();
     void CheckSurfacesLost();
     void MarkAllSurfacesLost();
@@ -228,6 +267,7 @@ private:
     int m_BitsPerPixel = 0;
     int m_RefreshRate = 0;
     std::uint64_t m_PrimitivesDrawn = 0;
+    std::uint64_t m_FramesDrawnInPart = 0;
     int m_TextDepth = TEXT_DEPTH_DEFAULT;
     bool m_Active = false;
     bool m_DesktopChanged = false;
@@ -302,20 +342,34 @@ private:
     };
     std::unordered_map<StretchKey, StretchCopy, StretchKeyHash> m_StretchCopies;
 
+    // The frame just linked, in drawing order.
+    std::vector<int> m_FrameOrder;
+    std::vector<std::uint64_t> m_FrameKeys;
+    std::vector<std::uint64_t> m_FrameGenerations;
+    std::uint64_t m_FrameHash = 0;
+    std::vector<RasterRect> m_FrameBounds;
+    std::vector<int> m_MatchOf;
+
     // The last frame drawn after a clear, while the back buffer still holds exactly its pixels: a frame that
-    // queues the same again would draw them again, so it is not drawn (the pending clear is dropped with it).
+    // queues the same again would draw them again, so it is not drawn (the pending clear is dropped with it); one
+    // that differs in a few records is drawn again where they lie.
     struct KeptFrame {
         bool valid = false;
         std::vector<DrawPrimitive> records;  // in drawing order, links left out
+        std::vector<std::uint64_t> keys;
+        std::vector<std::uint64_t> generations;
+        std::vector<RasterRect> bounds;  // of the back buffer
         std::u16string text;
         std::vector<float> triangles;
-        std::uint64_t textureChanges = 0;
         std::uint64_t fontGeneration = 0;
         int clientWidth = 0;
         int clientHeight = 0;
         std::uint64_t drawnCount = 0;  // what the frame added to m_PrimitivesDrawn
     };
     KeptFrame m_Kept;
+    // What the back buffer changed in since the last present: all of it, or these rectangles.
+    bool m_DamageAll = true;
+    std::vector<RasterRect> m_Damage;
     std::uint64_t m_FontGeneration = 0;
     std::size_t m_KeptPixels = 0;  // of all kept stretches, held under a budget
 

@@ -255,7 +255,7 @@ bool Raster::DrawTextNow(std::u16string_view text, const RasterRect& rect, Raste
 }
 
 void Raster::DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& record, RasterRect* outRect,
-                               const PixelTarget& target, RasterRect* written) const
+                               const PixelTarget& target, RasterRect* written, int originX, int originY) const
 {
     const float fontNumber = record.w0;
     const int font =
@@ -277,6 +277,11 @@ void Raster::DrawTextPrimitive(std::u16string_view text, const DrawPrimitive& re
             rect.right -= overhang;
         }
     }
+    // Moved by the target's corner once its format is known: a right edge of -1 chooses the format.
+    rect.left -= originX;
+    rect.right -= originX;
+    rect.top -= originY;
+    rect.bottom -= originY;
     const std::uint32_t colour = static_cast<std::uint32_t>(record.w1);
     RenderText(f, text, rect, format, colour, &target, outRect, written);
 }

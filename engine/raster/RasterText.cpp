@@ -311,6 +311,9 @@ void DrawGlyph(const PixelTarget& target, const RasterRect& clip, const plat::Gl
                                               std::min(left + glyph.width, clip.right),
                                               std::min(top + glyph.height, clip.bottom)});
     }
+    if (target.pixels == nullptr) {
+        return;
+    }
     if (target.is565) {
         DrawGlyphInFormat<SPREAD_565>(target, clip, glyph, penX, baseline, colour);
     } else {
@@ -597,7 +600,8 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
         return false;
     }
     const bool measuring = (format & TEXT_CALCRECT) != 0;
-    if (!measuring && (target == nullptr || target->pixels == nullptr)) {
+    // A target without pixels only learns what the text would write.
+    if (!measuring && (target == nullptr || (target->pixels == nullptr && written == nullptr))) {
         return true;
     }
     RasterRect clip;
@@ -608,7 +612,7 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
             return true;
         }
         // An underline is drawn between one line's glyphs and the next line's: those texts go glyph by glyph.
-        if (s_TextSprites && !font->Underline()) {
+        if (s_TextSprites && !font->Underline() && target->pixels != nullptr) {
             if (const TextSprite* sprite = KeptSprite(*font, text, format, rect.Width(), rect.Height())) {
                 DrawSprite(*sprite, *target, clip, rect.left, rect.top, ColorRefToPixel(colour, target->is565),
                            written);
@@ -643,7 +647,9 @@ bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRe
             const RasterRect bar{std::max(x, clip.left), std::max(top, clip.top), std::min(x + width, clip.right),
                                  std::min(top + metrics.underlineThickness, clip.bottom)};
             if (bar.Width() > 0 && bar.Height() > 0) {
-                FillPixels(*target, bar, pixel);
+                if (target->pixels != nullptr) {
+                    FillPixels(*target, bar, pixel);
+                }
                 if (written != nullptr) {
                     *written = Union(*written, bar);
                 }

@@ -27,7 +27,7 @@ std::uint32_t TextFormatForAlignment(int alignment, int rightEdge);
 
 // Lays text out in rect and draws it onto target in colour (0x00BBGGRR). With TEXT_CALCRECT nothing is drawn and
 // calcRect receives left, top, left + the widest line, top + the lines' height. False for a null font. written, when
-// given, grows to take in every pixel drawn.
+// given, grows to take in every pixel drawn; onto a target without pixels nothing is drawn, and written still grows.
 bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRect& rect, std::uint32_t format,
                 std::uint32_t colour, const PixelTarget* target, RasterRect* calcRect, RasterRect* written = nullptr);
 

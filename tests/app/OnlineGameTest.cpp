@@ -575,14 +575,20 @@ TEST_F(OnlineGameTest, AGameDrawsTheSameWithoutTheRastersShortcuts)
         ~Restore() { Raster::UseShortcuts(true); }
     } restore;
     std::vector<GameResult> plays;
+    std::uint64_t drawnInPart = 0;
     for (const bool shortcuts : {true, false}) {
         plat::headless::SetTime(0);
         Raster::UseShortcuts(shortcuts);
+        const std::uint64_t before = GetRaster()->GetFramesDrawnInPart();
         RunInside([&] { plays.push_back(PlayGame(setup, FRAMES)); });
+        drawnInPart += GetRaster()->GetFramesDrawnInPart() - before;
     }
     ASSERT_EQ(plays.size(), 2u);
     ASSERT_EQ(plays[0].frameSums.size(), static_cast<std::size_t>(FRAMES));
     EXPECT_EQ(FirstFrameDrawnApart(plays[0], plays[1]), "");
+    // The game's moving cards and changing counters are drawn where they change, and checked against it.
+    EXPECT_GT(drawnInPart, static_cast<std::uint64_t>(FRAMES / 10));
+    std::printf("frames drawn in part: %llu of %d\n", static_cast<unsigned long long>(drawnInPart), FRAMES);
 }
 
 // With the libraries emptied once the hands are kept, the side that draws first loses by decking, in time.

@@ -514,12 +514,18 @@ TEST_F(PhysicalGameTest, AGameDrawsTheSameWithoutTheRastersShortcuts)
         }
     } restore;
     std::vector<std::uint64_t> sums[2];
+    std::uint64_t drawnInPart = 0;
     for (const bool shortcuts : {true, false}) {
         plat::headless::SetTime(0);
         Raster::UseShortcuts(shortcuts);
         s_FrameSums = &sums[shortcuts ? 0 : 1];
+        const std::uint64_t before = GetRaster()->GetFramesDrawnInPart();
         RunInside([] { PlayGame(1, 0, 3, 2, nullptr, test::LearnerPolicy::Sensible, 2); });
+        drawnInPart += GetRaster()->GetFramesDrawnInPart() - before;
     }
+    // The game's moving cards and changing counters are drawn where they change, and checked against it.
+    EXPECT_GT(drawnInPart, sums[0].size() / 10);
+    std::printf("frames drawn in part: %llu of %zu\n", static_cast<unsigned long long>(drawnInPart), sums[0].size());
     // A game's first fifty or so frames differ with what the process ran before it, shortcuts or not; from the
     // settled deal on, every frame must be the same.
     constexpr std::size_t OPENING = 60;

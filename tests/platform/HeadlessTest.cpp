@@ -121,6 +121,39 @@ TEST(Headless, ClockSystemFactsAndEvents)
     EXPECT_FALSE(plat::PollEvent(event));
 }
 
+// A frame may hand over only what changed since the one before; the kept frame must still be the whole frame, also
+// after presents whose copy was left out and after a frame from other pixels.
+TEST(Headless, AFrameShowingOnlyWhatChangedKeepsTheWholeFrame)
+{
+    std::vector<std::uint16_t> pixels(4 * 3, 0x1111);
+    std::vector<std::uint16_t> other(4 * 3, 0x2222);
+    const plat::FrameRect corner{0, 0, 1, 1};
+    const auto present = [](const std::vector<std::uint16_t>& from, const plat::FrameRect* changed, int count) {
+        plat::PresentFrame(from.data(), 4, 3, 8, plat::PixelFormat::Rgb565, changed, count);
+    };
+    present(pixels, nullptr, 0);
+    pixels[0] = 0xAAAA;
+    pixels[5] = 0xBBBB;  // outside the rectangle handed over: not to be shown yet
+    present(pixels, &corner, 1);
+    std::vector<std::uint16_t> expected(4 * 3, 0x1111);
+    expected[0] = 0xAAAA;
+    EXPECT_EQ(hl::LastFrame().pixels, expected);
+    present(pixels, &corner, 0);
+    EXPECT_EQ(hl::LastFrame().pixels, expected);
+
+    hl::SetFramesCopied(false);
+    pixels[1] = 0xCCCC;
+    present(pixels, &corner, 1);
+    hl::SetFramesCopied(true);
+    present(pixels, &corner, 1);
+    EXPECT_EQ(hl::LastFrame().pixels, pixels);
+
+    present(other, nullptr, 0);
+    pixels[2] = 0xDDDD;
+    present(pixels, &corner, 1);
+    EXPECT_EQ(hl::LastFrame().pixels, pixels);
+}
+
 TEST(Headless, PresentedFrameIsKeptAndSavable)
 {
     // Rows carry padding: only the visible width is kept.
