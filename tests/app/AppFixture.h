@@ -295,4 +295,17 @@ protected:
     std::optional<std::string> m_PreviousRuntime;
 };
 
+// The physical lessons' shipped data on an 800x600 screen with the window maximised: the table at the size the
+// lessons' frame-loop tests click at.
+class PhysicalTableFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
+        plat::headless::SetScreenMetrics({800, 600, 800, 600});
+        SetSetting(u"winmax", 1);
+    }
+};
+
 } // namespace test

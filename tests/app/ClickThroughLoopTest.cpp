@@ -24,16 +24,7 @@ namespace {
 
 using test::Tick;
 
-class ClickThroughLoopTest : public test::AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
-    }
-};
+using ClickThroughLoopTest = test::PhysicalTableFixture;
 
 CardSpecificDialog* ShownDialogWithALink()
 {

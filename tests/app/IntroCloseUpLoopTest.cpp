@@ -30,14 +30,11 @@ namespace {
 using test::Tick;
 using test::VisiblePoint;
 
-class IntroCloseUpLoopTest : public test::AppFixture {
+class IntroCloseUpLoopTest : public test::PhysicalTableFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
+        PhysicalTableFixture::SetUp();
         SetIntroChoice(IntroChoice::LessonIntros);
     }
 };

@@ -40,16 +40,7 @@ using test::VisiblePoint;
 constexpr int KIND_PLAY_ERROR = 11;
 constexpr int HUMAN_MAIN = 5;
 
-class LessonBoxPlaceLoopTest : public test::AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
-    }
-};
+using LessonBoxPlaceLoopTest = test::PhysicalTableFixture;
 
 void SaveFrame(const std::string& moment)
 {

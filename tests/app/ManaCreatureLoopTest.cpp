@@ -43,16 +43,7 @@ using test::VisiblePoint;
 constexpr int KIND_PAYMENT = 8;
 constexpr int HUMAN_MAIN = 5;
 
-class ManaCreatureLoopTest : public test::AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
-    }
-};
+using ManaCreatureLoopTest = test::PhysicalTableFixture;
 
 void SaveFrame(const std::string& moment)
 {

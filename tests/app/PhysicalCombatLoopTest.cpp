@@ -46,16 +46,7 @@ constexpr int KIND_OPPONENT_SPELL = 20;
 constexpr int KIND_GANG_BLOCK = 29;
 constexpr int KIND_RESULT_WITH_CARD = 31;
 
-class PhysicalCombatLoopTest : public test::AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
-    }
-};
+using PhysicalCombatLoopTest = test::PhysicalTableFixture;
 
 using Frame = plat::headless::Frame;
 

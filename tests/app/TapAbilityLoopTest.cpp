@@ -34,16 +34,7 @@ using test::VisiblePoint;
 
 constexpr int HUMAN_MAIN = 5;
 
-class TapAbilityLoopTest : public test::AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({800, 600, 800, 600});
-        SetSetting(u"winmax", 1);
-    }
-};
+using TapAbilityLoopTest = test::PhysicalTableFixture;
 
 // The learner plays on until the condition holds between two of its gestures; false when it never did.
 bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
