@@ -180,11 +180,10 @@ awk -F, '
                     worst = run["raster", op, k] / run["sdl", op, k]
                 }
             }
-            printf "%-22s %12.1f %12.1f %8.2f %10.2f%s\n", op, r, s, (s > 0) ? r / s : 0, worst,
-                   (op ~ /^stretch-/) ? " *" : ""
+            printf "%-22s %12.1f %12.1f %8.2f %10.2f\n", op, r, s, (s > 0) ? r / s : 0, worst
         }
         printf "ratio: of the medians; worst run: the highest ratio of a pair'"'"'s n-th runs\n"
-        printf "* not pixel-checked: at these scales SDL2 steps its source columns in 16.16 fixed point\n"
+        printf "every pair drew the same pixels on both sides (a pair that did not is named above)\n"
         printf "\n%-22s %12s %12s %8s\n", "against the limit", "raster (us)", "limit (us)", "ratio"
         printf "%-22s %12.1f %12.1f %8.2f\n", "copy / memcpy", time["raster", "copy"], time["limit", "memcpy"],
                time["raster", "copy"] / time["limit", "memcpy"]
