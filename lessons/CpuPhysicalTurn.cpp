@@ -670,11 +670,12 @@ void CpuPhysicalTurn(Actor* actor)
         return;
     ++actor->m_Countdown;
     const int state = actor->GetState();
+    const int subStep = SubStep(actor);
     const bool cpuTurn = s_CpuTurn;
     RunState(actor);
     // A step taken may lead straight to the next without showing anything: the opponent plays on by itself
-    // until it waits in one step.
-    if (actor->GetState() != state || s_CpuTurn != cpuTurn)
+    // until it waits in one step. The combat's sub-steps go on the same way.
+    if (actor->GetState() != state || SubStep(actor) != subStep || s_CpuTurn != cpuTurn)
         RequestNextFrame();
 }
 
