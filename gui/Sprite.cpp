@@ -2,7 +2,6 @@
 
 #include "engine/core/Easing.h"
 #include "engine/core/FloatMath.h"
-#include "engine/core/FrameWake.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
@@ -61,9 +60,6 @@ void Sprite::GetAbsolutePosition(float& x, float& y) const
 void Sprite::Update()
 {
     StepTowards(m_X, m_Y, static_cast<float>(m_TargetX), static_cast<float>(m_TargetY), m_Speed);
-    // Near its target a sprite moves less than a pixel a frame: frames that draw the same still take it there.
-    if (!IsAtTarget(0))
-        RequestNextFrame();
     if (!m_bSyncWindow)
         return;
     float x = 0.0f;
