@@ -364,6 +364,65 @@ TEST_P(PhysicalLessonLoopTest, ACardDroppedInTheCpusTurnIsTakenBackAndTheTurnGoe
     });
 }
 
+// The learner drops its land of the turn in the land row, beside its other land: it is refused, and the box says
+// where a land is taken and how it goes back. Done as the box says, either way, the land is laid in the row or back
+// in the hand, the box goes, and the game goes on to the learner's next turn.
+TEST_P(PhysicalLessonLoopTest, ALandDroppedInItsRowIsRefusedAndTakenAsItsBoxSays)
+{
+    const int mode = GetParam().mode;
+    RunInside([mode] {
+        for (const bool dropHigher : {true, false}) {
+            SCOPED_TRACE(dropHigher ? "dropped again higher up" : "dragged back into the hand");
+            StartGame(mode);
+            test::ScriptedLearner learner;
+            PlayToLearnersMainPhase(learner);
+            // The land of this turn is still to be played.
+            GetCardMoveState().landPlayedTurn = -1;
+            CardActor* const rowLand = LearnersLandOnTable();
+            CardActor* const land = test::DealCard(13, PLAYER_HUMAN, true);
+            ASSERT_NE(rowLand, nullptr);
+            ASSERT_NE(land, nullptr);
+            for (int i = 0; i < 40; ++i)
+                Tick();
+            int x = 0;
+            int y = 0;
+            ASSERT_TRUE(VisiblePoint(land, x, y));
+            const RasterRect from = CardRect(*land);
+            const RasterRect beside = CardRect(*rowLand);
+            DragPointer(x, y, beside.right + 4 + (x - from.left), beside.top + (y - from.top));
+            const Messagebox* const box = GetShownLessonBox(KIND_PLAY_ERROR);
+            ASSERT_NE(box, nullptr) << "a land dropped in its row is not refused";
+            EXPECT_EQ(box->GetText(), GetString(u"PHYS_Error_LandInWrongPlace"));
+            EXPECT_FALSE(IsLandPlayedThisTurn());
+            SaveFrame(std::string("land-in-row-") + std::to_string(mode) + (dropHigher ? "-a" : "-b"));
+            ASSERT_TRUE(VisiblePoint(land, x, y));
+            const int rowTop = CardRect(*land).top;
+            if (dropHigher) {
+                RasterRect area{};
+                GetGameDisplay()->GetPlayAreaRect(area);
+                DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+                ASSERT_TRUE(TickUntil([] { return IsLandPlayedThisTurn(); }, 60)) << "the land is not played";
+                ASSERT_TRUE(TickUntil([land, rowTop] { return land->m_Position.y >= rowTop - 2; }, 240))
+                    << "the land is not laid in the row";
+            } else {
+                DragPointer(x, y, 400, 590);
+                ASSERT_TRUE(TickUntil([land] { return land->IsHeld(); }, 60)) << "the land is not back in the hand";
+                EXPECT_FALSE(IsLandPlayedThisTurn());
+            }
+            EXPECT_TRUE(TickUntil([] { return GetShownLessonBox(KIND_PLAY_ERROR) == nullptr; }, 60))
+                << "the error box stays";
+            const int turn = s_HumanTurnCount;
+            EXPECT_TRUE(TickUntil(
+                [&learner, turn] {
+                    learner.Step();
+                    return s_HumanTurnCount > turn;
+                },
+                20000))
+                << "the learner's next turn never comes";
+        }
+    });
+}
+
 // A learner with mana floating answers "Play more cards?" with End Turn; the mana-burn warning that follows does not
 // bring the question back.
 TEST_F(PhysicalLessonBasicLoopTest, EndTurnAnswersThePlayMoreQuestionOnceBeforeTheManaBurnWarning)

@@ -476,6 +476,32 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYS_GainingLife_NoChange_Above20", "starts again at 1", "more than 20 life, so"},
         {"PHYS_LossOfLife_NoChange_Above20", "starts again at 1", "more than 20 life, so"},
         {"vo_phys\\LifeToken_GainingLife_Above20", "starts again at 1", "only goes to 20"},
+        {"PHYS_LossOfLife_Above20", "starts again at 1", ""},
+        // A loss across 20 moves the token up the track, and a loss of 20 leaves it where it is.
+        {"vo_phys\\LifeToken_LossOfLife", "new life total", "drag"},
+        {"vo_phys\\LifeToken_TakingDamage", "new life total", "drag"},
+        // A refused drop says where the card is taken and how it goes back.
+        {"PHYS_Error_LandInWrongPlace", "above your land row", "next to your other lands"},
+        {"PHYSDLG_Error_CreatureInWrongPlace", "drag it back into your hand", "creature row"},
+        {"PHYSDLG_Error_ArtifactInWrongPlace", "drag it back into your hand", ""},
+        {"PHYSDLG_Error_EnchantmentInWrongPlace", "drag it back into your hand", ""},
+        {"PHYSDLG_Error_SorceryInWrongPlace", "drag it back into your hand", ""},
+        {"PHYSDLG_Error_InstantInWrongPlace", "drag it back into your hand", ""},
+        // One text for a creature mistimed in either player's combat.
+        {"PHYSDLG_ERROR_MistimeCreature_Combat", "your own main phases", "after combat"},
+        // The intro's links raise their cards when pointed at.
+        {"INTRO_YourHand_fmt", "point at the links", "click the links"},
+        {"vo_phys\\basic_intro13", "point at the links", "click the links"},
+        {"ONL_YOURHAND", "%3 among them: its %2", "%3 with %2"},
+        // Words true for every count and moment they are shown at.
+        {"ONL_MulliganExpText2", "another mulligan", "once more"},
+        {"ONL_MulliganExpText2_SameHand", "another mulligan", "once more"},
+        {"PHYSDLG_LostByDamage", "0 or below", ""},
+        {"PHYSDLG_WonByDamage", "0 or below", ""},
+        {"PHYSDLG_OpponentDeclaresAttackers", "marked attacking", "these creatures"},
+        {"PHYS_ATTACK_Blockers2", "is destroyed", "dies"},
+        {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "", "you may"},
+        {"ONL_WaitingForInstants1", "this step", "phase stop"},
         // One clip is played whether the ability is needed once or more often.
         {"vo_phys\\adv_tavengast_pumptosave", "ability", "once"},
         {"vo_phys\\adv_tavengast_pumptosave_resp", "ability", "once"},
