@@ -20,6 +20,7 @@
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
+#include "gamestate/PhysicalTurnState.h"
 #include "gamestate/TurnAdviceState.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
@@ -379,6 +380,41 @@ TEST_F(IntroLoopTest, BothSidesTakeAMulliganInTheAdvancedIntro)
         EXPECT_GE(cpuHand, 4);
         EXPECT_EQ(CountCpuHand(), cpuHand);
         EXPECT_GT(backsSeen, 0);
+        SetVoiceMuted(false);
+    });
+}
+
+// A learner who takes every mulligan comes to a hand of one card; the last mulligan's box says that the new hand has
+// no cards and what to do, the learner does it, and the game starts with an empty hand and goes on to its second
+// turn of drawing.
+TEST_F(IntroLoopTest, TheLastMulligansBoxSaysTheHandIsEmptyAndTheGameGoesOn)
+{
+    RunInside([] {
+        auto* const intro = BeginMulliganIntro();
+        ASSERT_NE(intro, nullptr);
+        test::IntroLearner learner(7);
+        bool finalShown = false;
+        for (int i = 0; i < 20000 && s_pCurrentIntro == intro; ++i) {
+            if (intro->m_Step == 58 && !finalShown && intro->m_pBox != nullptr &&
+                intro->m_pBox->GetTextBlock() == GetFormattedText(u"FMT_INTRO_MULLIGAN_PLAYER_YES_FINAL")) {
+                finalShown = true;
+                SaveFrame("intro2m-last-mulligan");
+            }
+            learner.Step();
+            Frames(1);
+        }
+        ASSERT_EQ(s_pCurrentIntro, nullptr);
+        EXPECT_TRUE(finalShown) << "the last mulligan's box never came";
+        EXPECT_EQ(HumanHand(), 0);
+        test::ScriptedLearner player;
+        int drawn = 0;
+        for (int i = 0; i < 30000 && s_HumanTurnCount < 3; ++i) {
+            player.Step();
+            Frames(1);
+            drawn = std::max(drawn, HumanHand());
+        }
+        EXPECT_GE(s_HumanTurnCount, 3) << "the game stands still after the last mulligan";
+        EXPECT_GT(drawn, 0) << "the learner never drew";
         SetVoiceMuted(false);
     });
 }

@@ -550,6 +550,8 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         // The learner drags the hand onto the library and clicks the library.
         {"FMT_INTRO_MULLIGAN_PLAYER_YES", "drag your hand onto your library", ""},
         {"vo_phys\\adv_mulligan4", "drag your hand onto your library", ""},
+        // The last mulligan draws no new hand.
+        {"FMT_INTRO_MULLIGAN_PLAYER_YES_FINAL", "drag your hand onto your library", "whatever you draw"},
         // The basic online lesson deals its hand again; the free game a new one.
         {"ONL_MulliganExpText_SameHand", "same hand", "new hand"},
         {"ONL_MulliganExpText2_SameHand", "same hand", "new hand"},
