@@ -12,8 +12,10 @@
 #include "lessons/HandDemos.h"
 #include "lessons/LessonBox.h"
 #include "lessons/PlayerResponse.h"
+#include "rules/BoardQueries.h"
 #include "rules/CombatResults.h"
 #include "rules/PendingCards.h"
+#include "rules/PlayerState.h"
 
 #include <string>
 
@@ -199,7 +201,8 @@ void ShowBlockInstantPrompt()
     content.kind = KIND_BLOCK_PROMPT;
     content.width = 320;
     content.height = 200;
-    content.textKey = u"PHYSDLG_PlayerBlock_IA_Prompt";
+    const bool blocked = CountBlockersOfPlayer(PLAYER_HUMAN) > 0;
+    content.textKey = blocked ? u"PHYSDLG_PlayerBlock_IA_Prompt" : u"PHYSDLG_PlayerNoBlock_IA_Prompt";
     content.placing = LessonBoxPlacing::OnlyNew;
     content.buttons.push_back(u"PHYSDLG_BUTTON_Pass");
     if (s_GameMode == ADVANCED) {
@@ -208,7 +211,9 @@ void ShowBlockInstantPrompt()
             content.disabled.push_back(1);
     }
     ShowLessonBox(content);
-    PlayVoice(u"vo_phys\\adv_BlockIA_Prompt.wav", 1);
+    // The clip speaks the words of a block.
+    if (blocked)
+        PlayVoice(u"vo_phys\\adv_BlockIA_Prompt.wav", 1);
 }
 
 bool IsBlockPromptShowing()

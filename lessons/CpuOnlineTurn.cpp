@@ -475,7 +475,9 @@ void ChooseCpuBlockers()
             s_CpuBlockStep = GetPlayerState(PLAYER_HUMAN)->IsAttackDeclared() ? 3 : 0;
             return;
         }
-        if (OffersInstantWindow(0, STOP_DECLARE_BLOCKERS) && ShowKeyPrompt(u"ONL_OPP_DECL_BLOCK_IA", 1) == 0)
+        const char16_t* const prompt =
+            CountBlockersOfPlayer(PLAYER_CPU) > 0 ? u"ONL_OPP_DECL_BLOCK_IA" : u"ONL_OPP_DECL_NOBLOCK_IA";
+        if (OffersInstantWindow(0, STOP_DECLARE_BLOCKERS) && ShowKeyPrompt(prompt, 1) == 0)
             return;
         s_DeclaringAttack = false;
         BuildActionableCards();

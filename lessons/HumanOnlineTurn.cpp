@@ -251,7 +251,7 @@ bool Blocking()
         if (s_HumanBlockStep == 1)
             answer = ShowKeyPrompt(u"ONL_DECL_BLOCK", 1);
         else if (!skipped)
-            answer = ShowKeyPrompt(u"ONL_DECL_BLOCK_IA", 1);
+            answer = ShowKeyPrompt(CountBlockersOfPlayer(PLAYER_HUMAN) > 0 ? u"ONL_DECL_BLOCK_IA" : u"ONL_DECL_NOBLOCK_IA", 1);
         if (answer != 0) {
             if (skipped && CpuOnlineRespond())
                 skipped = false;

@@ -163,6 +163,9 @@ AdviceChoice CombatInstants(const AdviceSituation& s, OnlineAdvisorState& m, int
                         : (first ? u"ONL_AttackDeclaredInst2" : u"ONL_CombatInstants2");
         if (first && isNew)
             a.voice.push_back(OnlineClip(instant ? u"b150" : u"b160"));
+    } else if (opponentsAttack && CountBlockersOfPlayer(PLAYER_HUMAN) == 0) {
+        a.key = instant ? (first ? u"ONL_NoBlockInst1" : u"ONL_CombatInstants1")
+                        : (first ? u"ONL_NoBlockInst2" : u"ONL_CombatInstants2");
     } else if (opponentsAttack) {
         a.key = instant ? (first ? u"ONL_DeclBlockInst1" : u"ONL_CombatInstants1")
                         : (first ? u"ONL_DeclBlockInst2" : u"ONL_CombatInstants2");

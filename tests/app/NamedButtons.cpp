@@ -11,6 +11,8 @@
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "platform/Platform.h"
+#include "rules/BoardQueries.h"
+#include "rules/PlayerState.h"
 
 #include <fstream>
 #include <sstream>
@@ -97,6 +99,36 @@ void Read(const GUI_Window* window, Screen& screen)
         Read(child, screen);
 }
 
+// The texts that say whether a side blocked: the side, and whether they say it did.
+struct BlockWords {
+    const char16_t* key;
+    int player;
+    bool blocked;
+};
+constexpr BlockWords BLOCK_WORDS[] = {
+    {u"ONL_OPP_DECL_BLOCK_IA", PLAYER_CPU, true},    {u"ONL_OPP_DECL_NOBLOCK_IA", PLAYER_CPU, false},
+    {u"ONL_DECL_BLOCK_IA", PLAYER_HUMAN, true},      {u"ONL_DECL_NOBLOCK_IA", PLAYER_HUMAN, false},
+    {u"ONL_DeclBlockInst1", PLAYER_HUMAN, true},     {u"ONL_DeclBlockInst2", PLAYER_HUMAN, true},
+    {u"ONL_NoBlockInst1", PLAYER_HUMAN, false},      {u"ONL_NoBlockInst2", PLAYER_HUMAN, false},
+    {u"PHYSDLG_PlayerBlock_IA_Prompt", PLAYER_HUMAN, true},
+    {u"PHYSDLG_PlayerNoBlock_IA_Prompt", PLAYER_HUMAN, false},
+};
+
+// A fault when a text that has just come says a side blocked while it did not, or the other way round.
+std::string BlockWordsFault(const std::u16string& id, const std::u16string& words)
+{
+    for (const BlockWords& w : BLOCK_WORDS) {
+        const char16_t* const text = GetString(w.key);
+        if (id != w.key && (text == nullptr || words != text))
+            continue;
+        const int blockers = CountBlockersOfPlayer(w.player);
+        if ((blockers > 0) != w.blocked)
+            return plat::ToUtf8(w.key) + " came while " + (w.player == PLAYER_CPU ? "the opponent" : "the learner") +
+                   " had " + std::to_string(blockers) + " blockers";
+    }
+    return {};
+}
+
 } // namespace
 
 std::set<std::u16string> NamedButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels)
@@ -152,6 +184,11 @@ void NamedButtonWatch::Look()
             named = m_Checked.emplace(id, NamedButtonsIn(words, Labels())).first;
         Shown& shown = m_Shown[id];
         shown.named = named->second;
+        if (shown.frames == 0) {
+            const std::string fault = BlockWordsFault(id, words);
+            if (!fault.empty())
+                m_Faults.insert(fault);
+        }
         if (shown.frames++ == 0 && !shown.named.empty()) {
             for (const auto& [other, otherWords] : screen.texts)
                 if (other != id)
