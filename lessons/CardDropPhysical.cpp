@@ -579,11 +579,8 @@ MainPhaseDrop DropSpell(CardActor* card)
         const EffectSpec* const effect = card->GetSpellEffect();
         if (effect != nullptr && effect->needsTarget && card->GetChosenTarget() == nullptr) {
             // An aura laid on a creature it can enchant is put on that creature: no prompt asks again.
-            CardActor* const under = FindCardUnderCardEdge(card);
-            const char16_t* refusal = nullptr;
-            if (card->GetCardType() != CT_ENCHANT || under == nullptr || under->GetCardType() != CT_CREATURE ||
-                ChooseTarget(card, under, false, true, false, nullptr) != under ||
-                IsHostileTargetOfOwn(card, under->GetOwner(), &refusal))
+            CardActor* const under = AuraTargetUnder(card);
+            if (under == nullptr)
                 return MainPhaseDrop::Done;
             card->SetChosenTarget(under);
         }

@@ -25,6 +25,7 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 #include "rules/TargetPrompt.h"
+#include "rules/Targets.h"
 #include "rules/Usability.h"
 
 namespace {
@@ -254,9 +255,25 @@ bool CheckDroppedCard(CardActor* card)
         RefuseWithoutTarget(card, noGoodTarget);
         return false;
     }
-    if (IsInPlayArea(card))
+    // An aura laid on the creature it is meant for is in its place, whoever's creature that is.
+    if (IsInPlayArea(card) || AuraTargetUnder(card) != nullptr)
         return true;
     return RefuseWrongPlace(card);
+}
+
+CardActor* AuraTargetUnder(CardActor* card)
+{
+    const EffectSpec* const effect = card != nullptr ? card->GetSpellEffect() : nullptr;
+    if (effect == nullptr || !effect->needsTarget || card->GetCardType() != CT_ENCHANT ||
+        card->GetChosenTarget() != nullptr)
+        return nullptr;
+    CardActor* const under = FindCardUnderCardEdge(card);
+    const char16_t* refusal = nullptr;
+    if (under == nullptr || under->GetCardType() != CT_CREATURE ||
+        ChooseTarget(card, under, false, true, false, nullptr) != under ||
+        IsHostileTargetOfOwn(card, under->GetOwner(), &refusal))
+        return nullptr;
+    return under;
 }
 
 bool BeginPayment(CardActor* card)

@@ -12,6 +12,9 @@ constexpr int KIND_PLAY_ERROR = 11;
 bool CanStartPlaying();
 // True when the dropped card may go on to be paid for; false when nothing may happen or an error was shown.
 bool CheckDroppedCard(CardActor* card);
+// The creature under the dropped aura's edge that it may enchant, on either side of the table; null when there is
+// none or the card is no aura still to be aimed.
+CardActor* AuraTargetUnder(CardActor* card);
 // Puts the card into payment; always true.
 bool BeginPayment(CardActor* card);
 // The error for a card played at the wrong time, unless something else holds the table.

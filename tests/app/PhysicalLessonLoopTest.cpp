@@ -499,6 +499,46 @@ TEST_P(PhysicalLessonLoopTest, TheClickedCreatureIsTheSpellsTargetOnThatClick)
     });
 }
 
+// The learner drops an aura on the opponent's creature, as Selevmar's advice asks: no error, the aura takes that
+// creature as its target, is paid for and put on it, and the game goes on to the learner's next turn.
+TEST_F(PhysicalLessonAdvancedLoopTest, AnAuraDroppedOnTheOpponentsCreatureIsPutOnIt)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        CardActor* const aura = test::DealCard(CD_SELEVMAR, PLAYER_HUMAN, true);
+        ASSERT_NE(aura, nullptr);
+        DealLandsToPay(*aura);
+        CardActor* const victim =
+            DealFromDeck(PLAYER_CPU, false, [](const CARD& c) { return c.GetCardType() == CT_CREATURE; });
+        ASSERT_NE(victim, nullptr);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        // Selevmar's first appearance is explained first.
+        test::AnswerCardDialogs();
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(aura, x, y));
+        const RasterRect from = CardRect(*aura);
+        const RasterRect to = CardRect(*victim);
+        DragPointer(x, y, to.left + from.Width() / 3 + (x - from.left), to.top + 10 + (y - from.top));
+        EXPECT_EQ(GetShownLessonBox(KIND_PLAY_ERROR), nullptr) << "the aura is refused";
+        ASSERT_TRUE(TickUntil([aura] { return GetTableFlow().castingCard == aura; }, 60)) << "the aura is not cast";
+        EXPECT_EQ(aura->GetChosenTarget(), victim);
+        SaveFrame("aura-on-opponents-creature");
+        const int turn = s_HumanTurnCount;
+        EXPECT_TRUE(TickUntil(
+            [&learner, turn] {
+                learner.Step();
+                return s_HumanTurnCount > turn;
+            },
+            20000))
+            << "the learner's next turn never comes";
+        EXPECT_TRUE(!victim->IsNotLeaving() || victim->IsEnchantedBy(aura, false)) << "the aura is not on the creature";
+    });
+}
+
 // The learner holds an instant. Respond on the CPU's "Your turn" balloon brings the instant-answer prompt; its Done
 // brings the balloon back, whose OK hands the turn over.
 TEST_F(PhysicalLessonAdvancedLoopTest, RespondOnTheCpusTurnBalloonLetsTheLearnerAnswerThenGoesOn)
