@@ -270,6 +270,8 @@ public:
         // graphics renderer behind that framebuffer, make the window again for it, and after a size change made
         // at start-up show the frame shifted and cut to the size the window was made with.)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The click that brings the window to the front is a click as well: a learner's first click counts.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         Uint32 flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (desc.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
