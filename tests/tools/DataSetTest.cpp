@@ -502,6 +502,8 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYS_ATTACK_Blockers2", "is destroyed", "dies"},
         {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "", "you may"},
         {"ONL_WaitingForInstants1", "this step", "phase stop"},
+        {"PRE_PHYSDLG_BASIC_PreCombatMainPhase", "if a creature of yours can attack", ""},
+        {"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft", "if a creature of yours can attack", ""},
         // One clip is played whether the ability is needed once or more often.
         {"vo_phys\\adv_tavengast_pumptosave", "ability", "once"},
         {"vo_phys\\adv_tavengast_pumptosave_resp", "ability", "once"},
