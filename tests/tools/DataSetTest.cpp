@@ -502,6 +502,9 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYS_ATTACK_Blockers2", "is destroyed", "dies"},
         {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "", "you may"},
         {"ONL_WaitingForInstants1", "this step", "phase stop"},
+        // Some creatures' names are plural.
+        {"ONL_ExplainSummoningSickness", "and can't attack yet", "so it"},
+        {"data\\wavsonl\\b101", "and can't attack yet", "so it"},
         {"PRE_PHYSDLG_BASIC_PreCombatMainPhase", "if a creature of yours can attack", ""},
         {"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft", "if a creature of yours can attack", ""},
         // One clip is played whether the ability is needed once or more often.
