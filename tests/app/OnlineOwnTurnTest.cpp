@@ -367,13 +367,16 @@ struct XSpellOrder {
     int greenInPool;
     // Clicks on the pool's symbols after the card.
     int poolClicks;
+    // After the cast the learner attacks with a creature, so the opponent's blocks come before the turn's end.
+    bool attacks;
 };
 
 const XSpellOrder X_SPELL_ORDERS[] = {
-    {"the card, then three lands", 4, 0, 3, 0, 0},
-    {"a land, the card, then two lands", 4, 1, 2, 0, 0},
-    {"three lands, the card, then the pool's symbols", 4, 3, 0, 0, 2},
-    {"basic game: mana in the pool, the card, then the pool's symbols", 3, 0, 0, 3, 2},
+    {"the card, then three lands", 4, 0, 3, 0, 0, false},
+    {"a land, the card, then two lands", 4, 1, 2, 0, 0, false},
+    {"three lands, the card, then the pool's symbols", 4, 3, 0, 0, 2, false},
+    {"the card, then three lands, then an attack", 4, 0, 3, 0, 0, true},
+    {"basic game: mana in the pool, the card, then the pool's symbols", 3, 0, 0, 3, 2, false},
 };
 
 // Zololrik cast with three Forests for X = 2: whatever the order of the learner's clicks, the green is paid once,
@@ -387,6 +390,7 @@ TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
             test::OnlineBot bot;
             XSpellTable table;
             ASSERT_NO_FATAL_FAILURE(SetUpXSpell(c.mode, bot, table));
+            CardActor* const attacker = c.attacks ? SettledOwnCreature(CD_MERENWYN) : nullptr;
             PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
             const int life = human.GetLife();
             human.m_ManaPool.green = c.greenInPool;
@@ -408,6 +412,13 @@ TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
             EXPECT_FALSE(table.spell->IsHeld()) << "the card stayed in the hand";
             EXPECT_FALSE(GetTableSelection().xCostCollecting);
             EXPECT_EQ(human.m_ManaPool.Total(), 0);
+            if (attacker != nullptr) {
+                bot.PressFieldButtonNow(0);
+                PlayQueuedClick(bot);
+                ASSERT_EQ(HumanState(), 7) << "the main phase's OK did not open the attack step";
+                ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attacker));
+                EXPECT_TRUE(attacker->IsAttacking()) << "the click did not declare the attacker";
+            }
             ASSERT_NO_FATAL_FAILURE(PlayOnToTheLearnersNextTurn(bot));
         });
     }
