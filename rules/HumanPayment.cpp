@@ -20,7 +20,9 @@
 #include "rules/TableSelection.h"
 #include "rules/Targets.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -112,7 +114,9 @@ bool TapReadySource(CardActor& card, ManaCost& out)
         card.SetManaReady(true);
     }
     PlayEffect(SOUND_MANA_TAP, 255, 0, 0, 0, nullptr);
-    if (GetTableSelection().xCostCollecting) {
+    TableSelection& selection = GetTableSelection();
+    if (selection.xCostCollecting) {
+        selection.xTappedSources.push_back(&card);
         out = GetManaProduction(card);
         return true;
     }
@@ -131,16 +135,32 @@ bool IsLastTappedLand(const CardActor* card)
     return last >= 0 && payment.tappedLands[last] == card;
 }
 
+// A source tapped for X and clicked again takes its mana back out of X and stands ready. Any other tapped
+// source is left alone while X is collected: its mana went to the cost or into the pool, not into X.
+bool UntapXSource(CardActor& card, ManaCost& out)
+{
+    std::vector<CardActor*>& tapped = GetTableSelection().xTappedSources;
+    const auto found = std::find(tapped.begin(), tapped.end(), &card);
+    if (found == tapped.end())
+        return false;
+    tapped.erase(found);
+    ConsumeClick();
+    PlayEffect(SOUND_MANA_TAP, 255, 0, 0, 0, nullptr);
+    card.SetTapState(TAP_READY);
+    if (!card.IsLand())
+        card.SetManaReady(false);
+    out = GetManaProduction(card).Negated();
+    return true;
+}
+
 // A tapped source clicked again gives its mana back and stands ready.
 bool UntapSource(CardActor& card, ManaCost& out)
 {
     const TableSelection& selection = GetTableSelection();
     const CardActor* const pendingCard =
         GetLessonPendingCard() != nullptr ? GetLessonPendingCard() : selection.xCostCard;
-    if (selection.xCostCollecting && pendingCard != nullptr && pendingCard->IsXSpell()) {
-        out = GetManaProduction(card).Negated();
-        return true;
-    }
+    if (selection.xCostCollecting && pendingCard != nullptr && pendingCard->IsXSpell())
+        return UntapXSource(card, out);
     if (!HumanPoolCovers(GetManaProduction(card)))
         return false;
     if (IsOnlineLesson()) {

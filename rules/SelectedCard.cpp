@@ -258,12 +258,17 @@ bool PayXCost(CardActor* card)
     if (text == nullptr || text[0] == 0 || s_XCostConfirmed || XCostQuestionAnswered(text)) {
         s_XCostConfirmed = false;
         s_XCostWindow = -1;
+        // The card is cast now: left in its slot, the turn drivers would wait for the learner to finish it.
         selection.xCostCollecting = false;
+        selection.xCostCard = nullptr;
+        selection.xTappedSources.clear();
         return false;
     }
     // The payment booked the printed cost in the same record; resolution reads X from it, as the CPU books it.
-    if (!selection.xCostCollecting || selection.xCostCard != card)
+    if (!selection.xCostCollecting || selection.xCostCard != card) {
         card->GetPaidMana().Clear();
+        selection.xTappedSources.clear();
+    }
     selection.xCostCollecting = true;
     selection.xCostCard = card;
     // The press taps the source under the mouse now: the camera selects it only later in the frame.

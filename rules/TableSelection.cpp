@@ -1,6 +1,7 @@
 #include "rules/TableSelection.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -27,4 +28,5 @@ void ForgetSelectedCard(const CardActor* card)
         if (*slot == card)
             *slot = nullptr;
     }
+    std::erase(s_Selection.xTappedSources, card);
 }

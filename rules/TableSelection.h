@@ -2,6 +2,8 @@
 // Shared by the table input, the payment and the lesson flows.
 #pragma once
 
+#include <vector>
+
 class CardActor;
 
 // Ability steps of the selected-card driver.
@@ -16,6 +18,8 @@ struct TableSelection {
     CardActor* pendingSpell = nullptr;
     bool spellPayment = false;
     CardActor* xCostCard = nullptr;
+    // The sources tapped for X in this collection: only their mana can be taken back out of X.
+    std::vector<CardActor*> xTappedSources;
     int abilityStep = ABILITY_IDLE;
     bool blocking = false;
     bool xCostCollecting = false;

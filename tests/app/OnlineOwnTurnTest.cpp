@@ -24,6 +24,7 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -295,75 +296,188 @@ TEST_F(OnlineOwnTurnTest, AnAbilityOfACreatureAsksForTheAbilitysOwnCost)
     });
 }
 
+// The learner plays on, pressing the field's OK, until its next turn begins: the opponent's turn has come and gone.
+void PlayOnToTheLearnersNextTurn(test::OnlineBot& bot)
+{
+    const int turn = s_TurnNumber;
+    bool opponentsTurn = false;
+    int frame = 0;
+    for (; frame < 6000 && !(opponentsTurn && s_HumanTurn && HumanState() == 5); ++frame) {
+        opponentsTurn = opponentsTurn || !s_HumanTurn;
+        bot.Step();
+        Tick();
+    }
+    SaveFrame("x-spell-next-turn");
+    ASSERT_TRUE(opponentsTurn && s_HumanTurn && HumanState() == 5)
+        << "the game stood after turn " << turn << ": now turn " << s_TurnNumber << ", learner state "
+        << HumanState() << ", opponent state " << CpuState() << ", X card "
+        << (GetTableSelection().xCostCard != nullptr ? "still selected" : "none");
+}
+
+// The learner's main phase with Zololrik (X and one green) in the hand and three settled Forests beside its own
+// Mountains, so that only the Forests pay for the green.
+struct XSpellTable {
+    CardActor* spell = nullptr;
+    CardActor* forests[3] = {};
+};
+
+void SetUpXSpell(int mode, test::OnlineBot& bot, XSpellTable& table)
+{
+    SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+    ResetTable(mode);
+    plat::SeedRand(3);
+    bot.SetLandsOnly(true);
+    ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+    for (CardActor*& forest : table.forests) {
+        forest = SettledOwnCreature(CD_FOREST1);
+        ASSERT_NE(forest, nullptr);
+    }
+    table.spell = OwnHandCard();
+    ASSERT_NE(table.spell, nullptr);
+    table.spell->SetCard(&g_CardDefs[CD_ZOLOLRIK]);
+    for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
+        Tick();
+}
+
+void ClickWhenStill(test::OnlineBot& bot, const CardActor* card)
+{
+    for (int frame = 0; frame < 300 && !bot.ClickCardNow(card); ++frame)
+        Tick();
+    ASSERT_TRUE(bot.ClickPending()) << "a card never showed to be clicked";
+    PlayQueuedClick(bot);
+}
+
+// The field's OK ends the collection and casts the spell; it resolves (or the frames run out).
+void ConfirmX(test::OnlineBot& bot, const PlayerState& human, int expectedLife)
+{
+    bot.PressFieldButtonNow(0);
+    PlayQueuedClick(bot);
+    for (int frame = 0; frame < 900 && (human.GetLife() != expectedLife || GetSpellStack().GetCount() != 0);
+         ++frame)
+        Tick();
+}
+
 struct XSpellOrder {
     const char* name;
-    // Lands tapped before the card is clicked; the rest are tapped after it.
+    int mode;
+    // Lands tapped before the card is clicked, and after it.
     int landsFirst;
-    // X is taken from the pool's symbols instead of from lands tapped after the card.
-    bool xFromPool;
+    int landsAfter;
+    // Green mana already in the pool when the main phase stands: the basic game taps no land outside a payment.
+    int greenInPool;
+    // Clicks on the pool's symbols after the card.
+    int poolClicks;
+    // After the cast the learner attacks with a creature, so the opponent's blocks come before the turn's end.
+    bool attacks;
 };
 
 const XSpellOrder X_SPELL_ORDERS[] = {
-    {"the card, then three lands", 0, false},
-    {"a land, the card, then two lands", 1, false},
-    {"three lands, the card, then the pool's symbols", 3, true},
+    {"the card, then three lands", 4, 0, 3, 0, 0, false},
+    {"a land, the card, then two lands", 4, 1, 2, 0, 0, false},
+    {"three lands, the card, then the pool's symbols", 4, 3, 0, 0, 2, false},
+    {"the card, then three lands, then an attack", 4, 0, 3, 0, 0, true},
+    {"basic game: mana in the pool, the card, then the pool's symbols", 3, 0, 0, 3, 2, false},
 };
 
-// Zololrik (X and one green) cast with three Forests for X = 2: whatever the order of the learner's clicks,
-// the green is paid once, the rest counts as X, the field's OK casts it, and the learner gains 2 life.
+// Zololrik cast with three Forests for X = 2: whatever the order of the learner's clicks, the green is paid once,
+// the rest counts as X, the field's OK casts it, the learner gains 2 life, and the game goes on to its next turn.
 TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
 {
     for (const XSpellOrder& c : X_SPELL_ORDERS) {
         SCOPED_TRACE(c.name);
         plat::headless::SetTime(0);
         RunInside([&c] {
-            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-            ResetTable(4);
-            plat::SeedRand(3);
             test::OnlineBot bot;
-            bot.SetLandsOnly(true);
-            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            XSpellTable table;
+            ASSERT_NO_FATAL_FAILURE(SetUpXSpell(c.mode, bot, table));
+            CardActor* const attacker = c.attacks ? SettledOwnCreature(CD_MERENWYN) : nullptr;
             PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
-            // The learner's own lands are Mountains: only the three Forests pay for the green.
-            CardActor* forests[3] = {};
-            for (CardActor*& forest : forests) {
-                forest = SettledOwnCreature(CD_FOREST1);
-                ASSERT_NE(forest, nullptr);
-            }
-            CardActor* const spell = OwnHandCard();
-            ASSERT_NE(spell, nullptr);
-            spell->SetCard(&g_CardDefs[CD_ZOLOLRIK]);
-            for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
-                Tick();
             const int life = human.GetLife();
-            const auto click = [&bot](const CardActor* card) {
-                for (int frame = 0; frame < 300 && !bot.ClickCardNow(card); ++frame)
-                    Tick();
-                ASSERT_TRUE(bot.ClickPending()) << "a card never showed to be clicked";
-                PlayQueuedClick(bot);
-            };
+            human.m_ManaPool.green = c.greenInPool;
             for (int i = 0; i < c.landsFirst; ++i)
-                ASSERT_NO_FATAL_FAILURE(click(forests[i]));
-            ASSERT_NO_FATAL_FAILURE(click(spell));
-            for (int i = c.landsFirst; i < 3; ++i)
-                ASSERT_NO_FATAL_FAILURE(click(forests[i]));
-            if (c.xFromPool) {
-                for (int i = 0; i < 2; ++i) {
-                    ASSERT_TRUE(bot.ClickPoolRowNow()) << "the pool holds no mana for X";
-                    PlayQueuedClick(bot);
-                }
+                ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, table.forests[i]));
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, table.spell));
+            for (int i = c.landsFirst; i < c.landsFirst + c.landsAfter; ++i)
+                ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, table.forests[i]));
+            for (int i = 0; i < c.poolClicks; ++i) {
+                ASSERT_TRUE(bot.ClickPoolRowNow()) << "the pool holds no mana for X";
+                PlayQueuedClick(bot);
             }
-            SaveFrame(std::string("x-spell-collected-") + std::to_string(c.landsFirst));
+            SaveFrame(std::string("x-spell-collected-") + std::to_string(c.mode) + "-" +
+                      std::to_string(c.landsFirst));
             EXPECT_TRUE(GetTableSelection().xCostCollecting) << "no X is being collected";
             EXPECT_FALSE(GetPaymentState().paying) << "the payment asks for the colour again";
-            bot.PressFieldButtonNow(0);
-            PlayQueuedClick(bot);
-            for (int frame = 0; frame < 900 && human.GetLife() == life; ++frame)
-                Tick();
+            ConfirmX(bot, human, life + 2);
             EXPECT_EQ(human.GetLife(), life + 2);
-            EXPECT_FALSE(spell->IsHeld()) << "the card stayed in the hand";
+            EXPECT_FALSE(table.spell->IsHeld()) << "the card stayed in the hand";
             EXPECT_FALSE(GetTableSelection().xCostCollecting);
             EXPECT_EQ(human.m_ManaPool.Total(), 0);
+            if (attacker != nullptr) {
+                bot.PressFieldButtonNow(0);
+                PlayQueuedClick(bot);
+                ASSERT_EQ(HumanState(), 7) << "the main phase's OK did not open the attack step";
+                ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attacker));
+                EXPECT_TRUE(attacker->IsAttacking()) << "the click did not declare the attacker";
+            }
+            ASSERT_NO_FATAL_FAILURE(PlayOnToTheLearnersNextTurn(bot));
+        });
+    }
+}
+
+struct XUntapCase {
+    const char* name;
+    // Clicks in order: 'C' the card, '0'..'2' a Forest.
+    const char* clicks;
+    int lifeChange;
+    // Forests standing untapped when X is confirmed.
+    int forestsReady;
+};
+
+const XUntapCase X_UNTAP_CASES[] = {
+    // The second Forest's mana is taken back out of X and the Forest stands ready: it is tapped again for X.
+    {"a land tapped for X, clicked again, tapped again", "C01112", 2, 0},
+    {"a land tapped for X and taken back", "C011", 0, 2},
+    // The first Forest paid the green: its mana is not in X, so it stays tapped and X stays as it is.
+    {"the land that paid the cost, clicked during X", "C010", 1, 1},
+    {"a land tapped before the card, clicked during X", "0C10", 1, 1},
+    {"X never below 0", "C00", 0, 2},
+};
+
+// A tapped land clicked while X is collected gives back only mana that went into X, and then stands untapped;
+// any other tapped land does nothing. Each game goes on to the learner's next turn.
+TEST_F(OnlineOwnTurnTest, ATappedLandClickedDuringXGivesBackOnlyWhatWentIntoX)
+{
+    for (const XUntapCase& c : X_UNTAP_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            test::OnlineBot bot;
+            XSpellTable table;
+            ASSERT_NO_FATAL_FAILURE(SetUpXSpell(4, bot, table));
+            PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+            const int life = human.GetLife();
+            int lowestLife = life;
+            for (const char* click = c.clicks; *click != 0; ++click) {
+                const CardActor* const card = *click == 'C' ? table.spell : table.forests[*click - '0'];
+                ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, card));
+            }
+            ASSERT_TRUE(GetTableSelection().xCostCollecting) << "no X is being collected";
+            int ready = 0;
+            for (const CardActor* const forest : table.forests)
+                ready += forest->GetTapState() == TAP_READY ? 1 : 0;
+            EXPECT_EQ(ready, c.forestsReady) << "Forests standing untapped";
+            SaveFrame(std::string("x-spell-untap-") + c.clicks);
+            bot.PressFieldButtonNow(0);
+            PlayQueuedClick(bot);
+            for (int frame = 0; frame < 900 && (frame < 60 || GetSpellStack().GetCount() != 0); ++frame) {
+                Tick();
+                lowestLife = std::min(lowestLife, human.GetLife());
+            }
+            EXPECT_EQ(human.GetLife(), life + c.lifeChange);
+            EXPECT_EQ(lowestLife, life) << "X below 0 cost the learner life";
+            EXPECT_FALSE(table.spell->IsHeld()) << "the card stayed in the hand";
+            EXPECT_EQ(human.m_ManaPool.Total(), 0);
+            ASSERT_NO_FATAL_FAILURE(PlayOnToTheLearnersNextTurn(bot));
         });
     }
 }
