@@ -6,10 +6,13 @@
 
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
+#include "cards/CardWindow.h"
+#include "cards/CardWindows.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
+#include "gui/GUI_Manager.h"
 #include "gui/OldButton.h"
 #include "gui/OldDialog.h"
 #include "gamestate/OnlineTurnState.h"
@@ -395,6 +398,100 @@ void ClickAt(int x, int y)
     Tick();
     test::QueueLeftMouse(plat::EventType::ButtonUp, x, y);
     Tick();
+}
+
+// The mouse rests on a point where the card shows on the table, so that the close-up window shows it.
+bool PointAtCard(const CardActor* card)
+{
+    for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
+        if (window->IsHidden() || window == GetCloseUpWindow() || GetCardWindowActor(window) != card)
+            continue;
+        for (int y = window->GetTop() + 2; y < window->GetBottom(); y += 4) {
+            for (int x = window->GetLeft() + 2; x < window->GetRight(); x += 4) {
+                if (GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)) != card)
+                    continue;
+                test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+                for (int i = 0; i < 5; ++i)
+                    Tick();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool LandOnTheStack()
+{
+    const SpellStack& stack = GetSpellStack();
+    for (int i = 0; i < stack.GetCount(); ++i) {
+        const StackEntry& entry = stack.m_Entries[i];
+        if (entry.card != nullptr && (entry.card->IsLand() || entry.card == GetCloseUpWindow()->GetCardActor()))
+            return true;
+    }
+    return false;
+}
+
+struct CloseUpCase {
+    const char* name;
+    int mode;
+    int creature;
+};
+
+const CloseUpCase CLOSE_UP_CASES[] = {
+    {"full game, Pelinton", 4, CD_PELINTON},
+    {"basic game, Tavengast", 3, CD_TAVENGAST},
+};
+
+// The close-up window only shows the card last pointed at: a click on it starts none of the card's abilities,
+// and the Plains clicked next is no ability either (the full game taps it for mana). The game goes on to the opponent's turn.
+TEST_F(OnlineOwnTurnTest, AClickOnTheCloseUpWindowStartsNoAbilityAndTheNextLandOnlyTapsForMana)
+{
+    for (const CloseUpCase& c : CLOSE_UP_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_WHITE, COLOUR_WHITE, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(c.mode);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            CardActor* const creature = SettledOwnCreature(c.creature);
+            CardActor* const plains = SettledOwnCreature(CD_PLAINS1);
+            ASSERT_NE(creature, nullptr);
+            ASSERT_NE(plains, nullptr);
+            for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
+                Tick();
+            for (int frame = 0; frame < 300 && !PointAtCard(creature); ++frame)
+                Tick();
+            const CardActor* const shown = GetCloseUpWindow()->GetCardActor();
+            ASSERT_TRUE(shown != nullptr && shown->GetId() == c.creature) << "the close-up does not show it";
+            const GUI_Window& closeUp = *GetCloseUpWindow();
+            ClickAt((closeUp.GetLeft() + closeUp.GetRight()) / 2, (closeUp.GetTop() + closeUp.GetBottom()) / 2);
+            for (int i = 0; i < 4; ++i)
+                Tick();
+            const TableSelection& selection = GetTableSelection();
+            EXPECT_EQ(selection.pendingAbility, nullptr) << "the close-up's click started an ability";
+            const int pool = GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total();
+            ASSERT_TRUE(bot.ClickCardNow(plains));
+            PlayQueuedClick(bot);
+            SaveFrame(std::string("close-up-then-plains-mode") + std::to_string(c.mode));
+            EXPECT_FALSE(LandOnTheStack()) << "the Plains went on the stack";
+            // The full game taps a land whenever it is clicked; the basic game only to pay.
+            if (c.mode == 4) {
+                EXPECT_EQ(plains->GetTapState(), TAP_TAPPED);
+                EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), pool + 1) << "the Plains gave no mana";
+            }
+            const int turn = s_TurnNumber;
+            for (int frame = 0; frame < 3000 && s_TurnNumber == turn; ++frame) {
+                bot.Step();
+                Tick();
+                ASSERT_FALSE(LandOnTheStack()) << "frame " << frame;
+            }
+            EXPECT_GT(s_TurnNumber, turn) << "the game stood still: stack " << GetSpellStack().GetCount()
+                                          << ", learner " << HumanState() << ", opponent " << CpuState();
+        });
+    }
 }
 
 // The quit warning comes up as the opponent's main phase begins: while it is up the opponent plays no land and no
