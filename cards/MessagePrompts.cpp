@@ -174,12 +174,44 @@ void GameDisplay::ShowStandbyPrompt(std::u16string_view text)
 
 void GameDisplay::DrawStandbyPrompt()
 {
+    // Behind the quit warning the field's owners stand still, so it shows what it showed when the warning came up.
+    if (IsQuitPromptOpen()) {
+        for (const DrawnFieldPrompt& prompt : m_FieldPromptsShown)
+            DrawHeldFieldPrompt(prompt);
+        m_StandbyPrompt.clear();
+        m_MessageFieldTaken = false;
+        m_FieldPromptsDrawing.clear();
+        return;
+    }
     if (!m_StandbyPrompt.empty() && !m_MessageFieldTaken)
         ShowMessagePrompt(m_StandbyPrompt, 0);
     m_StandbyPrompt.clear();
     m_MessageFieldTaken = false;
     m_FieldPromptsShown.swap(m_FieldPromptsDrawing);
     m_FieldPromptsDrawing.clear();
+}
+
+void GameDisplay::DrawHeldFieldPrompt(const DrawnFieldPrompt& prompt)
+{
+    if (GetRaster() == nullptr)
+        return;
+    const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
+    QueueText(prompt.text, field, 500);
+    const auto draw = [&](int index) {
+        QueueButton(m_FixedButtons[index], ButtonRect(m_FixedButtons[index], field.right, field.bottom), 500.0f, false,
+                    m_SickImage);
+    };
+    if ((prompt.buttons & FIELD_BUTTON_OK) != 0)
+        draw(BUTTON_OK);
+    if ((prompt.buttons & FIELD_BUTTON_CANCEL) != 0)
+        draw(BUTTON_CANCEL);
+    if ((prompt.buttons & FIELD_BUTTON_NO) != 0) {
+        const RasterRect no = ButtonRect(m_FixedButtons[BUTTON_NO], field.right, field.bottom);
+        const int yesWidth = GetRaster()->GetTextureWidth(m_FixedButtons[BUTTON_YES]);
+        QueueButton(m_FixedButtons[BUTTON_YES], RasterRect{no.left - yesWidth - 3, no.top, no.left - 3, no.bottom},
+                    500.0f, false, m_SickImage);
+        QueueButton(m_FixedButtons[BUTTON_NO], no, 500.0f, false, m_SickImage);
+    }
 }
 
 void GameDisplay::DrawShadowedText(std::u16string_view text, const RasterRect& rect, int alignment, int font,

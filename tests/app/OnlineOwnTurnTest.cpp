@@ -9,6 +9,7 @@
 #include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
@@ -27,7 +28,9 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -547,6 +550,120 @@ TEST_F(OnlineOwnTurnTest, NothingMovesWhileTheQuitWarningIsUp)
             moved = GameStandstill() != before;
         }
         EXPECT_TRUE(moved) << "the game does not go on after No";
+    });
+}
+
+// Everything behind the quit warning that a learner sees or the game steps on: the drivers' words, the stack and
+// its entries, the advice box and the message field's prompts.
+std::string SceneBehindTheWarning()
+{
+    const SpellStack& stack = GetSpellStack();
+    std::string scene = GameStandstill() + "/" + std::to_string(stack.m_PromptState) + "/" +
+                        std::to_string(stack.m_Countdown) + "/" + std::to_string(stack.m_PromptCode) + "/" +
+                        std::to_string(stack.IsPaused()) + "/" + std::to_string(s_CpuBlockStep) + "/" +
+                        std::to_string(s_HumanBlockStep) + "/" + std::to_string(s_CombatDamageWord) + "/" +
+                        std::to_string(s_AttackStep) + "/" + std::to_string(s_PastCombat) + " advice box " +
+                        std::to_string(GetOnlineAdviceBox() != nullptr) + " entries";
+    for (int i = 0; i < stack.GetCount(); ++i)
+        scene += " " + std::to_string(stack.m_Entries[i].combatDamageKind);
+    scene += " field";
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        scene += " '" + plat::ToUtf8(prompt.text) + "'";
+    return scene;
+}
+
+bool FieldWaitsForTheOpponent()
+{
+    const char16_t* const waiting = GetString(u"STACK_WAITING_FOR_OPPONENT");
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        if (waiting != nullptr && prompt.text == waiting)
+            return true;
+    return false;
+}
+
+bool CombatDamageOnTheStack()
+{
+    const SpellStack& stack = GetSpellStack();
+    for (int i = 0; i < stack.GetCount(); ++i)
+        if (stack.m_Entries[i].combatDamageKind != 0)
+            return true;
+    return false;
+}
+
+struct WarningMoment {
+    const char* name;
+    bool (*holds)();
+};
+
+const WarningMoment WARNING_MOMENTS[] = {
+    {"an advice up", [] { return GetOnlineAdviceBox() != nullptr && GetOnlineAdvice() != 0; }},
+    {"the field waiting for the opponent", FieldWaitsForTheOpponent},
+    {"the stack counting down", [] { return GetSpellStack().m_Countdown > 10; }},
+    {"combat damage on the stack", CombatDamageOnTheStack},
+    {"the opponent's combat", [] { return !s_HumanTurn && CpuState() >= 7 && CpuState() <= 12; }},
+};
+
+void AnswerQuitWarningNo()
+{
+    const OldButton* const yesNo = GetGameDisplay()->GetMessageDialog(2)->GetButtonA();
+    ASSERT_NE(yesNo, nullptr);
+    ClickAt(yesNo->GetRight() - (yesNo->GetRight() - yesNo->GetLeft()) / 4, (yesNo->GetTop() + yesNo->GetBottom()) / 2);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+}
+
+// The quit warning opened at the game's moments: for five seconds behind it nothing moves (the drivers, the
+// stack, the advisor and the field all hold), and after No the game goes on to its next turn.
+TEST_F(OnlineOwnTurnTest, NothingMovesBehindTheQuitWarningAtAnyMoment)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(3);
+        plat::SeedRand(5);
+        // The learner only plays lands, so the opponent attacks.
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        GameDisplay& display = *GetGameDisplay();
+        std::vector<bool> tried(std::size(WARNING_MOMENTS), false);
+        for (int frame = 0; frame < 30000 && std::find(tried.begin(), tried.end(), false) != tried.end(); ++frame) {
+            if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
+                break;
+            std::size_t m = 0;
+            while (m < tried.size() && (tried[m] || bot.ClickPending() || !WARNING_MOMENTS[m].holds()))
+                ++m;
+            if (m == tried.size()) {
+                bot.Step();
+                Tick();
+                continue;
+            }
+            tried[m] = true;
+            SCOPED_TRACE(WARNING_MOMENTS[m].name);
+            const RasterRect quit = display.m_CornerButtonRects[4];
+            test::QueueLeftMouse(plat::EventType::MouseMove, (quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+            Tick();
+            test::QueueLeftMouse(plat::EventType::ButtonDown, (quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+            Tick();
+            ASSERT_TRUE(display.m_bQuitPromptOpen) << "no quit warning";
+            const std::string before = SceneBehindTheWarning();
+            test::QueueLeftMouse(plat::EventType::ButtonUp, (quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+            for (int held = 0; held < 300; ++held) {
+                Tick();
+                ASSERT_EQ(SceneBehindTheWarning(), before) << "frame " << held << " behind the warning";
+            }
+            SaveFrame(std::string("quit-warning-") + std::to_string(m));
+            ASSERT_NO_FATAL_FAILURE(AnswerQuitWarningNo());
+            ASSERT_FALSE(display.m_bQuitPromptOpen) << "No did not close the warning";
+            const int turn = s_TurnNumber;
+            for (int after = 0; after < 6000 && s_TurnNumber == turn; ++after) {
+                bot.Step();
+                Tick();
+            }
+            ASSERT_GT(s_TurnNumber, turn) << "the game did not reach its next turn after No";
+        }
+        for (std::size_t m = 0; m < tried.size(); ++m)
+            EXPECT_TRUE(tried[m]) << WARNING_MOMENTS[m].name << " never came: turn " << s_TurnNumber << ", lives "
+                                  << GetPlayerState(PLAYER_HUMAN)->GetLife() << " "
+                                  << GetPlayerState(PLAYER_CPU)->GetLife();
     });
 }
 
