@@ -403,6 +403,112 @@ void ClickAt(int x, int y)
     Tick();
 }
 
+// The learner's cards in the hand other than the given ones.
+CardActor* OtherHandCard(const CardActor* besides)
+{
+    for (CardActor* const card : GetCardActors())
+        if (card != besides && card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+            card->IsNotLeaving())
+            return card;
+    return nullptr;
+}
+
+bool FieldShows(const char16_t* key)
+{
+    const char16_t* const text = GetString(key);
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        if (text != nullptr && prompt.text == text)
+            return true;
+    return false;
+}
+
+struct StackedInstantCase {
+    const char* name;
+    // The instant is cast in the opponent's end step, else in the learner's own main phase.
+    bool opponentsEndStep;
+    // The advice whose words the learner cannot follow while its instant is on the stack.
+    int misleadingAdvice;
+};
+
+const StackedInstantCase STACKED_INSTANT_CASES[] = {
+    {"own main phase: cast what you can afford", false, 20},
+    {"the opponent's end step: OK starts your turn", true, 78},
+};
+
+// While the learner's own instant is on the stack, the advisor does not send it to what the program refuses (a
+// creature that cannot be cast, an OK that would resolve the spell rather than move on); the creature clicked
+// anyway is answered in the message field. The game goes on to the next turn.
+TEST_F(OnlineOwnTurnTest, WithItsInstantOnTheStackTheLearnerIsAdvisedOnlyWhatItCanDo)
+{
+    for (const StackedInstantCase& c : STACKED_INSTANT_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(3);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            if (c.opponentsEndStep) {
+                const auto endStep = [] {
+                    return s_GameBegun && !s_HumanTurn && CpuState() == 18 && GetOnlineAdvice() == 78 &&
+                           GetSpellStack().GetCount() == 0;
+                };
+                for (int frame = 0; frame < 6000 && !(endStep() && !bot.ClickPending()); ++frame) {
+                    bot.Step();
+                    Tick();
+                }
+                ASSERT_TRUE(endStep()) << "the opponent's end step with its advice never came";
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            }
+            CardActor* const instant = OwnHandCard();
+            ASSERT_NE(instant, nullptr);
+            instant->SetCard(&g_CardDefs[CD_SAVOTNEL]);
+            CardActor* const creature = OtherHandCard(instant);
+            ASSERT_NE(creature, nullptr);
+            creature->SetCard(&g_CardDefs[CD_MERENWYN]);
+            ManaCost pool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+            pool.Add(g_CardDefs[CD_MERENWYN].m_Cost);
+            GetPlayerState(PLAYER_HUMAN)->m_ManaPool = pool;
+            for (int frame = 0; frame < 300 && !bot.ClickCardNow(instant); ++frame)
+                Tick();
+            ASSERT_TRUE(bot.ClickPending()) << "the instant never showed to be clicked";
+            PlayQueuedClick(bot);
+            ASSERT_EQ(GetTableSelection().pendingSpell, instant)
+                << "the click did not start the instant: stack " << GetSpellStack().GetCount() << " busy "
+                << GetSpellStack().IsPaused() << ", learner " << HumanState() << ", opponent " << CpuState()
+                << ", advice " << GetOnlineAdvice();
+            const int cpuLife = GetPlayerState(PLAYER_CPU)->GetLife();
+            bot.ClickZoneNow(CPU_PANEL_ZONE);
+            PlayQueuedClick(bot);
+            ASSERT_NE(GetSpellStack().GetCount(), 0)
+                << "the instant did not go on the stack: life " << cpuLife << " -> "
+                << GetPlayerState(PLAYER_CPU)->GetLife() << ", learner " << HumanState() << ", opponent "
+                << CpuState();
+            for (int frame = 0; frame < 120 && GetSpellStack().GetCount() != 0; ++frame) {
+                Tick();
+                ASSERT_NE(GetOnlineAdvice(), c.misleadingAdvice) << "frame " << frame << " with the instant stacked";
+            }
+            SaveFrame(std::string("instant-stacked-") + (c.opponentsEndStep ? "end-step" : "main"));
+            if (!c.opponentsEndStep) {
+                ASSERT_NE(GetSpellStack().GetCount(), 0);
+                ASSERT_TRUE(bot.ClickCardNow(creature));
+                PlayQueuedClick(bot);
+                EXPECT_TRUE(creature->IsHeld()) << "the creature was cast onto a stack that is not empty";
+                EXPECT_TRUE(FieldShows(u"ONL_CastWaitsForStack")) << "the refused click is not explained";
+                SaveFrame("creature-refused-on-stack");
+            }
+            const int turn = s_TurnNumber;
+            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+                bot.Step();
+                Tick();
+            }
+            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        });
+    }
+}
+
 // The mouse rests on a point where the card shows on the table, so that the close-up window shows it.
 bool PointAtCard(const CardActor* card)
 {
