@@ -169,6 +169,16 @@ CardActor* CardUnderMouse(const TableInputState& input)
     return IsEmptyPreviewCopy(card) ? nullptr : card;
 }
 
+// The online close-up window only shows a copy of the card last pointed at, and the copy becomes whatever card is
+// pointed at next: a press on it would act on the copy (start its ability, tap it for mana), so it does nothing.
+void IgnorePressOnCloseUp(const TableInputState& input)
+{
+    if (!IsOnlineLesson() || MouseState.leftClicked == 0 || input.windowUnderMouse != GetCloseUpWindow())
+        return;
+    MouseState.leftClicked = 0;
+    MouseState.clickConsumed = 1;
+}
+
 bool IsLessonTagBusy(int tag)
 {
     if (!IsPhysicalLesson())
@@ -206,6 +216,7 @@ void UpdateCardUnderCursor()
             if (input.focusedCard != nullptr && GetSpellStack().GetTopCard() == nullptr && !IntroHidesTable())
                 GetPreviewCopy().CopyForPreview(*input.focusedCard);
             input.windowUnderMouse = GetGUIManager()->GetWindowAt(MouseState.x, MouseState.y);
+            IgnorePressOnCloseUp(input);
             CardActor* const card = CardUnderMouse(input);
             if (card != nullptr) {
                 input.hoveredCard = card;

@@ -6,7 +6,11 @@
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GameWindowRegistry.h"
+#include "platform/Platform.h"
 #include "rules/ManaPool.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -16,8 +20,23 @@ constexpr int BUTTON_NO = 1;
 constexpr int BUTTON_OK = 2;
 constexpr int BUTTON_CANCEL = 3;
 constexpr int SYMBOL_SLOTS = 5;
+constexpr std::uint32_t FIELD_NOTE_MS = 3000;
 
 std::u16string s_PromptOwner;
+std::u16string s_FieldNote;
+std::uint32_t s_FieldNoteShown = 0;
+
+// The note while it lasts, else the prompt's own text.
+std::u16string_view FieldText(std::u16string_view text)
+{
+    if (s_FieldNote.empty())
+        return text;
+    if (plat::TimeGetTime() - s_FieldNoteShown >= FIELD_NOTE_MS) {
+        s_FieldNote.clear();
+        return text;
+    }
+    return s_FieldNote;
+}
 
 bool Contains(const RasterRect& rect, int x, int y)
 {
@@ -71,6 +90,12 @@ std::u16string& OnlinePromptOwner()
     return s_PromptOwner;
 }
 
+void ShowFieldNote(std::u16string_view text)
+{
+    s_FieldNote = text;
+    s_FieldNoteShown = plat::TimeGetTime();
+}
+
 int GameDisplay::ShowMessagePrompt(std::u16string_view text, int kind)
 {
     return ShowMessagePromptInRect(text, kind, GetZoneRectByIndex(FIELD_ZONE), false, 500.0f);
@@ -91,10 +116,12 @@ int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, con
         return 0;
     if (!s_PromptOwner.empty() && s_PromptOwner != text)
         return 0;
-    QueueText(text, rect, static_cast<int>(depth));
-    if (SameRect(rect, GetZoneRectByIndex(FIELD_ZONE)))
+    const bool field = SameRect(rect, GetZoneRectByIndex(FIELD_ZONE));
+    const std::u16string_view shown = field ? FieldText(text) : text;
+    QueueText(shown, rect, static_cast<int>(depth));
+    if (field)
         m_MessageFieldTaken = true;
-    m_FieldPromptsDrawing.push_back({std::u16string(text), kind == 1   ? FIELD_BUTTON_OK
+    m_FieldPromptsDrawing.push_back({std::u16string(shown), kind == 1   ? FIELD_BUTTON_OK
                                                           : kind == 2 ? FIELD_BUTTON_YES | FIELD_BUTTON_NO
                                                           : kind == 3 ? FIELD_BUTTON_CANCEL
                                                                       : 0});
@@ -142,10 +169,11 @@ int GameDisplay::ShowSymbolPrompt(std::u16string_view text, int kind, const int*
     if (raster == nullptr)
         return 0;
     const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
-    QueueText(text, field, 500);
+    const std::u16string_view shown = FieldText(text);
+    QueueText(shown, field, 500);
     m_MessageFieldTaken = true;
     m_FieldPromptsDrawing.push_back(
-        {std::u16string(text), kind == 5 ? FIELD_BUTTON_OK : kind == 6 ? FIELD_BUTTON_CANCEL : 0});
+        {std::u16string(shown), kind == 5 ? FIELD_BUTTON_OK : kind == 6 ? FIELD_BUTTON_CANCEL : 0});
     for (int i = 0; symbolSlots != nullptr && i < SYMBOL_SLOTS; ++i) {
         const int code = symbolSlots[i * 3];
         if (code <= 0 || code >= static_cast<int>(m_LargeSymbols.size()))
@@ -174,12 +202,44 @@ void GameDisplay::ShowStandbyPrompt(std::u16string_view text)
 
 void GameDisplay::DrawStandbyPrompt()
 {
-    if (!m_StandbyPrompt.empty() && !m_MessageFieldTaken)
+    // Behind the quit warning the field's owners stand still, so it shows what it showed when the warning came up.
+    if (IsQuitPromptOpen()) {
+        for (const DrawnFieldPrompt& prompt : m_FieldPromptsShown)
+            DrawHeldFieldPrompt(prompt);
+        m_StandbyPrompt.clear();
+        m_MessageFieldTaken = false;
+        m_FieldPromptsDrawing.clear();
+        return;
+    }
+    if (!m_MessageFieldTaken && (!m_StandbyPrompt.empty() || !FieldText(u"").empty()))
         ShowMessagePrompt(m_StandbyPrompt, 0);
     m_StandbyPrompt.clear();
     m_MessageFieldTaken = false;
     m_FieldPromptsShown.swap(m_FieldPromptsDrawing);
     m_FieldPromptsDrawing.clear();
+}
+
+void GameDisplay::DrawHeldFieldPrompt(const DrawnFieldPrompt& prompt)
+{
+    if (GetRaster() == nullptr)
+        return;
+    const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
+    QueueText(prompt.text, field, 500);
+    const auto draw = [&](int index) {
+        QueueButton(m_FixedButtons[index], ButtonRect(m_FixedButtons[index], field.right, field.bottom), 500.0f, false,
+                    m_SickImage);
+    };
+    if ((prompt.buttons & FIELD_BUTTON_OK) != 0)
+        draw(BUTTON_OK);
+    if ((prompt.buttons & FIELD_BUTTON_CANCEL) != 0)
+        draw(BUTTON_CANCEL);
+    if ((prompt.buttons & FIELD_BUTTON_NO) != 0) {
+        const RasterRect no = ButtonRect(m_FixedButtons[BUTTON_NO], field.right, field.bottom);
+        const int yesWidth = GetRaster()->GetTextureWidth(m_FixedButtons[BUTTON_YES]);
+        QueueButton(m_FixedButtons[BUTTON_YES], RasterRect{no.left - yesWidth - 3, no.top, no.left - 3, no.bottom},
+                    500.0f, false, m_SickImage);
+        QueueButton(m_FixedButtons[BUTTON_NO], no, 500.0f, false, m_SickImage);
+    }
 }
 
 void GameDisplay::DrawShadowedText(std::u16string_view text, const RasterRect& rect, int alignment, int font,

@@ -2,5 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 std::u16string& OnlinePromptOwner();
+// For a few seconds the field says this in place of its prompt's text (why a click was refused); its buttons stay.
+void ShowFieldNote(std::u16string_view text);

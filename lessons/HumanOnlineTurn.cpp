@@ -4,6 +4,7 @@
 #include "cards/CornerButtons.h"
 #include "cards/GameLog.h"
 #include "cards/HandLayout.h"
+#include "cards/MessagePrompts.h"
 #include "cards/TableEffects.h"
 #include "cards/TableInput.h"
 #include "engine/core/TextHelpers.h"
@@ -352,6 +353,17 @@ bool TryLandPlay()
     return true;
 }
 
+// A creature or sorcery waits for an empty stack: the click on it is answered in the field, not ignored.
+void RefuseCastOnStack()
+{
+    CardActor* const c = Pointed();
+    if (!ClickPending() || !IsHumanHandCard(c) || c->IsInLibrary() || c->GetCardType() == CT_LAND ||
+        c->GetCardType() == CT_INSTANT)
+        return;
+    ConsumeClick();
+    ShowFieldNote(KeyText(u"ONL_CastWaitsForStack"));
+}
+
 void MainPhase(Actor* actor)
 {
     SpellStack& stack = GetSpellStack();
@@ -647,6 +659,8 @@ void HumanOnlineTurn(Actor* actor)
     if (stack.GetTopController() != 0) {
         if (actor->GetState() == 5 && s_HumanTurn && !s_Words.landPlayed)
             TryLandPlay();
+        if (actor->GetState() == 5 && s_HumanTurn)
+            RefuseCastOnStack();
         return;
     }
     if (FindActorByName(u"cointoss") != nullptr || GetGlobeRunningWord() != 0 || stack.IsPaused() ||

@@ -77,8 +77,9 @@ AdviceChoice Explanation(const CardActor& c, int audience, bool inPlay)
 
 AdviceChoice AdviseGeneric(const AdviceSituation& s, OnlineAdvisorState& /*m*/)
 {
-    // Every text ends by naming the field's OK: none while the field waits for the opponent.
-    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying || !s.fieldOk)
+    // Every text ends by naming the field's OK: none while the field waits for the opponent. While a spell is
+    // on the stack no creature or sorcery can be cast and the OK resolves the spell instead of moving on.
+    if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying || !s.fieldOk || s.stackCount != 0)
         return std::nullopt;
     const int mask = FindCardActorByState(PLAYER_HUMAN);
     Advice a;

@@ -58,7 +58,9 @@ int LearnerLifeAndShield()
 AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
 {
     // Both words send the learner to the field's OK, which ends the turn: they wait for the opponent's prompt.
-    if (!s.Stop(1, STOP_END_OF_TURN) || s.advisedCard != nullptr || s.promptCode != 0 || !s.fieldOk)
+    // With a spell on the stack that OK resolves the spell instead.
+    if (!s.Stop(1, STOP_END_OF_TURN) || s.advisedCard != nullptr || s.promptCode != 0 || !s.fieldOk ||
+        s.stackCount != 0)
         return std::nullopt;
     bool useful = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0 && AnyAffordable({CD_SAVOTNEL, CD_VORENTON});
     for (const int id : {CD_FALARSAR, CD_ESKARMAR, CD_WENORTH, CD_PRAUNRIK})

@@ -14,6 +14,7 @@
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/RulesLessonCalls.h"
 #include "gui/DialogManager.h"
+#include "gui/GameWindowRegistry.h"
 #include "gui/Messagebox.h"
 #include "rules/CpuResponse.h"
 #include "rules/PlayerState.h"
@@ -284,6 +285,12 @@ void UpdateStackPrompt()
             stack.ConfirmPrompt();
             stack.RunResolutionPrompts();
         }
+        return;
+    }
+    // Behind the quit warning the stack stands: no countdown, no confirmation, no resolution prompt; its
+    // entries still show.
+    if (IsQuitPromptOpen()) {
+        DrawOnlineEntries(stack);
         return;
     }
     stack.m_HoveredAbility = nullptr;

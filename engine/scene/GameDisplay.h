@@ -501,6 +501,8 @@ private:
     void FatalLoadError(std::u16string_view name, std::u16string_view caption);
     void CreateTransparentTexture();
     void ResetSceneSlots();
+    // A field prompt of the last frame drawn again, its buttons inert.
+    void DrawHeldFieldPrompt(const DrawnFieldPrompt& prompt);
 
     std::unique_ptr<TextureRecord[]> m_Textures;
     int m_TextureCount = 0;

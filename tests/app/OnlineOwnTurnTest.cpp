@@ -6,10 +6,14 @@
 
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
+#include "cards/CardWindow.h"
+#include "cards/CardWindows.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
+#include "gui/GUI_Manager.h"
 #include "gui/OldButton.h"
 #include "gui/OldDialog.h"
 #include "gamestate/OnlineTurnState.h"
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -511,6 +516,206 @@ void ClickAt(int x, int y)
     Tick();
 }
 
+// The learner's cards in the hand other than the given ones.
+CardActor* OtherHandCard(const CardActor* besides)
+{
+    for (CardActor* const card : GetCardActors())
+        if (card != besides && card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+            card->IsNotLeaving())
+            return card;
+    return nullptr;
+}
+
+bool FieldShows(const char16_t* key)
+{
+    const char16_t* const text = GetString(key);
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        if (text != nullptr && prompt.text == text)
+            return true;
+    return false;
+}
+
+struct StackedInstantCase {
+    const char* name;
+    // The instant is cast in the opponent's end step, else in the learner's own main phase.
+    bool opponentsEndStep;
+    // The advice whose words the learner cannot follow while its instant is on the stack.
+    int misleadingAdvice;
+};
+
+const StackedInstantCase STACKED_INSTANT_CASES[] = {
+    {"own main phase: cast what you can afford", false, 20},
+    {"the opponent's end step: OK starts your turn", true, 78},
+};
+
+// While the learner's own instant is on the stack, the advisor does not send it to what the program refuses (a
+// creature that cannot be cast, an OK that would resolve the spell rather than move on); the creature clicked
+// anyway is answered in the message field. The game goes on to the next turn.
+TEST_F(OnlineOwnTurnTest, WithItsInstantOnTheStackTheLearnerIsAdvisedOnlyWhatItCanDo)
+{
+    for (const StackedInstantCase& c : STACKED_INSTANT_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(3);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            if (c.opponentsEndStep) {
+                const auto endStep = [] {
+                    return s_GameBegun && !s_HumanTurn && CpuState() == 18 && GetOnlineAdvice() == 78 &&
+                           GetSpellStack().GetCount() == 0;
+                };
+                for (int frame = 0; frame < 6000 && !(endStep() && !bot.ClickPending()); ++frame) {
+                    bot.Step();
+                    Tick();
+                }
+                ASSERT_TRUE(endStep()) << "the opponent's end step with its advice never came";
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            }
+            CardActor* const instant = OwnHandCard();
+            ASSERT_NE(instant, nullptr);
+            instant->SetCard(&g_CardDefs[CD_SAVOTNEL]);
+            CardActor* const creature = OtherHandCard(instant);
+            ASSERT_NE(creature, nullptr);
+            creature->SetCard(&g_CardDefs[CD_MERENWYN]);
+            ManaCost pool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+            pool.Add(g_CardDefs[CD_MERENWYN].m_Cost);
+            GetPlayerState(PLAYER_HUMAN)->m_ManaPool = pool;
+            for (int frame = 0; frame < 300 && !bot.ClickCardNow(instant); ++frame)
+                Tick();
+            ASSERT_TRUE(bot.ClickPending()) << "the instant never showed to be clicked";
+            PlayQueuedClick(bot);
+            ASSERT_EQ(GetTableSelection().pendingSpell, instant)
+                << "the click did not start the instant: stack " << GetSpellStack().GetCount() << " busy "
+                << GetSpellStack().IsPaused() << ", learner " << HumanState() << ", opponent " << CpuState()
+                << ", advice " << GetOnlineAdvice();
+            const int cpuLife = GetPlayerState(PLAYER_CPU)->GetLife();
+            bot.ClickZoneNow(CPU_PANEL_ZONE);
+            PlayQueuedClick(bot);
+            ASSERT_NE(GetSpellStack().GetCount(), 0)
+                << "the instant did not go on the stack: life " << cpuLife << " -> "
+                << GetPlayerState(PLAYER_CPU)->GetLife() << ", learner " << HumanState() << ", opponent "
+                << CpuState();
+            for (int frame = 0; frame < 120 && GetSpellStack().GetCount() != 0; ++frame) {
+                Tick();
+                ASSERT_NE(GetOnlineAdvice(), c.misleadingAdvice) << "frame " << frame << " with the instant stacked";
+            }
+            SaveFrame(std::string("instant-stacked-") + (c.opponentsEndStep ? "end-step" : "main"));
+            if (!c.opponentsEndStep) {
+                ASSERT_NE(GetSpellStack().GetCount(), 0);
+                ASSERT_TRUE(bot.ClickCardNow(creature));
+                PlayQueuedClick(bot);
+                EXPECT_TRUE(creature->IsHeld()) << "the creature was cast onto a stack that is not empty";
+                EXPECT_TRUE(FieldShows(u"ONL_CastWaitsForStack")) << "the refused click is not explained";
+                SaveFrame("creature-refused-on-stack");
+            }
+            const int turn = s_TurnNumber;
+            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+                bot.Step();
+                Tick();
+            }
+            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        });
+    }
+}
+
+// The mouse rests on a point where the card shows on the table, so that the close-up window shows it.
+bool PointAtCard(const CardActor* card)
+{
+    for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
+        if (window->IsHidden() || window == GetCloseUpWindow() || GetCardWindowActor(window) != card)
+            continue;
+        for (int y = window->GetTop() + 2; y < window->GetBottom(); y += 4) {
+            for (int x = window->GetLeft() + 2; x < window->GetRight(); x += 4) {
+                if (GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)) != card)
+                    continue;
+                test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+                for (int i = 0; i < 5; ++i)
+                    Tick();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool LandOnTheStack()
+{
+    const SpellStack& stack = GetSpellStack();
+    for (int i = 0; i < stack.GetCount(); ++i) {
+        const StackEntry& entry = stack.m_Entries[i];
+        if (entry.card != nullptr && (entry.card->IsLand() || entry.card == GetCloseUpWindow()->GetCardActor()))
+            return true;
+    }
+    return false;
+}
+
+struct CloseUpCase {
+    const char* name;
+    int mode;
+    int creature;
+};
+
+const CloseUpCase CLOSE_UP_CASES[] = {
+    {"full game, Pelinton", 4, CD_PELINTON},
+    {"basic game, Tavengast", 3, CD_TAVENGAST},
+};
+
+// The close-up window only shows the card last pointed at: a click on it starts none of the card's abilities,
+// and the Plains clicked next is no ability either (the full game taps it for mana). The game goes on to the opponent's turn.
+TEST_F(OnlineOwnTurnTest, AClickOnTheCloseUpWindowStartsNoAbilityAndTheNextLandOnlyTapsForMana)
+{
+    for (const CloseUpCase& c : CLOSE_UP_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_WHITE, COLOUR_WHITE, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(c.mode);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            CardActor* const creature = SettledOwnCreature(c.creature);
+            CardActor* const plains = SettledOwnCreature(CD_PLAINS1);
+            ASSERT_NE(creature, nullptr);
+            ASSERT_NE(plains, nullptr);
+            for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
+                Tick();
+            for (int frame = 0; frame < 300 && !PointAtCard(creature); ++frame)
+                Tick();
+            const CardActor* const shown = GetCloseUpWindow()->GetCardActor();
+            ASSERT_TRUE(shown != nullptr && shown->GetId() == c.creature) << "the close-up does not show it";
+            const GUI_Window& closeUp = *GetCloseUpWindow();
+            ClickAt((closeUp.GetLeft() + closeUp.GetRight()) / 2, (closeUp.GetTop() + closeUp.GetBottom()) / 2);
+            for (int i = 0; i < 4; ++i)
+                Tick();
+            const TableSelection& selection = GetTableSelection();
+            EXPECT_EQ(selection.pendingAbility, nullptr) << "the close-up's click started an ability";
+            const int pool = GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total();
+            ASSERT_TRUE(bot.ClickCardNow(plains));
+            PlayQueuedClick(bot);
+            SaveFrame(std::string("close-up-then-plains-mode") + std::to_string(c.mode));
+            EXPECT_FALSE(LandOnTheStack()) << "the Plains went on the stack";
+            // The full game taps a land whenever it is clicked; the basic game only to pay.
+            if (c.mode == 4) {
+                EXPECT_EQ(plains->GetTapState(), TAP_TAPPED);
+                EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), pool + 1) << "the Plains gave no mana";
+            }
+            const int turn = s_TurnNumber;
+            for (int frame = 0; frame < 3000 && s_TurnNumber == turn; ++frame) {
+                bot.Step();
+                Tick();
+                ASSERT_FALSE(LandOnTheStack()) << "frame " << frame;
+            }
+            EXPECT_GT(s_TurnNumber, turn) << "the game stood still: stack " << GetSpellStack().GetCount()
+                                          << ", learner " << HumanState() << ", opponent " << CpuState();
+        });
+    }
+}
+
 // The quit warning comes up as the opponent's main phase begins: while it is up the opponent plays no land and no
 // spell, the field's OK and an instant clicked in the hand behind it do nothing, and the advisor is still; No lets
 // the opponent's turn go on from where it stood.
@@ -564,6 +769,120 @@ TEST_F(OnlineOwnTurnTest, NothingMovesWhileTheQuitWarningIsUp)
             moved = GameStandstill() != before;
         }
         EXPECT_TRUE(moved) << "the game does not go on after No";
+    });
+}
+
+// Everything behind the quit warning that a learner sees or the game steps on: the drivers' words, the stack and
+// its entries, the advice box and the message field's prompts.
+std::string SceneBehindTheWarning()
+{
+    const SpellStack& stack = GetSpellStack();
+    std::string scene = GameStandstill() + "/" + std::to_string(stack.m_PromptState) + "/" +
+                        std::to_string(stack.m_Countdown) + "/" + std::to_string(stack.m_PromptCode) + "/" +
+                        std::to_string(stack.IsPaused()) + "/" + std::to_string(s_CpuBlockStep) + "/" +
+                        std::to_string(s_HumanBlockStep) + "/" + std::to_string(s_CombatDamageWord) + "/" +
+                        std::to_string(s_AttackStep) + "/" + std::to_string(s_PastCombat) + " advice box " +
+                        std::to_string(GetOnlineAdviceBox() != nullptr) + " entries";
+    for (int i = 0; i < stack.GetCount(); ++i)
+        scene += " " + std::to_string(stack.m_Entries[i].combatDamageKind);
+    scene += " field";
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        scene += " '" + plat::ToUtf8(prompt.text) + "'";
+    return scene;
+}
+
+bool FieldWaitsForTheOpponent()
+{
+    const char16_t* const waiting = GetString(u"STACK_WAITING_FOR_OPPONENT");
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        if (waiting != nullptr && prompt.text == waiting)
+            return true;
+    return false;
+}
+
+bool CombatDamageOnTheStack()
+{
+    const SpellStack& stack = GetSpellStack();
+    for (int i = 0; i < stack.GetCount(); ++i)
+        if (stack.m_Entries[i].combatDamageKind != 0)
+            return true;
+    return false;
+}
+
+struct WarningMoment {
+    const char* name;
+    bool (*holds)();
+};
+
+const WarningMoment WARNING_MOMENTS[] = {
+    {"an advice up", [] { return GetOnlineAdviceBox() != nullptr && GetOnlineAdvice() != 0; }},
+    {"the field waiting for the opponent", FieldWaitsForTheOpponent},
+    {"the stack counting down", [] { return GetSpellStack().m_Countdown > 10; }},
+    {"combat damage on the stack", CombatDamageOnTheStack},
+    {"the opponent's combat", [] { return !s_HumanTurn && CpuState() >= 7 && CpuState() <= 12; }},
+};
+
+void AnswerQuitWarningNo()
+{
+    const OldButton* const yesNo = GetGameDisplay()->GetMessageDialog(2)->GetButtonA();
+    ASSERT_NE(yesNo, nullptr);
+    ClickAt(yesNo->GetRight() - (yesNo->GetRight() - yesNo->GetLeft()) / 4, (yesNo->GetTop() + yesNo->GetBottom()) / 2);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+}
+
+// The quit warning opened at the game's moments: for five seconds behind it nothing moves (the drivers, the
+// stack, the advisor and the field all hold), and after No the game goes on to its next turn.
+TEST_F(OnlineOwnTurnTest, NothingMovesBehindTheQuitWarningAtAnyMoment)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(3);
+        plat::SeedRand(5);
+        // The learner only plays lands, so the opponent attacks.
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        GameDisplay& display = *GetGameDisplay();
+        std::vector<bool> tried(std::size(WARNING_MOMENTS), false);
+        for (int frame = 0; frame < 30000 && std::find(tried.begin(), tried.end(), false) != tried.end(); ++frame) {
+            if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
+                break;
+            std::size_t m = 0;
+            while (m < tried.size() && (tried[m] || bot.ClickPending() || !WARNING_MOMENTS[m].holds()))
+                ++m;
+            if (m == tried.size()) {
+                bot.Step();
+                Tick();
+                continue;
+            }
+            tried[m] = true;
+            SCOPED_TRACE(WARNING_MOMENTS[m].name);
+            const RasterRect quit = display.m_CornerButtonRects[4];
+            test::QueueLeftMouse(plat::EventType::MouseMove, (quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+            Tick();
+            test::QueueLeftMouse(plat::EventType::ButtonDown, (quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+            Tick();
+            ASSERT_TRUE(display.m_bQuitPromptOpen) << "no quit warning";
+            const std::string before = SceneBehindTheWarning();
+            test::QueueLeftMouse(plat::EventType::ButtonUp, (quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+            for (int held = 0; held < 300; ++held) {
+                Tick();
+                ASSERT_EQ(SceneBehindTheWarning(), before) << "frame " << held << " behind the warning";
+            }
+            SaveFrame(std::string("quit-warning-") + std::to_string(m));
+            ASSERT_NO_FATAL_FAILURE(AnswerQuitWarningNo());
+            ASSERT_FALSE(display.m_bQuitPromptOpen) << "No did not close the warning";
+            const int turn = s_TurnNumber;
+            for (int after = 0; after < 6000 && s_TurnNumber == turn; ++after) {
+                bot.Step();
+                Tick();
+            }
+            ASSERT_GT(s_TurnNumber, turn) << "the game did not reach its next turn after No";
+        }
+        for (std::size_t m = 0; m < tried.size(); ++m)
+            EXPECT_TRUE(tried[m]) << WARNING_MOMENTS[m].name << " never came: turn " << s_TurnNumber << ", lives "
+                                  << GetPlayerState(PLAYER_HUMAN)->GetLife() << " "
+                                  << GetPlayerState(PLAYER_CPU)->GetLife();
     });
 }
 
