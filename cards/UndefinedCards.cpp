@@ -13,8 +13,8 @@
 
 namespace {
 
-// A box names this many; stderr has the same line.
-constexpr std::size_t NAMED_CARDS = 6;
+// Named in full; the rest are counted.
+constexpr std::size_t NAMED_CARDS = 3;
 
 std::vector<int> s_UndefinedLoaded;
 

@@ -645,6 +645,13 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
             continue;
         EXPECT_EQ(said.rfind("Learn to Play the Varrow Game: ", box), said.rfind('\n', box - 1) + 1)
             << c.name << ": " << said;
+        // The system's box does not wrap its lines: none is wider than the box can show on an 800-pixel screen.
+        const std::size_t boxEnd = said.find("re-install the program.", box);
+        for (std::size_t at = box; at < boxEnd;) {
+            const std::size_t end = std::min(said.find('\n', at), boxEnd);
+            EXPECT_LE(end - at, 96u) << c.name << ": " << said.substr(at, end - at);
+            at = end + 1;
+        }
         EXPECT_NE(said.find(c.quits ? "OK ends the program" : "OK goes back to the main menu", box),
                   std::string::npos)
             << c.name << ": " << said;
