@@ -43,6 +43,29 @@ const char* WhatOkDoes(FaultAnswer answer)
     return "OK goes on without it.";
 }
 
+// The system's box does not wrap its lines: a long one would run past the screen's edges.
+constexpr std::size_t BOX_LINE_LENGTH = 96;
+
+std::string WrappedForBox(const std::string& text)
+{
+    std::string out;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end - lineStart > BOX_LINE_LENGTH && at > lineStart) {
+            out.back() = '\n';
+            lineStart = out.size();
+        }
+        out.append(text, at, end - at);
+        if (end < text.size())
+            out += ' ';
+        at = end + 1;
+    }
+    return out;
+}
+
 void GoToMainMenu(GameDisplay& display)
 {
     if (s_GameMode > 0) {
@@ -62,7 +85,7 @@ bool AnswerDataFault()
         return false;
     GameDisplay* const display = GetGameDisplay();
     const FaultAnswer answer = AnswerFor(*display);
-    const std::string text = plat::ToUtf8(fault->path) + ":\n" + fault->what + ".\n\n" + WhatOkDoes(answer) +
+    const std::string text = plat::ToUtf8(fault->path) + ":\n" + WrappedForBox(fault->what) + ".\n\n" + WhatOkDoes(answer) +
                              "\nYou may need to re-install the program.";
     plat::MessageBox(plat::FromUtf8(text), GetLanguageManager()->GetStartupMessage(MSG_APP_TITLE),
                      plat::MB_OK | plat::MB_ICONERROR);

@@ -11,6 +11,7 @@
 #include "cards/TableInput.h"
 #include "rules/PlayerState.h"
 #include "cards/TableScene.h"
+#include "cards/UndefinedCards.h"
 #include "engine/core/DataFault.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/PrivateHeap.h"
@@ -31,6 +32,7 @@
 #include "gui/WordBalloon.h"
 #include "lessons/LessonFlow.h"
 #include "rules/SpellStack.h"
+#include "platform/Platform.h"
 #include "screens/ScreenSwitch.h"
 
 #include <cxxabi.h>
@@ -327,15 +329,23 @@ void SwitchScene()
         settings->SetInt(u"launchmode", 1);
 }
 
-// A game's scene comes from its level script: one that cannot be read or sets up no table is a data fault.
+// A game's scene comes from its level script: one that cannot be read or sets up no table, players or hand (the
+// intro deals it) is a data fault, and so is a card it loads that the card file does not define.
 void RunLevelScriptOfMode(std::u16string_view script)
 {
+    TakeUndefinedLoadedCards();
     if (!RunLevelScript(script)) {
         ReportDataFault(script, "this level script is missing or cannot be read");
         return;
     }
-    if (FindActorByName(u"camera") == nullptr)
-        ReportDataFault(script, "this level script sets up no table (it spawns no camera)");
+    std::string missing;
+    for (const std::u16string_view actor : {u"camera", u"player", u"cpuplayer", u"intro"}) {
+        if (FindActorByName(actor) == nullptr)
+            missing += (missing.empty() ? "" : ", ") + plat::ToUtf8(actor);
+    }
+    if (!missing.empty())
+        ReportDataFault(script, "this level script sets up no table, players or hand (it spawns no " + missing + ")");
+    ReportUndefinedCards(TakeUndefinedLoadedCards(), plat::ToUtf8(script) + " loads");
 }
 
 // The skins the lesson's boxes wear are read as the game starts, so that one that cannot be used is found before

@@ -6,6 +6,7 @@
 #include "cards/CardIds.h"
 #include "cards/CardKeys.h"
 #include "cards/CardOverLay.h"
+#include "cards/UndefinedCards.h"
 #include "engine/core/DataPath.h"
 #include "engine/core/BitmapFile.h"
 #include "engine/core/StringTable.h"
@@ -14,8 +15,10 @@
 #include "engine/core/LanguageManager.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/ScriptParser.h"
+#include "platform/PathExists.h"
 #include "platform/Platform.h"
 
+#include <set>
 #include <string>
 
 namespace {
@@ -162,11 +165,11 @@ void ApplyCardKey(CARD& card, int slot, std::u16string_view key, std::u16string_
     const int family = GetCardKeyFamily(slot);
     CreatureStats& stats = card.m_Stats;
     switch (slot) {
+    // The card file names its pictures: a path that leads out of the install is refused here, naming that file.
     case KEY_SMALL_CARD:
-        card.m_SmallCardPath = value.empty() ? std::u16string()
-                                             : GetLanguageManager()->GetDataFolder() + std::u16string(value);
+        card.m_SmallCardPath = JoinDataPath(GetLanguageManager()->GetDataFolder(), value, ScriptFileName());
         break;
-    case KEY_LARGE_ART: card.m_LargeArt = value; break;
+    case KEY_LARGE_ART: card.m_LargeArt = JoinDataPath(u"", value, ScriptFileName()); break;
     case KEY_NAME: CopyToField(card.m_Name, value); break;
     case KEY_COST:
         card.m_Cost = ParseManaCost(value);
@@ -347,33 +350,50 @@ void EnterSmallImages(std::u16string_view idName, int upright, int turned)
         AddTextureName(std::u16string(idName) + u"_r", turned);
 }
 
-// The small images of the card: read from disk, composed and written when missing there, kept in memory when
-// they cannot be written.
+// A file at a picture's path that is not a picture is not the program's own: it is named and left as it is.
+void ReportNoCardPicture(std::u16string_view path)
+{
+    static std::set<std::u16string, std::less<>> s_Reported;
+    if (s_Reported.emplace(path).second)
+        plat::OutputDebugStringA("Tessel: " + plat::ToUtf8(path) +
+                                 ": this file is no card picture; it is left as it is and the card's picture is kept "
+                                 "in memory\n");
+}
+
+// The small images of the card: read from disk, composed and written when nothing stands at their paths, kept in
+// memory when they cannot be written or a file that is no picture stands there.
 void LoadSmallCardImages(const CARD& card, CardOverLay& overlay, std::u16string_view idName)
 {
     const std::u16string& path = card.m_SmallCardPath;
-    if (path.empty())
+    if (path.empty() || !IsInsideDataFolder(path, ScriptFileName()))
         return;
     GameDisplay& display = *GetGameDisplay();
     RasterBitmap bitmap;
-    if (!plat::IsReadable(path) && !overlay.RenderSmallCard(path)) {
-        if (!ReadComposedSmallCard(bitmap))
+    const bool present = plat::PathExists(path);
+    if (present && !LoadBitmapFile(path, bitmap))
+        ReportNoCardPicture(path);
+    if (bitmap.pixels.empty()) {
+        // Composed into the template; written only where nothing stands.
+        const bool written = overlay.RenderSmallCard(present ? std::u16string_view() : std::u16string_view(path));
+        if (!written || !LoadBitmapFile(path, bitmap)) {
+            if (!ReadComposedSmallCard(bitmap))
+                return;
+            EnterSmallImages(idName, display.LoadBitmapTextureKeyed(&bitmap, path, false),
+                             display.LoadBitmapTextureKeyed(&bitmap, path, true));
             return;
-        EnterSmallImages(idName, display.LoadBitmapTextureKeyed(&bitmap, path, false),
-                         display.LoadBitmapTextureKeyed(&bitmap, path, true));
-        return;
+        }
     }
-    if (!LoadBitmapFile(path, bitmap))
-        return;
     const int upright = display.LoadBitmapTextureKeyed(&bitmap, path, false);
     const std::u16string turnedPath = TurnedImagePath(path);
     int turned = -1;
     RasterBitmap turnedBitmap;
-    if (plat::IsReadable(turnedPath) && LoadBitmapFile(turnedPath, turnedBitmap)) {
+    if (plat::PathExists(turnedPath) && LoadBitmapFile(turnedPath, turnedBitmap)) {
         turned = display.LoadBitmapTextureKeyed(&turnedBitmap, turnedPath, false);
     } else {
         turned = display.LoadBitmapTextureKeyed(&bitmap, path, true);
-        if (turned >= 0 && GetRaster() != nullptr)
+        if (plat::PathExists(turnedPath))
+            ReportNoCardPicture(turnedPath);
+        else if (turned >= 0 && GetRaster() != nullptr)
             GetRaster()->SaveTextureBitmap(turned, turnedPath);
     }
     // The turned image read back from disk is the card's turned image as much as the one just made.
@@ -406,6 +426,10 @@ void Parse_LoadCard()
     const int id = GetCardIdByName(idName);
     if (id == CD_INVALID) {
         plat::OutputDebugString(u"Parse_LoadCard() : Invalid card key: " + idName + u"\n");
+        return;
+    }
+    if (!IsCardDefined(id)) {
+        NoteUndefinedLoadedCard(id);
         return;
     }
     const CARD& card = g_CardDefs[id];

@@ -1,6 +1,7 @@
 #include "gui/GUI_Button.h"
 
 #include "engine/core/BitmapFile.h"
+#include "engine/core/DataPath.h"
 #include "engine/raster/Raster.h"
 #include "gui/GUI_Interface.h"
 #include "gui/GUI_Manager.h"
@@ -127,10 +128,12 @@ void GUI_Button::LoadHitMask(std::u16string_view file, bool load)
     m_HitMaskFile = file;
     if (m_HitMaskFile.empty() || !load)
         return;
-    const std::u16string path = GUI_System::JoinPath(
-        m_bHitMaskFromLanguage ? GUI_System::GetLanguageDirectory() : GUI_System::GetDataDirectory(), m_HitMaskFile);
+    // The layout names the mask: a path that leads out of the data folder is refused, naming the layout.
+    const std::u16string path = JoinDataPath(
+        m_bHitMaskFromLanguage ? GUI_System::GetLanguageDirectory() : GUI_System::GetDataDirectory(), m_HitMaskFile,
+        GUI_System::GetFileBeingRead());
     RasterBitmap bitmap;
-    if (!LoadBitmapFile(path, bitmap))
+    if (path.empty() || !LoadBitmapFile(path, bitmap))
         return;
     if (bitmap.width < 1 || bitmap.height < 1 ||
         static_cast<long long>(bitmap.width) * bitmap.height > MAX_HIT_MASK_PIXELS)

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/PathExists.h"
 
 #include <ctime>
 
@@ -243,6 +244,12 @@ bool IsDirectory(std::u16string_view path)
     const std::string native = NativePath(path);
     struct stat info {};
     return !native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PathExists(std::u16string_view path)
+{
+    const std::string native = NativePath(path);
+    return !native.empty() && Exists(native);
 }
 
 bool MakeDirectories(std::u16string_view path)

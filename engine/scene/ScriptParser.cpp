@@ -479,10 +479,8 @@ std::u16string ScriptNextToken()
 
 std::u16string ScriptNextPath()
 {
-    std::u16string path = ScriptNextToken();
-    if (!IsInsideDataFolder(path, s_ScriptFileName))
-        path.clear();
-    return path;
+    // A level script names its files from the install folder, where the program runs.
+    return JoinDataPath(u"", ScriptNextToken(), s_ScriptFileName);
 }
 
 const std::u16string& ScriptFileName()

@@ -43,8 +43,8 @@ void SetScriptSections(bool init, bool data);
 
 // The next token at the cursor, comment lines skipped; empty at the end of the text.
 std::u16string ScriptNextToken();
-// The next token as a path the script reads: empty (and the script named in the log) when it leads out of the
-// data folder.
+// The next token as a path the script reads, from the install folder: empty (and the script named in the log)
+// when it leads out of the install.
 std::u16string ScriptNextPath();
 // The file whose script runs now, empty when unknown.
 const std::u16string& ScriptFileName();

@@ -240,11 +240,15 @@ protected:
             std::filesystem::copy_file(game / file, here / file, std::filesystem::copy_options::overwrite_existing);
     }
 
-    // Level scripts that set up the table's camera and nothing else: a game's scene without cards or players.
+    // Level scripts that set up the table's camera, and the players and the intro in name only (actors that do
+    // nothing): a game's scene without cards, turns or a hand dealt.
     void UseCameraOnlyLevels()
     {
         for (const char* level : {"level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
-            m_Game.Write(level, Utf16Le("[DATA]\r\nspawn camera 0 camera 0 0 0 0 0 0\r\n"));
+            m_Game.Write(level, Utf16Le("[DATA]\r\nspawn camera 0 camera 0 0 0 0 0 0\r\n"
+                                        "spawn player 0 slideshow 0 0 0 0 0 0\r\n"
+                                        "spawn cpuplayer 1 slideshow 0 0 0 0 0 0\r\n"
+                                        "spawn intro 0 slideshow 0 0 0 0 0 0\r\n"));
     }
 
     // The shipped data set with the level scripts, on a screen of that size with the window maximised.

@@ -3,14 +3,20 @@
 // exists, so that only the refusal keeps it from being read.
 #include "tests/app/AppFixture.h"
 
+#include "cards/UndefinedCards.h"
+#include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/scene/ScriptParser.h"
 #include "gui/GUI_Manager.h"
+#include "rules/Decks.h"
+#include "rules/PlayerState.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +114,48 @@ TEST_F(DataFolderTest, AMissingLayoutOrLevelScriptIsNamed)
         EXPECT_EQ(seen.mode, 0);
         EXPECT_EQ(seen.menus, 1);
     }
+}
+
+// A level script that spawns no players leaves for the main menu with its box; the same program then starts the
+// lesson from the intact script, its players spawned and both decks dealt whole.
+TEST_F(DataFolderTest, AfterALevelScriptWithoutPlayersTheIntactLessonStillStarts)
+{
+    UseShippedData({"level01_u.cfg"});
+    const std::string intact = ReadUtf16(m_Game.File("level01_u.cfg"));
+    std::string level = intact;
+    Replace(level, "spawn player 0", "spwan player 0");
+    m_Game.Write("level01_u.cfg", test::Utf16Le(level));
+    const std::size_t boxesBefore = plat::headless::MessageBoxes().size();
+    const test::ScopedLog log;
+    int damagedMode = -1;
+    int screen = -1;
+    bool players = false;
+    std::vector<int> dealt;
+    RunInside([&] {
+        s_RequestedGameMode = 1;
+        s_GameMode = -1;
+        for (int i = 0; i < 3; ++i)
+            test::TickOnce();
+        damagedMode = s_GameMode;
+        screen = GetGameDisplay()->GetScreen();
+        m_Game.Write("level01_u.cfg", test::Utf16Le(intact));
+        s_RequestedGameMode = 1;
+        for (int i = 0; i < 5; ++i)
+            test::Tick();
+        players = FindActorByName(u"player") != nullptr && FindActorByName(u"cpuplayer") != nullptr;
+        for (const int player : {PLAYER_HUMAN, PLAYER_CPU}) {
+            const DeckList& deck = GetDeckList(player);
+            dealt.insert(dealt.end(), deck.begin(), deck.end());
+        }
+    });
+    EXPECT_EQ(log.Count("level01_u.cfg: this level script sets up no table, players or hand (it spawns no player)"),
+              1)
+        << log.Text();
+    ASSERT_EQ(plat::headless::MessageBoxes().size(), boxesBefore + 1);
+    EXPECT_EQ(damagedMode, 0);
+    EXPECT_EQ(screen, 1);
+    EXPECT_TRUE(players);
+    EXPECT_EQ(std::count_if(dealt.begin(), dealt.end(), IsCardDefined), 2 * DECK_SIZE);
 }
 
 } // namespace

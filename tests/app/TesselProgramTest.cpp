@@ -543,7 +543,39 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         std::string clicks;
         const char* named;  // what the box and stderr say after the file's name
         bool quits;
+        const char* alsoFile = nullptr;  // a second file damaged with it
+        std::string alsoDamage = {};
     };
+    // The shipped level script and card file, as UTF-16LE bytes, with damage done to them.
+    const auto shipped = [](const char* file) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(plat::ReadFileBytes(plat::FromUtf8(std::string(TESSEL_GAME_DIR) + "/" + file), bytes));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const auto units = [](const std::string& ascii) {
+        const std::vector<std::uint8_t> bytes = test::Utf16Le(ascii, false);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const auto replaced = [&units](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(units(from));
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, units(from).size(), units(to));
+    };
+    const std::string level = shipped("level01_u.cfg");
+    const std::string cards = shipped("data_en/cards_phys_u.cfg");
+    // Without the basic lands: the level script loads none, the card file defines none, every deck holds some.
+    std::string landlessLevel = level;
+    std::string landlessCards = cards;
+    for (const char* land : {"PLAINS", "ISLAND", "SWAMP", "MOUNTAIN", "FOREST"}) {
+        for (int n = 1; n <= 4; ++n) {
+            const std::string id = std::string("CD_") + land + std::to_string(n);
+            landlessLevel = replaced(landlessLevel, "loadcard " + id + "\r\n", "");
+            const std::size_t block = landlessCards.find(units("definecard " + id + "\r\n"));
+            const std::size_t end = landlessCards.find(units("_end\r\n"), block);
+            if (block != std::string::npos && end != std::string::npos)
+                landlessCards.erase(block, end + units("_end\r\n").size() - block);
+        }
+    }
     const std::vector<Case> cases = {
         {"a main menu without windows", "data/GUI/Interfaces/PhysicalOnlyMain.GUI", noWindows, "",
          "the screen's layout lacks the windows btnBasic, btnAdvanced, btnLearnMore, btnOnline, btnQuit", true},
@@ -559,6 +591,19 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         {"a lesson skin that is no skin", "data/GUI/Skins/Physical.skn", std::string("\xFF\xFEX\0Y\0", 6),
          toLesson, "this file is no skin", false},
         {"no lesson skin", "data/GUI/Skins/Physical.skn", "", toLesson, "this skin is missing", false},
+        {"a level script of a camera alone", "level01_u.cfg",
+         std::string("\xFF\xFE", 2) + units("[DATA]\r\nspawn camera 0 camera 0 0 0 0 0 0\r\n"), toLesson,
+         "this level script sets up no table, players or hand (it spawns no player, cpuplayer, intro)", false},
+        {"a level script whose spawns are no command", "level01_u.cfg",
+         replaced(replaced(level, "spawn player", "Spawn player"), "spawn cpuplayer", "spawn_cpuplayer"), toLesson,
+         "this level script sets up no table, players or hand (it spawns no player, cpuplayer)", false},
+        {"a level script with a long token", "level01_u.cfg",
+         replaced(level, "spawn intro 0", "spawn intro" + std::string(300, 'o') + " 0"), toLesson,
+         "this level script sets up no table, players or hand (it spawns no intro)", false},
+        {"a card file cut in the middle", "data_en/cards_phys_u.cfg", cards.substr(0, cards.size() / 4 * 2),
+         toLesson, "this card file defines no card", false},
+        {"a card file without the cards the decks hold", "data_en/cards_phys_u.cfg", landlessCards, toLesson,
+         "this card file defines no card CD_", false, "level01_u.cfg", landlessLevel},
     };
     Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
     for (const Case& c : cases) {
@@ -567,6 +612,8 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         std::filesystem::remove(install.File(c.file));
         if (!c.damage.empty())
             install.Write(c.file, c.damage);
+        if (c.alsoFile != nullptr)
+            install.Write(c.alsoFile, c.alsoDamage);
         const std::string menu = m_Work.File("menu.bmp");
         const std::string after = m_Work.File("after.bmp");
         std::filesystem::remove(menu);
@@ -589,12 +636,22 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
             ++lines;
         EXPECT_EQ(lines, 1u) << c.name << ": " << said;
+        if (c.alsoFile != nullptr) {
+            EXPECT_NE(said.find("which the lesson's decks hold"), std::string::npos) << c.name << ": " << said;
+        }
         const std::size_t box = said.find(file + ":\n" + c.named);
         EXPECT_NE(box, std::string::npos) << c.name << ": " << said;
         if (box == std::string::npos)
             continue;
         EXPECT_EQ(said.rfind("Learn to Play the Varrow Game: ", box), said.rfind('\n', box - 1) + 1)
             << c.name << ": " << said;
+        // The system's box does not wrap its lines: none is wider than the box can show on an 800-pixel screen.
+        const std::size_t boxEnd = said.find("re-install the program.", box);
+        for (std::size_t at = box; at < boxEnd;) {
+            const std::size_t end = std::min(said.find('\n', at), boxEnd);
+            EXPECT_LE(end - at, 96u) << c.name << ": " << said.substr(at, end - at);
+            at = end + 1;
+        }
         EXPECT_NE(said.find(c.quits ? "OK ends the program" : "OK goes back to the main menu", box),
                   std::string::npos)
             << c.name << ": " << said;

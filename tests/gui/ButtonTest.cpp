@@ -141,6 +141,14 @@ TEST_F(ButtonTest, HitMaskMissesBlackPixelsAndKeepsItsPlace)
     // A missing mask file leaves no mask: every point hits.
     button.LoadHitMask(u"none.bmp", true);
     EXPECT_FALSE(button.HasHitMask());
+    // A layout's mask named by a climb out of the data folder is not read, though the climb leads to the file.
+    WriteImage("sub/other.bmp", 1, 1, 0);
+    const test::ScopedLog log;
+    GUI_System::SetFileBeingRead(u"Menu.GUI");
+    button.LoadHitMask(u"sub\\..\\mask.bmp", true);
+    GUI_System::SetFileBeingRead(u"");
+    EXPECT_FALSE(button.HasHitMask());
+    EXPECT_EQ(log.Count("Menu.GUI: the path sub\\..\\mask.bmp leads out"), 1) << log.Text();
 }
 
 TEST_F(ButtonTest, FacesDrawTheLookOfTheStateClippedAndAligned)

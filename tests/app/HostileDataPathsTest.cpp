@@ -1,0 +1,220 @@
+// Paths that the data files name keep the real program inside its install. Headless, it enters the basic lesson
+// on a copy of the install whose level script and card file name files beside the install, by a climb and by an
+// absolute path written with '/' and with '\'. A watch on that folder sees nothing there opened, made or changed,
+// and stderr names the file each path came from. A file of the install that stands where a composed card image
+// would be written, and is no image, is left as it is and named.
+#include "engine/core/RegistrySettings.h"
+#include "platform/Platform.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string TESSEL = std::string(TESSEL_GAME_DIR) + "/Tessel";
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text of a UTF-16LE file with a byte-order mark whose characters are all ASCII.
+std::string ReadUtf16(const std::string& path)
+{
+    const std::string bytes = ReadBytes(path);
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(bytes[i]);
+    return text;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The names inotify reported for the watched folder's entries (the folder itself as "."), until it is quiet.
+std::vector<std::string> WatchedEvents(int fd)
+{
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[8192];
+    pollfd wait{fd, POLLIN, 0};
+    while (::poll(&wait, 1, 0) > 0) {
+        const ssize_t length = ::read(fd, buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            names.push_back(event->len > 0 ? std::string(event->name) : std::string("."));
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return names;
+}
+
+TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTheFile)
+{
+    // Each reader names a bait file of its own beside the install; the SmallCard of one card names a file that
+    // is not there (it would be composed and written), of another a picture whose turned copy's name a text holds.
+    struct Reader {
+        const char* name;
+        const char* bait;
+        const char* line;  // in the level script, with %s for the path; null: the card file's key
+        const char* card;  // the card whose key names the path
+    };
+    const std::vector<Reader> readers = {
+        {"load", "load.bmp", "load hostile_load %s", nullptr},
+        {"loadsprite", "sprite.spk", "loadsprite hostile_sprite %s 1", nullptr},
+        {"loadramtexture", "ram.spk", "loadramtexture hostile_ram %s", nullptr},
+        {"loadfont", "font.bmp", "loadfont %s 96", nullptr},
+        {"loadbackground's first", "back1.bmp", "loadbackground %s data\\table\\bg_gold.bmp", nullptr},
+        {"loadbackground's second", "back2.bmp", "loadbackground data\\table\\bg_gold.bmp %s", nullptr},
+        {"loadgamefont", "gamefont.bmp", "loadgamefont %s 96", nullptr},
+        {"loadgamefont2", "gamefont2.bmp", "loadgamefont2 %s 96", nullptr},
+        {"loadbiggamefont", "bigfont.bmp", "loadbiggamefont %s 96", nullptr},
+        {"loadbiggamefont2", "bigfont2.bmp", "loadbiggamefont2 %s 96", nullptr},
+        {"loadchop", "chop.chp", "loadchop hostile_chop %s", nullptr},
+        {"loadbmp", "bmp.bmp", "loadbmp hostile_bmp %s", nullptr},
+        {"LargeArt", "art.bmp", nullptr, "CD_WENUNMEL"},
+        {"SmallCard of a missing picture", "composed.bmp", nullptr, "CD_MAVOLNEL"},
+        {"SmallCard of a picture", "small.bmp", nullptr, "CD_DRAUMBER"},
+    };
+    struct Form {
+        const char* name;
+        // The path to a file beside the install, named from the install folder (or from data_en\ for SmallCard).
+        std::string (*path)(const std::string& outside, const std::string& file, bool fromLanguageFolder);
+    };
+    const std::vector<Form> forms = {
+        {"a climb",
+         [](const std::string&, const std::string& file, bool fromLanguageFolder) {
+             return std::string(fromLanguageFolder ? "..\\..\\" : "..\\") + "outside\\" + file;
+         }},
+        {"an absolute path with '/'",
+         [](const std::string& outside, const std::string& file, bool) { return outside + "/" + file; }},
+        {"an absolute path with '\\'",
+         [](const std::string& outside, const std::string& file, bool) {
+             std::string path = outside + "/" + file;
+             std::replace(path.begin(), path.end(), '/', '\\');
+             return path;
+         }},
+    };
+    const std::string toLesson = [] {
+        std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";  // the basic lesson
+        for (int frame = 61; frame < 241; frame += 30) {                       // its splash pages' Next
+            clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
+                      std::to_string(frame + 3) + " up left\n";
+        }
+        return clicks + "241 move 440 338\n243 down left\n244 up left\n300 quit\n";  // "Surprise me" deals
+    }();
+    const test::TempDir config;
+    const test::TempDir runtime;
+    {
+        // Past the splash pages, in a window of 800x600, as the clicks expect.
+        const std::string previous = plat::ConfigFolder();
+        plat::SetConfigFolder(config.Path());
+        for (const auto& [name, value] : std::vector<std::pair<std::u16string, int>>{
+                 {u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}})
+            GetRegistrySettings()->SetInt(name, value);
+        DeleteRegistrySettings();
+        plat::SetConfigFolder(previous);
+    }
+    const fs::path game = TESSEL_GAME_DIR;
+    const std::string bait = ReadBytes(game / "data/table/fxborder_bk.bmp");
+    const std::string keptText = "a note of the learner's own, not a picture\n";
+
+    for (const Form& form : forms) {
+        const test::TempDir root;
+        const fs::path install = fs::path(root.Path()) / "install";
+        const std::string outside = root.File("outside");
+        fs::create_directories(install);
+        for (const char* folder : {"data", "data_en"})
+            fs::copy(game / folder, install / folder, fs::copy_options::recursive);
+        for (const char* level : {"level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
+            fs::copy_file(game / level, install / level);
+        for (const Reader& reader : readers) {
+            if (std::string(reader.name) != "SmallCard of a missing picture")
+                root.Write(std::string("outside/") + reader.bait, bait);
+        }
+        root.Write("outside/small_r.bmp", keptText);
+        // Inside the install: a text where a card's turned picture would be written.
+        root.Write("install/data_en/cards/CD_ESKINRIC_r.bmp", keptText);
+
+        std::string level = ReadUtf16((game / "level01_u.cfg").string());
+        std::string cards = ReadUtf16((game / "data_en/cards_phys_u.cfg").string());
+        std::string hostile;
+        for (const Reader& reader : readers) {
+            const bool small = std::string(reader.name).starts_with("SmallCard");
+            const std::string path = form.path(outside, reader.bait, small);
+            if (reader.line != nullptr) {
+                std::string line = reader.line;
+                Replace(line, "%s", path);
+                hostile += line + "\r\n";
+                continue;
+            }
+            const std::string key = small ? "SmallCard = " : "LargeArt = ";
+            const std::string block = std::string("definecard ") + reader.card + "\r\n";
+            const std::size_t at = cards.find(block);
+            ASSERT_NE(at, std::string::npos) << reader.card;
+            const std::size_t keyAt = cards.find(key, at);
+            ASSERT_NE(keyAt, std::string::npos) << reader.card;
+            cards.replace(keyAt, cards.find("\r\n", keyAt) - keyAt, key + path);
+        }
+        Replace(level, "[INIT]\r\n", "[INIT]\r\n" + hostile);
+        root.Write("install/level01_u.cfg", test::Utf16Le(level));
+        root.Write("install/data_en/cards_phys_u.cfg", test::Utf16Le(cards));
+        root.Write("run.txt", toLesson);
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, outside.c_str(), IN_ALL_EVENTS), 0);
+        const std::string errors = root.File("errors.txt");
+        const std::vector<std::string> env = {"TESSEL_CONFIG_HOME=" + config.Path(),
+                                              "XDG_RUNTIME_DIR=" + runtime.Path()};
+        const int pid = test::SpawnProgram(
+            "/bin/sh",
+            {"-c", "exec \"$0\" \"$@\" 2>\"" + errors + "\"", TESSEL, "--headless", "--install-dir",
+             install.string(), "--script", root.File("run.txt")},
+            env);
+        EXPECT_EQ(test::WaitProgramExit(pid, 180), 0) << form.name;
+        const std::vector<std::string> touched = WatchedEvents(watch);
+        ::close(watch);
+        const std::string said = ReadBytes(errors);
+
+        EXPECT_TRUE(touched.empty()) << form.name << ": files beside the install were opened or written: "
+                                     << testing::PrintToString(touched);
+        EXPECT_FALSE(fs::exists(root.File("outside/composed.bmp"))) << form.name;
+        EXPECT_FALSE(fs::exists(root.File("outside/composed_r.bmp"))) << form.name;
+        EXPECT_TRUE(ReadBytes(root.File("outside/small_r.bmp")) == keptText) << form.name << ": a text was replaced";
+        std::string unsaid;
+        for (const Reader& reader : readers) {
+            const bool small = std::string(reader.name).starts_with("SmallCard");
+            const std::string named = reader.line != nullptr ? "level01_u.cfg" : "data_en\\cards_phys_u.cfg";
+            const std::string line = named + ": the path " + form.path(outside, reader.bait, small) + " leads out";
+            if (said.find(line) == std::string::npos)
+                unsaid += std::string("  ") + reader.name + ": " + line + "\n";
+        }
+        EXPECT_TRUE(unsaid.empty()) << form.name << ": stderr does not say\n" << unsaid << "It says:\n" << said;
+        EXPECT_TRUE(ReadBytes(install / "data_en/cards/CD_ESKINRIC_r.bmp") == keptText) << form.name << ": a text was replaced";
+        EXPECT_NE(said.find("data_en\\cards\\CD_ESKINRIC_r.bmp: this file is no card picture"), std::string::npos)
+            << form.name << ":\n" << said;
+    }
+}
+
+} // namespace
