@@ -1,7 +1,7 @@
 // A learner who double-clicks means one click. In the real frame loop with the shipped data, a scripted learner
 // plays each lesson up to a moment; there the test double-clicks (press, release, and a press the platform reports
-// as the second of a double click, a few frames later) a land while paying (physical and online lessons), a
-// creature while declaring attackers, and a card dialog's OK over the graveyard pile. What the first click did
+// as the second of a double click, a few frames later) a land while paying (physical lesson) or tapping for the
+// pool (online lesson), a creature while declaring attackers, and a card dialog's OK over the graveyard pile. What the first click did
 // stays done, and the game plays on to its next turn. A deliberate click later undoes a tap as before.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
