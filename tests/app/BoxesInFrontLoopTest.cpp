@@ -1,36 +1,22 @@
-// New boxes come in front. In the real frame loop with the shipped data, a learner who opened its graveyard's list
-// by a stray click sees the card dialog that comes next in front of the list and answers it there; a card parked
-// with an error while the opponent's combat is under way can be taken back while its error shows. Each game then
-// plays on to its next turn.
+// Boxes that wait for an answer stay in front. In the real frame loop with the shipped data, a learner whose card
+// dialog lies over the middle of its play area opens its graveyard's list there by a stray click: the dialog stays
+// in front of the list, its OK takes the press, and the game plays on to its next turn.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 
-#include "cards/CardActor.h"
-#include "cards/CardWindows.h"
 #include "cards/GraveyardDialog.h"
 #include "cards/GraveyardLists.h"
 #include "cards/TableReset.h"
-#include "cards/LifeToken.h"
-#include "rules/Decks.h"
-#include "rules/BoardQueries.h"
-#include "rules/PendingCards.h"
-
-#include "rules/PlayerState.h"
-#include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
-#include "gamestate/AdviceState.h"
-#include "gamestate/PlayerActors.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/CardSpecificDialog.h"
 #include "gui/DialogManager.h"
 #include "gui/GUI_Manager.h"
-#include "gui/Messagebox.h"
 #include "gui/TextButton.h"
-#include "lessons/LessonBox.h"
+#include "rules/Decks.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
