@@ -157,8 +157,10 @@ const InstantCase INSTANT_CASES[] = {
     {"BlueRedSavotnelCpuSpell", COLOUR_BLUE, COLOUR_RED, CD_SAVOTNEL, Moment::CpuCreatureSpell},
     {"BlueBlackFalarsarOwnMain", COLOUR_BLUE, COLOUR_BLACK, CD_FALARSAR, Moment::OwnMainPhase},
     {"BlackRedFalarsarTurnOver", COLOUR_BLACK, COLOUR_RED, CD_FALARSAR, Moment::CpuTurnOver},
+    {"BlackGreenFalarsarCpuAttack", COLOUR_BLACK, COLOUR_GREEN, CD_FALARSAR, Moment::CpuAttack},
     {"WhiteGreenWenarwynOwnMain", COLOUR_WHITE, COLOUR_GREEN, CD_WENARWYN, Moment::OwnMainPhase},
     {"BlueGreenWenarwynTurnOver", COLOUR_BLUE, COLOUR_GREEN, CD_WENARWYN, Moment::CpuTurnOver},
+    {"WhiteBlackKelolvinCpuAttack", COLOUR_WHITE, COLOUR_BLACK, CD_KELOLVIN, Moment::CpuAttack},
     {"WhiteBlueHosurberCpuSpell", COLOUR_WHITE, COLOUR_BLUE, CD_HOSURBER, Moment::CpuCreatureSpell},
 };
 
