@@ -107,11 +107,7 @@ bool UpdateDialogQueue()
             s_pCurrent->SetHidden(true);
             return false;
         }
-        // Back from hiding, the dialog comes in front of what opened meanwhile.
-        if (s_pCurrent->IsHidden()) {
-            s_pCurrent->SetHidden(false);
-            GetGameDisplay()->BringWindowToFront(s_pCurrent);
-        }
+        s_pCurrent->SetHidden(false);
         if (!s_pCurrent->IsAnswered()) {
             const int link = s_pCurrent->GetPressedButton();
             if (link >= 0) {
