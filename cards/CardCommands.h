@@ -12,7 +12,9 @@ void Parse_DefineCard();
 // card it would store, CD_INVALID when it would store nothing.
 int SkipCardBlock();
 // loadcard CD_ID: the card's art, its texts in the string tables and its small images upright and turned. A
-// small image missing on disk is composed and written there; one that cannot be written stays in memory.
+// small image missing on disk is composed and written there; one that cannot be written, or whose path holds a
+// file that is no picture (left as it is), stays in memory. A card the card file did not define is only noted
+// (TakeUndefinedLoadedCards).
 void Parse_LoadCard();
 
 class CARD;
