@@ -403,6 +403,7 @@ void ScriptedLearner::NoteTurn()
         m_OpponentClicked.clear();
         m_Doubled.clear();
         m_AstrayDone = false;
+        m_QuitVisited = false;
     }
     if (GetCanPlayNowFlag() == 0)
         m_RespondUsed = false;
@@ -713,20 +714,21 @@ bool ScriptedLearner::StaysAtQuitWarning()
     return true;
 }
 
-// Now and then, whatever is on the table, the learner presses the quit button.
+// Now and then, whatever is on the table, the learner presses the quit button: at most once a turn.
 bool ScriptedLearner::OpenQuitWarning()
 {
     const GameDisplay* const display = GetGameDisplay();
     const GUI_Window* const button = display != nullptr ? display->m_QuitButton : nullptr;
     // The quit button belongs to the toolkit, not to the display's windows.
-    if (m_Policy != LearnerPolicy::OpensQuitWarning || button == nullptr || button->IsHidden() ||
-        GetQuitWarningBox() != nullptr || !m_Dice.Chance(2))
+    if (m_Policy != LearnerPolicy::OpensQuitWarning || m_QuitVisited || button == nullptr || button->IsHidden() ||
+        GetQuitWarningBox() != nullptr || !m_Dice.Chance(5))
         return false;
     int x = 0;
     int y = 0;
     if (!Centre(button, x, y) || GetGUIManager()->GetWindowAt(x, y) != button)
         return false;
     m_QuitStay = 20 + m_Dice.Roll(41);
+    m_QuitVisited = true;
     ++m_QuitWarnings;
     Click(x, y);
     return true;
@@ -889,12 +891,16 @@ bool ScriptedLearner::PlayCards()
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
         // The X-spell learner pays for an X of one.
         const bool xSpell = m_Policy == LearnerPolicy::CastsXSpells && card->IsXSpell();
+        // The learner who uses every ability puts down every permanent that has one.
+        const bool withAbility = m_Policy == LearnerPolicy::UsesAbilities && card->HasActivatedAbility() &&
+                                 (card->GetCardType() == CT_ENCHANT || card->GetCardType() == CT_ARTIFACT);
         ManaCost cost = *card->GetManaCounters();
         cost.generic += xSpell ? 1 : 0;
-        if (!card->IsHeld() || card->IsInLibrary() || (card->GetCardType() != CT_CREATURE && !xSpell) ||
+        if (!card->IsHeld() || card->IsInLibrary() ||
+            (card->GetCardType() != CT_CREATURE && !xSpell && !withAbility) ||
             m_Tried.count(card) != 0 || !CanPay(cost, supply))
             continue;
-        if (pick == nullptr || card->GetManaCounters()->Total() > pick->GetManaCounters()->Total())
+        if (pick == nullptr || withAbility || card->GetManaCounters()->Total() > pick->GetManaCounters()->Total())
             pick = card;
     }
     if (pick == nullptr)

@@ -133,6 +133,7 @@ private:
     bool m_RespondUsed = false;
     bool m_AstrayDone = false;
     int m_QuitStay = 0;
+    bool m_QuitVisited = false;
     int m_InstantsCast = 0;
     int m_AbilitiesUsed = 0;
     int m_OpponentCardsClicked = 0;
