@@ -281,7 +281,8 @@ void NoteDeck(int mode)
         if (id <= 0)
             continue;
         coverage.dealt[id] = CardName(id);
-        if (g_CardDefs[static_cast<std::size_t>(id)].HasActivatedAbility())
+        const CARD& card = g_CardDefs[static_cast<std::size_t>(id)];
+        if (card.HasActivatedAbility() && card.GetCardType() != CT_LAND)
             coverage.withAbility.insert(id);
     }
 }
@@ -305,18 +306,24 @@ void NotePlays(int mode)
 void PrintCoverage()
 {
     for (const auto& [mode, coverage] : Coverage()) {
-        std::string played;
-        std::string never;
+        // By name: a land's pictures are cards of their own.
+        std::map<std::string, bool> played;
         for (const auto& [id, name] : coverage.dealt)
-            (coverage.played.count(id) != 0 ? played : never) += " " + name;
-        std::string used;
-        std::string unused;
+            played[name] = played[name] || coverage.played.count(id) != 0;
+        std::map<std::string, bool> used;
         for (const int id : coverage.withAbility)
-            (coverage.used.count(id) != 0 ? used : unused) += " " + CardName(id);
-        std::printf("\nmode %d: %zu cards in the learner's decks, %zu cast or played at least once\n  played:%s\n"
-                    "  never played:%s\n  abilities used:%s\n  abilities never used:%s\n",
-                    mode, coverage.dealt.size(), coverage.played.size(), played.c_str(), never.c_str(), used.c_str(),
-                    unused.c_str());
+            used[CardName(id)] = used[CardName(id)] || coverage.used.count(id) != 0;
+        const auto list = [](const std::map<std::string, bool>& names, bool wanted) {
+            std::string text;
+            for (const auto& [name, yes] : names)
+                if (yes == wanted)
+                    text += " " + name;
+            return text;
+        };
+        std::printf("\nmode %d: %zu cards of the learner's decks, by name\n  played:%s\n  never played:%s\n"
+                    "  abilities used:%s\n  abilities never used:%s\n",
+                    mode, played.size(), list(played, true).c_str(), list(played, false).c_str(),
+                    list(used, true).c_str(), list(used, false).c_str());
     }
 }
 
