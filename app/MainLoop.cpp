@@ -406,8 +406,11 @@ int MainWndProc(const plat::Event& event)
         UpdateCursorAt(event.x, event.y);
         break;
     case plat::EventType::ButtonDown:
-    case plat::EventType::DoubleClick:  // the window class asks for no double clicks: a second press
         OnButtonDown(event.button);
+        break;
+    case plat::EventType::DoubleClick:
+        // The second press of a double click is no new click: a learner who double-clicks a land or a button
+        // means one click, and a second would undo the first.
         break;
     case plat::EventType::ButtonUp:
         OnButtonUp(event.button);

@@ -185,7 +185,12 @@ void OpenGraveyardDialog(int player)
     }
     dialog->SetRect(panel.left, panel.top, panel.right, panel.bottom, true);
     dialog->FillCards();
+    // The list opens behind the boxes already up (shown, or hidden for a moment): a box that waits for an answer
+    // stays where the learner sees it.
+    const std::vector<GUI_Window*> up = display.GetGameWindows();
     display.RegisterWindow(dialog.get());
+    for (GUI_Window* const window : up)
+        display.BringWindowToFront(window);
 }
 
 void CloseGraveyardDialog(int player)

@@ -84,6 +84,11 @@ void SetMistimedCard(CardActor* card)
     SetPendingCard(GetTableFlow().pendingSlots[SLOT_MISTIMED], card);
 }
 
+bool IsRefusedCardParked()
+{
+    return GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr;
+}
+
 CardActor* GetBlockErrorCard()
 {
     return s_pBlockErrorCard;

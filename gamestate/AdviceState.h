@@ -21,6 +21,10 @@ CardActor* GetUnaffordableCard();
 void SetUnaffordableCard(CardActor* card);
 CardActor* GetMistimedCard();
 void SetMistimedCard(CardActor* card);
+// A card of the learner's lies parked where a play of it was refused (or waits for its payment): its box stays
+// with it until the card is dealt with, while the table waits for cards and life tokens and while a spell's prompt
+// asks for something else.
+bool IsRefusedCardParked();
 // The blocker a blocking error names and the attacker the tap handler refused; both park play like the cards above.
 CardActor* GetBlockErrorCard();
 void SetBlockErrorCard(CardActor* card);

@@ -107,7 +107,11 @@ bool UpdateDialogQueue()
             s_pCurrent->SetHidden(true);
             return false;
         }
-        s_pCurrent->SetHidden(false);
+        // Back from hiding, the dialog comes in front of what opened meanwhile.
+        if (s_pCurrent->IsHidden()) {
+            s_pCurrent->SetHidden(false);
+            GetGameDisplay()->BringWindowToFront(s_pCurrent);
+        }
         if (!s_pCurrent->IsAnswered()) {
             const int link = s_pCurrent->GetPressedButton();
             if (link >= 0) {

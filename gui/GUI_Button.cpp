@@ -207,8 +207,10 @@ bool GUI_Button::HandleInput(const GUI_InputEvent& event)
     if (!event.IsMouse())
         return false;
     switch (event.code) {
-    case GUI_MOUSE_LEFT_DOWN:
     case GUI_MOUSE_LEFT_DBLCLK:
+        // The second press of a double click does not press again: the first click was the one meant.
+        return HitTest(event.x, event.y);
+    case GUI_MOUSE_LEFT_DOWN:
         if (!HitTest(event.x, event.y))
             return false;
         if (m_bCaptured)

@@ -30,16 +30,17 @@ std::uint32_t ToolkitKeys(std::uint32_t held)
     return keys;
 }
 
-// Down, up codes by button; a double click comes as a second press.
-int ButtonCode(int button, bool up)
+// Down, up and double-click codes by button: the second press of a double click keeps its own code.
+int ButtonCode(int button, plat::EventType type)
 {
+    const int offset = type == plat::EventType::ButtonUp ? 1 : type == plat::EventType::DoubleClick ? 3 : 0;
     switch (button) {
     case plat::BUTTON_LEFT:
-        return up ? GUI_MOUSE_LEFT_UP : GUI_MOUSE_LEFT_DOWN;
+        return GUI_MOUSE_LEFT_DOWN + offset;
     case plat::BUTTON_MIDDLE:
-        return up ? GUI_MOUSE_MIDDLE_UP : GUI_MOUSE_MIDDLE_DOWN;
+        return GUI_MOUSE_MIDDLE_DOWN + offset;
     case plat::BUTTON_RIGHT:
-        return up ? GUI_MOUSE_RIGHT_UP : GUI_MOUSE_RIGHT_DOWN;
+        return GUI_MOUSE_RIGHT_DOWN + offset;
     default:
         return -1;
     }
@@ -368,10 +369,8 @@ bool GUI_Manager::TranslateMouseMessage(const plat::Event& event, GUI_InputEvent
         return true;
     case plat::EventType::ButtonDown:
     case plat::EventType::DoubleClick:
-        out.code = ButtonCode(event.button, false);
-        return out.code >= 0;
     case plat::EventType::ButtonUp:
-        out.code = ButtonCode(event.button, true);
+        out.code = ButtonCode(event.button, event.type);
         return out.code >= 0;
     default:
         return false;

@@ -280,7 +280,7 @@ bool DropDrawnCard(CardActor* card, const DropZones& zones)
         flow.cardDrawnByHand = nullptr;
         TakeIntoHand(card, HandSortKey(card, true));
         RecordDraw();
-        if (IsLessonBoxShowing() && GetLessonBox()->GetKindNumber() != KIND_BAD_DRAW)
+        if (IsLessonBoxShowing() && GetLessonBox()->GetKindNumber() != KIND_BAD_DRAW && !IsRefusedCardParked())
             CloseLessonBox();
         RequestCardPreview(card, DRAW_PREVIEW_MS);
         return true;

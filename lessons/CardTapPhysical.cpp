@@ -268,11 +268,14 @@ bool MayPickUp(const CardActor* card)
     if (card == GetCardMoveState().survivingCreature || GetTableFlow().currentCard != nullptr ||
         GetRefusedAttacker() != nullptr)
         return false;
+    // A pending card holds every other card, but never another pending card: a parked card and a card drawn by hand
+    // each wait for the learner, in whatever order the learner takes them.
     const CardActor* const pendings[] = {GetUnaffordableCard(), GetCardBeingPaid(), GetMistimedCard(),
                                          GetTableFlow().cardDrawnByHand};
-    for (const CardActor* pending : pendings)
-        if (pending != nullptr && pending != card)
-            return false;
+    if (!IsPendingCard(card))
+        for (const CardActor* pending : pendings)
+            if (pending != nullptr)
+                return false;
     const bool landOnTable = IsOnTable(card) && card->IsLand() && !card->IsExitMoveBackward();
     if (!IsAdviceBlocked() && !landOnTable)
         return true;

@@ -127,11 +127,6 @@ int TakeLessonBoxAnswer(int kind)
     return answer;
 }
 
-bool IsRefusedCardParked()
-{
-    return GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr;
-}
-
 bool IsSpellPaymentUnderWay()
 {
     return s_bSpellPayment;

@@ -51,10 +51,6 @@ Messagebox* GetShownLessonBox(int kind);
 // index is returned; -1 while none is pressed or the box is not up.
 int TakeLessonBoxAnswer(int kind);
 
-// A card of the learner's lies parked where a play of it was refused (or waits for its payment): its box stays
-// with it while the table waits for cards and life tokens.
-bool IsRefusedCardParked();
-
 // Set with the card being paid while the learner pays for a spell.
 bool IsSpellPaymentUnderWay();
 void SetSpellPaymentUnderWay(bool underWay);

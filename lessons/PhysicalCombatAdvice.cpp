@@ -525,7 +525,9 @@ bool ShowBlockAdvice()
     const std::vector<CardActor*> attackers = Attackers(PLAYER_CPU);
     const int count = static_cast<int>(attackers.size());
     if (count == 0) {
-        s_HumanBlockStep = 0;
+        // The attackers left combat before the blocks (an instant destroyed them): nothing is left to block. Handed
+        // back to the declaration, the step would come straight back here, and the CPU's turn would stand still.
+        SettleCpuAttack();
         return false;
     }
     int power = 0;

@@ -182,6 +182,7 @@ void CancelSpell(CardActor* card)
     SettleTappedSources();
     card->SetHeld(true);
     CancelPaymentOnCard(card);
+    SetSpellPaymentUnderWay(false);
     GetTableSelection().pendingSpell = nullptr;
     DiscardLessonBox();
 }

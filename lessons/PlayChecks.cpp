@@ -265,6 +265,8 @@ bool BeginPayment(CardActor* card)
     ClearCpuChoiceTable();
     GetPaymentState().paying = true;
     GetTableSelection().pendingSpell = card;
+    // The lesson's payment driver pays a spell only while this is raised: without it the card would lie unpaid.
+    SetSpellPaymentUnderWay(card != nullptr);
     if (card != nullptr) {
         card->SetState(0);
         card->SetPlayedMark(0);

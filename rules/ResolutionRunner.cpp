@@ -927,8 +927,9 @@ void ApplyWindowRequest(SpellStack& stack, Messagebox& window)
     if (stack.m_PromptMode == 1) {
         if (stack.IsWindowUp())
             display.UnregisterWindow(&window);
+        // A refused card parked on the table keeps its error box: the learner still has to take that card back.
         if (g_RulesLessonCalls.IsLessonBoxShowing != nullptr && g_RulesLessonCalls.IsLessonBoxShowing() &&
-            g_RulesLessonCalls.CloseLessonBox != nullptr)
+            g_RulesLessonCalls.CloseLessonBox != nullptr && !IsRefusedCardParked())
             g_RulesLessonCalls.CloseLessonBox();
         window.AutoSize();
         if (!stack.IsLibraryListOpen())

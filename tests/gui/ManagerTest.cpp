@@ -106,8 +106,9 @@ TEST_F(ManagerTest, PlatformEventsBecomeToolkitEventsWithTheirKeyBits)
     const Case cases[] = {
         {plat::EventType::MouseMove, 0, plat::MK_LBUTTON | plat::MK_SHIFT, true, GUI_MOUSE_MOVE, GUI_KEY_LBUTTON | GUI_KEY_SHIFT},
         {plat::EventType::ButtonDown, plat::BUTTON_LEFT, plat::MK_CONTROL, true, GUI_MOUSE_LEFT_DOWN, GUI_KEY_CTRL},
-        // A double click is a second press.
-        {plat::EventType::DoubleClick, plat::BUTTON_LEFT, 0, true, GUI_MOUSE_LEFT_DOWN, 0},
+        // The second press of a double click keeps its own code.
+        {plat::EventType::DoubleClick, plat::BUTTON_LEFT, 0, true, GUI_MOUSE_LEFT_DBLCLK, 0},
+        {plat::EventType::DoubleClick, plat::BUTTON_RIGHT, 0, true, GUI_MOUSE_RIGHT_DBLCLK, 0},
         {plat::EventType::ButtonUp, plat::BUTTON_RIGHT, plat::MK_RBUTTON, true, GUI_MOUSE_RIGHT_UP, GUI_KEY_RBUTTON},
         {plat::EventType::ButtonDown, plat::BUTTON_MIDDLE, plat::MK_MBUTTON, true, GUI_MOUSE_MIDDLE_DOWN, GUI_KEY_MBUTTON},
         {plat::EventType::Wheel, 0, 0, false, 0, 0},

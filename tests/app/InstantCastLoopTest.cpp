@@ -1,0 +1,344 @@
+// Casting an instant in the advanced physical lesson, in the real frame loop with the shipped data at 800x600: the
+// scripted learner plays up to the moment (its own main phase, or a Respond in the CPU's turn), then the learner's
+// own mouse drags the instant from the hand onto the table, answers its target prompt, taps the lands the payment
+// box asks for and sees the instant resolve; the scripted learner then plays on to the next turn. The frames are
+// saved when TESSEL_SAVE_FRAMES names a folder.
+#include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
+#include "tests/app/ScriptedLearner.h"
+#include "tests/cards/DealtCard.h"
+
+#include "cards/Card.h"
+#include "cards/CardActor.h"
+#include "cards/CardBehaviour.h"
+#include "cards/CardIds.h"
+#include "cards/TableReset.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/AdviceState.h"
+#include "gamestate/CardMoveState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "gamestate/TurnFlags.h"
+#include "gui/Messagebox.h"
+#include "gui/WordBalloon.h"
+#include "lessons/CpuPhysicalTurn.h"
+#include "lessons/LessonBox.h"
+#include "lessons/PaymentAdvice.h"
+#include "rules/BoardQueries.h"
+#include "rules/Decks.h"
+#include "rules/ManaPool.h"
+#include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
+#include "rules/TargetPrompt.h"
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::Tick;
+using test::TickUntil;
+using test::VisiblePoint;
+
+constexpr int HUMAN_MAIN = 5;
+
+// The scripted learner plays on until the condition holds between two of its gestures; false when it never did.
+bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done() && learner.Idle())
+            return true;
+        learner.Step();
+        Tick();
+    }
+    return false;
+}
+
+// The learner's main phase of a later turn, its land played and nothing under way.
+bool IsQuietMainPhase()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
+    return s_HumanTurn && s_HumanTurnCount >= 2 && human != nullptr && human->GetState() == HUMAN_MAIN &&
+           IsLandPlayedThisTurn() && GetTableFlow().castingCard == nullptr && GetCardBeingPaid() == nullptr &&
+           GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr && GetSpellStack().GetCount() == 0 &&
+           (kind == -1 || kind == 4 || kind == 6);
+}
+
+// A card dealt by the test, at the depth the lesson's own cards are drawn at.
+CardActor* Deal(int id, int owner, bool held)
+{
+    CardActor* const card = test::DealCard(id, owner, held);
+    if (card != nullptr)
+        card->m_Position.z = CARD_START_DEPTH;
+    return card;
+}
+
+// The first card of the owner's deck that passes the test (the deck's cards are the ones whose faces are loaded).
+CardActor* DealFromDeck(int owner, bool held, const std::function<bool(const CARD&)>& wanted)
+{
+    const PlayerState& record = *GetPlayerState(owner);
+    for (int i = 0; i < record.m_LibraryCount; ++i) {
+        const int id = record.m_Library[static_cast<std::size_t>(i)];
+        if (wanted(g_CardDefs[static_cast<std::size_t>(id)]))
+            return Deal(id, owner, held);
+    }
+    return nullptr;
+}
+
+// Untapped basic lands on the learner's side, one for each symbol of the card's cost.
+std::vector<CardActor*> DealLandsToPay(const CardActor& card)
+{
+    constexpr int LAND_OF_COUNTER[6] = {CD_FOREST1, CD_MOUNTAIN1, CD_FOREST1, CD_ISLAND1, CD_SWAMP1, CD_PLAINS1};
+    const ManaCost& cost = card.GetCost();
+    std::vector<CardActor*> lands;
+    for (int counter = 0; counter < 6; ++counter)
+        for (int i = 0; i < cost.At(counter); ++i)
+            lands.push_back(Deal(LAND_OF_COUNTER[counter], PLAYER_HUMAN, false));
+    UpdateHumanAvailableMana();
+    return lands;
+}
+
+// The learner casts the instant lying in its hand: drags it onto the play area, clicks the target when the prompt
+// asks for one, then clicks the lands while the payment box is up.
+void CastInstant(const std::string& name, CardActor* instant, CardActor* target, const std::vector<CardActor*>& lands)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(instant, x, y)) << "the instant does not show in the hand";
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    test::DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    ASSERT_TRUE(TickUntil([] { return IsTargetPromptOpen() || GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 120))
+        << "neither a target prompt nor a payment box";
+    if (IsTargetPromptOpen()) {
+        test::DrawFrame("instant-target-prompt-" + name);
+        ASSERT_TRUE(VisiblePoint(target, x, y)) << "the target does not show";
+        test::Click(x, y);
+        EXPECT_EQ(instant->GetChosenTarget(), target);
+    }
+    ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 120)) << "no payment box";
+    test::DrawFrame("instant-payment-box-" + name);
+    for (CardActor* const land : lands) {
+        if (GetShownLessonBox(PAYMENT_BOX_SPELL) == nullptr)
+            break;
+        ASSERT_TRUE(VisiblePoint(land, x, y)) << "a land does not show";
+        test::Click(x, y);
+        EXPECT_EQ(land->GetTapState(), TAP_TAPPED) << "a clicked land does not pay";
+    }
+    if (GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr)
+        test::PressBoxButton(PAYMENT_BOX_SPELL, PAYMENT_BUTTON_DONE);
+    EXPECT_EQ(GetShownLessonBox(PAYMENT_BOX_SPELL), nullptr) << "the paid instant's box stays";
+}
+
+// Where the learner casts the instant: in its own main phase, or after pressing Respond in the CPU's turn (on the
+// "Your turn" balloon, on the box about the CPU's creature spell, on the balloon of the CPU's declared attack).
+enum class Moment { OwnMainPhase, CpuTurnOver, CpuCreatureSpell, CpuAttack };
+
+struct InstantCase {
+    const char* name;
+    int colour1;
+    int colour2;
+    int instant;
+    Moment moment;
+};
+
+// Each pair of colours once, with an instant of its deck: Savotnel, Falarsar and Wenarwyn in the learner's main phase
+// and after a Respond; Kelolvin, which needs an attacker, and Hosurber, which needs a creature spell, where theirs are.
+const InstantCase INSTANT_CASES[] = {
+    {"WhiteRedSavotnelOwnMain", COLOUR_WHITE, COLOUR_RED, CD_SAVOTNEL, Moment::OwnMainPhase},
+    {"RedGreenSavotnelTurnOver", COLOUR_RED, COLOUR_GREEN, CD_SAVOTNEL, Moment::CpuTurnOver},
+    {"BlueRedSavotnelCpuSpell", COLOUR_BLUE, COLOUR_RED, CD_SAVOTNEL, Moment::CpuCreatureSpell},
+    {"BlueBlackFalarsarOwnMain", COLOUR_BLUE, COLOUR_BLACK, CD_FALARSAR, Moment::OwnMainPhase},
+    {"BlackRedFalarsarTurnOver", COLOUR_BLACK, COLOUR_RED, CD_FALARSAR, Moment::CpuTurnOver},
+    {"BlackGreenFalarsarCpuAttack", COLOUR_BLACK, COLOUR_GREEN, CD_FALARSAR, Moment::CpuAttack},
+    {"WhiteGreenWenarwynOwnMain", COLOUR_WHITE, COLOUR_GREEN, CD_WENARWYN, Moment::OwnMainPhase},
+    {"BlueGreenWenarwynTurnOver", COLOUR_BLUE, COLOUR_GREEN, CD_WENARWYN, Moment::CpuTurnOver},
+    {"WhiteBlackKelolvinCpuAttack", COLOUR_WHITE, COLOUR_BLACK, CD_KELOLVIN, Moment::CpuAttack},
+    {"WhiteBlueHosurberCpuSpell", COLOUR_WHITE, COLOUR_BLUE, CD_HOSURBER, Moment::CpuCreatureSpell},
+};
+
+void PrintTo(const InstantCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class InstantCastLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<InstantCase> {};
+
+constexpr int BALLOON_TURN_OVER = 57;
+constexpr int BALLOON_ATTACK_DECLARED = 59;
+constexpr int KIND_OPPONENT_SPELL = 20;
+constexpr int BUTTON_RESPOND = 1;
+
+// The CPU's colours: the three the learner did not choose.
+void ChooseColours(int colour1, int colour2)
+{
+    int cpu[3] = {};
+    int n = 0;
+    for (int c = COLOUR_WHITE; c <= COLOUR_GREEN; ++c)
+        if (c != colour1 && c != colour2)
+            cpu[n++] = c;
+    SetChosenColours(colour1, colour2, cpu[0], cpu[1], cpu[2]);
+}
+
+bool IsCreature(const CARD& c)
+{
+    return c.GetCardType() == CT_CREATURE;
+}
+
+// A creature without abilities: the CPU cannot save it by pumping it in answer.
+bool IsPlainCreature(const CARD& c)
+{
+    return IsCreature(c) && !c.HasActivatedAbility() && !c.HasStaticAbility();
+}
+
+// What the instant is aimed at, dealt onto the CPU's side: a creature Savotnel's damage kills, a creature that is not
+// black, an aura on a creature. Tapped, a creature dealt in the CPU's turn neither attacks nor blocks.
+CardActor* DealTarget(int instant, bool tapped)
+{
+    CardActor* target = nullptr;
+    if (instant == CD_SAVOTNEL) {
+        target = DealFromDeck(PLAYER_CPU, false,
+                              [](const CARD& c) { return IsPlainCreature(c) && c.GetCreatureStats()->toughness <= 2; });
+    } else if (instant == CD_FALARSAR) {
+        target = DealFromDeck(PLAYER_CPU, false,
+                              [](const CARD& c) { return IsPlainCreature(c) && c.GetManaCounters()->black == 0; });
+    } else if (instant == CD_WENARWYN) {
+        CardActor* const host = DealFromDeck(PLAYER_CPU, false, IsCreature);
+        target = DealFromDeck(PLAYER_CPU, false, [](const CARD& c) { return c.GetCardType() == CT_ENCHANT; });
+        if (host == nullptr || target == nullptr)
+            return nullptr;
+        host->AttachCard(target);
+        host->SetTapState(tapped ? TAP_TAPPED : TAP_READY);
+        return target;
+    }
+    if (target != nullptr && tapped)
+        target->SetTapState(TAP_TAPPED);
+    return target;
+}
+
+// A Respond the learner may press now: the window of the moment with its Respond button enabled.
+const Messagebox* RespondWindow(Moment moment)
+{
+    const WordBalloon* const balloon = GetCpuTurnBalloon();
+    const bool balloonUp = balloon != nullptr && GetGameDisplay()->IsWindowRegistered(balloon) &&
+                           balloon->GetAnswer() < 0 && balloon->GetButtonCount() > BUTTON_RESPOND &&
+                           !balloon->IsButtonDisabled(BUTTON_RESPOND);
+    switch (moment) {
+    case Moment::CpuTurnOver:
+        return balloonUp && balloon->GetKindNumber() == BALLOON_TURN_OVER ? balloon : nullptr;
+    case Moment::CpuAttack:
+        return balloonUp && balloon->GetKindNumber() == BALLOON_ATTACK_DECLARED ? balloon : nullptr;
+    case Moment::CpuCreatureSpell: {
+        const Messagebox* const box = GetShownLessonBox(KIND_OPPONENT_SPELL);
+        const CardActor* const top = GetSpellStack().GetTopCard();
+        return box != nullptr && box->GetAnswer() < 0 && box->GetButtonCount() > BUTTON_RESPOND &&
+                       !box->IsButtonDisabled(BUTTON_RESPOND) && top != nullptr && top->GetOwner() == PLAYER_CPU &&
+                       top->GetCardType() == CT_CREATURE
+                   ? box
+                   : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// The CPU's turn past its untap step, after the learner's first turn.
+bool IsCpuTurnUnderWay()
+{
+    const Actor* const cpu = GetCpuPlayerActor();
+    return s_CpuTurn && !s_HumanTurn && s_HumanTurnCount >= 1 && cpu != nullptr && cpu->GetState() > CPU_STEP_UNTAP;
+}
+
+// The learner's creatures lie tapped through the CPU's turn: nothing of theirs could block, so the CPU attacks.
+void TapLearnersCreatures()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->GetCardType() == CT_CREATURE && !card->IsHeld() &&
+            !card->IsInLibrary() && card->IsNotLeaving())
+            card->SetTapState(TAP_TAPPED);
+}
+
+TEST_P(InstantCastLoopTest, TheLearnerCastsAnAffordableInstantAndTheGameGoesOn)
+{
+    const InstantCase c = GetParam();
+    RunInside([&c] {
+        Tick();
+        ChooseColours(c.colour1, c.colour2);
+        plat::SeedRand(3);
+        ResetTable(2);
+        test::ScriptedLearner learner;
+        CardActor* instant = nullptr;
+        CardActor* target = nullptr;
+        std::vector<CardActor*> lands;
+        const auto deal = [&](bool tapped) {
+            instant = Deal(c.instant, PLAYER_HUMAN, true);
+            ASSERT_NE(instant, nullptr);
+            if (c.instant != CD_KELOLVIN && c.instant != CD_HOSURBER) {
+                target = DealTarget(c.instant, tapped);
+                ASSERT_NE(target, nullptr) << "nothing to aim the instant at";
+            }
+        };
+        if (c.moment == Moment::OwnMainPhase) {
+            ASSERT_TRUE(PlayUntil(learner, IsQuietMainPhase, 40000)) << "the learner's main phase never came";
+            deal(false);
+            for (int i = 0; i < 40; ++i)
+                Tick();
+            test::AnswerCardDialogs(6);
+            lands = DealLandsToPay(*instant);
+        } else {
+            ASSERT_TRUE(PlayUntil(learner, IsCpuTurnUnderWay, 40000)) << "the CPU's turn never came";
+            deal(true);
+            if (c.moment == Moment::CpuAttack) {
+                TapLearnersCreatures();
+                target = DealFromDeck(PLAYER_CPU, false, [&c](const CARD& card) {
+                    return IsPlainCreature(card) && (c.instant != CD_FALARSAR || card.GetManaCounters()->black == 0);
+                });
+                ASSERT_NE(target, nullptr);
+            }
+            const Moment moment = c.moment;
+            ASSERT_TRUE(PlayUntil(learner, [moment] { return RespondWindow(moment) != nullptr; }, 40000))
+                << "Respond was never offered";
+            if (moment == Moment::CpuCreatureSpell && target == nullptr)
+                target = GetSpellStack().GetTopCard();
+            // Lands dealt earlier could have paid for the learner's own plays meanwhile.
+            lands = DealLandsToPay(*instant);
+            for (int i = 0; i < 20; ++i)
+                Tick();
+            ASSERT_NE(RespondWindow(moment), nullptr) << "Respond went away";
+            test::DrawFrame(std::string("instant-respond-") + c.name);
+            ASSERT_TRUE(test::ClickCentre(RespondWindow(moment)->GetButton(BUTTON_RESPOND)));
+        }
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        test::AnswerCardDialogs(6);
+        const int humanGraveyard = GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount;
+        const int cpuGraveyard = GetPlayerState(PLAYER_CPU)->m_GraveyardCount;
+        ASSERT_NO_FATAL_FAILURE(CastInstant(c.name, instant, target, lands));
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            return GetSpellStack().GetCount() == 0 && GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount > humanGraveyard;
+        }, 3000)) << "the instant never resolved";
+        ASSERT_TRUE(PlayUntil(learner, [&] { return GetPlayerState(PLAYER_CPU)->m_GraveyardCount > cpuGraveyard; },
+                              3000))
+            << "the target is not destroyed";
+        test::DrawFrame(std::string("instant-resolved-") + c.name);
+        const bool humanTurn = s_HumanTurn != 0;
+        const int turn = s_HumanTurnCount;
+        const bool goesOn = PlayUntil(learner, [humanTurn, turn] {
+            return humanTurn ? s_CpuTurn && !s_HumanTurn : s_HumanTurn && s_HumanTurnCount > turn;
+        }, 20000);
+        test::DrawFrame(std::string("instant-after-") + c.name);
+        EXPECT_TRUE(goesOn) << "the turn stands still after the instant";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourPairs, InstantCastLoopTest, ::testing::ValuesIn(INSTANT_CASES),
+                         [](const ::testing::TestParamInfo<InstantCase>& info) { return info.param.name; });
+
+} // namespace
