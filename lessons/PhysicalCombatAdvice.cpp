@@ -259,6 +259,17 @@ AttackAdvice ChooseAttackAdvice()
     return declare;
 }
 
+// A creature of the learner's that must attack, ready or already attacking.
+bool HasCreatureThatMustAttack()
+{
+    if (CountMustAttackCreatures(PLAYER_HUMAN, nullptr) > 0)
+        return true;
+    for (const CardActor* const creature : CreaturesOf(PLAYER_HUMAN))
+        if (creature->IsAttacking() && creature->GetStats().mustAttack)
+            return true;
+    return false;
+}
+
 int CountPossibleAttackers()
 {
     int count = CountAbleAttackers(PLAYER_HUMAN);
@@ -308,9 +319,12 @@ bool ShowAttackAdvice()
     content.width = 330;
     content.height = 240;
     content.textKey = advice.key;
-    if (advice.kind == KIND_DECLARE)
+    if (advice.kind == KIND_DECLARE) {
         content.buttons = {u"PHYSDLG_BUTTON_DoneAttacking", u"PHYSDLG_BUTTON_NoAttackers"};
-    else
+        // No Attack would only take the attackers back and bring the must-attack note again: it cannot be taken.
+        if (HasCreatureThatMustAttack())
+            content.disabled = {1};
+    } else
         content.buttons = {u"PHYSDLG_BUTTON_Next"};
     Messagebox* const box = ShowLessonBox(content);
     if (advice.kind == KIND_DECLARE) {

@@ -39,20 +39,36 @@ enum class LearnerPolicy {
     Responds,
     // Clicks each of its own permanents once a turn.
     ClicksOwnPermanents,
-    // The online learner casts every instant it can, in its own turn and in the opponent's.
+    // Casts every instant it can afford: in its own main phase, and after Respond in the opponent's turn.
     CastsInstants,
+    // Drops a card where it does not go once a turn (a land beside the play area, a creature in the CPU's turn),
+    // then takes it back into the hand as the error box says.
+    DropsCardsAstray,
+    // Every click is a double click.
+    DoubleClicks,
+    // Casts the X spells it holds and clicks each land twice while it pays.
+    CastsXSpells,
+    // Uses every activated ability it can: in its own main phase, and after Respond in the opponent's turn.
+    UsesAbilities,
+    // Clicks each of the opponent's cards on the table once a turn.
+    ClicksOpponentCards,
+    // Now and then opens the quit warning, stays a while, then answers that it stays.
+    OpensQuitWarning,
 };
 
 inline const char* PolicyName(LearnerPolicy policy)
 {
-    static constexpr const char* NAMES[] = {"Sensible",      "NeverCasts",     "PlaysNothing",   "LastButton",
-                                            "Hesitates",     "Misclicks",      "NeverFights",    "EndsTurnEarly",
-                                            "CancelsPrompts", "Responds",      "ClicksOwnPermanents", "CastsInstants"};
+    static constexpr const char* NAMES[] = {"Sensible",         "NeverCasts",       "PlaysNothing",
+                                            "LastButton",       "Hesitates",        "Misclicks",
+                                            "NeverFights",      "EndsTurnEarly",    "CancelsPrompts",
+                                            "Responds",         "ClicksOwnPermanents", "CastsInstants",
+                                            "DropsCardsAstray", "DoubleClicks",     "CastsXSpells",
+                                            "UsesAbilities",    "ClicksOpponentCards", "OpensQuitWarning"};
     return NAMES[static_cast<int>(policy)];
 }
 
-// The policies the learners of every kind name, for each lesson.
-inline std::vector<LearnerPolicy> PhysicalPolicies()
+// The policies the learners of both lessons play.
+inline std::vector<LearnerPolicy> SharedPolicies()
 {
     return {LearnerPolicy::Sensible,      LearnerPolicy::NeverCasts,    LearnerPolicy::LastButton,
             LearnerPolicy::Hesitates,     LearnerPolicy::Misclicks,     LearnerPolicy::NeverFights,
@@ -60,9 +76,19 @@ inline std::vector<LearnerPolicy> PhysicalPolicies()
             LearnerPolicy::ClicksOwnPermanents};
 }
 
+inline std::vector<LearnerPolicy> PhysicalPolicies()
+{
+    std::vector<LearnerPolicy> policies = SharedPolicies();
+    policies.insert(policies.end(), {LearnerPolicy::CastsInstants, LearnerPolicy::DropsCardsAstray,
+                                     LearnerPolicy::DoubleClicks, LearnerPolicy::CastsXSpells,
+                                     LearnerPolicy::UsesAbilities, LearnerPolicy::ClicksOpponentCards,
+                                     LearnerPolicy::OpensQuitWarning});
+    return policies;
+}
+
 inline std::vector<LearnerPolicy> OnlinePolicies()
 {
-    std::vector<LearnerPolicy> policies = PhysicalPolicies();
+    std::vector<LearnerPolicy> policies = SharedPolicies();
     policies.push_back(LearnerPolicy::CastsInstants);
     return policies;
 }

@@ -38,6 +38,13 @@ public:
         Begin({{Kind::Move, x, y}, {Kind::Press, x, y}, {Kind::Release, x, y}});
     }
 
+    // Press, release, then the second press a double click reports, and its release.
+    void DoubleClick(int x, int y)
+    {
+        Begin({{Kind::Move, x, y}, {Kind::Press, x, y}, {Kind::Release, x, y}, {Kind::Double, x, y},
+               {Kind::Release, x, y}});
+    }
+
     void Drag(int fromX, int fromY, int toX, int toY)
     {
         std::vector<Event> events = {{Kind::Move, fromX, fromY}, {Kind::Press, fromX, fromY}};
@@ -57,9 +64,10 @@ public:
     {
         if (Busy()) {
             const Event& e = m_Events[m_Next++];
-            const plat::EventType type = e.kind == Kind::Move    ? plat::EventType::MouseMove
-                                         : e.kind == Kind::Press ? plat::EventType::ButtonDown
-                                                                 : plat::EventType::ButtonUp;
+            const plat::EventType type = e.kind == Kind::Move     ? plat::EventType::MouseMove
+                                         : e.kind == Kind::Press  ? plat::EventType::ButtonDown
+                                         : e.kind == Kind::Double ? plat::EventType::DoubleClick
+                                                                  : plat::EventType::ButtonUp;
             if (m_Sink)
                 m_Sink(type, e.x, e.y);
             else
@@ -76,7 +84,7 @@ public:
     }
 
 private:
-    enum class Kind { Move, Press, Release };
+    enum class Kind { Move, Press, Release, Double };
     struct Event {
         Kind kind;
         int x;

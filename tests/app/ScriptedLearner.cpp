@@ -11,6 +11,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
+#include "gamestate/LessonState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
@@ -29,6 +30,7 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
+#include "rules/TargetPrompt.h"
 
 #include <algorithm>
 
@@ -50,6 +52,9 @@ constexpr int KIND_CREATURE_ADVICE = 21;
 constexpr int KIND_FIRST_TURN = 44;
 constexpr int KIND_LAND_ADVICE = 45;
 constexpr int KIND_ATTACK_DECLARE = 49;
+constexpr int KIND_MUST_ATTACK = 54;
+// The quit warning's button that stays at the table.
+constexpr int QUIT_WARNING_STAY = 1;
 constexpr int HUMAN_UNTAP = 1;
 constexpr int HUMAN_MAIN = 5;
 constexpr int HUMAN_ATTACK = 7;
@@ -301,7 +306,10 @@ int ScriptedLearner::ChooseButton(const Messagebox& box, bool lessonBox, bool ch
         const int cancel = LabelledButton(box, {u"STR_Cancel"});
         return cancel >= 0 ? cancel : sensible(true);
     }
-    case LearnerPolicy::Responds: {
+    // The learners who play in the opponent's turn press Respond to get the chance.
+    case LearnerPolicy::Responds:
+    case LearnerPolicy::CastsInstants:
+    case LearnerPolicy::UsesAbilities: {
         const int respond = LabelledButton(box, {u"PHYSDLG_BUTTON_Respond"});
         return respond >= 0 && m_Responded.count(box.GetKindNumber()) == 0 ? respond : sensible(true);
     }
@@ -389,8 +397,18 @@ void ScriptedLearner::NoteTurn()
         m_Tried.clear();
         m_Clicked.clear();
     }
-    if (s_HumanTurn != m_WasHumanTurn || s_HumanTurnCount != m_Turn)
+    if (s_HumanTurn != m_WasHumanTurn || s_HumanTurnCount != m_Turn) {
         m_Responded.clear();
+        m_Used.clear();
+        m_OpponentClicked.clear();
+        m_Doubled.clear();
+        m_AstrayDone = false;
+        m_QuitVisited = false;
+    }
+    if (GetCanPlayNowFlag() == 0)
+        m_RespondUsed = false;
+    if (!IsTargetPromptOpen())
+        m_TargetsTried.clear();
     m_WasHumanTurn = s_HumanTurn;
     m_Turn = s_HumanTurnCount;
 }
@@ -536,10 +554,184 @@ bool ScriptedLearner::Pay()
         if (owed.generic > 0 && pick == nullptr)
             pick = land;
     }
-    if (pick != nullptr && ClickCard(pick))
+    if (pick != nullptr && ClickCard(pick)) {
+        if (m_Policy == LearnerPolicy::CastsXSpells && m_Doubled.insert(pick).second)
+            m_ClickAgain = pick;
         return true;
+    }
     m_Tried.insert(card);
     return PressButton(1);
+}
+
+// The land just tapped for a payment is clicked once more.
+bool ScriptedLearner::ClickLandAgain()
+{
+    const CardActor* const land = m_ClickAgain;
+    m_ClickAgain = nullptr;
+    const int kind = ShownKind();
+    return land != nullptr && (kind == KIND_PAYMENT || kind == KIND_ABILITY_PAYMENT) && ClickCard(land);
+}
+
+// The target prompt asks for a card: the opponent's creatures are tried first, then its own, then the lands,
+// each once while the prompt is up.
+bool ScriptedLearner::ChooseTarget()
+{
+    if (!IsTargetPromptOpen())
+        return false;
+    for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
+        for (const bool creatures : {true, false}) {
+            for (const CardActor* const card : Cards(owner)) {
+                if (!IsOnTable(card) || (card->GetCardType() == CT_CREATURE) != creatures ||
+                    !m_TargetsTried.insert(card).second)
+                    continue;
+                if (ClickCard(card))
+                    return true;
+            }
+        }
+    }
+    // Nothing took: the prompt's own button, when it has one.
+    const Messagebox* const prompt = GetTargetPrompt();
+    return prompt != nullptr && prompt->GetButtonCount() > 0 && PressWindowButton(prompt, -3);
+}
+
+// An instant it can pay for goes onto the play area: in its own main phase, or once after each Respond.
+bool ScriptedLearner::CastInstant()
+{
+    const bool responding = RespondFree();
+    if (m_Policy != LearnerPolicy::CastsInstants || !(responding || MainPhaseFree()))
+        return false;
+    const ManaCost supply = UntappedLandMana();
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (!card->IsHeld() || card->IsInLibrary() || card->GetCardType() != CT_INSTANT || m_Tried.count(card) != 0 ||
+            !CanPay(*card->GetManaCounters(), supply))
+            continue;
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        int x = 0;
+        int y = 0;
+        RectCentre(area, x, y);
+        m_Tried.insert(card);
+        m_RespondUsed = m_RespondUsed || responding;
+        if (!DragCard(card, x, y))
+            return false;
+        ++m_InstantsCast;
+        return true;
+    }
+    return false;
+}
+
+// Each of its permanents with an ability it could start is clicked once a turn: in its own main phase, or once
+// after each Respond.
+bool ScriptedLearner::UseAbility()
+{
+    const bool responding = RespondFree();
+    if (m_Policy != LearnerPolicy::UsesAbilities || !(responding || MainPhaseFree()))
+        return false;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (!IsOnTable(card) || card->IsLand() || !card->HasActivatedAbility() || card->GetTapState() == TAP_TAPPED ||
+            !m_Used.insert(card).second)
+            continue;
+        m_RespondUsed = m_RespondUsed || responding;
+        if (ClickCard(card)) {
+            ++m_AbilitiesUsed;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each of the opponent's cards on the table is clicked once a turn, in the learner's main phase or while the
+// CPU's turn asks nothing of it.
+bool ScriptedLearner::ClickOpponentCard()
+{
+    if (m_Policy != LearnerPolicy::ClicksOpponentCards)
+        return false;
+    const bool cpuTurnQuiet = !s_HumanTurn && ShownKind() == -1 && !IsShown(GetCpuTurnBalloon());
+    if (!MainPhaseFree() && !cpuTurnQuiet)
+        return false;
+    for (const CardActor* const card : Cards(PLAYER_CPU)) {
+        if (!IsOnTable(card) || !m_OpponentClicked.insert(card).second)
+            continue;
+        if (ClickCard(card)) {
+            ++m_OpponentCardsClicked;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Once a turn a card goes where it does not: in its main phase a land onto the opponent's half of the table, in
+// the CPU's turn a card of the hand onto the play area. The error box's card is taken back by TakeBackParkedCard.
+bool ScriptedLearner::DropAstray()
+{
+    if (m_Policy != LearnerPolicy::DropsCardsAstray || m_AstrayDone)
+        return false;
+    const bool cpuTurnQuiet = !s_HumanTurn && ShownKind() == -1 && !IsShown(GetCpuTurnBalloon()) &&
+                              GetCanPlayNowFlag() == 0 && !IsTargetPromptOpen();
+    const bool main = MainPhaseFree();
+    if (!main && !cpuTurnQuiet)
+        return false;
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    int x = 0;
+    int y = 0;
+    RectCentre(area, x, y);
+    if (main)
+        y = area.top / 3;
+    for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
+        if (!card->IsHeld() || card->IsInLibrary() || card->IsLand() != main || m_Tried.count(card) != 0)
+            continue;
+        m_AstrayDone = true;
+        if (!DragCard(card, x, y))
+            return false;
+        ++m_Astray;
+        return true;
+    }
+    return false;
+}
+
+// While the quit warning the learner opened is up, it stays a while, the game's clock running on; then it
+// answers that it stays at the table.
+bool ScriptedLearner::StaysAtQuitWarning()
+{
+    const Messagebox* const warning = GetQuitWarningBox();
+    if (m_Policy != LearnerPolicy::OpensQuitWarning || !IsShown(warning))
+        return false;
+    if (m_QuitStay > 0) {
+        --m_QuitStay;
+        plat::headless::AdvanceTime(200);
+        return true;
+    }
+    int x = 0;
+    int y = 0;
+    if (warning->GetAnswer() >= 0 || warning->GetButtonCount() <= QUIT_WARNING_STAY ||
+        !Centre(warning->GetButton(QUIT_WARNING_STAY), x, y))
+        return false;
+    m_PressedKind = -5;
+    m_Pressed = true;
+    m_PressedRespond = false;
+    Click(x, y);
+    return true;
+}
+
+// Now and then, whatever is on the table, the learner presses the quit button: at most once a turn.
+bool ScriptedLearner::OpenQuitWarning()
+{
+    const GameDisplay* const display = GetGameDisplay();
+    const GUI_Window* const button = display != nullptr ? display->m_QuitButton : nullptr;
+    // The quit button belongs to the toolkit, not to the display's windows.
+    if (m_Policy != LearnerPolicy::OpensQuitWarning || m_QuitVisited || button == nullptr || button->IsHidden() ||
+        GetQuitWarningBox() != nullptr || !m_Dice.Chance(5))
+        return false;
+    int x = 0;
+    int y = 0;
+    if (!Centre(button, x, y) || GetGUIManager()->GetWindowAt(x, y) != button)
+        return false;
+    m_QuitStay = 20 + m_Dice.Roll(41);
+    m_QuitVisited = true;
+    ++m_QuitWarnings;
+    Click(x, y);
+    return true;
 }
 
 // Too many cards at the end of the turn: the dearest card of the hand goes to the graveyard.
@@ -589,6 +781,14 @@ bool ScriptedLearner::Bury()
 // While attackers are declared: each creature the learner wants to attack with is clicked, then Done.
 bool ScriptedLearner::Attack()
 {
+    // The note that a creature must attack asks for a click on it, whatever the learner would rather do.
+    if (s_HumanTurn && ShownKind() == KIND_MUST_ATTACK) {
+        CardActor* mustAttack = nullptr;
+        if (CountMustAttackCreatures(PLAYER_HUMAN, &mustAttack) == 0 || !ClickCard(mustAttack))
+            return false;
+        ++m_Attackers;
+        return true;
+    }
     if (!Fights() || !s_HumanTurn || HumanStep() != HUMAN_ATTACK || ShownKind() != KIND_ATTACK_DECLARE ||
         ShownBox()->GetAnswer() >= 0)
         return false;
@@ -640,15 +840,29 @@ bool ScriptedLearner::Block()
 }
 
 // In the main phase with nothing else asked: the turn's land, then the creature the lesson would suggest.
-bool ScriptedLearner::PlayCards()
+bool ScriptedLearner::MainPhaseFree() const
 {
     if (!s_HumanTurn || HumanStep() != HUMAN_MAIN || GetTableSelection().pendingSpell != nullptr ||
-        GetTableFlow().castingCard != nullptr || GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr ||
-        GetMistimedCard() != nullptr)
+        GetTableSelection().pendingAbility != nullptr || GetTableFlow().castingCard != nullptr ||
+        GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr ||
+        IsTargetPromptOpen())
         return false;
     const int kind = ShownKind();
-    if (kind != -1 && kind != KIND_MAIN1 && kind != KIND_MAIN2 && kind != KIND_LAND_ADVICE &&
-        kind != KIND_CREATURE_ADVICE && kind != KIND_FIRST_TURN)
+    return kind == -1 || kind == KIND_MAIN1 || kind == KIND_MAIN2 || kind == KIND_LAND_ADVICE ||
+           kind == KIND_CREATURE_ADVICE || kind == KIND_FIRST_TURN;
+}
+
+bool ScriptedLearner::RespondFree() const
+{
+    return GetCanPlayNowFlag() != 0 && !m_RespondUsed && GetTableSelection().pendingSpell == nullptr &&
+           GetTableSelection().pendingAbility == nullptr && GetTableFlow().castingCard == nullptr &&
+           GetCardBeingPaid() == nullptr && GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr &&
+           !IsTargetPromptOpen();
+}
+
+bool ScriptedLearner::PlayCards()
+{
+    if (!MainPhaseFree())
         return false;
     RasterRect area;
     GetGameDisplay()->GetPlayAreaRect(area);
@@ -675,10 +889,18 @@ bool ScriptedLearner::PlayCards()
     const ManaCost supply = UntappedLandMana();
     const CardActor* pick = nullptr;
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
-        if (!card->IsHeld() || card->IsInLibrary() || card->GetCardType() != CT_CREATURE ||
-            m_Tried.count(card) != 0 || !CanPay(*card->GetManaCounters(), supply))
+        // The X-spell learner pays for an X of one.
+        const bool xSpell = m_Policy == LearnerPolicy::CastsXSpells && card->IsXSpell();
+        // The learner who uses every ability puts down every permanent that has one.
+        const bool withAbility = m_Policy == LearnerPolicy::UsesAbilities && card->HasActivatedAbility() &&
+                                 (card->GetCardType() == CT_ENCHANT || card->GetCardType() == CT_ARTIFACT);
+        ManaCost cost = *card->GetManaCounters();
+        cost.generic += xSpell ? 1 : 0;
+        if (!card->IsHeld() || card->IsInLibrary() ||
+            (card->GetCardType() != CT_CREATURE && !xSpell && !withAbility) ||
+            m_Tried.count(card) != 0 || !CanPay(cost, supply))
             continue;
-        if (pick == nullptr || card->GetManaCounters()->Total() > pick->GetManaCounters()->Total())
+        if (pick == nullptr || withAbility || card->GetManaCounters()->Total() > pick->GetManaCounters()->Total())
             pick = card;
     }
     if (pick == nullptr)
@@ -693,13 +915,7 @@ bool ScriptedLearner::PlayCards()
 // In its main phase with nothing else asked, each of its permanents on the table is clicked once this turn.
 bool ScriptedLearner::ClickOwnPermanent()
 {
-    if (m_Policy != LearnerPolicy::ClicksOwnPermanents || !s_HumanTurn || HumanStep() != HUMAN_MAIN ||
-        GetTableSelection().pendingSpell != nullptr || GetTableFlow().castingCard != nullptr ||
-        GetCardBeingPaid() != nullptr || GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr)
-        return false;
-    const int kind = ShownKind();
-    if (kind != -1 && kind != KIND_MAIN1 && kind != KIND_MAIN2 && kind != KIND_LAND_ADVICE &&
-        kind != KIND_CREATURE_ADVICE && kind != KIND_FIRST_TURN)
+    if (m_Policy != LearnerPolicy::ClicksOwnPermanents || !MainPhaseFree())
         return false;
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
         if (!IsOnTable(card) || m_Clicked.count(card) != 0)
@@ -742,9 +958,11 @@ void ScriptedLearner::Step()
         return;
     m_Pressed = false;
     m_PressedRespond = false;
-    if (AnswerDialog() || CloseCardList() || TakeBackParkedCard() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || Pay() || Discard() || Bury() ||
-        Untap() || DrawCard() || Attack() || Block() || PlayCards() || ClickOwnPermanent() || AnswerLessonBox() ||
-        PlaceLifeToken(true)) {
+    if (StaysAtQuitWarning() || OpenQuitWarning() || AnswerDialog() || CloseCardList() || ChooseTarget() ||
+        TakeBackParkedCard() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || ClickLandAgain() ||
+        Pay() || Discard() || Bury() || Untap() || DrawCard() || Attack() || Block() || DropAstray() ||
+        CastInstant() || UseAbility() || PlayCards() || ClickOwnPermanent() || ClickOpponentCard() ||
+        AnswerLessonBox() || PlaceLifeToken(true)) {
         m_Hesitation.Acted();
         if (m_Policy == LearnerPolicy::Misclicks && m_Dice.Chance(30))
             Misclick();

@@ -41,9 +41,20 @@ public:
     int Burials() const { return m_Burials; }
     int Misclicks() const { return m_Misclicks; }
     int PermanentsClicked() const { return m_PermanentsClicked; }
+    int InstantsCast() const { return m_InstantsCast; }
+    int AbilitiesUsed() const { return m_AbilitiesUsed; }
+    int OpponentCardsClicked() const { return m_OpponentCardsClicked; }
+    int CardsDroppedAstray() const { return m_Astray; }
+    int QuitWarningsOpened() const { return m_QuitWarnings; }
 
 private:
-    void Click(int x, int y) { m_Mouse.Click(x, y); }
+    void Click(int x, int y)
+    {
+        if (m_Policy == LearnerPolicy::DoubleClicks)
+            m_Mouse.DoubleClick(x, y);
+        else
+            m_Mouse.Click(x, y);
+    }
     void Drag(int fromX, int fromY, int toX, int toY) { m_Mouse.Drag(fromX, fromY, toX, toY); }
     bool ClickCard(const CardActor* card);
     bool DragCard(const CardActor* card, int toX, int toY);
@@ -72,6 +83,18 @@ private:
     bool Attack();
     bool Block();
     bool PlayCards();
+    // Its own main phase with nothing asked or pending.
+    bool MainPhaseFree() const;
+    // Respond was pressed and nothing is being played yet: the learner may play once.
+    bool RespondFree() const;
+    bool ChooseTarget();
+    bool ClickLandAgain();
+    bool CastInstant();
+    bool UseAbility();
+    bool ClickOpponentCard();
+    bool DropAstray();
+    bool StaysAtQuitWarning();
+    bool OpenQuitWarning();
 
     LearnerPolicy m_Policy;
     LearnerDice m_Dice;
@@ -100,6 +123,22 @@ private:
     std::set<const CardActor*> m_Tried;
     int m_Turn = -1;
     bool m_WasHumanTurn = false;
+    // Cards whose ability was started, opponent's cards clicked and targets tried: each once a turn.
+    std::set<const CardActor*> m_Used;
+    std::set<const CardActor*> m_OpponentClicked;
+    std::set<const CardActor*> m_TargetsTried;
+    // Lands clicked twice while paying, and the land whose second click comes next.
+    std::set<const CardActor*> m_Doubled;
+    const CardActor* m_ClickAgain = nullptr;
+    bool m_RespondUsed = false;
+    bool m_AstrayDone = false;
+    int m_QuitStay = 0;
+    bool m_QuitVisited = false;
+    int m_InstantsCast = 0;
+    int m_AbilitiesUsed = 0;
+    int m_OpponentCardsClicked = 0;
+    int m_Astray = 0;
+    int m_QuitWarnings = 0;
 };
 
 } // namespace test

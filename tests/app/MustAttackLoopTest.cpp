@@ -1,0 +1,113 @@
+// A learner with a creature that must attack, in the real frame loop with the shipped data: the creature lies ready
+// on the learner's side when its turn comes, and learners who would rather not attack play the turn. No Attack is
+// greyed while the creature must attack, the note that names it is answered by clicking it, and the game goes on
+// to the learner's next turn.
+#include "tests/app/AppFixture.h"
+#include "tests/app/ScriptedLearner.h"
+#include "tests/cards/DealtCard.h"
+
+#include "cards/CardActor.h"
+#include "cards/CardBehaviour.h"
+#include "cards/CardIds.h"
+#include "cards/TableReset.h"
+#include "engine/scene/Actor.h"
+#include "gamestate/AdviceState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gui/Messagebox.h"
+#include "lessons/CpuPhysicalTurn.h"
+#include "lessons/LessonBox.h"
+#include "rules/Decks.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using test::Tick;
+
+constexpr int KIND_DECLARE = 49;
+constexpr int KIND_MUST_ATTACK = 54;
+
+struct MustAttackCase {
+    test::LearnerPolicy policy;
+    int mode;
+};
+
+class MustAttackLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<MustAttackCase> {};
+
+bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        learner.Step();
+        Tick();
+    }
+    return done();
+}
+
+TEST_P(MustAttackLoopTest, TheLearnerWhoDeclinesTheAttackStillReachesItsNextTurn)
+{
+    const MustAttackCase c = GetParam();
+    RunInside([c] {
+        Tick();
+        SetChosenColours(COLOUR_RED, COLOUR_GREEN, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(c.mode);
+        test::ScriptedLearner learner(c.policy, 3);
+        // The learner's first turn has no combat: the creature comes in the CPU's turn after it.
+        bool learnerHadATurn = false;
+        ASSERT_TRUE(PlayUntil(learner,
+                              [&] {
+                                  learnerHadATurn = learnerHadATurn || s_HumanTurn;
+                                  const Actor* const cpu = GetCpuPlayerActor();
+                                  return learnerHadATurn && s_CpuTurn && !s_HumanTurn && cpu != nullptr &&
+                                         cpu->GetState() == CPU_STEP_MAIN && learner.Idle();
+                              },
+                              40000))
+            << "the CPU's turn never came";
+        CardActor* const creature = test::DealCard(CD_TAVEVSAR, PLAYER_HUMAN, false);
+        ASSERT_NE(creature, nullptr);
+        creature->m_Position.z = CARD_START_DEPTH;
+        const int turn = s_HumanTurnCount;
+        bool declareSeen = false;
+        bool noAttackOffered = false;
+        int notes = 0;
+        bool noteUp = false;
+        const bool reached = PlayUntil(learner,
+                                       [&] {
+                                           if (const Messagebox* const box = GetShownLessonBox(KIND_DECLARE);
+                                               box != nullptr && box->GetButtonCount() == 2 &&
+                                               creature->IsNotLeaving()) {
+                                               declareSeen = true;
+                                               noAttackOffered = noAttackOffered || !box->IsButtonDisabled(1);
+                                           }
+                                           const bool up = GetShownLessonBox(KIND_MUST_ATTACK) != nullptr;
+                                           notes += up && !noteUp ? 1 : 0;
+                                           noteUp = up;
+                                           return s_HumanTurn && s_HumanTurnCount >= turn + 2;
+                                       },
+                                       30000);
+        EXPECT_TRUE(declareSeen) << "the attack page never came";
+        EXPECT_FALSE(noAttackOffered) << "No Attack is offered while a creature must attack";
+        EXPECT_LE(notes, 2) << "the must-attack note keeps coming back";
+        EXPECT_TRUE(reached) << "the game stands still or loops in the learner's turn " << s_HumanTurnCount
+                             << ", box " << (IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1);
+        EXPECT_GE(learner.AttackersDeclared(), 1);
+        ResetTable(0);
+        Tick();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(DecliningLearners, MustAttackLoopTest,
+                         ::testing::Values(MustAttackCase{test::LearnerPolicy::LastButton, 1},
+                                           MustAttackCase{test::LearnerPolicy::LastButton, 2},
+                                           MustAttackCase{test::LearnerPolicy::NeverFights, 1},
+                                           MustAttackCase{test::LearnerPolicy::NeverFights, 2}),
+                         [](const ::testing::TestParamInfo<MustAttackCase>& info) {
+                             return std::string(test::PolicyName(info.param.policy)) + "Mode" +
+                                    std::to_string(info.param.mode);
+                         });
+
+} // namespace
