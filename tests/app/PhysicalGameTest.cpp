@@ -74,8 +74,6 @@ struct GameResult {
     // How the loser lost: "damage" or "decking".
     std::string how;
     std::string stillAt;
-    // A stand-still whose mend is under way elsewhere: printed, not failed.
-    std::string known;
     std::map<int, int> boxes;
     std::vector<int> trace;
     std::vector<std::string> faults;
@@ -202,32 +200,9 @@ private:
     std::map<std::string, int> m_Seen;
 };
 
-// The stand-stills of faults being mended apart from these tests, told by what is on the table.
-std::string KnownStandStill(test::LearnerPolicy policy)
-{
-    const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
-    if (policy == test::LearnerPolicy::DoubleClicks && (kind == 8 || kind == 9))
-        return "a double click on a land undoes itself, the payment box waits";
-    const CardActor* const spell = GetTableSelection().pendingSpell;
-    if (s_GameMode == 2 && spell != nullptr && spell->GetCardType() == CT_INSTANT && kind != 8)
-        return "an instant of the advanced lesson never gets its payment box";
-    if (GetTableFlow().cardDrawnByHand != nullptr &&
-        (GetUnaffordableCard() != nullptr || GetMistimedCard() != nullptr || GetCardBeingPaid() != nullptr))
-        return "a parked card and a draw by hand lock each other";
-    bool listOpen = false;
-    for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
-        const CardListDialog* const list = dynamic_cast<const CardListDialog*>(window);
-        listOpen = listOpen || (list != nullptr && !list->IsHidden() && GetGameDisplay()->IsWindowRegistered(list));
-    }
-    if (listOpen && (IsPriorityDialogShown() || IsNormalDialogShown()))
-        return "a card dialog opens beneath an open card list";
-    return {};
-}
-
 // The frame a game stood still or looped at, named after its policy, mode, colours, seed and the learner's turn.
 void SaveStillFrame(GameResult& r)
 {
-    r.known = KnownStandStill(r.policy);
     Tick(true);
     test::SaveFrame(plat::headless::LastFrame(), std::string("physical-") + r.end + "-" + test::PolicyName(r.policy) +
                                                      "-" + std::to_string(r.mode) + "-" + std::to_string(r.colours[0]) +
@@ -725,12 +700,7 @@ TEST_P(PhysicalGamePolicyTest, TheGameEndsOrItsTurnsGoOn)
                 SCOPED_TRACE(testing::Message() << "policy " << test::PolicyName(c.policy) << " mode " << c.mode
                                                 << " colours " << first << "/" << second << " seed " << seed);
                 GameResult r = PlayGame(c.mode, first, second, seed, nullptr, c.policy, test::PolicyTurnBound());
-                if (r.known.empty())
-                    ExpectEnded(r);
-                else
-                    std::printf("KNOWN STAND-STILL, its mend under way: %s mode %d colours %d/%d seed %u: %s (%s)\n",
-                                test::PolicyName(c.policy), c.mode, first, second, seed, r.known.c_str(),
-                                r.stillAt.c_str());
+                ExpectEnded(r);
                 test::PolicyTable::Game game;
                 game.end = r.end;
                 game.turns = r.humanTurns + r.cpuTurns;
