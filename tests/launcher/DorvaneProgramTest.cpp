@@ -326,11 +326,26 @@ TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderA
         ASSERT_TRUE(manager.Available()) << "the window manager did not start";
 
         // Another program's window, where the learner works while the installer runs.
-        const int other = test::SpawnProgram("xev", {"-geometry", "700x500+0+0"}, {"DISPLAY=" + display}, {},
-                                             m_Work.File("xev.txt"));
-        ASSERT_GT(other, 0);
-        m_Children.push_back(other);
-        const std::vector<std::string> others = WaitForWindows(display, "^Event Tester$");
+        // On a busy machine a window mapped while the manager is still starting can stay unshown: xev is
+        // started again then.
+        int other = -1;
+        std::vector<std::string> others;
+        test::RetryUntil(
+            [&] {
+                if (other > 0) {
+                    ::kill(other, SIGTERM);
+                    test::WaitProgramExit(other, test::PROGRAM_WAIT_SECONDS);
+                }
+                other = test::SpawnProgram("xev", {"-geometry", "700x500+0+0"}, {"DISPLAY=" + display}, {},
+                                           m_Work.File("xev.txt"));
+                if (other > 0)
+                    m_Children.push_back(other);
+            },
+            [&] {
+                others = Windows(display, "^Event Tester$");
+                return !others.empty();
+            },
+            30);
         ASSERT_EQ(others.size(), 1u) << "xev's window did not appear";
 
         const int dorvane = test::SpawnProgram(DISC + "/Dorvane", {}, EnvWith(display, config.Path()), disc.Path());
