@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +151,31 @@ bool ScopedXvfb::Installed()
     return ::access(XVFB, X_OK) == 0;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int seconds, int everyMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+    }
+    return true;
+}
+
+bool RetryUntil(const std::function<void()>& action, const std::function<bool()>& condition, int retrySeconds,
+                int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (true) {
+        action();
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+        if (WaitUntil(condition, std::clamp(static_cast<int>(left.count()), 0, retrySeconds)))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+    }
+}
+
 ScopedXvfb::ScopedXvfb(int width, int height, int depth, const std::string& screenFolder)
 {
     const char* xvfb = XVFB;
@@ -182,21 +209,26 @@ ScopedXvfb::ScopedXvfb(int width, int height, int depth, const std::string& scre
         if (failed != 0)
             return;
         const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        for (int wait = 0; wait < 200; ++wait) {
-            // The socket may be another test's server that took the number a moment earlier: the lock file names
-            // the server that holds it.
-            if (fs::exists(socket) && LockHolder(lock) == pid) {
-                m_pid = pid;
-                m_display = display;
-                return;
-            }
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                break;  // it died: the number was taken after all
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bool up = false;
+        bool died = false;
+        WaitUntil(
+            [&] {
+                // The socket may be another test's server that took the number a moment earlier: the lock file
+                // names the server that holds it.
+                up = fs::exists(socket) && LockHolder(lock) == pid;
+                died = !up && ::waitpid(pid, nullptr, WNOHANG) == pid;  // the number was taken after all
+                return up || died;
+            },
+            PROGRAM_WAIT_SECONDS, 50);
+        if (up) {
+            m_pid = pid;
+            m_display = display;
+            return;
         }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        if (!died) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
     }
 }
 
@@ -416,13 +448,13 @@ ScopedWindowManager::ScopedWindowManager(const std::string& display)
     const int pid = SpawnProgram(OPENBOX, {}, env, {}, scratch.File("openbox.txt"));
     if (pid <= 0)
         return;
-    for (int i = 0; i < 100; ++i) {
-        if (CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, scratch).find("window id") !=
-            std::string::npos) {
-            m_pid = pid;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool announced = WaitUntil([&] {
+        return CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, scratch).find("window id") !=
+               std::string::npos;
+    });
+    if (announced) {
+        m_pid = pid;
+        return;
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
@@ -488,6 +520,19 @@ std::vector<std::string> WindowsNamed(const std::string& display, const std::str
             ids.push_back(id);
     }
     return ids;
+}
+
+std::string WaitForWindow(const std::string& display, const std::string& pattern, const TempDir& scratch, int seconds)
+{
+    std::string window;
+    WaitUntil(
+        [&] {
+            window = CaptureLine({"xdotool", "search", "--onlyvisible", "--name", pattern}, {"DISPLAY=" + display},
+                                 scratch);
+            return !window.empty();
+        },
+        seconds);
+    return window;
 }
 
 } // namespace test

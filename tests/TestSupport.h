@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,19 @@ public:
     // How often text occurs in the output.
     int Count(std::string_view text) const;
 };
+
+// How long a test waits for another program (Xvfb, a window manager, a window, a child's progress) before it
+// fails: a sanitizer build on a machine with every core busy takes many times as long as on a quiet one. A wait
+// ends as soon as its condition holds, so the bound costs a passing run nothing.
+inline constexpr int PROGRAM_WAIT_SECONDS = 120;
+
+// Asks the condition every `everyMs` until it holds or `seconds` have passed; whether it held.
+bool WaitUntil(const std::function<bool()>& condition, int seconds = PROGRAM_WAIT_SECONDS, int everyMs = 100);
+
+// Does the action and waits for the condition, doing the action again after each `retrySeconds` without it, until
+// `seconds` have passed: a busy X server can drop a click or a key. Whether the condition held.
+bool RetryUntil(const std::function<void()>& action, const std::function<bool()>& condition, int retrySeconds = 10,
+                int seconds = PROGRAM_WAIT_SECONDS);
 
 // A virtual X display for tests of the SDL2 window. Started on a free display number; Available() is false
 // when Xvfb is not installed or did not come up. With a screen folder, Xvfb keeps its screen there as a file.
@@ -151,5 +165,9 @@ std::string ActiveWindow(const std::string& display, const TempDir& scratch);
 // The client windows whose name is exactly this (xwininfo -tree, which also lists windows named only by their
 // UTF-8 property), as decimal ids.
 std::vector<std::string> WindowsNamed(const std::string& display, const std::string& name, const TempDir& scratch);
+// The first visible window whose name matches the pattern (xdotool search), as a decimal id, once one shows; empty
+// when none did within the bound.
+std::string WaitForWindow(const std::string& display, const std::string& pattern, const TempDir& scratch,
+                          int seconds = PROGRAM_WAIT_SECONDS);
 
 } // namespace test

@@ -238,7 +238,7 @@ TEST_F(OnlineWindowTest, AGameTakesClicksOnTheTossAndAHandCardAndClosesCleanly)
     ChildState state;
     int lastClickFrame = -1;
     auto lastClickTime = std::chrono::steady_clock::now();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * test::PROGRAM_WAIT_SECONDS);
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         ASSERT_EQ(waitpid(m_Child, nullptr, WNOHANG), 0) << "the program ended early";

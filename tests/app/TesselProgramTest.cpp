@@ -114,7 +114,7 @@ TEST_F(TesselProgramTest, HeadlessRunsTheFramesAskedAndSavesSettings)
 {
     const pid_t pid = Run({"--headless", "--frames", "30"}, Env());
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitProgramExit(pid, 60), 0);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     EXPECT_EQ(Setting(u"playmovies"), 0);
 }
 
@@ -122,7 +122,7 @@ TEST_F(TesselProgramTest, BadOptionsAreRefusedWithUsage)
 {
     const pid_t pid = Run({"--frames", "many"}, Env());
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitProgramExit(pid, 30), 2);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 2);
 }
 
 // A close request (SDL turns SIGTERM into a quit event) ends the windowed program cleanly, with the settings
@@ -161,19 +161,14 @@ TEST_F(TesselProgramTest, TheWindowClosesOnRequestUnderXvfbAndLeaksNothing)
         const pid_t pid = RunKeepingErrors({}, env, errors);
         ASSERT_GT(pid, 0);
         // The window appears and the program keeps running.
-        std::string window;
-        for (int i = 0; i < 300 && window.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"},
-                                       {"DISPLAY=" + display.Display()}, m_Work);
-        }
+        const std::string window = test::WaitForWindow(display.Display(), "Varrow", m_Work);
         ASSERT_FALSE(window.empty()) << c.name << ": no window appeared";
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << c.name << ": Tessel ended early";
         // Past the first frames, so that whatever the window and its sound load is loaded.
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         kill(pid, SIGTERM);
-        EXPECT_EQ(WaitProgramExit(pid, 60), 0) << c.name;
+        EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0) << c.name;
         EXPECT_GT(SettingIn(config.Path(), u"winx2"), 0) << c.name;
         std::vector<std::uint8_t> text;
         plat::ReadFileBytes(plat::FromUtf8(errors), text);
@@ -199,7 +194,7 @@ TEST_F(TesselProgramTest, TheSoundDeviceOpensAfterTheFirstFrameAndTheGreetingSti
     const std::string firstFrameOnly = m_Work.File("first-frame.raw");
     const pid_t first = run({"--frames", "1"}, firstFrameOnly);
     ASSERT_GT(first, 0);
-    ASSERT_EQ(WaitProgramExit(first, 60), 0);
+    ASSERT_EQ(WaitProgramExit(first, test::PROGRAM_WAIT_SECONDS), 0);
     EXPECT_FALSE(std::filesystem::exists(firstFrameOnly)) << "the sound device was opened before the first frame";
 
     const std::string played = m_Work.File("played.raw");
@@ -217,13 +212,13 @@ TEST_F(TesselProgramTest, TheSoundDeviceOpensAfterTheFirstFrameAndTheGreetingSti
     };
     // A quarter of a second of the greeting, stereo 16 bits at 44.1 kHz, is some 40,000 bytes that are not silent.
     int sounding = 0;
-    for (int i = 0; i < 150 && sounding < 40000; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    test::WaitUntil([&] {
         sounding = soundingBytes();
-    }
+        return sounding >= 40000;
+    });
     EXPECT_GE(sounding, 40000) << "the greeting did not sound";
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitProgramExit(pid, 30), 0);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
 }
 
 // A sound device that fails when it is opened after the first frame (here SDL has no such audio driver) is told
@@ -253,14 +248,13 @@ TEST_F(TesselProgramTest, ASoundDeviceThatFailsAfterTheFirstFrameIsToldOnceAndTh
             ++count;
         return count;
     };
-    for (int i = 0; i < 300 && told(said()) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    test::WaitUntil([&] { return told(said()) > 0; });
     // Frames go on after the failure; nothing tells it again.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tessel ended after its sound device failed:\n" << said();
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitProgramExit(pid, 60), 0);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     const std::string text = said();
     EXPECT_EQ(told(text), 1) << text;
     EXPECT_NE(text.find("DSERR_NODRIVER"), std::string::npos) << text;
@@ -281,7 +275,7 @@ TEST_F(TesselProgramTest, AWindowOnAStillScreenClosesItselfAfterTheFramesAsked)
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = Run({"--frames", "720"}, env);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitProgramExit(pid, 60), 0) << "the window did not close itself";
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0) << "the window did not close itself";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(11)) << "it closed before its frames";
 }
 
@@ -305,7 +299,7 @@ TEST_F(TesselProgramTest, AScriptedHeadlessRunOf1000FramesExits0AndSavesItsFrame
                                      "1000"},
                             Env());
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitProgramExit(pid, 120), 0);
+    EXPECT_EQ(WaitProgramExit(pid, 2 * test::PROGRAM_WAIT_SECONDS), 0);
     std::vector<std::uint8_t> bmp;
     ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(m_Work.File("last.bmp")), bmp));
     ASSERT_GT(bmp.size(), 54u);
@@ -339,7 +333,7 @@ TEST_F(TesselProgramTest, ASavedFrameShowsWhatWasDrawnAtItsFrame)
     m_Work.Write("console.txt",
                  "3 save " + closed + "\n4 char 96\n6 save " + open + "\n8 char 96\n10 save " + shut + "\n");
     const pid_t pid = Run({"--headless", "--script", m_Work.File("console.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(pid, 60), 0);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     std::vector<std::uint8_t> before;
     std::vector<std::uint8_t> after;
     ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(closed), before));
@@ -371,22 +365,22 @@ TEST_F(TesselProgramTest, AScriptEndsWithItsQuitOrItsLastFrame)
     const std::string late = m_Work.File("late.bmp");
     m_Work.Write("quit.txt", "5 quit\n10 save " + late + "\n");
     pid_t pid = Run({"--headless", "--script", m_Work.File("quit.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(pid, 60), 1);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 1);
     EXPECT_FALSE(plat::IsReadable(plat::FromUtf8(late)));
     m_Work.Write("quit.txt", "5 quit\n");
     pid = Run({"--headless", "--script", m_Work.File("quit.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(pid, 60), 0);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     // The console's quit command, typed: the run ends long before the late frame.
     m_Work.Write("console.txt", "0 char 96\n1 text quit\n1 char 13\n50000 save " + late + "\n");
     Settings({{u"consoleenabled", 1}});
     pid = Run({"--headless", "--script", m_Work.File("console.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(pid, 60), 1);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 1);
     EXPECT_FALSE(plat::IsReadable(plat::FromUtf8(late)));
     // Without a quit the run ends after its last scripted frame.
     const std::string last = m_Work.File("last.bmp");
     m_Work.Write("last.txt", "3 save " + last + "\n");
     pid = Run({"--headless", "--script", m_Work.File("last.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(pid, 60), 0);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     EXPECT_TRUE(plat::IsReadable(plat::FromUtf8(last)));
 }
 
@@ -399,7 +393,7 @@ TEST_F(TesselProgramTest, AUnitOutsideTheConsoleFontAndANarrowedWindowEndTheRunN
                                    narrow + "\n10 quit\n");
     const pid_t pid = Run({"--headless", "--script", m_Work.File("narrow.txt")}, Env());
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitProgramExit(pid, 60), 0);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     std::vector<std::uint8_t> frame;
     ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(narrow), frame));
     EXPECT_GT(frame.size(), 54u);
@@ -413,14 +407,14 @@ TEST_F(TesselProgramTest, BadScriptsAreRefusedWithTheirLine)
     for (const std::string& script : scripts) {
         m_Work.Write("bad.txt", script);
         const pid_t pid = Run({"--headless", "--script", m_Work.File("bad.txt")}, Env());
-        EXPECT_EQ(WaitProgramExit(pid, 30), 2) << script;
+        EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 2) << script;
     }
     pid_t pid = Run({"--headless", "--script", m_Work.File("missing.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(pid, 30), 2);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 2);
     // A frame that cannot be saved fails the run.
     m_Work.Write("unsaved.txt", "2 save " + m_Work.File("no/such/folder/x.bmp") + "\n");
     pid = Run({"--headless", "--script", m_Work.File("unsaved.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(pid, 30), 1);
+    EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 1);
 }
 
 // A running copy holds the lock; a headless run has no window to raise, so it runs all the same, and several
@@ -436,7 +430,7 @@ TEST_F(TesselProgramTest, AHeadlessRunTakesNoLockAndRunsBesideARunningCopy)
     const std::string saved = m_Work.File("second.bmp");
     m_Work.Write("save.txt", "3 save " + saved + "\n");
     const pid_t second = Run({"--headless", "--script", m_Work.File("save.txt")}, Env());
-    EXPECT_EQ(WaitProgramExit(second, 60), 0);
+    EXPECT_EQ(WaitProgramExit(second, test::PROGRAM_WAIT_SECONDS), 0);
     EXPECT_TRUE(plat::IsReadable(plat::FromUtf8(saved)));
     EXPECT_FALSE(plat::IsReadable(plat::FromUtf8(lock + ".raise")));
     int status = 0;
@@ -479,7 +473,7 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
         }
         const std::string errors = m_Work.File("errors.txt");
         const pid_t pid = RunKeepingErrors({"--headless", "--install-dir", install.Path()}, Env(), errors);
-        EXPECT_EQ(WaitProgramExit(pid, 60), 1) << c.name;
+        EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 1) << c.name;
         std::vector<std::uint8_t> text;
         ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text)) << c.name;
         const std::string said(text.begin(), text.end());
@@ -623,7 +617,7 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         const std::string errors = m_Work.File("errors.txt");
         const pid_t pid = RunKeepingErrors(
             {"--headless", "--install-dir", install.Path(), "--script", m_Work.File("run.txt")}, Env(), errors);
-        EXPECT_EQ(WaitProgramExit(pid, 120), c.quits ? 1 : 0) << c.name;
+        EXPECT_EQ(WaitProgramExit(pid, 2 * test::PROGRAM_WAIT_SECONDS), c.quits ? 1 : 0) << c.name;
         std::vector<std::uint8_t> text;
         ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text)) << c.name;
         const std::string said(text.begin(), text.end());
@@ -714,15 +708,29 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
     };
     const std::vector<std::string> xenv = {"DISPLAY=" + display.Display()};
     std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
+    test::WaitUntil([&] {
         pump(100);
         window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Mouse test"}, xenv, work);
-    }
+        return !window.empty();
+    });
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    const auto xdo = [&](const std::vector<std::string>& args) {
+    // Each action is made, then the window's events pumped until the event it brings has arrived (None: a moment).
+    const auto xdo = [&](const std::vector<std::string>& args, plat::EventType brings) {
+        const std::size_t before = events.size();
         const pid_t tool = SpawnProgram("xdotool", args, xenv);
-        EXPECT_EQ(WaitProgramExit(tool, 20), 0) << args[0];
-        pump(300);
+        EXPECT_EQ(WaitProgramExit(tool, test::PROGRAM_WAIT_SECONDS), 0) << args[0];
+        if (brings == plat::EventType::None) {
+            pump(300);
+            return;
+        }
+        const bool arrived = test::WaitUntil(
+            [&] {
+                pump(10);
+                return std::any_of(events.begin() + static_cast<std::ptrdiff_t>(before), events.end(),
+                                   [brings](const plat::Event& e) { return e.type == brings; });
+            },
+            test::PROGRAM_WAIT_SECONDS, 0);
+        EXPECT_TRUE(arrived) << args[0] << " " << args.back() << " brought no event";
     };
     const auto find = [&events](plat::EventType type, int button) {
         return std::find_if(events.begin(), events.end(), [type, button](const plat::Event& e) {
@@ -731,7 +739,7 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
     };
 
     events.clear();
-    xdo({"mousemove", "--window", window, "200", "150"});
+    xdo({"mousemove", "--window", window, "200", "150"}, plat::EventType::MouseMove);
     const auto moved = std::find_if(events.rbegin(), events.rend(),
                                     [](const plat::Event& e) { return e.type == plat::EventType::MouseMove; });
     ASSERT_NE(moved, events.rend());
@@ -740,7 +748,7 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
     for (const auto& [click, button] : std::vector<std::pair<std::string, int>>{
              {"1", plat::BUTTON_LEFT}, {"3", plat::BUTTON_RIGHT}, {"2", plat::BUTTON_MIDDLE}}) {
         events.clear();
-        xdo({"click", click});
+        xdo({"click", click}, plat::EventType::ButtonUp);
         const auto down = find(plat::EventType::ButtonDown, button);
         ASSERT_NE(down, events.end()) << "button " << click;
         EXPECT_EQ(down->x, 200) << "button " << click;
@@ -748,8 +756,8 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
         EXPECT_NE(find(plat::EventType::ButtonUp, 0), events.end()) << "button " << click;
     }
     events.clear();
-    xdo({"click", "4"});
-    xdo({"click", "5"});
+    xdo({"click", "4"}, plat::EventType::Wheel);
+    xdo({"click", "5"}, plat::EventType::Wheel);
     std::vector<int> notches;
     for (const plat::Event& e : events) {
         if (e.type == plat::EventType::Wheel)
@@ -758,11 +766,11 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
     EXPECT_EQ(notches, (std::vector<int>{1, -1}));
 
     // The frame reads the pointer once a frame: during a drag it is where the mouse went, not where it pressed.
-    xdo({"mousemove", "--window", window, "100", "100"});
-    xdo({"mousedown", "1"});
+    xdo({"mousemove", "--window", window, "100", "100"}, plat::EventType::MouseMove);
+    xdo({"mousedown", "1"}, plat::EventType::ButtonDown);
     plat::SetMouseCapture(true);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{140, 120}, {260, 200}, {400, 330}}) {
-        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}, plat::EventType::MouseMove);
         int cursorX = -1;
         int cursorY = -1;
         plat::GetCursorPos(cursorX, cursorY);
@@ -770,15 +778,15 @@ TEST(SdlWindow, TheMouseArrivesInClientCoordinatesUnderXvfb)
         EXPECT_EQ(cursorY, y);
     }
     plat::SetMouseCapture(false);
-    xdo({"mouseup", "1"});
+    xdo({"mouseup", "1"}, plat::EventType::ButtonUp);
 
     // A drag that leaves the window while the window holds the mouse, as the window procedure asks on a press.
     events.clear();
-    xdo({"mousedown", "1"});
+    xdo({"mousedown", "1"}, plat::EventType::ButtonDown);
     plat::SetMouseCapture(true);
-    xdo({"mousemove", "5", "5"});
+    xdo({"mousemove", "5", "5"}, plat::EventType::MouseMove);
     plat::SetMouseCapture(false);
-    xdo({"mouseup", "1"});
+    xdo({"mouseup", "1"}, plat::EventType::None);
     const bool outside = std::any_of(events.begin(), events.end(), [](const plat::Event& e) {
         return e.type == plat::EventType::MouseMove && e.x < 0 && e.y < 0;
     });
@@ -805,13 +813,8 @@ TEST(SdlWindow, OnlyAWindowOutOfSightCountsInactiveUnderAWindowManager)
         GTEST_SKIP() << "xdotool is not installed";
     const test::TempDir work;
     const std::vector<std::string> xenv = {"DISPLAY=" + display.Display()};
-    const pid_t manager = SpawnProgram(windowManager, {}, xenv);
-    ASSERT_GT(manager, 0);
-    std::string managed;
-    for (int i = 0; i < 100 && managed.find("window id") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        managed = test::CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, xenv, work);
-    }
+    const test::ScopedWindowManager manager(display.Display());
+    ASSERT_TRUE(manager.Available()) << "the window manager did not start";
     ::setenv("DISPLAY", display.Display().c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<int> activity;
@@ -833,32 +836,37 @@ TEST(SdlWindow, OnlyAWindowOutOfSightCountsInactiveUnderAWindowManager)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         };
-        std::string window;
-        for (int i = 0; i < 100 && window.empty(); ++i) {
+        const bool shown = test::WaitUntil([&] {
             pump(100);
-            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Activity test"}, xenv, work);
-        }
-        ASSERT_FALSE(window.empty()) << "no window appeared";
+            return !test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Activity test"}, xenv, work)
+                        .empty();
+        });
+        ASSERT_TRUE(shown) << "no window appeared";
         pump(500);
         activity.clear();
 
         // Another program's window comes up over it, takes the keyboard, and goes.
         const pid_t other = SpawnProgram(otherProgram, {"-timeout", "2", "Another program"}, xenv);
         ASSERT_GT(other, 0);
-        EXPECT_EQ(WaitProgramExit(other, 20), 0);
+        EXPECT_EQ(WaitProgramExit(other, test::PROGRAM_WAIT_SECONDS), 0);
         pump(1000);
         EXPECT_EQ(activity, std::vector<int>{}) << "a window behind another counted inactive";
 
         activity.clear();
         plat::MinimizeMainWindow();
-        pump(1000);
+        test::WaitUntil([&] {
+            pump(10);
+            return !activity.empty();
+        }, test::PROGRAM_WAIT_SECONDS, 0);
         plat::RestoreMainWindow();
-        pump(1000);
+        test::WaitUntil([&] {
+            pump(10);
+            return activity.size() >= 2;
+        }, test::PROGRAM_WAIT_SECONDS, 0);
+        pump(500);
         EXPECT_EQ(activity, (std::vector<int>{0, 1}));
         plat::DestroyMainWindow();
     }
-    kill(manager, SIGTERM);
-    WaitProgramExit(manager, 10);
 }
 
 // Under a window manager, while another program's window has the focus, the first click into the window both brings
@@ -959,11 +967,7 @@ TEST_F(TesselProgramTest, TheWindowTakesClicksAndKeysUnderXvfbAndClosesCleanly)
     ASSERT_GT(pid, 0);
 
     const std::vector<std::string> xenv = {"DISPLAY=" + display.Display()};
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"}, xenv, m_Work);
-    }
+    const std::string window = test::WaitForWindow(display.Display(), "Varrow", m_Work);
     ASSERT_FALSE(window.empty()) << "no window appeared";
     const auto run = [&](const std::vector<std::string>& args) {
         std::vector<std::string> command = {"xdotool"};
@@ -989,18 +993,19 @@ TEST_F(TesselProgramTest, TheWindowTakesClicksAndKeysUnderXvfbAndClosesCleanly)
     // The console opens with '`' and its quit command ends the program. Without a window manager a loaded
     // machine can drop a typed key; the line is typed again then (a lost '`' leaves the console shut).
     int exitCode = -1;
-    for (int attempt = 0; attempt < 4 && exitCode == -1; ++attempt) {
-        // Without a window manager focusing can fail while the server is busy; the retry covers it.
-        run({"windowfocus", "--sync", window});
-        xdo({"type", "--delay", "50", "`quit"});
-        xdo({"key", "Return"});
-        for (int i = 0; i < 100 && exitCode == -1; ++i) {
+    test::RetryUntil(
+        [&] {
+            // Without a window manager focusing can fail while the server is busy; the retry covers it.
+            run({"windowfocus", "--sync", window});
+            xdo({"type", "--delay", "50", "`quit"});
+            xdo({"key", "Return"});
+        },
+        [&] {
             if (waitpid(pid, &status, WNOHANG) == pid)
                 exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
+            return exitCode != -1;
+        },
+        20);
     if (exitCode == -1) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -1022,16 +1027,8 @@ TEST_F(TesselProgramTest, TheWindowStaysWhereItWasAcrossStartsUnderAWindowManage
         GTEST_SKIP() << "Xvfb is not installed";
     if (!HaveXdotool())
         GTEST_SKIP() << "xdotool is not installed";
-    const std::vector<std::string> xenv = {"DISPLAY=" + display.Display()};
-    const pid_t manager = SpawnProgram(windowManager, {}, xenv);
-    ASSERT_GT(manager, 0);
-    m_Children.push_back(manager);  // killed with the test's programs
-    std::string managed;
-    for (int i = 0; i < 100 && managed.find("window id") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        managed = test::CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, xenv, m_Work);
-    }
-    ASSERT_NE(managed.find("window id"), std::string::npos) << "the window manager did not start";
+    const test::ScopedWindowManager manager(display.Display());
+    ASSERT_TRUE(manager.Available()) << "the window manager did not start";
 
     Settings({{u"winx1", 100}, {u"winy1", 80}, {u"winx2", 900}, {u"winy2", 680}});
     std::vector<std::string> env = Env();
@@ -1039,16 +1036,13 @@ TEST_F(TesselProgramTest, TheWindowStaysWhereItWasAcrossStartsUnderAWindowManage
     for (int start = 1; start <= 2; ++start) {
         const pid_t pid = Run({}, env);
         ASSERT_GT(pid, 0);
-        std::string window;
-        for (int i = 0; i < 200 && window.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"}, xenv, m_Work);
-        }
+        const std::string window = test::WaitForWindow(display.Display(), "Varrow", m_Work);
         ASSERT_FALSE(window.empty()) << "no window appeared at start " << start;
         // The manager frames the window a moment after it appears.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        EXPECT_TRUE(test::WaitUntil([&] { return test::ReadXWindow(display.Display(), window, m_Work).frameTop > 0; }))
+            << "the manager announced no frame at start " << start;
         kill(pid, SIGTERM);
-        ASSERT_EQ(WaitProgramExit(pid, 30), 0);
+        ASSERT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
         EXPECT_EQ(Setting(u"winx1"), 100) << "start " << start;
         EXPECT_EQ(Setting(u"winy1"), 80) << "start " << start;
         EXPECT_EQ(Setting(u"winx2"), 900) << "start " << start;
@@ -1094,24 +1088,20 @@ TEST_F(TesselProgramTest, TheFramedWindowFitsTheScreenAndKeepsItsSmallestSizeUnd
                                    "DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy",
                                    "ASAN_OPTIONS=detect_leaks=0"});
         ASSERT_GT(pid, 0);
-        std::string window;
-        for (int i = 0; i < 300 && window.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"}, xenv, m_Work);
-        }
+        const std::string window = test::WaitForWindow(display.Display(), "Varrow", m_Work);
         ASSERT_FALSE(window.empty()) << "no window appeared";
         // The manager frames the window a moment after it appears: wait until the frame is known and still.
         const auto settled = [&] {
             test::XWindowState last = test::ReadXWindow(display.Display(), window, m_Work);
-            for (int i = 0; i < 50; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                const test::XWindowState now = test::ReadXWindow(display.Display(), window, m_Work);
-                const bool still = now.x == last.x && now.y == last.y && now.width == last.width &&
-                                   now.height == last.height && now.frameTop == last.frameTop;
-                last = now;
-                if (still && now.frameTop > 0)
-                    break;
-            }
+            test::WaitUntil(
+                [&] {
+                    const test::XWindowState now = test::ReadXWindow(display.Display(), window, m_Work);
+                    const bool still = now.x == last.x && now.y == last.y && now.width == last.width &&
+                                       now.height == last.height && now.frameTop == last.frameTop;
+                    last = now;
+                    return still && now.frameTop > 0;
+                },
+                test::PROGRAM_WAIT_SECONDS, 200);
             return last;
         };
         const auto frameOf = [](const test::XWindowState& w) {
@@ -1129,7 +1119,7 @@ TEST_F(TesselProgramTest, TheFramedWindowFitsTheScreenAndKeepsItsSmallestSizeUnd
 
         // Made smaller by hand, the manager holds it at the smallest size.
         const pid_t resize = SpawnProgram("xdotool", {"windowsize", window, "400", "300"}, xenv);
-        EXPECT_EQ(WaitProgramExit(resize, 20), 0);
+        EXPECT_EQ(WaitProgramExit(resize, test::PROGRAM_WAIT_SECONDS), 0);
         const auto [smallLeft, smallTop, smallRight, smallBottom] = frameOf(settled());
         EXPECT_GE(smallRight - smallLeft, 800);
         EXPECT_GE(smallBottom - smallTop, 600);
@@ -1140,7 +1130,7 @@ TEST_F(TesselProgramTest, TheFramedWindowFitsTheScreenAndKeepsItsSmallestSizeUnd
         }
 
         kill(pid, SIGTERM);
-        EXPECT_EQ(WaitProgramExit(pid, 30), 0);
+        EXPECT_EQ(WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     }
 }
 

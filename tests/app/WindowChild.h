@@ -69,28 +69,19 @@ protected:
                                {}, folder.File("child.log"));
     }
 
-    // The program's window once it shows; empty when none came within half a minute.
-    std::string FindWindow(const TempDir& folder) const
-    {
-        std::string window;
-        for (int i = 0; i < 300 && window.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            window = CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"}, {"DISPLAY=" + m_Display},
-                                 folder);
-        }
-        return window;
-    }
+    // The program's window once it shows; empty when none came within the bound.
+    std::string FindWindow(const TempDir& folder) const { return WaitForWindow(m_Display, "Varrow", folder); }
 
     int Xdo(const std::vector<std::string>& args) const
     {
-        return WaitProgramExit(SpawnProgram("xdotool", args, {"DISPLAY=" + m_Display}), 20);
+        return WaitProgramExit(SpawnProgram("xdotool", args, {"DISPLAY=" + m_Display}), PROGRAM_WAIT_SECONDS);
     }
 
     // A close request, as the window's close box sends; the child's exit code and its log.
     int CloseChild(const TempDir& folder, std::string& log)
     {
         kill(m_Child, SIGTERM);
-        const int exitCode = WaitProgramExit(m_Child, 60);
+        const int exitCode = WaitProgramExit(m_Child, PROGRAM_WAIT_SECONDS);
         m_Child = -1;
         std::ifstream in(folder.File("child.log"));
         log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -258,7 +258,7 @@ TEST_F(WindowDragTest, ACardAndTheLifeTokenFollowTheMouseInTheWindow)
     // Each event the child hands over is made once, then acknowledged; bounded for a loaded machine.
     ChildState state;
     int done = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * test::PROGRAM_WAIT_SECONDS);
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_EQ(waitpid(m_Child, nullptr, WNOHANG), 0) << "the program ended early";

@@ -134,30 +134,21 @@ protected:
         return test::CaptureLine(command, XEnv(), m_Work);
     }
 
-    std::string WaitForWindow(const std::string& pattern, int tenths)
-    {
-        std::string window;
-        for (int i = 0; i < tenths && window.empty(); ++i) {
-            Pause(100);
-            window = XdoLine({"search", "--onlyvisible", "--name", pattern});
-        }
-        return window;
-    }
 
     std::optional<Screen> Shot() const { return ReadScreen(m_Screens.File("Xvfb_screen0")); }
 
     // Waits until the screen shows what done() looks for; the last screen is kept under the name for a person to
     // look at (TESSEL_SAVE_FRAMES). False after the bound.
-    bool WaitForScreen(const std::string& name, const std::function<bool(const Screen&)>& done, int seconds = 30)
+    bool WaitForScreen(const std::string& name, const std::function<bool(const Screen&)>& done,
+                       int seconds = test::PROGRAM_WAIT_SECONDS)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         std::optional<Screen> screen;
-        bool seen = false;
-        while (!seen && std::chrono::steady_clock::now() < deadline) {
-            Pause(200);
-            screen = Shot();
-            seen = screen.has_value() && done(*screen);
-        }
+        const bool seen = test::WaitUntil(
+            [&] {
+                screen = Shot();
+                return screen.has_value() && done(*screen);
+            },
+            seconds, 200);
         if (screen.has_value()) {
             if (const char* keep = std::getenv("TESSEL_SAVE_FRAMES"))
                 SaveBmp(*screen, std::string(keep) + "/window-" + name + ".bmp");
@@ -289,21 +280,22 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
                                     "ASAN_OPTIONS=detect_leaks=0"},
                                    TESSEL_DISC_DIR);
     ASSERT_GT(m_Dorvane, 0);
-    const std::string launcher = WaitForWindow("^Dorvane$", 300);
+    const std::string launcher = test::WaitForWindow(m_Display, "^Dorvane$", m_Work);
     ASSERT_FALSE(launcher.empty()) << "the launcher's window did not appear";
     ASSERT_TRUE(WaitForScreen("01-launcher", [](const Screen& s) { return s.At(600, 300).b > 50; }));
 
     // Install, answered OK; the installer records the installation.
     std::string box;
-    for (int attempt = 0; attempt < 4 && box.empty(); ++attempt) {
-        Xdo({"mousemove", "--window", launcher, "601", "206"});
-        Pause(200);
-        Xdo({"click", "1"});
-        for (int i = 0; i < 50 && box.empty(); ++i) {
-            Pause(100);
+    test::RetryUntil(
+        [&] {
+            Xdo({"mousemove", "--window", launcher, "601", "206"});
+            Pause(200);
+            Xdo({"click", "1"});
+        },
+        [&] {
             box = LauncherBox(launcher);
-        }
-    }
+            return !box.empty();
+        });
     ASSERT_FALSE(box.empty()) << "the install question did not appear";
     WaitForScreen("02-install-question", [](const Screen&) { return true; }, 1);
     // The installer writes its values one by one, the install type last: the console setting is added after it.
@@ -311,35 +303,38 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
         const std::string text = RegistryText();
         return text.find("InstallLang") != std::string::npos && text.find("InstallType") != std::string::npos;
     };
-    for (int attempt = 0; attempt < 4 && !installed(); ++attempt) {
-        Xdo({"windowfocus", "--sync", box});
-        Xdo({"key", "Return"});
-        for (int i = 0; i < 50 && !installed(); ++i)
-            Pause(100);
-    }
+    test::RetryUntil(
+        [&] {
+            // Once the box is gone, a key would go to the launcher itself.
+            if (LauncherBox(launcher) != box)
+                return;
+            Xdo({"windowfocus", "--sync", box});
+            Xdo({"key", "Return"});
+        },
+        installed);
     ASSERT_TRUE(installed()) << "the installer did not record the installation";
     Pause(500);
     EnableConsole();
 
     // Play stands where Install stood: Tessel starts and the launcher ends.
     int launcherExit = -1;
-    for (int attempt = 0; attempt < 4 && launcherExit == -1; ++attempt) {
-        Pause(300);
-        Xdo({"mousemove", "--window", launcher, "600", "200"});
-        Xdo({"mousemove", "--window", launcher, "601", "206"});
-        Pause(200);
-        Xdo({"click", "1"});
-        for (int i = 0; i < 50 && launcherExit == -1; ++i) {
+    test::RetryUntil(
+        [&] {
+            Pause(300);
+            Xdo({"mousemove", "--window", launcher, "600", "200"});
+            Xdo({"mousemove", "--window", launcher, "601", "206"});
+            Pause(200);
+            Xdo({"click", "1"});
+        },
+        [&] {
             int status = 0;
             if (::waitpid(m_Dorvane, &status, WNOHANG) == m_Dorvane)
                 launcherExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else
-                Pause(100);
-        }
-    }
+            return launcherExit != -1;
+        });
     EXPECT_EQ(launcherExit, 0);
     m_Dorvane = -1;
-    m_Window = WaitForWindow("Varrow", 600);
+    m_Window = test::WaitForWindow(m_Display, "Varrow", m_Work);
     ASSERT_FALSE(m_Window.empty()) << "Tessel's window did not appear";
     const std::string pidText = XdoLine({"getwindowpid", m_Window});
     const int tessel = pidText.empty() ? -1 : std::stoi(pidText);
@@ -358,7 +353,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     }
 
     // The first start offers the language choice over the menu; English reloads the scene without it.
-    ASSERT_TRUE(WaitForScreen("03-language-choice", [this](const Screen& s) { return LanguageChoiceShows(s); }, 60));
+    ASSERT_TRUE(WaitForScreen("03-language-choice", [this](const Screen& s) { return LanguageChoiceShows(s); }));
     Click(501, 253);
     ASSERT_TRUE(WaitForScreen("04-menu", [this](const Screen& s) { return MenuShows(s); }));
 
@@ -383,7 +378,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     Click(383, 475);
 
     // The intro's first box over the dealt deck: green and red cards.
-    ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) { return WhiteCount(s, 400, 290, 610, 430) > 400; }, 60))
+    ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) { return WhiteCount(s, 400, 290, 610, 430) > 400; }))
         << "the intro's first box did not appear";
     // Skipped through the console, as the program offers (typing the command again would undo it).
     Xdo({"windowfocus", "--sync", m_Window});
@@ -394,17 +389,17 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     ASSERT_TRUE(WaitForScreen("09-table", [this](const Screen& s) {
         const Rgb c = At(s, 790, 650);
         return c.r > 150 && c.g > 110 && c.b < 120 && c.r > c.b + 60;
-    }, 40)) << "the table did not come after the intro";
+    })) << "the table did not come after the intro";
 
     // The CPU begins; its turn ends with its balloon, answered OK.
     ASSERT_TRUE(WaitForScreen("10-cpu-done", [this](const Screen& s) {
         const Rgb c = At(s, 165, 67);
         return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
-    }, 60)) << "the CPU's turn did not end with its balloon";
+    })) << "the CPU's turn did not end with its balloon";
     Click(165, 67);
     // The learner's draw step: the box asking for the draw stands right of the table.
     ASSERT_TRUE(WaitForScreen("11-draw-prompt",
-                              [this](const Screen& s) { return WhiteCount(s, 760, 140, 990, 210) > 300; }, 60))
+                              [this](const Screen& s) { return WhiteCount(s, 760, 140, 990, 210) > 300; }))
         << "the draw step's box did not appear";
 
     // The learner's first turn: the card waiting on the library pile dragged down into the hand; the phase list
@@ -466,7 +461,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     bool turnOver = false;
     for (int answers = 0; answers < 4 && !turnOver; ++answers) {
         ASSERT_TRUE(WaitForScreen("14-cpu-turn-" + std::to_string(answers),
-                                  [&](const Screen& s) { return spellAdvice(s) || balloon(s); }, 60))
+                                  [&](const Screen& s) { return spellAdvice(s) || balloon(s); }))
             << "the CPU's second turn did not end";
         const std::optional<Screen> now = Shot();
         turnOver = now.has_value() && balloon(*now);
@@ -483,7 +478,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
 
     // The learner's second turn: the draw box (placed where it covers no card) and the draw.
     ASSERT_TRUE(WaitForScreen("15-second-draw",
-                              [this](const Screen& s) { return WhiteCount(s, 170, 140, 1000, 210) > 300; }, 60))
+                              [this](const Screen& s) { return WhiteCount(s, 170, 140, 1000, 210) > 300; }))
         << "the second turn's draw box did not appear";
     ASSERT_TRUE(drawCard("16-second-drawn")) << "the second draw did not reach the hand";
 
@@ -501,8 +496,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
 
     // Quit ends the program cleanly.
     Click(500, 507);
-    for (int i = 0; i < 300 && test::ProcessAlive(tessel); ++i)
-        Pause(100);
+    test::WaitUntil([&] { return !test::ProcessAlive(tessel); });
     EXPECT_FALSE(test::ProcessAlive(tessel)) << "Quit did not end the program";
 }
 

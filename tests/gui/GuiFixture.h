@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameDisplay.h"
 #include "engine/core/PrivateHeap.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
@@ -40,15 +41,17 @@ protected:
         desc.height = SCREEN_HEIGHT;
         plat::CreateMainWindow(desc);
         CreatePrivateHeap();
-        GetGameDisplay()->InitDisplay(false);
-        GetRaster()->SetActive(true);
-        GUI_System::Init();
-        GetGUIManager()->SetHWnd(true);
+        // The display loads its first screen from the toolkit's folders: they are the test's own, whatever an
+        // earlier test pointed them at.
         GUI_System::SetDataDirectory(u".");
         GUI_System::SetLanguageDirectory(u".");
         GUI_System::SetLoadBitmapFunction(LoadGUIBitmap);
         GUI_System::SetReleaseTextureFunction(ReleaseGUITexture);
         GUI_System::SetGetCursorPosFunction(CursorFromPlatform);
+        GetGameDisplay()->InitDisplay(false);
+        GetRaster()->SetActive(true);
+        GUI_System::Init();
+        GetGUIManager()->SetHWnd(true);
     }
 
     void TearDown() override
@@ -57,6 +60,8 @@ protected:
         GUI_System::ClearCallbacks();
         GUI_System::SetPixelHitTestEnabled(true);
         GetGameDisplay()->Shutdown();
+        // The plain texts live in the heap: a table left behind would point a later test into freed memory.
+        ClearStringTables();
         DestroyPrivateHeap();
     }
 

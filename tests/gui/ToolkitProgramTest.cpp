@@ -249,8 +249,7 @@ TEST_F(ToolkitProgramTest, TheSdlWindowAnswersXdotoolUnderXvfb)
     const pid_t pid = Run(false, env);
     ASSERT_GT(pid, 0);
     std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    test::WaitUntil([&] {
         const pid_t search = Spawn({"xdotool", "search", "--onlyvisible", "--name", "Toolkit demo"}, xenv,
                                    m_Work.File("search.txt"));
         if (search > 0 && WaitExit(search, 20) == 0)
@@ -258,22 +257,25 @@ TEST_F(ToolkitProgramTest, TheSdlWindowAnswersXdotoolUnderXvfb)
         while (!window.empty() && (window.back() == '\n' || window.back() == '\r'))
             window.pop_back();
         window = window.substr(0, window.find('\n'));
-    }
+        return !window.empty();
+    });
     ASSERT_FALSE(window.empty()) << "no window appeared";
     const auto xdo = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         const pid_t tool = Spawn(args, xenv);
-        EXPECT_EQ(WaitExit(tool, 20), 0) << args[1];
+        EXPECT_EQ(WaitExit(tool, test::PROGRAM_WAIT_SECONDS), 0) << args[1];
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     };
     // A loaded server can drop the first click of a new window: the click is repeated until the program
     // reports it (it flushes each line).
     const auto clicked = [&] { return ReadText(m_Work.File("out.txt")).find("command ok\n") != std::string::npos; };
-    for (int attempt = 0; attempt < 5 && !clicked(); ++attempt) {
-        xdo({"mousemove", "--window", window, "120", "120"});
-        xdo({"click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    EXPECT_TRUE(test::RetryUntil(
+        [&] {
+            xdo({"mousemove", "--window", window, "120", "120"});
+            xdo({"click", "1"});
+        },
+        clicked, 5))
+        << "the button never took a click";
     // Drag the thumb down.
     xdo({"mousemove", "--window", window, "610", "70"});
     xdo({"mousedown", "1"});
@@ -282,7 +284,7 @@ TEST_F(ToolkitProgramTest, TheSdlWindowAnswersXdotoolUnderXvfb)
     xdo({"mouseup", "1"});
     xdo({"mousemove", "--window", window, "260", "120"});
     xdo({"click", "1"});
-    ASSERT_EQ(WaitExit(pid, 30), 0);
+    ASSERT_EQ(WaitExit(pid, test::PROGRAM_WAIT_SECONDS), 0);
     const std::string out = ReadText(m_Work.File("out.txt"));
     EXPECT_NE(out.find("command ok\n"), std::string::npos) << out;
     EXPECT_NE(out.find("command quit\n"), std::string::npos) << out;

@@ -89,14 +89,14 @@ protected:
         return ids;
     }
 
-    // Waits up to `tenths` tenths of a second: a sanitizer build started on a busy machine can take most of a minute.
-    std::vector<std::string> WaitForWindows(const std::string& display, const std::string& pattern, int tenths = 150)
+    // The windows once one shows; none when none did within the bound.
+    std::vector<std::string> WaitForWindows(const std::string& display, const std::string& pattern)
     {
         std::vector<std::string> found;
-        for (int i = 0; i < tenths && found.empty(); ++i) {
-            Pause(100);
+        test::WaitUntil([&] {
             found = Windows(display, pattern);
-        }
+            return !found.empty();
+        });
         return found;
     }
 
@@ -166,28 +166,32 @@ TEST_F(DorvaneProgramTest, InstallsThenPlaysTesselUnderXvfb)
 
     // A second launcher ends at once without a window.
     const int second = RunDorvane(display);
-    EXPECT_EQ(test::WaitProgramExit(second, 30), 0);
+    EXPECT_EQ(test::WaitProgramExit(second, test::PROGRAM_WAIT_SECONDS), 0);
     EXPECT_EQ(Windows(display, "^Dorvane$").size(), 1u);
 
     // Install: the prompt appears; OK runs the disc's installer, which records the installation.
     std::string box;
-    for (int attempt = 0; attempt < 4 && box.empty(); ++attempt) {
-        Xdotool(display, {"mousemove", "--window", main, "601", "206"});
-        Pause(200);
-        Xdotool(display, {"click", "1"});
-        for (int i = 0; i < 50 && box.empty(); ++i) {
-            Pause(100);
+    test::RetryUntil(
+        [&] {
+            Xdotool(display, {"mousemove", "--window", main, "601", "206"});
+            Pause(200);
+            Xdotool(display, {"click", "1"});
+        },
+        [&] {
             box = MessageBoxWindow(display, main);
-        }
-    }
+            return !box.empty();
+        });
     ASSERT_FALSE(box.empty()) << "the install prompt did not appear";
     // The installer writes the path before the language: wait for the later one.
-    for (int attempt = 0; attempt < 4 && Setting(u"InstallLang").empty(); ++attempt) {
-        Xdotool(display, {"windowfocus", "--sync", box});
-        Xdotool(display, {"key", "Return"});
-        for (int i = 0; i < 50 && Setting(u"InstallLang").empty(); ++i)
-            Pause(100);
-    }
+    test::RetryUntil(
+        [&] {
+            // Once the box is gone, a key would go to the launcher itself.
+            if (MessageBoxWindow(display, main) != box)
+                return;
+            Xdotool(display, {"windowfocus", "--sync", box});
+            Xdotool(display, {"key", "Return"});
+        },
+        [&] { return !Setting(u"InstallLang").empty(); });
     EXPECT_EQ(Setting(u"InstallPath"), plat::FromUtf8(TESSEL_GAME_DIR));
     EXPECT_EQ(Setting(u"InstallLang"), u"English");
     int status = 0;
@@ -195,21 +199,21 @@ TEST_F(DorvaneProgramTest, InstallsThenPlaysTesselUnderXvfb)
 
     // Play stands where Install stood: it starts Tessel and Dorvane ends.
     int exitCode = -1;
-    for (int attempt = 0; attempt < 4 && exitCode == -1; ++attempt) {
-        Pause(300);
-        Xdotool(display, {"mousemove", "--window", main, "600", "200"});
-        Xdotool(display, {"mousemove", "--window", main, "601", "206"});
-        Pause(200);
-        Xdotool(display, {"click", "1"});
-        for (int i = 0; i < 50 && exitCode == -1; ++i) {
+    test::RetryUntil(
+        [&] {
+            Pause(300);
+            Xdotool(display, {"mousemove", "--window", main, "600", "200"});
+            Xdotool(display, {"mousemove", "--window", main, "601", "206"});
+            Pause(200);
+            Xdotool(display, {"click", "1"});
+        },
+        [&] {
             if (::waitpid(dorvane, &status, WNOHANG) == dorvane)
                 exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else
-                Pause(100);
-        }
-    }
+            return exitCode != -1;
+        });
     EXPECT_EQ(exitCode, 0);
-    const std::vector<std::string> tessel = WaitForWindows(display, "Varrow", 900);
+    const std::vector<std::string> tessel = WaitForWindows(display, "Varrow");
     ASSERT_FALSE(tessel.empty()) << "Tessel's window did not appear";
     const std::string pidText =
         test::CaptureLine({"xdotool", "getwindowpid", tessel[0]}, {"DISPLAY=" + display}, m_Work);
@@ -219,8 +223,7 @@ TEST_F(DorvaneProgramTest, InstallsThenPlaysTesselUnderXvfb)
 
     // Tessel closes cleanly on a close request; nothing is left running.
     ::kill(tesselPid, SIGTERM);
-    for (int i = 0; i < 300 && test::ProcessAlive(tesselPid); ++i)
-        Pause(100);
+    test::WaitUntil([&] { return !test::ProcessAlive(tesselPid); });
     EXPECT_FALSE(test::ProcessAlive(tesselPid));
     EXPECT_TRUE(Windows(display, "^Dorvane$").empty());
     // A clean close saves Tessel's window place.
@@ -285,11 +288,11 @@ TEST_F(DorvaneProgramTest, TheWindowClosesOnRequestUnderXvfbAndLeaksNothing)
         DISC);
     ASSERT_GT(dorvane, 0);
     m_Children.push_back(dorvane);
-    ASSERT_EQ(WaitForWindows(display, "^Dorvane$", 300).size(), 1u) << "no window appeared";
+    ASSERT_EQ(WaitForWindows(display, "^Dorvane$").size(), 1u) << "no window appeared";
     // Past the first frames, so that whatever the window and its sound load is loaded.
     Pause(2000);
     ::kill(dorvane, SIGTERM);
-    EXPECT_EQ(test::WaitProgramExit(dorvane, 60), 0);
+    EXPECT_EQ(test::WaitProgramExit(dorvane, test::PROGRAM_WAIT_SECONDS), 0);
     std::vector<std::uint8_t> text;
     plat::ReadFileBytes(plat::FromUtf8(errors), text);
     const std::string said(text.begin(), text.end());
@@ -323,11 +326,26 @@ TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderA
         ASSERT_TRUE(manager.Available()) << "the window manager did not start";
 
         // Another program's window, where the learner works while the installer runs.
-        const int other = test::SpawnProgram("xev", {"-geometry", "700x500+0+0"}, {"DISPLAY=" + display}, {},
-                                             m_Work.File("xev.txt"));
-        ASSERT_GT(other, 0);
-        m_Children.push_back(other);
-        const std::vector<std::string> others = WaitForWindows(display, "^Event Tester$");
+        // On a busy machine a window mapped while the manager is still starting can stay unshown: xev is
+        // started again then.
+        int other = -1;
+        std::vector<std::string> others;
+        test::RetryUntil(
+            [&] {
+                if (other > 0) {
+                    ::kill(other, SIGTERM);
+                    test::WaitProgramExit(other, test::PROGRAM_WAIT_SECONDS);
+                }
+                other = test::SpawnProgram("xev", {"-geometry", "700x500+0+0"}, {"DISPLAY=" + display}, {},
+                                           m_Work.File("xev.txt"));
+                if (other > 0)
+                    m_Children.push_back(other);
+            },
+            [&] {
+                others = Windows(display, "^Event Tester$");
+                return !others.empty();
+            },
+            30);
         ASSERT_EQ(others.size(), 1u) << "xev's window did not appear";
 
         const int dorvane = test::SpawnProgram(DISC + "/Dorvane", {}, EnvWith(display, config.Path()), disc.Path());
@@ -346,41 +364,49 @@ TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderA
 
         // Install, and OK to the prompt: the launcher waits minimised for the installer.
         std::string prompt;
-        for (int attempt = 0; attempt < 4 && prompt.empty(); ++attempt) {
-            Xdotool(display, {"mousemove", "--window", main, "601", "206"});
-            Pause(200);
-            Xdotool(display, {"click", "1"});
-            for (int i = 0; i < 50 && prompt.empty(); ++i) {
-                Pause(100);
+        test::RetryUntil(
+            [&] {
+                Xdotool(display, {"mousemove", "--window", main, "601", "206"});
+                Pause(200);
+                Xdotool(display, {"click", "1"});
+            },
+            [&] {
                 prompt = box();
-            }
-        }
+                return !prompt.empty();
+            });
         ASSERT_FALSE(prompt.empty()) << "the install prompt did not appear";
-        bool iconic = false;
-        for (int attempt = 0; attempt < 4 && !iconic; ++attempt) {
-            Xdotool(display, {"windowfocus", "--sync", prompt});
-            Xdotool(display, {"key", "Return"});
-            for (int i = 0; i < 50 && !iconic; ++i) {
-                Pause(100);
-                iconic = test::ReadXWindow(display, main, m_Work).iconic;
-            }
-        }
+        const bool iconic = test::RetryUntil(
+            [&] {
+                if (box() != prompt)
+                    return;
+                Xdotool(display, {"windowfocus", "--sync", prompt});
+                Xdotool(display, {"key", "Return"});
+            },
+            [&] { return test::ReadXWindow(display, main, m_Work).iconic; });
         ASSERT_TRUE(iconic) << "the launcher did not minimise while the installer ran";
-        Xdotool(display, {"mousemove", "--window", others[0], "300", "200"});
-        Xdotool(display, {"click", "1"});
-        Pause(300);
+        // The learner works in the other window: the manager has given it the focus before the installer ends.
+        const bool working = test::RetryUntil(
+            [&] {
+                Xdotool(display, {"mousemove", "--window", others[0], "300", "200"});
+                Xdotool(display, {"click", "1"});
+            },
+            [&] { return test::ActiveWindow(display, m_Work) == others[0]; });
+        ASSERT_TRUE(working) << "the other window did not take the focus";
         disc.Go();
 
-        // The launcher comes back, with the failure's box when the installer failed.
+        // The launcher comes back, with the failure's box when the installer failed, on top and active.
         test::XWindowState launcher;
         std::string failure;
-        for (int i = 0; i < 150; ++i) {
-            Pause(100);
+        test::WaitUntil([&] {
             launcher = test::ReadXWindow(display, main, m_Work);
             failure = box();
-            if (launcher.viewable && !launcher.iconic && (c.installs || !failure.empty()))
-                break;
-        }
+            if (!launcher.viewable || launcher.iconic || (!c.installs && failure.empty()))
+                return false;
+            const std::string front = c.installs ? main : failure;
+            const std::vector<std::string> stack = test::StackingOrder(display, m_Work);
+            return !stack.empty() && stack.back() == front && test::ActiveWindow(display, m_Work) == front;
+        });
+        // It stays so.
         Pause(500);
         if (const char* keep = std::getenv("TESSEL_SAVE_FRAMES")) {
             test::XScreen screen;
@@ -411,9 +437,9 @@ TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderA
         }
 
         ::kill(dorvane, SIGTERM);
-        EXPECT_EQ(test::WaitProgramExit(dorvane, 30), 0);
+        EXPECT_EQ(test::WaitProgramExit(dorvane, test::PROGRAM_WAIT_SECONDS), 0);
         ::kill(other, SIGTERM);
-        test::WaitProgramExit(other, 10);
+        test::WaitProgramExit(other, test::PROGRAM_WAIT_SECONDS);
         m_Xvfb.reset();
     }
 }

@@ -230,10 +230,13 @@ TEST(Processes, DetachedStartsTakeTheirWorkingFolder)
     const test::TempDir dir;
     ASSERT_TRUE(plat::SpawnProcessDetached("/bin/sh", {"-c", "pwd > where.txt"}, dir.Path()));
     std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 100 && bytes.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        plat::ReadFileBytes(plat::FromUtf8(dir.File("where.txt")), bytes);
-    }
+    test::WaitUntil(
+        [&] {
+            // The file may be there before the shell has written into it.
+            plat::ReadFileBytes(plat::FromUtf8(dir.File("where.txt")), bytes);
+            return !bytes.empty() && bytes.back() == '\n';
+        },
+        test::PROGRAM_WAIT_SECONDS, 20);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), dir.Path() + "\n");
 }
 

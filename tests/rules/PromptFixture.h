@@ -26,6 +26,8 @@ protected:
         ClearTargetChoiceState();
         RulesTest::TearDown();
         ClearStringTables();
+        // The plain texts live in the heap: a table left behind would point a later test into freed memory.
+        ClearStringTables();
         DestroyPrivateHeap();
     }
 

@@ -89,6 +89,8 @@ protected:
         GUI_System::Shutdown();
         GUI_System::ClearCallbacks();
         GetGameDisplay()->Shutdown();
+        // The plain texts live in the heap: a table left behind would point a later test into freed memory.
+        ClearStringTables();
         DestroyPrivateHeap();
         DeleteRegistrySettings();
     }

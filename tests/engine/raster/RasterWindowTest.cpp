@@ -229,22 +229,19 @@ TEST(RasterWindow, SdlWindowShowsTheHeadlessFrameUnderXvfb)
     ASSERT_TRUE(child.Started());
 
     // Wait for the child to show its frame, then until the screen holds it.
-    bool matched = false;
     std::string failure = "the child never showed its frame";
-    for (int attempt = 0; attempt < 200 && !matched; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!fs::exists(dir.File("ready"))) {
-            continue;
-        }
+    const bool matched = test::WaitUntil([&] {
+        if (!fs::exists(dir.File("ready")))
+            return false;
         const auto screen = ReadScreen(dir.File("Xvfb_screen0"));
         if (!screen) {
             failure = "the screen file is not readable";
-            continue;
+            return false;
         }
         const auto origin = FindFrame(*screen, frame);
         if (!origin) {
             failure = "the frame's first row is not on the screen";
-            continue;
+            return false;
         }
         int mismatches = 0;
         for (int y = 0; y < frame.height; ++y) {
@@ -253,12 +250,12 @@ TEST(RasterWindow, SdlWindowShowsTheHeadlessFrameUnderXvfb)
                 mismatches += To565(rgb) != frame.pixels[static_cast<std::size_t>(y) * frame.width + x] ? 1 : 0;
             }
         }
-        matched = mismatches == 0;
         failure = std::to_string(mismatches) + " pixels differ";
-    }
+        return mismatches == 0;
+    });
     std::ofstream(dir.File("done")) << "done";
     EXPECT_TRUE(matched) << failure;
-    const int exitCode = child.Wait(30);
+    const int exitCode = child.Wait(test::PROGRAM_WAIT_SECONDS);
     std::ifstream log(dir.File("child.log"));
     EXPECT_EQ(exitCode, 0) << std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
 }
@@ -286,17 +283,20 @@ TEST(RasterWindowChild, DISABLED_ShowsTheTestFrame)
     plat::GetClientSize(width, height);
     EXPECT_EQ(width, CLIENT_W);
     EXPECT_EQ(height, CLIENT_H);
-    for (int i = 0; i < 400 && !fs::exists(dir + "/done"); ++i) {
-        plat::Event event;
-        while (plat::PollEvent(event)) {
-        }
-        raster.Invalidate();
-        raster.Present(false);
-        if (i == 5) {
-            std::ofstream(dir + "/ready") << "ready";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // Shown until the test has seen it, as long as the test waits.
+    int presents = 0;
+    test::WaitUntil(
+        [&] {
+            plat::Event event;
+            while (plat::PollEvent(event)) {
+            }
+            raster.Invalidate();
+            raster.Present(false);
+            if (++presents == 5)
+                std::ofstream(dir + "/ready") << "ready";
+            return fs::exists(dir + "/done");
+        },
+        test::PROGRAM_WAIT_SECONDS, 50);
     raster.Shutdown();
     plat::DestroyMainWindow();
     plat::Shutdown();

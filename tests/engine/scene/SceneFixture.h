@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/PrivateHeap.h"
+#include "engine/core/StringTable.h"
 #include "engine/core/QuitRequest.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -152,6 +153,8 @@ protected:
         PurgeRemovedActors();
         GetGameDisplay()->Shutdown();
         InitScriptCommands();
+        // The plain texts live in the heap: a table left behind would point a later test into freed memory.
+        ClearStringTables();
         DestroyPrivateHeap();
         ClearQuitRequest();
     }
