@@ -873,9 +873,8 @@ TEST(SdlWindow, OnlyAWindowOutOfSightCountsInactiveUnderAWindowManager)
 // it to the front and reaches it as a click: a learner's first click is not lost.
 TEST(SdlWindow, TheClickThatBringsTheWindowToTheFrontCountsUnderAWindowManager)
 {
-    const char* const windowManager = "/usr/bin/openbox";
     const char* const otherProgram = "/usr/bin/xmessage";
-    if (::access(windowManager, X_OK) != 0 || ::access(otherProgram, X_OK) != 0)
+    if (!test::ScopedWindowManager::Installed() || ::access(otherProgram, X_OK) != 0)
         GTEST_SKIP() << "no window manager (openbox) or xmessage is installed";
     const test::ScopedXvfb display;
     if (!display.Available())
@@ -884,70 +883,62 @@ TEST(SdlWindow, TheClickThatBringsTheWindowToTheFrontCountsUnderAWindowManager)
         GTEST_SKIP() << "xdotool is not installed";
     const test::TempDir work;
     const std::vector<std::string> xenv = {"DISPLAY=" + display.Display()};
-    const pid_t manager = SpawnProgram(windowManager, {}, xenv);
-    ASSERT_GT(manager, 0);
-    std::string managed;
-    for (int i = 0; i < 300 && managed.find("window id") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        managed = test::CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, xenv, work);
-    }
+    const test::ScopedWindowManager manager(display.Display());
+    ASSERT_TRUE(manager.Available()) << "the window manager did not start";
     ::setenv("DISPLAY", display.Display().c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const ScopedSdlBackend sdl;
+    ASSERT_TRUE(sdl.Started());
+    plat::WindowDesc desc;
+    desc.title = u"Focus click test";
+    desc.x = 20;
+    desc.y = 20;
+    desc.width = 480;
+    desc.height = 360;
+    ASSERT_TRUE(plat::CreateMainWindow(desc));
     bool clicked = false;
-    {
-        const ScopedSdlBackend sdl;
-        ASSERT_TRUE(sdl.Started());
-        plat::WindowDesc desc;
-        desc.title = u"Focus click test";
-        desc.x = 20;
-        desc.y = 20;
-        desc.width = 480;
-        desc.height = 360;
-        ASSERT_TRUE(plat::CreateMainWindow(desc));
-        const auto pump = [&clicked](int ms) {
-            for (int i = 0; i < ms / 10; ++i) {
-                plat::Event event;
-                while (plat::PollEvent(event))
-                    clicked = clicked || event.type == plat::EventType::ButtonDown;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        };
-        std::string window;
-        for (int i = 0; i < 300 && window.empty(); ++i) {
-            pump(100);
-            window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Focus click test"}, xenv, work);
+    const auto pump = [&clicked] {
+        for (int i = 0; i < 10; ++i) {
+            plat::Event event;
+            while (plat::PollEvent(event))
+                clicked = clicked || event.type == plat::EventType::ButtonDown;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ASSERT_FALSE(window.empty()) << "no window appeared";
-        // Another program's window, clear of ours, takes the focus.
-        const pid_t other = SpawnProgram(otherProgram, {"-geometry", "+600+500", "-timeout", "60", "Another program"}, xenv);
-        ASSERT_GT(other, 0);
-        std::string otherWindow;
-        for (int i = 0; i < 300 && otherWindow.empty(); ++i) {
-            pump(100);
-            otherWindow = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--class", "Xmessage"}, xenv, work);
-        }
-        ASSERT_FALSE(otherWindow.empty()) << "the other program's window did not appear";
-        std::string active;
-        for (int i = 0; i < 300 && active != otherWindow; ++i) {
-            const pid_t activate = SpawnProgram("xdotool", {"windowactivate", otherWindow}, xenv);
-            WaitProgramExit(activate, 60);
-            pump(100);
-            active = test::CaptureLine({"xdotool", "getactivewindow"}, xenv, work);
-        }
-        ASSERT_EQ(active, otherWindow) << "the other program's window never took the focus";
-        pump(300);
-        clicked = false;
-        const pid_t click = SpawnProgram("xdotool", {"mousemove", "--window", window, "200", "150", "click", "1"}, xenv);
-        EXPECT_EQ(WaitProgramExit(click, 60), 0);
-        for (int i = 0; i < 100 && !clicked; ++i)
-            pump(100);
-        EXPECT_TRUE(clicked) << "the click that brought the window to the front was lost";
-        kill(other, SIGTERM);
-        WaitProgramExit(other, 20);
-        plat::DestroyMainWindow();
-    }
-    kill(manager, SIGTERM);
-    WaitProgramExit(manager, 20);
+    };
+    std::string window;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        pump();
+        window = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Focus click test"}, xenv, work);
+        return !window.empty();
+    })) << "no window appeared";
+    // Another program's window, clear of ours, takes the focus.
+    const pid_t other = SpawnProgram(otherProgram, {"-geometry", "+600+500", "Another program"}, xenv);
+    ASSERT_GT(other, 0);
+    std::string otherWindow;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        pump();
+        otherWindow = test::CaptureLine({"xdotool", "search", "--onlyvisible", "--class", "Xmessage"}, xenv, work);
+        return !otherWindow.empty();
+    })) << "the other program's window did not appear";
+    EXPECT_TRUE(test::RetryUntil(
+        [&] { WaitProgramExit(SpawnProgram("xdotool", {"windowactivate", otherWindow}, xenv), test::PROGRAM_WAIT_SECONDS); },
+        [&] {
+            pump();
+            return test::ActiveWindow(display.Display(), work) == otherWindow;
+        }))
+        << "the other program's window never took the focus";
+    clicked = false;
+    const pid_t click = SpawnProgram("xdotool", {"mousemove", "--window", window, "200", "150", "click", "1"}, xenv);
+    EXPECT_EQ(WaitProgramExit(click, test::PROGRAM_WAIT_SECONDS), 0);
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            pump();
+            return clicked;
+        }))
+        << "the click that brought the window to the front was lost";
+    kill(other, SIGTERM);
+    WaitProgramExit(other, test::PROGRAM_WAIT_SECONDS);
+    plat::DestroyMainWindow();
 }
 
 TEST_F(TesselProgramTest, TheWindowTakesClicksAndKeysUnderXvfbAndClosesCleanly)
