@@ -41,13 +41,28 @@ enum class LearnerPolicy {
     ClicksOwnPermanents,
     // The online learner casts every instant it can, in its own turn and in the opponent's.
     CastsInstants,
+    // The online learner casts every spell it can, an X spell with all its lands, and clicks each land twice.
+    CastsXSpells,
+    // The online learner casts its permanents and uses every ability of them its lands pay for, once per card and
+    // turn.
+    UsesAbilities,
+    // The online learner clicks the opponent's cards on the table, at any moment.
+    ClicksOpponentCards,
+    // Every click of the online learner is a double click.
+    DoubleClicks,
+    // Three of the online learner's actions in ten drag a card and drop it where it does not go.
+    DropsCardsAstray,
+    // Now and then the online learner opens the quit warning or the settings menu, stays a while and goes back.
+    VisitsMenus,
 };
 
 inline const char* PolicyName(LearnerPolicy policy)
 {
     static constexpr const char* NAMES[] = {"Sensible",      "NeverCasts",     "PlaysNothing",   "LastButton",
                                             "Hesitates",     "Misclicks",      "NeverFights",    "EndsTurnEarly",
-                                            "CancelsPrompts", "Responds",      "ClicksOwnPermanents", "CastsInstants"};
+                                            "CancelsPrompts", "Responds",      "ClicksOwnPermanents", "CastsInstants",
+                                            "CastsXSpells",  "UsesAbilities",  "ClicksOpponentCards", "DoubleClicks",
+                                            "DropsCardsAstray", "VisitsMenus"};
     return NAMES[static_cast<int>(policy)];
 }
 
@@ -63,7 +78,11 @@ inline std::vector<LearnerPolicy> PhysicalPolicies()
 inline std::vector<LearnerPolicy> OnlinePolicies()
 {
     std::vector<LearnerPolicy> policies = PhysicalPolicies();
-    policies.push_back(LearnerPolicy::CastsInstants);
+    for (const LearnerPolicy policy :
+         {LearnerPolicy::CastsInstants, LearnerPolicy::CastsXSpells, LearnerPolicy::UsesAbilities,
+          LearnerPolicy::ClicksOpponentCards, LearnerPolicy::DoubleClicks, LearnerPolicy::DropsCardsAstray,
+          LearnerPolicy::VisitsMenus})
+        policies.push_back(policy);
     return policies;
 }
 
