@@ -41,19 +41,24 @@ enum class LearnerPolicy {
     ClicksOwnPermanents,
     // Casts every instant it can afford: in its own main phase, and after Respond in the opponent's turn.
     CastsInstants,
-    // Drops a card where it does not go once a turn (a land beside the play area, a creature in the CPU's turn),
-    // then takes it back into the hand as the error box says.
+    // Drops a card where it does not go (physical: once a turn, a land beside the play area or a creature in the
+    // CPU's turn, then takes it back into the hand as the error box says; online: three actions in ten drag a card
+    // and drop it where it does not go).
     DropsCardsAstray,
     // Every click is a double click.
     DoubleClicks,
-    // Casts the X spells it holds and clicks each land twice while it pays.
+    // Casts its X spells and clicks each land twice while it pays (online: casts every spell it can, an X spell
+    // with all its lands).
     CastsXSpells,
-    // Uses every activated ability it can: in its own main phase, and after Respond in the opponent's turn.
+    // Uses every activated ability it can: in its own main phase, and in the opponent's turn (online: casts its
+    // permanents and uses each of their abilities its lands pay for, once per card and turn).
     UsesAbilities,
-    // Clicks each of the opponent's cards on the table once a turn.
+    // Clicks the opponent's cards on the table (physical: each once a turn; online: at any moment).
     ClicksOpponentCards,
-    // Now and then opens the quit warning, stays a while, then answers that it stays.
+    // The physical learner now and then opens the quit warning, stays a while, then answers that it stays.
     OpensQuitWarning,
+    // The online learner now and then opens the quit warning or the settings menu, stays a while and goes back.
+    VisitsMenus,
 };
 
 inline const char* PolicyName(LearnerPolicy policy)
@@ -63,7 +68,8 @@ inline const char* PolicyName(LearnerPolicy policy)
                                             "NeverFights",      "EndsTurnEarly",    "CancelsPrompts",
                                             "Responds",         "ClicksOwnPermanents", "CastsInstants",
                                             "DropsCardsAstray", "DoubleClicks",     "CastsXSpells",
-                                            "UsesAbilities",    "ClicksOpponentCards", "OpensQuitWarning"};
+                                            "UsesAbilities",    "ClicksOpponentCards", "OpensQuitWarning",
+                                            "VisitsMenus"};
     return NAMES[static_cast<int>(policy)];
 }
 
@@ -89,7 +95,10 @@ inline std::vector<LearnerPolicy> PhysicalPolicies()
 inline std::vector<LearnerPolicy> OnlinePolicies()
 {
     std::vector<LearnerPolicy> policies = SharedPolicies();
-    policies.push_back(LearnerPolicy::CastsInstants);
+    policies.insert(policies.end(), {LearnerPolicy::CastsInstants, LearnerPolicy::CastsXSpells,
+                                     LearnerPolicy::UsesAbilities, LearnerPolicy::ClicksOpponentCards,
+                                     LearnerPolicy::DoubleClicks, LearnerPolicy::DropsCardsAstray,
+                                     LearnerPolicy::VisitsMenus});
     return policies;
 }
 

@@ -8,8 +8,11 @@
 #include "tests/app/OnlineBot.h"
 #include "tests/app/WakeWatch.h"
 
+#include "cards/Card.h"
 #include "cards/CardActor.h"
+#include "cards/CardIds.h"
 #include "cards/GraveyardLists.h"
+#include "cards/MessagePrompts.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -29,12 +32,14 @@
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +83,11 @@ struct AdviceGame {
     int instants = 0;
     int attackers = 0;
     int blocks = 0;
+    int others = 0;
+    int abilities = 0;
+    int opponentClicks = 0;
+    int drags = 0;
+    int menus = 0;
     std::map<int, int> shown;
     // Texts that told the learner to click a button that was not on screen.
     std::vector<std::string> buttonFaults;
@@ -101,20 +111,161 @@ void MillLibraries()
     }
 }
 
+// What the learners of the policy games cast, used and played, by mode, against every card of the decks of both
+// sides in the games played so far.
+struct CardCoverage {
+    std::set<int> decks;
+    std::set<int> cast;
+    std::set<int> abilities;
+    std::set<int> lands;
+};
+
+// The cards the test put on the learner's table in this game.
+std::set<const CardActor*>& Stocked()
+{
+    static std::set<const CardActor*> stocked;
+    return stocked;
+}
+
+std::map<int, CardCoverage>& Coverage()
+{
+    static std::map<int, CardCoverage> coverage;
+    return coverage;
+}
+
+bool HasOwnAbility(int id)
+{
+    const CARD& card = g_CardDefs[id];
+    const int effect = card.GetAbility()->effect.effectType;
+    return card.HasActivatedAbility() && effect != EFFECT_PRODUCEMANA && effect != EFFECT_CHOOSEMANA;
+}
+
+void NoteCoverage(CardCoverage& coverage)
+{
+    SpellStack& stack = GetSpellStack();
+    for (int i = 0; i < stack.GetCount(); ++i) {
+        const StackEntry* const entry = stack.GetEntry(i);
+        if (entry != nullptr && entry->card != nullptr && entry->card->GetOwner() == PLAYER_HUMAN &&
+            entry->combatDamageKind == 0)
+            (entry->isAbility ? coverage.abilities : coverage.cast).insert(entry->card->GetId());
+    }
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary() &&
+            card->GetTapState() != TAP_OFF_TABLE && !Stocked().contains(card))
+            coverage.lands.insert(card->GetId());
+}
+
+// A card of the learner's put on the table by the test, settled there since its last turn.
+CardActor* PutOnTable(int id)
+{
+    CardActor* const card = CreateCardActor(id, PLAYER_HUMAN);
+    if (card == nullptr)
+        return nullptr;
+    card->SetInLibrary(false);
+    card->SetHeld(false);
+    card->SetTapState(TAP_READY);
+    card->SetPlayedMark(1);
+    Stocked().insert(card);
+    return card;
+}
+
+// The deals seldom bring a card, or bring it when the learner cannot pay for it: at the start of its main phase the
+// learner who casts everything (or every instant) finds the cards of the lesson's decks it has not cast yet in its
+// hand, the learner who uses every ability finds permanents with abilities not yet used on its table, and lands
+// that pay for them lie on its table beside its own.
+void StockHand(test::LearnerPolicy policy, CardCoverage& coverage)
+{
+    constexpr int STOCK_PER_TURN = 6;
+    std::vector<int> wanted;
+    for (const bool first : {true, false}) {
+        for (const int id : coverage.decks) {
+            const CARD& card = g_CardDefs[id];
+            if (card.IsLand() || std::find(wanted.begin(), wanted.end(), id) != wanted.end())
+                continue;
+            bool fits = false;
+            if (policy == test::LearnerPolicy::CastsXSpells)
+                fits = !coverage.cast.contains(id) && card.GetCardType() != CT_INSTANT && (!first || card.IsXSpell());
+            else if (policy == test::LearnerPolicy::CastsInstants)
+                fits = first && !coverage.cast.contains(id) && card.GetCardType() == CT_INSTANT;
+            else if (policy == test::LearnerPolicy::UsesAbilities)
+                fits = first && HasOwnAbility(id) && !coverage.abilities.contains(id);
+            if (fits && static_cast<int>(wanted.size()) < STOCK_PER_TURN)
+                wanted.push_back(id);
+        }
+    }
+    // The hand keeps one land for the turn's land.
+    std::vector<CardActor*> hand;
+    bool keptLand = false;
+    for (CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->IsHeld() || card->IsInLibrary() || !card->IsNotLeaving())
+            continue;
+        if (card->IsLand() && !keptLand)
+            keptLand = true;
+        else
+            hand.push_back(card);
+    }
+    ManaCost owed;
+    std::size_t next = 0;
+    for (const int id : wanted) {
+        const CARD& def = g_CardDefs[id];
+        const bool onTable = policy == test::LearnerPolicy::UsesAbilities && def.GetCardType() != CT_INSTANT &&
+                             def.GetCardType() != CT_SORCERY && def.GetSpellEffect()->effectType != EFFECT_ENCHANT;
+        if (onTable) {
+            if (PutOnTable(id) != nullptr)
+                owed.Add(def.GetAbility()->cost);
+        } else if (next < hand.size()) {
+            hand[next++]->SetCard(&def);
+            owed.Add(def.m_Cost);
+            // An X spell with X of at least two.
+            if (def.IsXSpell())
+                owed.generic += 2;
+        }
+    }
+    // Lands of each colour owed beyond the learner's own, then any for the rest.
+    constexpr int LANDS[5] = {CD_PLAINS1, CD_ISLAND1, CD_SWAMP1, CD_MOUNTAIN1, CD_FOREST1};
+    const int colours[5] = {owed.white, owed.blue, owed.black, owed.red, owed.green};
+    int have[5] = {};
+    int total = 0;
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->IsLand() || card->IsHeld() || card->IsInLibrary() ||
+            card->GetTapState() == TAP_OFF_TABLE || !card->IsNotLeaving())
+            continue;
+        ++total;
+        for (int colour = 0; colour < 5; ++colour)
+            have[colour] += card->GetId() >= LANDS[colour] && card->GetId() < LANDS[colour] + 4;
+    }
+    for (int colour = 0; colour < 5; ++colour) {
+        for (; have[colour] < colours[colour]; ++have[colour], ++total)
+            PutOnTable(LANDS[colour]);
+    }
+    for (; total < owed.Total(); ++total)
+        PutOnTable(LANDS[GetDeckColour(PLAYER_HUMAN)]);
+}
+
 std::string StoodAt(const std::string& what, test::LearnerPolicy policy, unsigned seed, int number)
 {
     return what + (number != 0 ? " " + std::to_string(number) : "") + ": policy " +
-           test::PolicyName(policy) + " seed " + std::to_string(seed) + " turn " + std::to_string(s_TurnNumber) +
+           test::PolicyName(policy) + " seed " + std::to_string(seed) + " colours " +
+           std::to_string(GetDeckColour(PLAYER_HUMAN)) + "/" + std::to_string(GetDeckColour(PLAYER_CPU)) + " turn " +
+           std::to_string(s_TurnNumber) +
            (s_HumanTurn ? " (learner's)" : " (CPU's)") + " learner state " + std::to_string(test::HumanState()) +
            " CPU state " + std::to_string(test::CpuState()) + " stack " + std::to_string(GetSpellStack().GetCount()) +
            " advice " + std::to_string(GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0) + " cards moving " +
            std::to_string(IsAnyCardMoving()) + " graveyard lists open " + std::to_string(IsGraveyardListOpen(PLAYER_HUMAN)) +
-           "/" + std::to_string(IsGraveyardListOpen(PLAYER_CPU));
+           "/" + std::to_string(IsGraveyardListOpen(PLAYER_CPU)) + " paying " + std::to_string(GetPaymentState().paying) +
+           " pending spell " + std::to_string(GetTableSelection().pendingSpell != nullptr) + " ability " +
+           std::to_string(GetTableSelection().pendingAbility != nullptr) + " X " +
+           std::to_string(GetTableSelection().xCostCollecting) + " casting " +
+           std::to_string(GetHumanCastingCard() != nullptr) + " pool " +
+           std::to_string(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total()) + " field prompt " +
+           std::to_string(!OnlinePromptOwner().empty());
 }
 
-// With a turn bound the game is played until it ends or its turn number passes the bound ("turns").
+// With a turn bound the game is played until it ends or its turn number passes the bound ("turns"). With a
+// coverage record the game notes what the learner cast, used and played, and stocks its hand for it.
 AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
-                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0)
+                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0,
+                    CardCoverage* coverage = nullptr)
 {
     AdviceGame game;
     SetChosenColours(human, human, cpu, cpu, cpu);
@@ -128,12 +279,14 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     int shownNumber = 0;
     int turn = -1;
     int turnStart = 0;
+    int stockedTurn = -1;
+    Stocked().clear();
     // By advice and the learner's plays so far: a play that is started and given up brings its advice back anew.
     std::map<std::pair<int, int>, int> shownThisTurn;
     const int bound = FRAMES_PER_TURN * (2 * (LIBRARY_LEFT + 1) + 3);
     const auto stand = [&](const char* end, const std::string& at) {
         game.end = end;
-        game.stillAt = at;
+        game.stillAt = at + "; the learner's last actions: " + bot.History();
         test::DrawFrame("online-" + std::string(end) + "-" + test::PolicyName(policy) + "-" + std::to_string(mode) +
                         "-" + std::to_string(seed) + "-turn" + std::to_string(s_TurnNumber));
     };
@@ -147,6 +300,18 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
             MillLibraries();
             wake.Forget();
             milled = true;
+            if (coverage != nullptr)
+                for (const int side : {PLAYER_HUMAN, PLAYER_CPU})
+                    for (const int id : GetDeckList(side))
+                        if (id > 0)
+                            coverage->decks.insert(id);
+        }
+        if (coverage != nullptr && milled) {
+            NoteCoverage(*coverage);
+            if (s_HumanTurn && s_MulliganState == 1 && test::HumanState() == 5 && stockedTurn != s_TurnNumber) {
+                stockedTurn = s_TurnNumber;
+                StockHand(policy, *coverage);
+            }
         }
         if (turnBound > 0 && s_TurnNumber > turnBound) {
             game.end = "turns";
@@ -195,6 +360,11 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
     game.instants = bot.InstantsStarted();
     game.attackers = bot.AttackersDeclared();
     game.blocks = bot.BlocksTried();
+    game.others = bot.OtherSpellsStarted();
+    game.abilities = bot.AbilitiesStarted();
+    game.opponentClicks = bot.OpponentCardsClicked();
+    game.drags = bot.Drags();
+    game.menus = bot.MenuVisits();
     game.buttonFaults = buttons.Faults();
     for (const std::string& missed : wake.Missed())
         ADD_FAILURE() << "the window would have stood still until the mouse moved: " << missed;
@@ -262,39 +432,113 @@ test::PolicyTable& OnlinePolicyTable()
     return table;
 }
 
+std::string CardNames(const std::vector<int>& ids)
+{
+    std::string names;
+    for (const int id : ids) {
+        const char16_t* const name = GetCardIdName(id);
+        names += " ";
+        if (name == nullptr)
+            names += std::to_string(id);
+        for (const char16_t* c = name; c != nullptr && *c != 0; ++c)
+            names += static_cast<char>(*c);
+    }
+    return names;
+}
+
+// Per lesson: the cards of its decks the learners cast, used or played, and those they never did.
+void PrintCoverage()
+{
+    for (const auto& [mode, coverage] : Coverage()) {
+        std::vector<int> cast, played, used, gaps, unusedAbilities;
+        for (const int id : coverage.decks) {
+            const bool isLand = g_CardDefs[id].IsLand();
+            const bool done = isLand ? coverage.lands.contains(id) : coverage.cast.contains(id);
+            (done ? (isLand ? played : cast) : gaps).push_back(id);
+            if (HasOwnAbility(id))
+                (coverage.abilities.contains(id) ? used : unusedAbilities).push_back(id);
+        }
+        std::printf("\nmode %d: %zu cards in the decks; cast (%zu):%s\nplayed (%zu):%s\nabilities used (%zu):%s\n"
+                    "NEVER CAST OR PLAYED (%zu):%s\nABILITIES NEVER USED (%zu):%s\n",
+                    mode, coverage.decks.size(), cast.size(), CardNames(cast).c_str(), played.size(),
+                    CardNames(played).c_str(), used.size(), CardNames(used).c_str(), gaps.size(),
+                    CardNames(gaps).c_str(), unusedAbilities.size(), CardNames(unusedAbilities).c_str());
+    }
+}
+
 class PolicyTablePrinter : public testing::Environment {
 public:
-    void TearDown() override { OnlinePolicyTable().Print("online policy games", "advice shown by number"); }
+    void TearDown() override
+    {
+        OnlinePolicyTable().Print("online policy games", "advice shown by number");
+        PrintCoverage();
+    }
 };
 
 const testing::Environment* const s_PolicyTablePrinter = testing::AddGlobalTestEnvironment(new PolicyTablePrinter);
 
 class OnlinePolicyGamesTest : public OnlineAdviceGamesTest, public testing::WithParamInterface<test::PolicyCase> {};
 
+// The colour pairs of the online lesson: the learner's deck colour and the opponent's, never the same.
+std::vector<std::pair<int, int>> ColourPairs()
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (int step = 1; step < 5; ++step)
+        for (int human = 0; human < 5; ++human)
+            pairs.emplace_back(human, (human + step) % 5);
+    return pairs;
+}
+
+// The pairs a policy plays: every pair with TESSEL_POLICY_GAME_SEEDS; else the policies share the pairs of the
+// mode out between them, so that every pair is played in each mode.
+std::vector<std::pair<int, int>> PolicyPairs(const test::PolicyCase& c)
+{
+    const std::vector<std::pair<int, int>> pairs = ColourPairs();
+    if (test::PolicyTurnBound() == 0)
+        return pairs;
+    const std::vector<test::LearnerPolicy> policies = test::OnlinePolicies();
+    const int count = static_cast<int>(policies.size());
+    const int index = static_cast<int>(std::find(policies.begin(), policies.end(), c.policy) - policies.begin());
+    std::vector<std::pair<int, int>> mine;
+    for (int i = 0; i < static_cast<int>(pairs.size()); ++i)
+        if (i % count == (index + c.mode) % count)
+            mine.push_back(pairs[static_cast<std::size_t>(i)]);
+    return mine;
+}
+
 TEST_P(OnlinePolicyGamesTest, TheGameEnds)
 {
     const test::PolicyCase c = GetParam();
-    for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed) {
+    std::vector<std::pair<std::pair<int, int>, unsigned>> games;
+    for (const std::pair<int, int>& pair : PolicyPairs(c))
+        for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed)
+            games.push_back({pair, seed});
+    for (const auto& [pair, seed] : games) {
+        const int human = pair.first;
+        const int cpu = pair.second;
         AdviceGame game;
         plat::headless::SetTime(0);
-        RunInside([&] { game = PlayGame(c.mode, 1, 3, seed, false, c.policy, test::PolicyTurnBound()); });
+        RunInside([&] {
+            game = PlayGame(c.mode, human, cpu, seed, false, c.policy, test::PolicyTurnBound(), &Coverage()[c.mode]);
+        });
         EXPECT_TRUE(game.ended || game.end == "turns") << game.stillAt;
         for (const std::string& fault : game.buttonFaults)
-            ADD_FAILURE() << test::PolicyName(c.policy) << " seed " << seed
+            ADD_FAILURE() << test::PolicyName(c.policy) << " seed " << seed << " colours " << human << "/" << cpu
                           << ": a text names a button that is not there: " << fault;
         test::PolicyTable::Game row;
         row.end = game.end;
         row.turns = game.turns;
         row.shown = game.shown;
         OnlinePolicyTable().Add(c.policy, c.mode, row);
-        std::printf("%s mode %d seed %u: %s in %d turns, %d frames, longest turn %d (%d frames), one advice at most %d "
-                    "times between two plays; %d lands, %d casts, %d instants, %d attackers, %d blocks\n%s",
-                    test::PolicyName(c.policy), c.mode, seed, game.end.c_str(), game.turns, game.frames,
+        std::printf("%s mode %d colours %d/%d seed %u: %s in %d turns, %d frames, longest turn %d (%d frames), one "
+                    "advice at most %d times between two plays; %d lands, %d casts, %d instants, %d other spells, "
+                    "%d abilities, %d attackers, %d blocks, %d clicks on the opponent's cards, %d drags, %d menus\n%s",
+                    test::PolicyName(c.policy), c.mode, human, cpu, seed, game.end.c_str(), game.turns, game.frames,
                     game.longestTurnNumber, game.longestTurn, game.mostShowings, game.lands, game.casts,
-                    game.instants, game.attackers, game.blocks, Table(game.shown).c_str());
+                    game.instants, game.others, game.abilities, game.attackers, game.blocks, game.opponentClicks,
+                    game.drags, game.menus, Table(game.shown).c_str());
     }
 }
-
 
 INSTANTIATE_TEST_SUITE_P(EveryPolicy, OnlinePolicyGamesTest,
                          testing::ValuesIn(test::PolicyCases({3, 4}, test::OnlinePolicies())),

@@ -1,6 +1,7 @@
 #include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardIds.h"
 #include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
 #include "cards/GraveyardLists.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
+#include "gamestate/SettingsMenu.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_Window.h"
 #include "gui/OldButton.h"
@@ -60,11 +62,11 @@ constexpr int BUTTON_NO = 1;
 // Frames between two clicks, as a person pauses; the table also needs a frame to take each click.
 constexpr int PAUSE_FRAMES = 6;
 
-void QueueMouse(plat::EventType type, int x, int y)
+void QueueMouse(plat::EventType type, int x, int y, int button)
 {
     plat::Event event;
     event.type = type;
-    event.button = plat::BUTTON_LEFT;
+    event.button = button;
     // The program scales client pixels to the back buffer's.
     int width = 0;
     int height = 0;
@@ -174,7 +176,8 @@ const char* PromptName(Prompt kind)
 {
     static constexpr const char* NAMES[] = {"toss",         "window",        "field",        "payment",
                                             "hand discard", "spell discard", "library look", "spell mode",
-                                            "target",       "advice",        "graveyard"};
+                                            "target",       "advice",        "graveyard",    "X cost",
+                                            "menu"};
     return NAMES[static_cast<std::size_t>(kind)];
 }
 
@@ -182,7 +185,8 @@ void OnlineBot::SetPolicy(LearnerPolicy policy, unsigned seed)
 {
     m_Policy = policy;
     m_Dice = LearnerDice(seed);
-    m_CastsInstants = m_CastsInstants || policy == LearnerPolicy::CastsInstants;
+    m_CastsInstants = m_CastsInstants || policy == LearnerPolicy::CastsInstants ||
+                      policy == LearnerPolicy::CastsXSpells;
 }
 
 bool OnlineBot::Casts() const
@@ -206,10 +210,14 @@ void OnlineBot::Misclick()
 {
     const int width = s_ScreenRect.Width() > 0 ? s_ScreenRect.Width() : 800;
     const int height = s_ScreenRect.Height() > 0 ? s_ScreenRect.Height() : 600;
-    const Point from{m_Dice.Roll(width), m_Dice.Roll(height)};
-    const Point to = m_Dice.Chance(50) ? from : Point{m_Dice.Roll(width), m_Dice.Roll(height)};
-    m_Pending = {from, from, to};
-    m_Phase = 0;
+    const int fromX = m_Dice.Roll(width);
+    const int fromY = m_Dice.Roll(height);
+    const bool drag = !m_Dice.Chance(50);
+    const int toX = drag ? m_Dice.Roll(width) : fromX;
+    const int toY = drag ? m_Dice.Roll(height) : fromY;
+    m_Pending = {{plat::EventType::MouseMove, fromX, fromY, plat::BUTTON_LEFT},
+                 {plat::EventType::ButtonDown, fromX, fromY, plat::BUTTON_LEFT},
+                 {plat::EventType::ButtonUp, toX, toY, plat::BUTTON_LEFT}};
     ++m_Misclicks;
 }
 
@@ -232,10 +240,16 @@ bool OnlineBot::ClickOwnPermanent()
     return false;
 }
 
-void OnlineBot::Click(int x, int y)
+void OnlineBot::Click(int x, int y, int button)
 {
-    m_Pending = {Point{x, y}, Point{x, y}, Point{x, y}};
-    m_Phase = 0;
+    m_Pending = {{plat::EventType::MouseMove, x, y, button},
+                 {plat::EventType::ButtonDown, x, y, button},
+                 {plat::EventType::ButtonUp, x, y, button}};
+    // The second press of a double click comes as its own kind of event, as the window system sends it.
+    if (m_Policy == LearnerPolicy::DoubleClicks && button == plat::BUTTON_LEFT) {
+        m_Pending.push_back({plat::EventType::DoubleClick, x, y, button});
+        m_Pending.push_back({plat::EventType::ButtonUp, x, y, button});
+    }
     ++m_Clicks;
 }
 
@@ -280,13 +294,13 @@ bool OnlineBot::ClickCard(const CardActor* card)
 void OnlineBot::Step()
 {
     if (!m_Pending.empty()) {
-        static constexpr plat::EventType ORDER[] = {plat::EventType::MouseMove, plat::EventType::ButtonDown,
-                                                    plat::EventType::ButtonUp};
+        MouseStep step{};
         do {
-            const Point p = m_Pending.front();
+            step = m_Pending.front();
             m_Pending.erase(m_Pending.begin());
-            QueueMouse(ORDER[m_Phase++ % 3], p.x, p.y);
-        } while (m_MoveAndPressTogether && m_Phase % 3 == 1 && !m_Pending.empty());
+            QueueMouse(step.type, step.x, step.y, step.button);
+        } while (m_MoveAndPressTogether && step.type == plat::EventType::MouseMove && !m_Pending.empty() &&
+                 m_Pending.front().type == plat::EventType::ButtonDown);
         if (m_Pending.empty())
             m_Wait = PAUSE_FRAMES;
         return;
@@ -307,6 +321,10 @@ void OnlineBot::Step()
             Answer(Prompt::Field);
         m_FieldPressedAt.clear();
     }
+    if (m_Menu != 0) {
+        StayInMenu();
+        return;
+    }
     Choose();
     if (m_Pending.empty())
         return;
@@ -315,17 +333,66 @@ void OnlineBot::Step()
         m_FieldPressedAt.clear();
         Misclick();
     }
+    // The learners who stray: the action chosen gives way, and is chosen again afterwards.
+    const std::vector<MouseStep> chosen = m_Pending;
+    if ((m_Policy == LearnerPolicy::ClicksOpponentCards && m_Dice.Chance(30) && ClickOpponentCard()) ||
+        (m_Policy == LearnerPolicy::DropsCardsAstray && m_Dice.Chance(30) && DragCardAstray()) ||
+        (m_Policy == LearnerPolicy::VisitsMenus && m_Dice.Chance(4) && OpenMenu())) {
+        m_FieldPressedAt.clear();
+        m_LandAgain = nullptr;
+        Note();
+        return;
+    }
+    m_Pending = chosen;
+    Note();
+}
+
+std::string OnlineBot::History() const
+{
+    std::string text;
+    for (const std::string& action : m_History)
+        text += (text.empty() ? "" : "; ") + action;
+    return text;
+}
+
+void OnlineBot::Note()
+{
+    if (m_Pending.empty())
+        return;
+    const auto at = [](const MouseStep& step) {
+        const CardActor* const card = GetCardWindowActor(GetGUIManager()->GetWindowAt(step.x, step.y));
+        const char16_t* const name = card != nullptr ? GetCardIdName(card->GetId()) : nullptr;
+        std::string text;
+        for (const char16_t* c = name; c != nullptr && *c != 0; ++c)
+            text += static_cast<char>(*c);
+        return (text.empty() ? "" : text + (card->IsHeld() ? " in hand" : card->GetOwner() == 0 ? " own" : " cpu") +
+                                        " ") +
+               "(" + std::to_string(step.x) + "," + std::to_string(step.y) + ")";
+    };
+    std::string action = std::string(m_Pending.front().button == plat::BUTTON_RIGHT ? "right " : "") + "turn " +
+                         std::to_string(s_TurnNumber) + " press " + at(m_Pending[1 % m_Pending.size()]);
+    if (m_Pending.back().x != m_Pending.front().x || m_Pending.back().y != m_Pending.front().y)
+        action += " let go " + at(m_Pending.back());
+    constexpr std::size_t KEPT = 8;
+    m_History.push_back(action);
+    if (m_History.size() > KEPT)
+        m_History.erase(m_History.begin());
 }
 
 void OnlineBot::Choose()
 {
+    if (ClickLandAgain())
+        return;
     if (CloseGraveyardList() || ClickMessageWindowButton() || AnswerDice() || Discard() || DiscardToSpell() ||
         CloseLibraryLook() ||
-        AnswerSpellMode() || AnswerAdvice() || ChooseSpellTarget() || PayWithLand() || (Fights() && Block()))
+        AnswerSpellMode() || AnswerAdvice() || ChooseSpellTarget() || PayWithLand() || CollectX() ||
+        (Fights() && Block()))
         return;
     const bool ownMain = s_HumanTurn && s_MulliganState == 1 && HumanState() == 5;
     if (ownMain && m_Policy != LearnerPolicy::PlaysNothing && m_Policy != LearnerPolicy::EndsTurnEarly &&
-        (PlayLand() || (Casts() && CastCreature())))
+        (PlayLand() || (Casts() && CastCreature()) || CastOtherSpell()))
+        return;
+    if (UseAbility())
         return;
     // The learner's instants: in the opponent's main phase and end step, and with the policy that casts every
     // instant it can, in its own main phases too.
@@ -445,6 +512,10 @@ bool OnlineBot::PlayLand()
         if (GetCardWindowActor(w)->IsLand() && ClickWindow(w)) {
             m_LandTurn = s_TurnNumber;
             ++m_LandsPlayed;
+            if (m_Policy == LearnerPolicy::CastsXSpells) {
+                m_LandAgain = GetCardWindowActor(w);
+                m_LandAgainFrames = 0;
+            }
             return true;
         }
     }
@@ -476,6 +547,8 @@ bool OnlineBot::PayWithLand()
             Answer(Prompt::Payment);
             m_PaymentWait = 0;
             ++m_LandsTappedToPay;
+            if (m_Policy == LearnerPolicy::CastsXSpells)
+                m_LandAgain = card;
             return true;
         }
     }
@@ -493,6 +566,8 @@ bool OnlineBot::PayWithLand()
             Answer(Prompt::Payment);
             m_PaymentWait = 0;
             ++m_LandsTappedToPay;
+            if (m_Policy == LearnerPolicy::CastsXSpells)
+                m_LandAgain = card;
             return true;
         }
         covered = true;
@@ -613,8 +688,12 @@ void OnlineBot::ClickZone(int zone)
 // on the table the rules accept (the opponent's first), else Cancel.
 bool OnlineBot::ChooseSpellTarget()
 {
-    CardActor* const spell = GetTableSelection().pendingSpell;
-    if (spell == nullptr || spell->GetChosenTarget() != nullptr || !FieldShows(u"ONL_CHOOSE_TARGET"))
+    const TableSelection& selection = GetTableSelection();
+    const bool ability = selection.pendingSpell == nullptr && selection.pendingAbility != nullptr &&
+                         selection.abilityStep == ABILITY_CHOOSE_TARGET;
+    CardActor* const spell = ability ? selection.pendingAbility : selection.pendingSpell;
+    if (spell == nullptr || spell->GetChosenTarget() != nullptr ||
+        !(FieldShows(u"ONL_CHOOSE_TARGET") || (ability && FieldShows(u"ONL_CHOOSE_SAC_TARGET"))))
         return false;
     Answer(Prompt::Target);
     if (m_Policy == LearnerPolicy::CancelsPrompts) {
@@ -622,8 +701,8 @@ bool OnlineBot::ChooseSpellTarget()
         PressFieldButton(0);
         return true;
     }
-    const TargetSpec& target = *spell->GetSpellTarget();
-    const bool helps = spell->GetState() == 1 || spell->GetState() == 2;
+    const TargetSpec& target = ability ? spell->GetAbility()->target : *spell->GetSpellTarget();
+    const bool helps = !ability && (spell->GetState() == 1 || spell->GetState() == 2);
     if (target.opponent && !helps) {
         ClickZone(CPU_PANEL_ZONE);
         return true;
@@ -635,7 +714,7 @@ bool OnlineBot::ChooseSpellTarget()
     for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
         for (CardActor* const card : GetCardActors()) {
             if (card->GetOwner() == owner && !card->IsHeld() &&
-                ChooseTarget(spell, card, false, true, false, nullptr) == card && ClickCard(card))
+                ChooseTarget(spell, card, ability, true, false, nullptr) == card && ClickCard(card))
                 return true;
         }
     }
@@ -684,12 +763,12 @@ bool OnlineBot::Block()
         if (!ClickCard(card))
             continue;
         // The second click lands on the attacker once the first has picked the blocker.
-        const std::vector<Point> first = m_Pending;
+        const std::vector<MouseStep> first = m_Pending;
         if (!ClickCard(attacker)) {
             m_Pending = first;
             return true;
         }
-        std::vector<Point> both = first;
+        std::vector<MouseStep> both = first;
         both.insert(both.end(), m_Pending.begin(), m_Pending.end());
         m_Pending = both;
         ++m_BlocksTried;
@@ -712,6 +791,229 @@ void OnlineBot::PressFieldButton(int fromRight)
     const int y = field.bottom - 3 - height / 2;
     const int right = field.right - 3 - noWidth / 2;
     Click(fromRight == 0 ? right : field.right - 3 - noWidth - 3 - yesWidth / 2, y);
+}
+
+// The learners who cast everything and who use every ability: in their own main phase, every sorcery, enchantment,
+// artifact and X creature their lands pay for (an X spell's fixed part), once per card and turn.
+bool OnlineBot::CastOtherSpell()
+{
+    if ((m_Policy != LearnerPolicy::CastsXSpells && m_Policy != LearnerPolicy::UsesAbilities) ||
+        GetSpellStack().GetCount() != 0 ||
+        GetTableSelection().pendingSpell != nullptr || GetPaymentState().paying)
+        return false;
+    for (const GUI_Window* w : HandWindows()) {
+        const CardActor* const card = GetCardWindowActor(w);
+        const int type = card->GetCardType();
+        const bool other = type == CT_SORCERY || type == CT_ENCHANT || type == CT_ARTIFACT ||
+                           (type == CT_CREATURE && card->IsXSpell());
+        if (!other ||
+            !LandsCover(card->GetCost()) || std::find(m_Tried.begin(), m_Tried.end(), card) != m_Tried.end())
+            continue;
+        m_Tried.push_back(card);
+        if (!ClickWindow(w))
+            continue;
+        ++m_OtherSpellsStarted;
+        return true;
+    }
+    return false;
+}
+
+// While an X spell collects its X, every ready land of the learner is tapped for it; then the field's OK casts it.
+bool OnlineBot::CollectX()
+{
+    if (!GetTableSelection().xCostCollecting)
+        return false;
+    Answer(Prompt::XCost);
+    for (const CardActor* const card : GetCardActors()) {
+        if (IsOwnReadyLand(card) && ClickCard(card)) {
+            if (m_Policy == LearnerPolicy::CastsXSpells)
+                m_LandAgain = card;
+            return true;
+        }
+    }
+    PressFieldButton(0);
+    return true;
+}
+
+// The learner who clicks its lands twice clicks the land it just clicked once more, once it lies still.
+bool OnlineBot::ClickLandAgain()
+{
+    const CardActor* const land = m_LandAgain;
+    if (land == nullptr)
+        return false;
+    constexpr int LAND_PATIENCE = 60;
+    if (!land->IsHeld() && land->IsNotLeaving() && ClickCard(land)) {
+        m_LandAgain = nullptr;
+        return true;
+    }
+    if (++m_LandAgainFrames >= LAND_PATIENCE)
+        m_LandAgain = nullptr;
+    return false;
+}
+
+// The learner who uses every ability clicks each of its permanents whose ability its lands pay for, once per card
+// and turn: in its own main phase, and in the opponent's main phase and end step.
+bool OnlineBot::UseAbility()
+{
+    const TableSelection& selection = GetTableSelection();
+    const bool ownMain = s_HumanTurn && s_MulliganState == 1 && HumanState() == 5;
+    if (m_Policy != LearnerPolicy::UsesAbilities || !(ownMain || (!s_HumanTurn && IsCpuInMainOrEnd())) ||
+        GetSpellStack().GetCount() != 0 || GetPaymentState().paying || selection.pendingSpell != nullptr ||
+        selection.pendingAbility != nullptr || selection.xCostCollecting)
+        return false;
+    for (CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != 0 || card->IsHeld() || card->IsInLibrary() || !card->IsNotLeaving() ||
+            card->IsOnStack() || card->GetTapState() == TAP_OFF_TABLE ||
+            std::find(m_Tried.begin(), m_Tried.end(), card) != m_Tried.end())
+            continue;
+        CardActor* payer = nullptr;
+        const CardActor* const source = card->CanActivate(&payer, 0);
+        if (source == nullptr)
+            continue;
+        const CardAbility& ability = *source->GetAbility();
+        const int effect = ability.effect.effectType;
+        const bool mana = effect == EFFECT_PRODUCEMANA || effect == EFFECT_CHOOSEMANA;
+        const bool tap = ability.costType == COSTTYPE_TAP || ability.costType == COSTTYPE_TAPSAC;
+        const CardActor* const tapped = payer != nullptr ? payer : card;
+        if (mana || !LandsCover(ability.cost) ||
+            (tap && (tapped->GetTapState() != TAP_READY ||
+                     (tapped->GetCardType() == CT_CREATURE && tapped->IsSummoningSick()))))
+            continue;
+        m_Tried.push_back(card);
+        if (ClickCard(card)) {
+            ++m_AbilitiesStarted;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One of the opponent's cards the learner can see, clicked.
+bool OnlineBot::ClickOpponentCard()
+{
+    std::vector<const CardActor*> cards;
+    for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
+        const CardActor* const card = GetCardWindowActor(window);
+        if (!window->IsHidden() && card != nullptr && card->GetOwner() == PLAYER_CPU && !card->IsInLibrary() &&
+            std::find(cards.begin(), cards.end(), card) == cards.end())
+            cards.push_back(card);
+    }
+    if (cards.empty())
+        return false;
+    if (!ClickCard(cards[static_cast<std::size_t>(m_Dice.Roll(static_cast<int>(cards.size())))]))
+        return false;
+    ++m_OpponentCardsClicked;
+    return true;
+}
+
+// A card the learner can see, of either side, pressed, dragged across the table and let go at some point.
+bool OnlineBot::DragCardAstray()
+{
+    std::vector<const GUI_Window*> windows;
+    for (const GUI_Window* const window : GetGUIManager()->GetWindows()) {
+        const CardActor* const card = GetCardWindowActor(window);
+        if (!window->IsHidden() && card != nullptr && !card->IsInLibrary() &&
+            card != GetCloseUpWindow()->GetCardActor())
+            windows.push_back(window);
+    }
+    if (windows.empty())
+        return false;
+    if (!ClickWindow(windows[static_cast<std::size_t>(m_Dice.Roll(static_cast<int>(windows.size())))]))
+        return false;
+    const int fromX = m_Pending.front().x;
+    const int fromY = m_Pending.front().y;
+    const int width = s_ScreenRect.Width() > 0 ? s_ScreenRect.Width() : 800;
+    const int height = s_ScreenRect.Height() > 0 ? s_ScreenRect.Height() : 600;
+    const int toX = m_Dice.Roll(width);
+    const int toY = m_Dice.Roll(height);
+    m_Pending = {{plat::EventType::MouseMove, fromX, fromY, plat::BUTTON_LEFT},
+                 {plat::EventType::ButtonDown, fromX, fromY, plat::BUTTON_LEFT}};
+    constexpr int STEPS = 6;
+    for (int i = 1; i <= STEPS; ++i)
+        m_Pending.push_back({plat::EventType::MouseMove, fromX + (toX - fromX) * i / STEPS,
+                             fromY + (toY - fromY) * i / STEPS, plat::BUTTON_LEFT});
+    m_Pending.push_back({plat::EventType::ButtonUp, toX, toY, plat::BUTTON_LEFT});
+    ++m_Drags;
+    return true;
+}
+
+// The quit corner button, or a right press on the bare table for the settings menu; the learner stays there for
+// two to ten seconds.
+bool OnlineBot::OpenMenu()
+{
+    const GameDisplay& display = *GetGameDisplay();
+    if (m_Dice.Chance(50)) {
+        const RasterRect& quit = display.m_CornerButtonRects[4];
+        if (quit.right <= quit.left)
+            return false;
+        Click((quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+        m_Menu = 1;
+    } else {
+        const auto inside = [&display](int zone, int x, int y) {
+            const RasterRect& r = display.GetZoneRectByIndex(zone);
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        };
+        const int width = s_ScreenRect.Width() > 0 ? s_ScreenRect.Width() : 800;
+        const int height = s_ScreenRect.Height() > 0 ? s_ScreenRect.Height() : 600;
+        bool found = false;
+        for (int tries = 0; tries < 50 && !found; ++tries) {
+            const int x = m_Dice.Roll(width);
+            const int y = m_Dice.Roll(height);
+            if (!(inside(12, x, y) || inside(13, x, y)) || inside(2, x, y) || inside(3, x, y) || inside(6, x, y) ||
+                inside(7, x, y) || GetGUIManager()->GetWindowAt(x, y) != nullptr)
+                continue;
+            Click(x, y, plat::BUTTON_RIGHT);
+            found = true;
+        }
+        if (!found)
+            return false;
+        m_Menu = 2;
+    }
+    m_MenuFrames = 120 + m_Dice.Roll(480);
+    m_MenuCloseTries = 0;
+    ++m_MenuVisits;
+    Answer(Prompt::Menu);
+    return true;
+}
+
+// Once the stay is over: No on the quit warning; the settings menu's explanation read, then the menu's OK.
+bool OnlineBot::StayInMenu()
+{
+    if (m_MenuFrames > 0) {
+        --m_MenuFrames;
+        return true;
+    }
+    GameDisplay& display = *GetGameDisplay();
+    constexpr int CLOSE_TRIES = 5;
+    if (++m_MenuCloseTries > CLOSE_TRIES) {
+        m_Menu = 0;
+        return false;
+    }
+    if (m_Menu == 1) {
+        const OldDialog* const warning = display.GetMessageDialog(2);
+        const OldButton* const yesNo = warning != nullptr ? warning->GetButtonA() : nullptr;
+        if (!display.m_bQuitPromptOpen || yesNo == nullptr) {
+            m_Menu = 0;
+            return false;
+        }
+        // Yes and No are the two halves of the warning's one button.
+        Click(yesNo->GetRight() - (yesNo->GetRight() - yesNo->GetLeft()) / 4,
+              (yesNo->GetTop() + yesNo->GetBottom()) / 2);
+        return true;
+    }
+    const SettingsMenuState& menu = GetSettingsMenu();
+    if (!GetTableSelection().settingsMenuOpen) {
+        m_Menu = 0;
+        return false;
+    }
+    const OldDialog* const explanation = display.GetMessageDialog(5);
+    if (menu.explaining && explanation != nullptr && explanation->GetButtonA() != nullptr) {
+        const OldButton* const ok = explanation->GetButtonA();
+        Click((ok->GetLeft() + ok->GetRight()) / 2, (ok->GetTop() + ok->GetBottom()) / 2);
+        return true;
+    }
+    Click(menu.x + 300, menu.y + 450);
+    return true;
 }
 
 int HumanState()

@@ -27,6 +27,8 @@ enum class Prompt {
     Target,        // a target for the learner's instant: a player's panel, a card, or Cancel when none fits
     Advice,        // the advice box's OK (a page turned, an explanation read)
     Graveyard,     // a graveyard list opened by a stray click, closed again
+    XCost,         // a land tapped for X, or the field's OK that ends the X collection
+    Menu,          // the quit warning or the settings menu opened by the learner, closed again
     Count
 };
 const char* PromptName(Prompt kind);
@@ -66,6 +68,14 @@ public:
     int AttackersDeclared() const { return m_AttackersDeclared; }
     int BlocksTried() const { return m_BlocksTried; }
     int Discards() const { return m_Discards; }
+    // Spells other than creatures and instants whose cast the bot started by clicking them in the hand.
+    int OtherSpellsStarted() const { return m_OtherSpellsStarted; }
+    int AbilitiesStarted() const { return m_AbilitiesStarted; }
+    int OpponentCardsClicked() const { return m_OpponentCardsClicked; }
+    int Drags() const { return m_Drags; }
+    int MenuVisits() const { return m_MenuVisits; }
+    // The learner's last actions, oldest first: each the card (or point) pressed and where the press was let go.
+    std::string History() const;
     int Answered(Prompt kind) const { return m_Answered[static_cast<std::size_t>(kind)]; }
 
     // For a test that stages a moment: one click queued, played by the next Steps.
@@ -78,11 +88,13 @@ public:
     bool ClickPending() const { return !m_Pending.empty(); }
 
 private:
-    struct Point {
+    struct MouseStep {
+        plat::EventType type;
         int x;
         int y;
+        int button;
     };
-    void Click(int x, int y);
+    void Click(int x, int y, int button = plat::BUTTON_LEFT);
     bool ClickWindow(const GUI_Window* window);
     bool ClickCard(const CardActor* card);
     bool ClickMessageWindowButton();
@@ -98,6 +110,15 @@ private:
     bool CastCreature();
     bool CastInstant(bool inResponse);
     bool ClickOwnPermanent();
+    bool CastOtherSpell();
+    bool CollectX();
+    bool ClickLandAgain();
+    bool UseAbility();
+    bool ClickOpponentCard();
+    bool DragCardAstray();
+    bool OpenMenu();
+    bool StayInMenu();
+    void Note();
     bool Hesitate();
     void Misclick();
     bool Casts() const;
@@ -123,9 +144,8 @@ private:
     int m_TargetsCancelled = 0;
     int m_ModesAnswered = 0;
     bool m_MoveAndPressTogether = false;
-    std::vector<Point> m_Pending;
+    std::vector<MouseStep> m_Pending;
     std::vector<const CardActor*> m_Tried;
-    int m_Phase = 0;
     int m_Clicks = 0;
     int m_LandsPlayed = 0;
     int m_CastsStarted = 0;
@@ -134,6 +154,19 @@ private:
     int m_AttackersDeclared = 0;
     int m_BlocksTried = 0;
     int m_Discards = 0;
+    int m_OtherSpellsStarted = 0;
+    int m_AbilitiesStarted = 0;
+    int m_OpponentCardsClicked = 0;
+    int m_Drags = 0;
+    int m_MenuVisits = 0;
+    // The land clicked once, to be clicked again once it lies still; the frames left to wait for it.
+    const CardActor* m_LandAgain = nullptr;
+    int m_LandAgainFrames = 0;
+    // The menu the learner opened (0 none, 1 the quit warning, 2 the settings menu) and the frames it stays there.
+    int m_Menu = 0;
+    int m_MenuFrames = 0;
+    int m_MenuCloseTries = 0;
+    std::vector<std::string> m_History;
     int m_Wait = 0;
     // Frames spent waiting for a land that could pay but cannot be clicked yet (still sliding under another card).
     int m_PaymentWait = 0;

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -260,6 +261,7 @@ struct GameResult {
     int instants = 0;
     int targetsCancelled = 0;
     int landsTapped = 0;
+    // Creature spells of the learner's that reached the stack (a creature discarded or milled was never cast).
     int humanCreatures = 0;
     int deckingTurn = 0;
     int frameBound = 0;
@@ -396,12 +398,16 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
     std::string lastClicks;
     int turnNumber = 0;
     int turnStart = 0;
+    std::set<const CardActor*> creaturesCast;
     result.frameBound = frameCount > 0 ? frameCount : TURN_FRAMES;
     for (int frame = 0; frame < result.frameBound; ++frame) {
         bot.Step();
         Tick();
         buttons.Look();
         result.frames = frame + 1;
+        for (const CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->GetCardType() == CT_CREATURE && card->IsOnStack())
+                creaturesCast.insert(card);
         if (frameCount == 0 && result.deckingTurn == 0 && s_GameBegun) {
             // The rest of each library goes to the graveyard from the top, as a spell that mills it sends it.
             for (const int side : {PLAYER_HUMAN, PLAYER_CPU}) {
@@ -497,10 +503,7 @@ GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
             break;
         }
     }
-    int creatures = 0;
-    for (const CardActor* const card : GetCardActors())
-        creatures += card->GetOwner() == 0 && card->GetCardType() == CT_CREATURE && !card->IsHeld();
-    result.humanCreatures = creatures;
+    result.humanCreatures = static_cast<int>(creaturesCast.size());
     result.casts = bot.CastsStarted();
     result.instants = bot.InstantsStarted();
     result.targetsCancelled = bot.TargetsCancelled();
