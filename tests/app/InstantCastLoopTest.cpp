@@ -42,34 +42,12 @@
 
 namespace {
 
+using test::IsQuietMainPhase;
+using test::PlayUntilBetweenGestures;
 using test::Tick;
 using test::TickUntil;
 using test::VisiblePoint;
 
-constexpr int HUMAN_MAIN = 5;
-
-// The scripted learner plays on until the condition holds between two of its gestures; false when it never did.
-bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
-{
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done() && learner.Idle())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return false;
-}
-
-// The learner's main phase of a later turn, its land played and nothing under way.
-bool IsQuietMainPhase()
-{
-    const Actor* const human = GetHumanPlayerActor();
-    const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
-    return s_HumanTurn && s_HumanTurnCount >= 2 && human != nullptr && human->GetState() == HUMAN_MAIN &&
-           IsLandPlayedThisTurn() && GetTableFlow().castingCard == nullptr && GetCardBeingPaid() == nullptr &&
-           GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr && GetSpellStack().GetCount() == 0 &&
-           (kind == -1 || kind == 4 || kind == 6);
-}
 
 // A card dealt by the test, at the depth the lesson's own cards are drawn at.
 CardActor* Deal(int id, int owner, bool held)
@@ -286,14 +264,15 @@ TEST_P(InstantCastLoopTest, TheLearnerCastsAnAffordableInstantAndTheGameGoesOn)
             }
         };
         if (c.moment == Moment::OwnMainPhase) {
-            ASSERT_TRUE(PlayUntil(learner, IsQuietMainPhase, 40000)) << "the learner's main phase never came";
+            ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000))
+                << "the learner's main phase never came";
             deal(false);
             for (int i = 0; i < 40; ++i)
                 Tick();
             test::AnswerCardDialogs(6);
             lands = DealLandsToPay(*instant);
         } else {
-            ASSERT_TRUE(PlayUntil(learner, IsCpuTurnUnderWay, 40000)) << "the CPU's turn never came";
+            ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsCpuTurnUnderWay, 40000)) << "the CPU's turn never came";
             deal(true);
             if (c.moment == Moment::CpuAttack) {
                 TapLearnersCreatures();
@@ -303,7 +282,7 @@ TEST_P(InstantCastLoopTest, TheLearnerCastsAnAffordableInstantAndTheGameGoesOn)
                 ASSERT_NE(target, nullptr);
             }
             const Moment moment = c.moment;
-            ASSERT_TRUE(PlayUntil(learner, [moment] { return RespondWindow(moment) != nullptr; }, 40000))
+            ASSERT_TRUE(PlayUntilBetweenGestures(learner, [moment] { return RespondWindow(moment) != nullptr; }, 40000))
                 << "Respond was never offered";
             if (moment == Moment::CpuCreatureSpell && target == nullptr)
                 target = GetSpellStack().GetTopCard();
@@ -321,16 +300,16 @@ TEST_P(InstantCastLoopTest, TheLearnerCastsAnAffordableInstantAndTheGameGoesOn)
         const int humanGraveyard = GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount;
         const int cpuGraveyard = GetPlayerState(PLAYER_CPU)->m_GraveyardCount;
         ASSERT_NO_FATAL_FAILURE(CastInstant(c.name, instant, target, lands));
-        ASSERT_TRUE(PlayUntil(learner, [&] {
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, [&] {
             return GetSpellStack().GetCount() == 0 && GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount > humanGraveyard;
         }, 3000)) << "the instant never resolved";
-        ASSERT_TRUE(PlayUntil(learner, [&] { return GetPlayerState(PLAYER_CPU)->m_GraveyardCount > cpuGraveyard; },
-                              3000))
+        ASSERT_TRUE(PlayUntilBetweenGestures(
+            learner, [&] { return GetPlayerState(PLAYER_CPU)->m_GraveyardCount > cpuGraveyard; }, 3000))
             << "the target is not destroyed";
         test::DrawFrame(std::string("instant-resolved-") + c.name);
         const bool humanTurn = s_HumanTurn != 0;
         const int turn = s_HumanTurnCount;
-        const bool goesOn = PlayUntil(learner, [humanTurn, turn] {
+        const bool goesOn = PlayUntilBetweenGestures(learner, [humanTurn, turn] {
             return humanTurn ? s_CpuTurn && !s_HumanTurn : s_HumanTurn && s_HumanTurnCount > turn;
         }, 20000);
         test::DrawFrame(std::string("instant-after-") + c.name);

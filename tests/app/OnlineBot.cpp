@@ -293,6 +293,8 @@ bool OnlineBot::ClickCard(const CardActor* card)
 
 void OnlineBot::Step()
 {
+    if (!GetTableSelection().xCostCollecting)
+        m_XTapped.clear();
     if (!m_Pending.empty()) {
         MouseStep step{};
         do {
@@ -825,7 +827,9 @@ bool OnlineBot::CollectX()
         return false;
     Answer(Prompt::XCost);
     for (const CardActor* const card : GetCardActors()) {
-        if (IsOwnReadyLand(card) && ClickCard(card)) {
+        if (IsOwnReadyLand(card) && std::find(m_XTapped.begin(), m_XTapped.end(), card) == m_XTapped.end() &&
+            ClickCard(card)) {
+            m_XTapped.push_back(card);
             if (m_Policy == LearnerPolicy::CastsXSpells)
                 m_LandAgain = card;
             return true;

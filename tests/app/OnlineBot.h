@@ -161,6 +161,8 @@ private:
     int m_MenuVisits = 0;
     // The land clicked once, to be clicked again once it lies still; the frames left to wait for it.
     const CardActor* m_LandAgain = nullptr;
+    // The lands tapped for the X under collection: each once, so that one clicked again stays given back.
+    std::vector<const CardActor*> m_XTapped;
     int m_LandAgainFrames = 0;
     // The menu the learner opened (0 none, 1 the quit warning, 2 the settings menu) and the frames it stays there.
     int m_Menu = 0;

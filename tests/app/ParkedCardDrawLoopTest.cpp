@@ -36,33 +36,13 @@
 
 namespace {
 
+using test::IsQuietMainPhase;
+using test::PlayUntilBetweenGestures;
 using test::Tick;
 using test::TickUntil;
 using test::VisiblePoint;
 
-constexpr int HUMAN_MAIN = 5;
 constexpr int KIND_PLAY_ERROR = 11;
-
-bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
-{
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done() && learner.Idle())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return false;
-}
-
-bool IsQuietMainPhase()
-{
-    const Actor* const human = GetHumanPlayerActor();
-    const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
-    return s_HumanTurn && s_HumanTurnCount >= 2 && human != nullptr && human->GetState() == HUMAN_MAIN &&
-           IsLandPlayedThisTurn() && GetTableFlow().castingCard == nullptr && GetCardBeingPaid() == nullptr &&
-           GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr && GetSpellStack().GetCount() == 0 &&
-           (kind == -1 || kind == 4 || kind == 6);
-}
 
 int CountHandCards()
 {
@@ -170,7 +150,8 @@ TEST_P(ParkedCardDrawLoopTest, TheParkedCardAndTheDrawnCardsGoIntoTheHandInEithe
         plat::SeedRand(3);
         ResetTable(1);
         test::ScriptedLearner learner;
-        ASSERT_TRUE(PlayUntil(learner, IsQuietMainPhase, 40000)) << "the learner's main phase never came";
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000))
+            << "the learner's main phase never came";
         CardActor* const sorcery = Deal(CD_PELOTDRE, PLAYER_HUMAN, true);
         for (int i = 0; i < 40; ++i)
             Tick();
@@ -215,7 +196,7 @@ TEST_P(ParkedCardDrawLoopTest, TheParkedCardAndTheDrawnCardsGoIntoTheHandInEithe
             takeParkedCard();
         EXPECT_EQ(CountHandCards(), hand + 3) << "the hand did not take the parked card and both drawn cards";
         test::DrawFrame("parked-draw-" + name + "-done");
-        EXPECT_TRUE(PlayUntil(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 12000))
+        EXPECT_TRUE(PlayUntilBetweenGestures(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 12000))
             << "the learner's turn stands still";
     });
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -974,6 +975,28 @@ void ScriptedLearner::Step()
         }
         m_Mouse.Step();
     }
+}
+
+bool PlayUntilBetweenGestures(ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done() && learner.Idle())
+            return true;
+        learner.Step();
+        Tick();
+    }
+    return false;
+}
+
+bool IsQuietMainPhase()
+{
+    constexpr int HUMAN_MAIN = 5;
+    const Actor* const human = GetHumanPlayerActor();
+    const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
+    return s_HumanTurn && s_HumanTurnCount >= 2 && human != nullptr && human->GetState() == HUMAN_MAIN &&
+           IsLandPlayedThisTurn() && GetTableFlow().castingCard == nullptr && GetCardBeingPaid() == nullptr &&
+           GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr && GetSpellStack().GetCount() == 0 &&
+           (kind == -1 || kind == 4 || kind == 6);
 }
 
 } // namespace test

@@ -10,6 +10,7 @@
 #include "tests/app/LearnerPolicy.h"
 #include "tests/app/MouseGesture.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -140,5 +141,11 @@ private:
     int m_Astray = 0;
     int m_QuitWarnings = 0;
 };
+
+// The learner plays on until the condition holds between two of its gestures; false when it never did.
+bool PlayUntilBetweenGestures(ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames);
+// The learner's main phase of a later turn, its land played and nothing under way: no card cast, paid, refused or
+// on the stack, and no box up but the main phase's own advice.
+bool IsQuietMainPhase();
 
 } // namespace test

@@ -29,35 +29,13 @@
 
 namespace {
 
+using test::IsQuietMainPhase;
+using test::PlayUntilBetweenGestures;
 using test::Tick;
 using test::VisiblePoint;
 
-constexpr int HUMAN_MAIN = 5;
 
 using TapAbilityLoopTest = test::PhysicalTableFixture;
-
-// The learner plays on until the condition holds between two of its gestures; false when it never did.
-bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
-{
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done() && learner.Idle())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return false;
-}
-
-// The learner's main phase of a later turn, its land played and nothing under way.
-bool IsQuietMainPhase()
-{
-    const Actor* const human = GetHumanPlayerActor();
-    const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
-    return s_HumanTurn && s_HumanTurnCount >= 2 && human != nullptr && human->GetState() == HUMAN_MAIN &&
-           IsLandPlayedThisTurn() && GetTableFlow().castingCard == nullptr && GetCardBeingPaid() == nullptr &&
-           GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr && GetSpellStack().GetCount() == 0 &&
-           (kind == -1 || kind == 4 || kind == 6);
-}
 
 // The strongest creature of the learner's deck with nothing but power and toughness, for the learner to attack
 // with.
@@ -86,7 +64,8 @@ TEST_F(TapAbilityLoopTest, AfterACreaturesTapAbilityTheTurnGoesOn)
         plat::SeedRand(3);
         ResetTable(2);
         test::ScriptedLearner learner;
-        ASSERT_TRUE(PlayUntil(learner, IsQuietMainPhase, 40000)) << "the learner's main phase never came";
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000))
+            << "the learner's main phase never came";
         CardActor* const tapper = test::DealCard(CD_PRAILGAST, PLAYER_HUMAN, false);
         ASSERT_NE(tapper, nullptr);
         tapper->m_Position.z = CARD_START_DEPTH;
@@ -110,7 +89,7 @@ TEST_F(TapAbilityLoopTest, AfterACreaturesTapAbilityTheTurnGoesOn)
         EXPECT_EQ(tapper->GetTapState(), TAP_TAPPED) << "the click did not use the ability";
         test::DrawFrame("tap-ability-used", 10);
         // The learner answers the stack's window, drags the card drawn and discards one.
-        ASSERT_TRUE(PlayUntil(learner, [discarded] {
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, [discarded] {
             const SpellStack& stack = GetSpellStack();
             return GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount == discarded + 1 && stack.GetCount() == 0 &&
                    !stack.IsWindowUp();
@@ -118,14 +97,15 @@ TEST_F(TapAbilityLoopTest, AfterACreaturesTapAbilityTheTurnGoesOn)
 
         // The learner attacks with the big creature: the opponent must decide its blocks.
         const int turn = s_HumanTurnCount;
-        const bool attacked = PlayUntil(learner, [attacker] { return attacker->IsAttacking() || !s_HumanTurn; }, 6000);
+        const bool attacked = PlayUntilBetweenGestures(
+            learner, [attacker] { return attacker->IsAttacking() || !s_HumanTurn; }, 6000);
         test::DrawFrame("tap-ability-attack");
         ASSERT_TRUE(attacked) << "the learner never attacked";
         EXPECT_TRUE(attacker->IsAttacking()) << "the turn ended without the attack";
-        const bool cpuTurnCame = PlayUntil(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 12000);
+        const bool cpuTurnCame = PlayUntilBetweenGestures(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 12000);
         test::DrawFrame("tap-ability-after");
         ASSERT_TRUE(cpuTurnCame) << "the learner's turn stands still after the ability";
-        EXPECT_TRUE(PlayUntil(learner, [turn] { return s_HumanTurn && s_HumanTurnCount > turn; }, 20000))
+        EXPECT_TRUE(PlayUntilBetweenGestures(learner, [turn] { return s_HumanTurn && s_HumanTurnCount > turn; }, 20000))
             << "the opponent's turn stands still";
     });
 }

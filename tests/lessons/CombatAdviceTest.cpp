@@ -63,7 +63,7 @@ protected:
         AddString(u"STR_damage", u"point");
         AddString(u"STR_damage_plural", u"points");
         KeysAsTexts({u"STR_OK", u"PHYSDLG_BUTTON_CreatureSurvives", u"PHYSDLG_BUTTON_Pass", u"PHYSDLG_BUTTON_Respond",
-                     u"PHYSDLG_PlayerBlock_IA_Prompt"});
+                     u"PHYSDLG_PlayerBlock_IA_Prompt", u"PHYSDLG_PlayerNoBlock_IA_Prompt"});
         SetCpuListEmpty(true);
     }
 
@@ -301,13 +301,15 @@ TEST_F(CombatAdviceTest, TheBlockPromptOffersRespondOnlyInTheAdvancedLessonAndWh
         const char* name;
         int mode;
         bool instant;
+        bool blocked;
         int buttons;
         bool respondDisabled;
     };
     const Case cases[] = {
-        {"basic", 1, true, 1, false},
-        {"advanced, nothing to respond with", 2, false, 2, true},
-        {"advanced, an instant in hand", 2, true, 2, false},
+        {"basic", 1, true, true, 1, false},
+        {"advanced, nothing to respond with", 2, false, true, 2, true},
+        {"advanced, an instant in hand", 2, true, true, 2, false},
+        {"advanced, no block", 2, true, false, 2, false},
     };
     g_CardDefs[INSTANT_ID].m_CardType = CT_INSTANT;
     for (const Case& c : cases) {
@@ -315,16 +317,19 @@ TEST_F(CombatAdviceTest, TheBlockPromptOffersRespondOnlyInTheAdvancedLessonAndWh
         s_GameMode = c.mode;
         if (c.instant)
             Card(INSTANT_ID, 0, true);
+        if (c.blocked)
+            Card(CREATURE_ID, 0)->SetBlockedAttacker(Card(CREATURE_ID, 1));
         EXPECT_FALSE(IsBlockPromptShowing());
         ShowBlockInstantPrompt();
         EXPECT_TRUE(IsBlockPromptShowing());
         EXPECT_EQ(ShownKind(), 27);
-        EXPECT_EQ(ShownText(), u"PHYSDLG_PlayerBlock_IA_Prompt");
+        // A learner who blocked nothing is not told that blockers are chosen, nor in the clip.
+        EXPECT_EQ(ShownText(), c.blocked ? u"PHYSDLG_PlayerBlock_IA_Prompt" : u"PHYSDLG_PlayerNoBlock_IA_Prompt");
         ASSERT_EQ(GetLessonBox()->GetButtonCount(), c.buttons);
         if (c.buttons == 2) {
             EXPECT_EQ(GetLessonBox()->IsButtonDisabled(1), c.respondDisabled);
         }
-        EXPECT_TRUE(WasSpoken(u"vo_phys\\adv_BlockIA_Prompt.wav"));
+        EXPECT_EQ(WasSpoken(u"vo_phys\\adv_BlockIA_Prompt.wav"), c.blocked);
         NextCase();
     }
     // Only a new box is placed: one the learner moved stays where it is.
