@@ -47,7 +47,8 @@ enum class LearnerPolicy {
     DropsCardsAstray,
     // Every click is a double click.
     DoubleClicks,
-    // Casts its X spells and clicks each land twice while it pays (online: casts every spell it can, an X spell
+    // Casts every spell it can pay for, its X spells first, clicking each land twice while it pays; an aura is laid
+    // on a creature of either side or aimed through the target prompt (online: casts every spell it can, an X spell
     // with all its lands).
     CastsXSpells,
     // Uses every activated ability it can: in its own main phase, and in the opponent's turn (online: casts its

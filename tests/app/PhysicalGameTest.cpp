@@ -9,8 +9,12 @@
 #include "tests/app/NamedButtons.h"
 #include "tests/app/WakeWatch.h"
 #include "tests/rules/RulesGame.h"
+#include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
+#include "cards/CardBehaviour.h"
+#include "cards/CardEnums.h"
+#include "cards/CardIds.h"
 #include "cards/LifeToken.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
@@ -34,6 +38,7 @@
 #include "gui/Sprite.h"
 #include "lessons/UntapDrawPrompts.h"
 #include "rules/Decks.h"
+#include "rules/ManaPool.h"
 #include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
@@ -222,7 +227,8 @@ std::optional<int> LoopingKind(const std::map<int, int>& answered, const std::ma
 }
 
 // What the learners of the policy games did with the cards of the lesson's decks, by mode: each card the deals
-// put in the learner's deck, those it cast or put onto the table, and the cards whose ability it started.
+// put in a deck of either side, those the learner cast or put onto the table, and the cards whose ability it
+// started.
 struct CardCoverage {
     std::map<int, std::string> dealt;
     std::set<int> played;
@@ -247,18 +253,28 @@ std::string CardName(int id)
     return name;
 }
 
+// The cards the test put on the learner's table in this game: they were not played.
+std::set<const CardActor*>& Stocked()
+{
+    static std::set<const CardActor*> stocked;
+    return stocked;
+}
+
+// The decks of both sides: the learner may hold any card of the lesson.
 void NoteDeck(int mode)
 {
     if (!s_NoteCoverage)
         return;
     CardCoverage& coverage = Coverage()[mode];
-    for (const int id : GetDeckList(PLAYER_HUMAN)) {
-        if (id <= 0)
-            continue;
-        coverage.dealt[id] = CardName(id);
-        const CARD& card = g_CardDefs[static_cast<std::size_t>(id)];
-        if (card.HasActivatedAbility() && card.GetCardType() != CT_LAND)
-            coverage.withAbility.insert(id);
+    for (const int side : {PLAYER_HUMAN, PLAYER_CPU}) {
+        for (const int id : GetDeckList(side)) {
+            if (id <= 0)
+                continue;
+            coverage.dealt[id] = CardName(id);
+            const CARD& card = g_CardDefs[static_cast<std::size_t>(id)];
+            if (card.HasActivatedAbility() && card.GetCardType() != CT_LAND)
+                coverage.withAbility.insert(id);
+        }
     }
 }
 
@@ -268,7 +284,7 @@ void NotePlays(int mode)
         return;
     CardCoverage& coverage = Coverage()[mode];
     for (const CardActor* const card : GetCardActors()) {
-        if (card->GetOwner() != PLAYER_HUMAN || card->IsInLibrary())
+        if (card->GetOwner() != PLAYER_HUMAN || card->IsInLibrary() || Stocked().contains(card))
             continue;
         if (card->IsOnStack() || (!card->IsHeld() && card->IsNotLeaving() && card->GetTapState() != TAP_OFF_TABLE))
             coverage.played.insert(card->GetId());
@@ -276,6 +292,110 @@ void NotePlays(int mode)
     if (const CardActor* const source = GetTableSelection().pendingAbility; source != nullptr &&
                                                                             source->GetOwner() == PLAYER_HUMAN)
         coverage.used.insert(source->GetId());
+}
+
+bool HasOwnAbility(const CARD& card)
+{
+    const int effect = card.GetAbility()->effect.effectType;
+    return card.HasActivatedAbility() && card.GetCardType() != CT_LAND && effect != EFFECT_PRODUCEMANA &&
+           effect != EFFECT_CHOOSEMANA;
+}
+
+// A card of the learner's put on the table by the test, settled there since its last turn.
+CardActor* PutOnTable(int id)
+{
+    CardActor* const card = test::DealCard(id, PLAYER_HUMAN, false);
+    if (card == nullptr)
+        return nullptr;
+    card->m_Position.z = CARD_START_DEPTH;
+    Stocked().insert(card);
+    return card;
+}
+
+// The learners who cast everything, every instant or every ability: the deals seldom bring a card, or bring it
+// when the learner cannot pay for it, so at the start of its main phase the learner finds cards of the lesson's
+// decks not yet played (or whose ability was not yet used) in its hand, a permanent with an ability not yet used
+// on its table, and lands beside its own that pay for them.
+void StockHand(test::LearnerPolicy policy, int mode)
+{
+    constexpr int STOCK_PER_TURN = 4;
+    const CardCoverage& coverage = Coverage()[mode];
+    std::set<std::string> playedNames;
+    for (const int id : coverage.played)
+        playedNames.insert(CardName(id));
+    std::vector<int> wanted;
+    // X spells first, then the rest.
+    for (const bool first : {true, false}) {
+        for (const auto& [id, name] : coverage.dealt) {
+            const CARD& card = g_CardDefs[static_cast<std::size_t>(id)];
+            const bool played = playedNames.contains(name);
+            bool fits = false;
+            if (policy == test::LearnerPolicy::CastsXSpells)
+                fits = !played && card.GetCardType() != CT_INSTANT && (!first || card.IsXSpell());
+            else if (policy == test::LearnerPolicy::CastsInstants)
+                fits = first && !played && card.GetCardType() == CT_INSTANT;
+            else if (policy == test::LearnerPolicy::UsesAbilities)
+                fits = first && HasOwnAbility(card) && !coverage.used.contains(id);
+            if (fits && !card.IsLand() && std::find(wanted.begin(), wanted.end(), id) == wanted.end() &&
+                static_cast<int>(wanted.size()) < STOCK_PER_TURN)
+                wanted.push_back(id);
+        }
+    }
+    if (wanted.empty())
+        return;
+    // The hand keeps one land for the turn's land.
+    std::vector<CardActor*> hand;
+    bool keptLand = false;
+    for (CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->IsHeld() || card->IsInLibrary() || !card->IsNotLeaving())
+            continue;
+        if (card->IsLand() && !keptLand)
+            keptLand = true;
+        else
+            hand.push_back(card);
+    }
+    ManaCost owed;
+    std::size_t next = 0;
+    for (const int id : wanted) {
+        const CARD& def = g_CardDefs[static_cast<std::size_t>(id)];
+        const bool onTable = policy == test::LearnerPolicy::UsesAbilities && def.GetCardType() != CT_INSTANT &&
+                             def.GetCardType() != CT_SORCERY && def.GetSpellEffect()->effectType != EFFECT_ENCHANT;
+        if (onTable) {
+            if (PutOnTable(id) != nullptr)
+                owed.Add(def.GetAbility()->cost);
+        } else if (next < hand.size()) {
+            hand[next++]->SetCard(&def);
+            owed.Add(def.m_Cost);
+            if (def.IsXSpell())
+                owed.generic += 2;
+        }
+    }
+    // Lands of each colour owed beyond the learner's own, then any for the rest.
+    constexpr int LANDS[5] = {CD_PLAINS1, CD_ISLAND1, CD_SWAMP1, CD_MOUNTAIN1, CD_FOREST1};
+    const int colours[5] = {owed.white, owed.blue, owed.black, owed.red, owed.green};
+    int have[5] = {};
+    int total = 0;
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->IsLand() || card->IsHeld() || card->IsInLibrary() ||
+            card->GetTapState() == TAP_OFF_TABLE || !card->IsNotLeaving())
+            continue;
+        ++total;
+        for (int colour = 0; colour < 5; ++colour)
+            have[colour] += card->GetId() >= LANDS[colour] && card->GetId() < LANDS[colour] + 4;
+    }
+    for (int colour = 0; colour < 5; ++colour)
+        for (; have[colour] < colours[colour]; ++have[colour], ++total)
+            PutOnTable(LANDS[colour]);
+    for (; total < owed.Total(); ++total)
+        PutOnTable(LANDS[GetDeckColour(PLAYER_HUMAN)]);
+    UpdateHumanAvailableMana();
+}
+
+bool StocksHand(test::LearnerPolicy policy)
+{
+    return s_NoteCoverage && (policy == test::LearnerPolicy::CastsXSpells ||
+                              policy == test::LearnerPolicy::CastsInstants ||
+                              policy == test::LearnerPolicy::UsesAbilities);
 }
 
 void PrintCoverage()
@@ -295,7 +415,7 @@ void PrintCoverage()
                     text += " " + name;
             return text;
         };
-        std::printf("\nmode %d: %zu cards of the learner's decks, by name\n  played:%s\n  never played:%s\n"
+        std::printf("\nmode %d: %zu cards of the lesson's decks, by name\n  played:%s\n  never played:%s\n"
                     "  abilities used:%s\n  abilities never used:%s\n",
                     mode, played.size(), list(played, true).c_str(), list(played, false).c_str(),
                     list(used, true).c_str(), list(used, false).c_str());
@@ -331,6 +451,8 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     int turnStart = 0;
     bool wasHumanTurn = false;
     bool begun = false;
+    int stockedTurn = -1;
+    Stocked().clear();
     test::WakeWatch wake([&] { return StillAt(); });
     for (int frame = 0; frame < MAX_FRAMES; ++frame) {
         learner.Step();
@@ -357,6 +479,13 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         if (s_HumanTurn || s_CpuTurn)
             begun = true;
         NotePlays(mode);
+        if (StocksHand(policy) && s_HumanTurn && s_HumanTurnCount != stockedTurn && human->GetState() == 5 &&
+            learner.Idle() && GetTableFlow().castingCard == nullptr && GetTableFlow().cardDrawnByHand == nullptr &&
+            GetTableSelection().pendingSpell == nullptr && GetCardBeingPaid() == nullptr &&
+            GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr) {
+            stockedTurn = s_HumanTurnCount;
+            StockHand(policy, mode);
+        }
         if (begun) {
             std::vector<std::string> faults;
             rulesgame::CheckTable(where.c_str(), faults);
@@ -376,8 +505,11 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             for (const CardActor* const card : {GetUnaffordableCard(), GetCardBeingPaid(), GetMistimedCard()})
                 if (card != nullptr)
                     parked.push_back(where + ": card " + std::to_string(card->GetId()) + " in 0 places");
+            // And the lands and permanents the test put on the learner's table.
+            const std::string stocked = where + ": player 0 has " + std::to_string(DECK_SIZE + Stocked().size()) +
+                                        " cards";
             for (std::string& fault : faults)
-                if (fault != inPayment && fault != inSearch &&
+                if (fault != inPayment && fault != inSearch && (Stocked().empty() || fault != stocked) &&
                     std::find(parked.begin(), parked.end(), fault) == parked.end())
                     result.faults.push_back(std::move(fault));
         }

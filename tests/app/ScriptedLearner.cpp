@@ -5,6 +5,8 @@
 #include "cards/CardActor.h"
 #include "cards/CardEnums.h"
 #include "cards/CardListDialog.h"
+#include "cards/CardWindow.h"
+#include "cards/LibraryDialog.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
 #include "engine/core/StringTable.h"
@@ -59,6 +61,8 @@ constexpr int QUIT_WARNING_STAY = 1;
 constexpr int HUMAN_UNTAP = 1;
 constexpr int HUMAN_MAIN = 5;
 constexpr int HUMAN_ATTACK = 7;
+// The opponent's panel: a click there aims a spell at the opponent.
+constexpr int ZONE_CPU_PANEL = 2;
 
 bool IsShown(const GUI_Window* window)
 {
@@ -151,6 +155,24 @@ bool HasAssignedBlocker()
         if (card->GetBlockedAttacker() != nullptr)
             return true;
     return false;
+}
+
+bool IsAura(const CardActor* card)
+{
+    const EffectSpec* const effect = card->GetSpellEffect();
+    return card->GetCardType() == CT_ENCHANT && effect != nullptr && effect->needsTarget &&
+           (card->GetSpellTarget()->type & TT_CREATURE) != 0;
+}
+
+// The card whose target the open prompt asks for: a spell being cast or paid, or an ability.
+const CardActor* TargetSource()
+{
+    const TableSelection& selection = GetTableSelection();
+    if (selection.pendingAbility != nullptr)
+        return selection.pendingAbility;
+    if (selection.pendingSpell != nullptr)
+        return selection.pendingSpell;
+    return GetTableFlow().castingCard;
 }
 
 bool IsUntappedCreature(const CardActor* card)
@@ -408,8 +430,10 @@ void ScriptedLearner::NoteTurn()
     }
     if (GetCanPlayNowFlag() == 0)
         m_RespondUsed = false;
-    if (!IsTargetPromptOpen())
+    if (!IsTargetPromptOpen()) {
         m_TargetsTried.clear();
+        m_PlayerTargetTried = false;
+    }
     m_WasHumanTurn = s_HumanTurn;
     m_Turn = s_HumanTurnCount;
 }
@@ -507,6 +531,58 @@ bool ScriptedLearner::AnswerStack()
     return DiscardOne();
 }
 
+// A search that puts a land onto the table shows the library as a list: a land of the list is dragged onto the
+// learner's lands.
+bool ScriptedLearner::SearchLibrary()
+{
+    const SpellStack& stack = GetSpellStack();
+    const EffectSpec* const effect = stack.GetResolvingEffect();
+    const LibraryDialog* const list = stack.GetLibraryList();
+    if (effect == nullptr || effect->effectType != EFFECT_TUTOR || stack.m_ResolvingCard == nullptr ||
+        stack.m_ResolvingCard->GetOwner() != PLAYER_HUMAN)
+        return false;
+    // The land taken, the prompt asks for a click on the library pile, which shuffles it.
+    if (!stack.IsLibraryListOpen() && stack.m_PausedWord == 3 && stack.IsWindowUp())
+        return ClickLibraryPile();
+    if (!stack.IsLibraryListOpen() || list == nullptr ||
+        (effect->raiseTutorType != RAISETUTOR_TOPLAY && effect->raiseTutorType != RAISETUTOR_TOPLAYTAPPED) ||
+        stack.m_ResolvingTargetCard != nullptr)
+        return false;
+    RasterRect lands;
+    GetGameDisplay()->GetPlayerLandArea(lands);
+    int toX = 0;
+    int toY = 0;
+    RectCentre(lands, toX, toY);
+    for (int i = 0; i < list->GetCardCount(); ++i) {
+        const CardWindow* const window = list->GetCardWindow(i);
+        const CardActor* const card = window != nullptr ? window->GetCardActor() : nullptr;
+        int x = 0;
+        int y = 0;
+        if (card == nullptr || !card->IsLand() || !Centre(window, x, y) ||
+            GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)) != card)
+            continue;
+        Drag(x, y, toX, toY);
+        return true;
+    }
+    return false;
+}
+
+// A point of the library pile that no window covers is clicked.
+bool ScriptedLearner::ClickLibraryPile()
+{
+    RasterRect pile;
+    GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+    for (int y = (pile.top + pile.bottom) / 2; y < pile.bottom - 1; y += 4) {
+        for (int x = (pile.left + pile.right) / 2; x < pile.right - 1; x += 4) {
+            if (GetGUIManager()->GetWindowAt(x, y) == nullptr) {
+                Click(x, y);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // In the untap step every tapped card is clicked upright again.
 bool ScriptedLearner::Untap()
 {
@@ -579,7 +655,20 @@ bool ScriptedLearner::ChooseTarget()
 {
     if (!IsTargetPromptOpen())
         return false;
+    const CardActor* const source = TargetSource();
+    const TargetSpec* const spec = source == nullptr                                   ? nullptr
+                                   : source == GetTableSelection().pendingAbility ? &source->GetAbility()->target
+                                                                                      : source->GetSpellTarget();
     for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
+        // A spell that may aim at a player aims at the opponent's, by a click on its panel, after its cards.
+        if (owner == PLAYER_HUMAN && spec != nullptr && spec->opponent && !m_PlayerTargetTried) {
+            m_PlayerTargetTried = true;
+            int x = 0;
+            int y = 0;
+            RectCentre(GetGameDisplay()->GetZoneRectByIndex(ZONE_CPU_PANEL), x, y);
+            Click(x, y);
+            return true;
+        }
         for (const bool creatures : {true, false}) {
             for (const CardActor* const card : Cards(owner)) {
                 if (!IsOnTable(card) || (card->GetCardType() == CT_CREATURE) != creatures ||
@@ -888,28 +977,68 @@ bool ScriptedLearner::PlayCards()
     if (m_Policy == LearnerPolicy::NeverCasts)
         return false;
     const ManaCost supply = UntappedLandMana();
+    const bool castsAll = m_Policy == LearnerPolicy::CastsXSpells;
     const CardActor* pick = nullptr;
+    // The casting learner plays its X spells first, then its other spells and permanents, then its creatures.
+    const auto rank = [castsAll](const CardActor* card) {
+        return !castsAll ? 0 : card->IsXSpell() ? 2 : card->GetCardType() != CT_CREATURE ? 1 : 0;
+    };
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
         // The X-spell learner pays for an X of one.
-        const bool xSpell = m_Policy == LearnerPolicy::CastsXSpells && card->IsXSpell();
+        const bool xSpell = castsAll && card->IsXSpell();
         // The learner who uses every ability puts down every permanent that has one.
         const bool withAbility = m_Policy == LearnerPolicy::UsesAbilities && card->HasActivatedAbility() &&
                                  (card->GetCardType() == CT_ENCHANT || card->GetCardType() == CT_ARTIFACT);
+        const bool anySpell = castsAll && card->GetCardType() != CT_INSTANT && !card->IsLand();
         ManaCost cost = *card->GetManaCounters();
         cost.generic += xSpell ? 1 : 0;
         if (!card->IsHeld() || card->IsInLibrary() ||
-            (card->GetCardType() != CT_CREATURE && !xSpell && !withAbility) ||
+            (card->GetCardType() != CT_CREATURE && !anySpell && !withAbility) ||
             m_Tried.count(card) != 0 || !CanPay(cost, supply))
             continue;
-        if (pick == nullptr || withAbility || card->GetManaCounters()->Total() > pick->GetManaCounters()->Total())
+        if (pick == nullptr || withAbility || rank(card) > rank(pick) ||
+            (rank(card) == rank(pick) && card->GetManaCounters()->Total() > pick->GetManaCounters()->Total()))
             pick = card;
     }
     if (pick == nullptr)
         return false;
     m_Tried.insert(pick);
-    if (!DragCard(pick, x, y))
+    if (!(IsAura(pick) && DropOnCreature(pick)) && !DragCard(pick, x, y))
         return false;
     ++m_Spells;
+    return true;
+}
+
+// An aura is laid with its upper edge on a creature of either side, as the dice choose (a creature that the lesson
+// refuses as its target leaves it parked, and the learner takes it back); with none, or one time in three, it goes
+// onto the play area and the target prompt asks.
+bool ScriptedLearner::DropOnCreature(const CardActor* aura)
+{
+    if (m_Dice.Chance(33))
+        return false;
+    std::vector<const CardActor*> creatures[2];
+    for (const int owner : {PLAYER_HUMAN, PLAYER_CPU})
+        for (const CardActor* const card : Cards(owner))
+            if (IsOnTable(card) && card->GetCardType() == CT_CREATURE && card->CanAct())
+                creatures[owner].push_back(card);
+    int side = m_Dice.Roll(2);
+    if (creatures[side].empty())
+        side = 1 - side;
+    if (creatures[side].empty())
+        return false;
+    const CardActor* const creature =
+        creatures[side][static_cast<std::size_t>(m_Dice.Roll(static_cast<int>(creatures[side].size())))];
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (!CentreFirstPoint(aura, x, y))
+        return false;
+    GetGameDisplay()->GetCardDrawSize(aura, width, height, false);
+    const int grabX = x - static_cast<int>(aura->m_Position.x);
+    const int grabY = y - static_cast<int>(aura->m_Position.y);
+    Drag(x, y, static_cast<int>(creature->m_Position.x) + width / 3 + grabX,
+         static_cast<int>(creature->m_Position.y) + 10 + grabY);
     return true;
 }
 
@@ -960,7 +1089,7 @@ void ScriptedLearner::Step()
     m_Pressed = false;
     m_PressedRespond = false;
     if (StaysAtQuitWarning() || OpenQuitWarning() || AnswerDialog() || CloseCardList() || ChooseTarget() ||
-        TakeBackParkedCard() || PlaceLifeToken(false) || AnswerBalloon() || AnswerStack() || ClickLandAgain() ||
+        TakeBackParkedCard() || PlaceLifeToken(false) || AnswerBalloon() || SearchLibrary() || AnswerStack() || ClickLandAgain() ||
         Pay() || Discard() || Bury() || Untap() || DrawCard() || Attack() || Block() || DropAstray() ||
         CastInstant() || UseAbility() || PlayCards() || ClickOwnPermanent() || ClickOpponentCard() ||
         AnswerLessonBox() || PlaceLifeToken(true)) {

@@ -79,11 +79,14 @@ private:
     bool Pay();
     bool Discard();
     bool DiscardOne();
+    bool SearchLibrary();
+    bool ClickLibraryPile();
     bool AnswerStack();
     bool Bury();
     bool Attack();
     bool Block();
     bool PlayCards();
+    bool DropOnCreature(const CardActor* aura);
     // Its own main phase with nothing asked or pending.
     bool MainPhaseFree() const;
     // Respond was pressed and nothing is being played yet: the learner may play once.
@@ -128,6 +131,7 @@ private:
     std::set<const CardActor*> m_Used;
     std::set<const CardActor*> m_OpponentClicked;
     std::set<const CardActor*> m_TargetsTried;
+    bool m_PlayerTargetTried = false;
     // Lands clicked twice while paying, and the land whose second click comes next.
     std::set<const CardActor*> m_Doubled;
     const CardActor* m_ClickAgain = nullptr;
