@@ -111,9 +111,13 @@ void GameDisplay::UpdateCornerButtons()
         if (!m_bQuitPromptOpen) {
             m_bQuitPromptOpen = true;
         } else {
+            // The learner lands on the menu of the lesson left, not on the colour page that began it.
+            const int menu = IsOnlineLesson() ? 2 : 1;
             ClearQuitPrompt();
             ResetTable(0);
             m_SceneTag = 0;
+            SetScreen(menu, false);
+            SetReturnScreen(1);
             ResetHoverState(*this);
         }
     }

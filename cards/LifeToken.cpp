@@ -48,14 +48,19 @@ bool MayShowBox()
            cpu->GetState() != ACTOR_STATE_13 && CountPendingCards(PLAYER_HUMAN) == 0;
 }
 
-std::u16string_view ChangeKeyBase(int reason, bool gained)
+} // namespace
+
+std::u16string LifeChangeKey(int reason, bool gained, bool noChange, bool above20)
 {
-    if (reason == 0)
-        return u"PHYS_TakingDamage";
-    return gained ? u"PHYS_GainingLife" : u"PHYS_LossOfLife";
+    std::u16string key = reason == 0 ? u"PHYS_TakingDamage" : gained ? u"PHYS_GainingLife" : u"PHYS_LossOfLife";
+    if (noChange)
+        key += u"_NoChange";
+    if (above20)
+        key += u"_Above20";
+    return key;
 }
 
-std::u16string_view ChangeVoice(int reason, bool gained, bool above20)
+std::u16string_view LifeChangeVoice(int reason, bool gained, bool above20)
 {
     if (reason == 0)
         return u"vo_phys\\LifeToken_TakingDamage.wav";
@@ -63,8 +68,6 @@ std::u16string_view ChangeVoice(int reason, bool gained, bool above20)
         return above20 ? u"vo_phys\\LifeToken_GainingLife_Above20.wav" : u"vo_phys\\LifeToken_GainingLife.wav";
     return u"vo_phys\\LifeToken_LossOfLife.wav";
 }
-
-} // namespace
 
 LifeToken::LifeToken() = default;
 
@@ -217,12 +220,8 @@ void ChangeLifeTotal(LifeToken* token, int reason, int previousLife)
     const bool above20 = newLife >= 21;
     const bool gained = newLife > previousLife;
     const int amount = gained ? newLife - previousLife : previousLife - newLife;
-    std::u16string key(ChangeKeyBase(reason, gained));
-    if (noChange)
-        key += u"_NoChange";
-    if (above20)
-        key += u"_Above20";
-    token->voiceName = std::u16string(ChangeVoice(reason, gained, above20));
+    const std::u16string key = LifeChangeKey(reason, gained, noChange, above20);
+    token->voiceName = std::u16string(LifeChangeVoice(reason, gained, above20));
     const std::u16string unitKey = reason == 0 ? u"STR_damage" : u"STR_lifepoints";
     const std::u16string amountText = IntToWString(amount);
     const std::u16string previousText = IntToWString(previousLife);

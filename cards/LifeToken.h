@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Actor;
 class Messagebox;
@@ -60,6 +61,11 @@ struct LifeToken {
 
 // 1-20: below 1 gives 1; above 20 wraps, with multiples of 20 giving 20.
 int WrapLifeToTrack(int life);
+// The text a life change shows (reason 0 damage, 1 a change of life): "_NoChange" when the token keeps its cell,
+// "_Above20" when the new life is 21 or more.
+std::u16string LifeChangeKey(int reason, bool gained, bool noChange, bool above20);
+// The clip played with it.
+std::u16string_view LifeChangeVoice(int reason, bool gained, bool above20);
 // The 22 by 22 cell of a life value (clamped to 1-20) on the player's track.
 RasterRect GetLifeTrackCell(int player, int life);
 // Where a token showing that life stands (its top-left corner).

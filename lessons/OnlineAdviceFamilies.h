@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Actor;
 class CardActor;
@@ -74,5 +75,7 @@ bool IsJustCast(const CardActor& card);
 std::u16string KeyString(std::u16string_view key);
 // "data\wavsonl\" + stem + ".wav".
 std::u16string OnlineClip(std::u16string_view stem);
+// The stems the advice takes from its tables rather than naming them where it plays them.
+std::vector<std::u16string_view> TableClipStems();
 void AddCardClip(Advice& advice, int cardId, std::u16string_view suffix);
 void AddNumberClip(Advice& advice, int n, std::u16string_view suffix);

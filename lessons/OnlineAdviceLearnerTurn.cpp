@@ -36,6 +36,25 @@ Advice Make(int number, std::u16string_view key, int height)
     return a;
 }
 
+// The clips the advice picks by the opponent's life (1 up) and by what the untap step untaps.
+constexpr std::array<const char16_t*, 2> SAVOTNEL_LIFE_CLIPS = {u"b034", u"b035"};
+constexpr std::array<const char16_t*, 4> VORENTON_LIFE_CLIPS = {u"b039", u"b038", u"b037", u"b036"};
+constexpr std::array<const char16_t*, 4> UNTAP_CLIPS = {nullptr, u"b028", u"b029", u"b030"};
+
+struct Reminder {
+    int id;
+    int number;
+    const char16_t* key;
+    const char16_t* clip;
+    bool kills;
+};
+constexpr Reminder REMINDERS[] = {
+    {CD_SAVOTNEL, 12, u"ONL_SavotnelReminder", u"b055", true},
+    {CD_FALARSAR, 11, u"ONL_FalarsarReminder", u"b053", false},
+    {CD_VORENTON, 13, u"ONL_VorentonReminder", u"b054", true},
+    {CD_ESKARMAR, 10, u"ONL_EskarmarReminder", u"b052", false},
+};
+
 bool IsLearnerAttacker(const CardActor& c)
 {
     return c.GetOwner() == PLAYER_HUMAN && c.GetCardType() == CT_CREATURE && c.IsAttacking() && c.IsNotLeaving();
@@ -272,12 +291,10 @@ AdviceChoice InstantWins(OnlineAdvisorState& m, int allowed)
         Advice a = Make(21, u"ONL_InstantWins", 160);
         a.args = {ActorName(card), IntToWString(life)};
         if (IsNewAdvice(m, 21)) {
-            static constexpr const char16_t* SAVOTNEL[] = {u"b034", u"b035"};
-            static constexpr const char16_t* VORENTON[] = {u"b039", u"b038", u"b037", u"b036"};
             if (IDS[i] == CD_SAVOTNEL && life >= 1 && life <= 2)
-                a.voice.push_back(OnlineClip(SAVOTNEL[life - 1]));
+                a.voice.push_back(OnlineClip(SAVOTNEL_LIFE_CLIPS[life - 1]));
             else if (IDS[i] == CD_VORENTON && life >= 1 && life <= 4)
-                a.voice.push_back(OnlineClip(VORENTON[life - 1]));
+                a.voice.push_back(OnlineClip(VORENTON_LIFE_CLIPS[life - 1]));
         }
         return a;
     }
@@ -309,19 +326,6 @@ AdviceChoice Reminders(OnlineAdvisorState& m)
 {
     if (m.remindersDone || CountAbleAttackers(PLAYER_HUMAN) == 0)
         return std::nullopt;
-    struct Reminder {
-        int id;
-        int number;
-        const char16_t* key;
-        const char16_t* clip;
-        bool kills;
-    };
-    static constexpr Reminder REMINDERS[] = {
-        {CD_SAVOTNEL, 12, u"ONL_SavotnelReminder", u"b055", true},
-        {CD_FALARSAR, 11, u"ONL_FalarsarReminder", u"b053", false},
-        {CD_VORENTON, 13, u"ONL_VorentonReminder", u"b054", true},
-        {CD_ESKARMAR, 10, u"ONL_EskarmarReminder", u"b052", false},
-    };
     for (const Reminder& r : REMINDERS) {
         const CardActor* const card = AffordableLearnerCard(r.id);
         if (card == nullptr)
@@ -392,6 +396,18 @@ AdviceChoice KillableCreature(OnlineAdvisorState& m, int owner, bool spoken)
 
 } // namespace
 
+std::vector<std::u16string_view> TableClipStems()
+{
+    std::vector<std::u16string_view> stems(SAVOTNEL_LIFE_CLIPS.begin(), SAVOTNEL_LIFE_CLIPS.end());
+    stems.insert(stems.end(), VORENTON_LIFE_CLIPS.begin(), VORENTON_LIFE_CLIPS.end());
+    for (const char16_t* stem : UNTAP_CLIPS)
+        if (stem != nullptr)
+            stems.push_back(stem);
+    for (const Reminder& r : REMINDERS)
+        stems.push_back(r.clip);
+    return stems;
+}
+
 AdviceChoice AdviseKillableCreature(OnlineAdvisorState& m, int owner, bool spoken)
 {
     return KillableCreature(m, owner, spoken);
@@ -409,7 +425,6 @@ AdviceChoice AdviseUntap(const AdviceSituation& s, OnlineAdvisorState& m)
     static constexpr std::array<int, 4> NUMBERS = {4, 1, 2, 3};
     static constexpr std::array<const char16_t*, 4> KEYS = {u"ONL_NothingToUntap", u"ONL_UntapLands",
                                                            u"ONL_UntapCreatures", u"ONL_UntapLandsandCreatures"};
-    static constexpr std::array<const char16_t*, 4> CLIPS = {nullptr, u"b028", u"b029", u"b030"};
     const std::size_t kind = static_cast<std::size_t>(s.untapSummary & 3);
     const int number = NUMBERS[kind];
     bool& shown = m.untapShown[static_cast<std::size_t>(number - 1)];
@@ -420,8 +435,8 @@ AdviceChoice AdviseUntap(const AdviceSituation& s, OnlineAdvisorState& m)
     a.busy = true;
     if (isNew) {
         shown = true;
-        if (CLIPS[kind] != nullptr)
-            a.voice.push_back(OnlineClip(CLIPS[kind]));
+        if (UNTAP_CLIPS[kind] != nullptr)
+            a.voice.push_back(OnlineClip(UNTAP_CLIPS[kind]));
     }
     return a;
 }

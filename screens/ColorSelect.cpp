@@ -92,8 +92,8 @@ struct ColourPage {
 constexpr std::array<ColourPage, 4> COLOUR_PAGES = {{
     {13, 12, 1, u"FMT_COLOR_SELECT_BASIC"},
     {16, 15, 2, u"FMT_COLOR_SELECT_ADV"},
-    {7, 6, 3, nullptr},
-    {10, 9, 4, nullptr},
+    {7, 6, 3, u"FMT_COLOR_SELECT_BASIC"},
+    {10, 9, 4, u"FMT_COLOR_SELECT_ADV"},
 }};
 
 int Load(const char16_t* path)

@@ -145,6 +145,8 @@ void CheckPlaceholders(const ListedKey& wanted, std::u16string_view text, std::v
         const unsigned bit = 1u << n;
         if ((used & bit) != 0 && ((wanted.required | wanted.optional) & bit) == 0)
             faults.push_back("shows %" + std::to_string(n) + ", which no caller fills");
+        if ((used & bit) == 0 && (wanted.required & bit) != 0)
+            faults.push_back("leaves out %" + std::to_string(n) + ", which it must show");
     }
 }
 

@@ -1,10 +1,12 @@
 // The table of string keys the program looks up, built into the tool from tools/StringKeys.txt, and the checks of
 // the compiled texts against it: which placeholders each caller fills, which texts are printf formats, which are
-// written in the formatted-text language, and which lengths the screen allows. A text may show any placeholder its
-// caller fills and leave any of them out; one its caller does not fill would be shown as it stands.
+// written in the formatted-text language, and which lengths the screen allows. A text must show each placeholder
+// marked required (what the reader needs: the card, the amount, the cell to move to), may show one marked
+// optional, and may show no other: one its caller does not fill would be shown as it stands.
 //
 // List syntax: one key a line, then its marks, separated by blanks; '#' starts a comment line.
-//   %3      the caller fills %3 (%3? reads the same)
+//   %3      every caller fills %3 and the text shows it
+//   %3?     the caller fills %3; the text may leave it out
 //   %3n     (also %3n?) the caller fills %3 with a count that can be 1: no plural noun may follow it ("1 lands")
 //   %d, %s  the text is a printf format with at most this one conversion and no other '%'
 //   fmtlang a plain text that the program parses as formatted text (markers, '#' symbol runs)
@@ -31,8 +33,8 @@ constexpr std::size_t MAX_SEGMENT_UNITS = 63;
 struct ListedKey {
     std::string key;
     int line = 0;
-    unsigned required = 0; // bit n: the caller fills %n (marked "%n")
-    unsigned optional = 0; // bit n: the caller fills %n (marked "%n?")
+    unsigned required = 0; // bit n: every caller fills %n and the text shows it (marked "%n")
+    unsigned optional = 0; // bit n: the caller fills %n, the text may leave it out (marked "%n?")
     unsigned counts = 0;   // bit n: %n is a count that can be 1
     char printfConversion = 0; // 'd' or 's'
     bool formattedLanguage = false;

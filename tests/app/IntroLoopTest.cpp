@@ -4,6 +4,7 @@
 // a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/IntroLearner.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/app/ScriptedLearner.h"
 
@@ -198,9 +199,10 @@ void ExpectTextAboveButtons(const Messagebox* box, int step)
 }
 
 // Runs the physical intro to its end with the learner's mouse; the steps seen. A step that waits longer than a
-// person would is reported.
+// person would is reported, and so is a box that tells the learner to click a button it does not show.
 std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
 {
+    test::NamedButtonWatch buttons;
     std::set<int> seen;
     std::set<int> pressed;
     std::set<int> pointed;
@@ -255,7 +257,11 @@ std::set<int> PlayPhysicalIntro(int mode, test::IntroLearner& learner)
         }
         learner.Step();
         Frames(1);
+        buttons.Look();
     }
+    for (const std::string& fault : buttons.Faults())
+        ADD_FAILURE() << "intro " << mode << ": " << fault;
+    EXPECT_GT(buttons.TextsChecked(), 5u);
     // Wholly off: left of the screen by more than a card's width.
     EXPECT_LT(cpuDeckLeft, -70.0f);
     return seen;
@@ -428,6 +434,7 @@ TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinTossAndTheFirstAdvice)
         bool tossSeen = false;
         int turnRows = 0;
         test::IntroLearner learner;
+        test::NamedButtonWatch buttons;
         for (int i = 0; i < 600 && !tossSeen; ++i) {
             tossSeen = FindActorByName(u"cointoss") != nullptr;
             const auto* const intro = dynamic_cast<const Intro_Online*>(s_pCurrentIntro);
@@ -451,7 +458,11 @@ TEST_F(IntroLoopTest, TheTourIsClickedThroughIntoTheCoinTossAndTheFirstAdvice)
             }
             learner.Step();
             Frames(1);
+            buttons.Look();
         }
+        for (const std::string& fault : buttons.Faults())
+            ADD_FAILURE() << "tour: " << fault;
+        EXPECT_GT(buttons.TextsChecked(), 8u);
         for (int step = 2; step <= 20; step += 2)
             EXPECT_TRUE(seen.contains(step)) << step;
         EXPECT_GE(turnRows, 7);

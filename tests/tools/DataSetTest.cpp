@@ -1,12 +1,14 @@
 // The compiled data set in the build's install folder, checked with the program's own readers: every string key
 // the program looks up is there in its form with the placeholders its callers fill, every formatted text
 // parses, every voice clip and effect is there in the format its player expects.
+#include "cards/LifeToken.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/PrivateHeap.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/sound/VoiceQueue.h"
 #include "engine/sound/Wave.h"
+#include "lessons/OnlineAdviceFamilies.h"
 #include "platform/Platform.h"
 #include "platform/PlatformAudio.h"
 #include "tests/TestSupport.h"
@@ -23,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -671,6 +674,58 @@ TEST_F(DataSetTest, EveryKeyAndClipTheSourcesNameIsListed)
     }
     EXPECT_GT(keysSeen, 500u);
     EXPECT_GT(clipsSeen, 300u);
+    EXPECT_TRUE(faults.empty()) << Names(faults);
+}
+
+// Names the program composes at run time, each from the code's own composer: the online advice's clip stems (named
+// at the call or taken from its tables) and the life token's texts and clips for every change it shows.
+TEST_F(DataSetTest, EveryNameTheProgramComposesIsThere)
+{
+    std::vector<std::string> listedClips;
+    std::istringstream list(ReadUtf8(SOURCE_DATA + "/lists/voice-clips.txt"));
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line[0] != '#')
+            listedClips.push_back(Lower(line));
+    }
+    const auto clipListed = [&](std::u16string_view path) {
+        return std::find(listedClips.begin(), listedClips.end(), Lower(plat::ToUtf8(path))) != listedClips.end();
+    };
+    std::vector<std::string> faults;
+    std::vector<std::u16string> stems;
+    const std::regex call(R"re(OnlineClip\(([^)]*)\))re");
+    const std::regex literal(R"re(u"([^"]*)")re");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TESSEL_SOURCE_DIR) + "/lessons")) {
+        const std::string text = ReadUtf8(entry.path().string());
+        for (auto c = std::sregex_iterator(text.begin(), text.end(), call); c != std::sregex_iterator(); ++c) {
+            const std::string arguments = (*c)[1].str();
+            for (auto l = std::sregex_iterator(arguments.begin(), arguments.end(), literal);
+                 l != std::sregex_iterator(); ++l)
+                stems.push_back(plat::FromUtf8((*l)[1].str()));
+        }
+    }
+    const std::size_t namedAtCalls = stems.size();
+    for (const std::u16string_view stem : TableClipStems())
+        stems.emplace_back(stem);
+    for (const std::u16string& stem : stems)
+        if (!clipListed(OnlineClip(stem)))
+            faults.push_back("online clip " + plat::ToUtf8(OnlineClip(stem)) + " is in no list");
+    EXPECT_GT(namedAtCalls, 30u);
+    EXPECT_GT(stems.size(), namedAtCalls + 10);
+
+    std::set<std::u16string> lifeKeys;
+    for (const int reason : {0, 1})
+        for (const bool gained : {false, true})
+            for (const bool noChange : {false, true})
+                for (const bool above20 : {false, true}) {
+                    const std::u16string key = LifeChangeKey(reason, gained, noChange, above20);
+                    lifeKeys.insert(key);
+                    if (GetString(key) == nullptr)
+                        faults.push_back("life text " + plat::ToUtf8(key) + " is not in the string table");
+                    if (!clipListed(LifeChangeVoice(reason, gained, above20)))
+                        faults.push_back("life clip " + plat::ToUtf8(LifeChangeVoice(reason, gained, above20)) +
+                                         " is in no list");
+                }
+    EXPECT_EQ(lifeKeys.size(), 12u);
     EXPECT_TRUE(faults.empty()) << Names(faults);
 }
 

@@ -51,12 +51,13 @@ TEST(StringChecksTest, TextsAreCheckedAgainstWhatTheirCallersFill)
     std::vector<std::string> missing;
     datac::CheckEntries(wantedKeys, entries, diagnostics, &missing);
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:1: text of 'STR_Life' shows %2, which no caller fills"));
+    EXPECT_TRUE(HasMessage(diagnostics, "s.txt:1: text of 'STR_Life' leaves out %0, which it must show"));
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:4: text of 'STR_Count' may hold one '%d' and no other '%'"));
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:7: text of 'PAY_T' symbol run holds ':'"));
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:13: text of 'STR_Phase' is 8 characters long"));
     EXPECT_TRUE(HasMessage(diagnostics, "s.txt:16: no caller looks up 'STR_Unknown'"));
     EXPECT_FALSE(HasMessage(diagnostics, "STR_Ability"));
-    EXPECT_EQ(diagnostics.Messages().size(), 5u);
+    EXPECT_EQ(diagnostics.Messages().size(), 6u);
     EXPECT_TRUE(missing.empty());
 }
 
@@ -82,7 +83,11 @@ TEST(StringChecksTest, TextsShowOnlyWhatTheirCallersPassAndCountsReadRight)
     };
     const Case cases[] = {
         {"PHYS_BASIC_MustAttack_1", "%0", u"%0 must attack every turn if it can.", ""},
-        {"PHYS_BASIC_MustAttack_1", "%0", u"Tavevsar must attack every turn.", ""},
+        {"PHYS_BASIC_MustAttack_1", "%0", u"Tavevsar must attack every turn.", "leaves out %0, which it must show"},
+        // The life token's box names the cell to move the token to; the box that keeps it in place need not.
+        {"PHYS_TakingDamage", "%0 %1 %2 %3 %4 %5", u"You take %0 %5, from %1 to %2. Move your life token.",
+         "leaves out %3"},
+        {"PHYS_TakingDamage_NoChange", "%0 %1 %2 %3? %4? %5", u"You take %0 %5, from %1 to %2. It stays.", ""},
         {"PHYS_ATTACK_Declare", "", u"Click %0 to attack.", "shows %0, which no caller fills"},
         {"PHYS_TappedWrongLand_N", "fmtlang %1n %0? %2? %3? %4? %5? %6?", u"Tap exactly %1 lands to pay #%1 ~.",
          "reads '1 lands' when its count %1 is 1"},
@@ -90,10 +95,10 @@ TEST(StringChecksTest, TextsShowOnlyWhatTheirCallersPassAndCountsReadRight)
          u"Tap exactly %1 of your lands to pay #%1 ~.", ""},
         {"ONL_GL_OppPaysManaSink", "%0n %1", u"Opponent taps %0 lands to counter %1.", "reads '1 lands'"},
         {"ONL_GL_OppPaysManaSink", "%0n %1", u"Opponent pays %0 mana against %1.", ""},
-        {"PHYS_PROMPT_SPELL_DRAW_N", "%1 %0?", u"%0 lets you draw %1 cards.", ""},
-        {"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", "%0 %1 %2? %3? %4? %5? %6? %7?",
+        {"PHYS_PROMPT_SPELL_DRAW_N", "%1 %0", u"%0 lets you draw %1 cards.", ""},
+        {"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", "%0 %1 %2? %3 %4? %5? %6? %7",
          u"%1 dealt %3 %7 to %0. %1 survives.", ""},
-        {"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", "%0 %1 %2? %3? %4? %5? %6? %7?", u"%0 lost %8 life.",
+        {"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", "%0 %1 %2? %3 %4? %5? %6? %7", u"%0 %1 %3 %7 lost %8 life.",
          "shows %8, which no caller fills"},
     };
     datac::Diagnostics diagnostics;
@@ -124,9 +129,9 @@ TEST(StringChecksTest, TextsShowOnlyWhatTheirCallersPassAndCountsReadRight)
     }
 }
 
-// Over every key of the tool's table: a text may show each placeholder its caller fills and may leave them all
-// out, and is refused for one its caller does not fill; a printf key's text holds its one conversion or none, and
-// is refused for any other.
+// Over every key of the tool's table: a text that shows the placeholders it must show may also show each other one
+// its caller fills, is refused when it leaves one of the first out, and for one its caller does not fill; a printf
+// key's text holds its one conversion or none, and is refused for any other.
 TEST(StringChecksTest, EveryKeyRefusesWhatItsCallerDoesNotPass)
 {
     std::vector<datac::ListedKey> table;
@@ -143,10 +148,11 @@ TEST(StringChecksTest, EveryKeyRefusesWhatItsCallerDoesNotPass)
     };
     int printfKeys = 0;
     int passingKeys = 0;
+    int requiredKeys = 0;
     for (const datac::ListedKey& wanted : table) {
         const char* const key = wanted.key.c_str();
-        EXPECT_EQ(faultsOf(wanted, u"Plain words."), "") << key << ": leaving every argument out";
         if (wanted.printfConversion != 0) {
+            EXPECT_EQ(faultsOf(wanted, u"Plain words."), "") << key << ": leaving its argument out";
             ++printfKeys;
             const char16_t own = static_cast<char16_t>(wanted.printfConversion);
             const char16_t other = own == u'd' ? u's' : u'd';
@@ -158,17 +164,28 @@ TEST(StringChecksTest, EveryKeyRefusesWhatItsCallerDoesNotPass)
         }
         const unsigned passed = wanted.required | wanted.optional;
         passingKeys += passed != 0 ? 1 : 0;
+        const auto placeholder = [](int n) { return u"%" + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u" "; };
+        std::u16string must;
+        for (int n = 0; n < datac::MAX_PLACEHOLDERS; ++n)
+            must += (wanted.required & (1u << n)) != 0 ? placeholder(n) : u"";
+        EXPECT_EQ(faultsOf(wanted, must + u"go."), "") << key << ": leaving every optional argument out";
+        requiredKeys += wanted.required != 0 ? 1 : 0;
         for (int n = 0; n < datac::MAX_PLACEHOLDERS; ++n) {
-            const std::u16string text = u"At %" + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u".";
+            const std::u16string text = must + placeholder(n) + u"go.";
             if ((passed & (1u << n)) != 0)
                 EXPECT_EQ(faultsOf(wanted, text), "") << key << " %" << n;
             else
                 EXPECT_NE(faultsOf(wanted, text).find("which no caller fills"), std::string::npos) << key << " %" << n;
+            if ((wanted.required & (1u << n)) != 0)
+                EXPECT_NE(faultsOf(wanted, u"Plain words.").find("leaves out %" + std::to_string(n)),
+                          std::string::npos)
+                    << key << " %" << n;
         }
     }
     // The printf texts of the too-many-cards box and the ability payment are in the table as such.
     EXPECT_EQ(printfKeys, 3);
     EXPECT_GT(passingKeys, 200);
+    EXPECT_GT(requiredKeys, 150);
 }
 
 // A recording cannot say what fills a placeholder, and a text cut down to its other sentences loses its point
