@@ -1,10 +1,12 @@
 // A full frame of the table on the headless backend with the build's data set, in a window maximised on an 800x600
 // screen (the label gives the client and back-buffer sizes), in the physical lesson (mode 1, with an arrow between
 // two cards) and the online one (mode 3, with the game log): both hands, twenty permanents, a card hovered long
-// enough for its zoom, the HUD and the phase bar. Table_Frame is the whole frame, Table_FrameNotPresented the same
-// frame with the window's copy left out; Table_Primitives draws the very list of primitives such a frame queued,
-// alone on the raster; the summary printed at the end sets them against each other and splits the rest into the
-// table's own work, the card behaviours, the queueing of the primitives, the present and the clear after it.
+// enough for its zoom, the HUD and the phase bar. Table_Frame is a frame where nothing changed, which the raster
+// does not draw again; Table_FrameRedrawn the same frame drawn whole, as after a resize or a screen switch, and
+// Table_FrameRedrawnNotPresented that without the window's copy; Table_Primitives draws the very list of
+// primitives such a frame queued, alone on the raster; the summary printed at the end sets them against each other
+// and splits the rest of the frame drawn whole into the table's own work, the card behaviours, the queueing of the
+// primitives, the present and the clear after it.
 #include "bench/ShippedGame.h"
 #include "tests/cards/DealtCard.h"
 #include "app/Application.h"
@@ -192,17 +194,20 @@ BENCHMARK(BM_Table_Frame)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The same frame drawn in full each time, as a frame pays it when something on the table moved: the back buffer
 // is taken (and left as it was) before each, so that the raster cannot keep the frame before.
+void MeasureRedrawnFrames(benchmark::State& state)
+{
+    Raster& raster = *GetRaster();
+    for (auto _ : state) {
+        plat::headless::AdvanceTime(16);
+        raster.BackBuffer();
+        raster.Invalidate();
+        FrameTick();
+    }
+}
+
 void BM_Table_FrameRedrawn(benchmark::State& state)
 {
-    RunOnTable(state, [&state](const std::vector<CardActor*>&) {
-        Raster& raster = *GetRaster();
-        for (auto _ : state) {
-            plat::headless::AdvanceTime(16);
-            raster.BackBuffer();
-            raster.Invalidate();
-            FrameTick();
-        }
-    });
+    RunOnTable(state, [&state](const std::vector<CardActor*>&) { MeasureRedrawnFrames(state); });
 }
 BENCHMARK(BM_Table_FrameRedrawn)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
@@ -239,16 +244,16 @@ void BM_Table_FrameCardMoves(benchmark::State& state)
 }
 BENCHMARK(BM_Table_FrameCardMoves)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-// The same frame with the window's copy of it left out: the rest of the frame as it runs, caches and all.
-void BM_Table_FrameNotPresented(benchmark::State& state)
+// The frame drawn in full with the window's copy of it left out: the rest of the frame as it runs, caches and all.
+void BM_Table_FrameRedrawnNotPresented(benchmark::State& state)
 {
     RunOnTable(state, [&state](const std::vector<CardActor*>&) {
         plat::headless::SetFramesCopied(false);
-        MeasureFrames(state);
+        MeasureRedrawnFrames(state);
         plat::headless::SetFramesCopied(true);
     });
 }
-BENCHMARK(BM_Table_FrameNotPresented)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Table_FrameRedrawnNotPresented)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_Table_FrameSized(benchmark::State& state)
 {
@@ -443,8 +448,9 @@ void BM_Table_Queueing(benchmark::State& state)
 }
 BENCHMARK(BM_Table_Queueing)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-// Handing the frame to the headless window, again and again: its source stays in the caches, as it does not
-// in a frame, where the primitives drew since it was last read.
+// Handing the whole frame to the headless window, again and again: its source stays in the caches, as it does
+// not in a frame, where the primitives drew since it was last read. The back buffer is taken before each, or the
+// raster would hand over only what changed: nothing.
 void BM_Table_Present(benchmark::State& state)
 {
     RunOnTable(state, [&state](const std::vector<CardActor*>&) {
@@ -452,6 +458,7 @@ void BM_Table_Present(benchmark::State& state)
         DrawOneFrame(raster);
         raster.SetClearAfterPresent(false);
         for (auto _ : state) {
+            raster.BackBuffer();
             raster.Invalidate();
             raster.Present(false);
         }
@@ -509,17 +516,18 @@ public:
 void PrintSummary(const SummaryReporter& reporter, int mode)
 {
     const std::string arg = "/" + std::to_string(mode);
-    const double frame = reporter.Median("BM_Table_Frame" + arg);
-    const double notPresented = reporter.Median("BM_Table_FrameNotPresented" + arg);
+    const double frame = reporter.Median("BM_Table_FrameRedrawn" + arg);
+    const double notPresented = reporter.Median("BM_Table_FrameRedrawnNotPresented" + arg);
     const double notDrawn = reporter.Median("BM_Table_FrameNotDrawn" + arg);
     const double primitives = reporter.Median("BM_Table_Primitives" + arg);
     const double queueing = reporter.Median("BM_Table_Queueing" + arg);
     const double presentAlone = reporter.Median("BM_Table_Present" + arg);
     const double behaviours = reporter.Median("BM_Table_CardBehaviours" + arg);
+    const double unchanged = reporter.Median("BM_Table_Frame" + arg);
     if (frame <= 0 || primitives <= 0 || notPresented <= 0)
         return;
     const Composition& c = s_Compositions[mode];
-    std::printf("\n== %s lesson (mode %d), %s maximised, CPU time per frame, medians\n",
+    std::printf("\n== %s lesson (mode %d), %s maximised, CPU time per frame drawn whole, medians\n",
                 mode <= 2 ? "physical" : "online", mode, s_Sizes[mode].c_str());
     std::printf("primitives of one frame (pixels clipped to the screen):\n");
     std::printf("  %4d texture copies   %8.0f px (a tiled rectangle counts once)\n", c.copies, c.copyPixels);
@@ -528,8 +536,9 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
     std::printf("  %4d text runs        %8d glyphs\n", c.texts, c.glyphs);
     std::printf("  %4d triangles        %8.0f px\n", c.triangles, c.trianglePixels);
     // The frame not drawn is the table's own work, the behaviours and the queueing (an inactive raster still
-    // queues); drawing it adds the primitives and the pending clear, and the present its copy. What is left over
-    // is the clear and their meeting in the caches, and noise; the full client clear is given for scale.
+    // queues); drawing it whole adds the primitives and the clear, and the present its copy of the whole client.
+    // What is left over is the clear and their meeting in the caches, and noise; the full client clear is given
+    // for scale. A frame where nothing changed draws nothing, so it is split no further.
     const double clear = reporter.Median("BM_Table_Clear" + arg);
     const double logic = notDrawn - queueing - behaviours;
     const double present = frame - notPresented;
@@ -540,7 +549,7 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
     std::printf("\nframe / primitives alone: %.1f us / %.1f us = %.2f\n", frame, primitives, frame / primitives);
     std::printf("frame without the present / primitives alone: %.1f us / %.1f us = %.2f\n", notPresented,
                 primitives, notPresented / primitives);
-    line("frame", frame);
+    line("frame drawn whole", frame);
     line("primitives drawn alone", primitives);
     line("table logic", logic);
     line("card behaviours", behaviours);
@@ -549,7 +558,7 @@ void PrintSummary(const SummaryReporter& reporter, int mode)
     line("left over (clear, caches, noise)", residue);
     line("(the present alone, source cached)", presentAlone);
     line("(a full client clear)", clear);
-    std::printf("  (the frame not drawn: %.1f us)\n", notDrawn);
+    std::printf("  (the frame not drawn: %.1f us; a frame where nothing changed: %.1f us)\n", notDrawn, unchanged);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
 namespace plat::audio_device {
 
 namespace {
@@ -13,10 +17,33 @@ SDL_AudioDeviceID s_device = 0;
 MixFunction s_mix = nullptr;
 bool s_subsystemStarted = false;
 
+// The device's thread sleeps in FillAudio while the mix is silent. SDL holds the device's lock around the
+// callback, so Close releases the sleeper before SDL's close takes that lock.
+std::mutex s_waitMutex;
+std::condition_variable s_wake;
+bool s_waiting = false;
+bool s_closing = false;
+// Counts Resume calls, so that one made while a pull mixed silence is not lost when that pull ends.
+std::uint64_t s_resumes = 0;
+
 void SDLCALL FillAudio(void* /*userdata*/, Uint8* stream, int len)
 {
+    std::uint64_t resumesBefore = 0;
+    {
+        std::unique_lock lock(s_waitMutex);
+        s_wake.wait(lock, [] { return !s_waiting || s_closing; });
+        if (s_closing) {
+            std::memset(stream, 0, static_cast<std::size_t>(len));
+            return;
+        }
+        resumesBefore = s_resumes;
+    }
     const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t));
-    s_mix(reinterpret_cast<std::int16_t*>(stream), frames);
+    if (s_mix(reinterpret_cast<std::int16_t*>(stream), frames))
+        return;
+    const std::lock_guard lock(s_waitMutex);
+    if (s_resumes == resumesBefore)
+        s_waiting = true;
 }
 
 } // namespace
@@ -39,6 +66,11 @@ bool Open(MixFunction mix)
     wanted.samples = 1024;
     wanted.callback = &FillAudio;
     s_mix = mix;
+    {
+        const std::lock_guard lock(s_waitMutex);
+        s_waiting = false;
+        s_closing = false;
+    }
     // No allowed changes: SDL converts to whatever the hardware takes.
     SDL_AudioSpec obtained{};
     s_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
@@ -56,8 +88,16 @@ bool Open(MixFunction mix)
 void Close()
 {
     if (s_device != 0) {
+        {
+            const std::lock_guard lock(s_waitMutex);
+            s_closing = true;
+        }
+        s_wake.notify_all();
         SDL_CloseAudioDevice(s_device);
         s_device = 0;
+        const std::lock_guard lock(s_waitMutex);
+        s_closing = false;
+        s_waiting = false;
     }
     if (s_subsystemStarted) {
         KeepLoadedLibraries();
@@ -69,6 +109,22 @@ void Close()
 bool IsOpen()
 {
     return s_device != 0;
+}
+
+void Resume()
+{
+    {
+        const std::lock_guard lock(s_waitMutex);
+        ++s_resumes;
+        s_waiting = false;
+    }
+    s_wake.notify_all();
+}
+
+bool IsWaiting()
+{
+    const std::lock_guard lock(s_waitMutex);
+    return s_waiting;
 }
 
 } // namespace plat::audio_device

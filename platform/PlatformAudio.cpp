@@ -146,14 +146,24 @@ void MixVoice(Voice& voice, float* out, std::size_t frames)
     }
 }
 
-// Mixes every playing voice and the clip; the caller holds s_mutex.
-void MixLocked(std::int16_t* out, std::size_t frames)
+// Whether a mix would give anything: a voice or the clip plays and the output is not paused. The caller holds
+// s_mutex.
+bool SoundingLocked()
+{
+    if (s_paused)
+        return false;
+    return s_clip.has_value() ||
+           std::any_of(s_voices.begin(), s_voices.end(), [](const auto& entry) { return entry.second.playing; });
+}
+
+// Mixes every playing voice and the clip; false when nothing sounded. The caller holds s_mutex.
+bool MixLocked(std::int16_t* out, std::size_t frames)
 {
     // Kept between calls so the device thread does not allocate on every pull.
     static std::vector<float> accumulator;
-    if (s_paused) {
+    if (!SoundingLocked()) {
         std::fill(out, out + frames * 2, std::int16_t{0});
-        return;
+        return false;
     }
     accumulator.assign(frames * 2, 0.0f);
     for (auto& [handle, voice] : s_voices)
@@ -168,12 +178,13 @@ void MixLocked(std::int16_t* out, std::size_t frames)
         const float value = std::round(accumulator[i] * 32768.0f);
         out[i] = static_cast<std::int16_t>(std::clamp(value, -32768.0f, 32767.0f));
     }
+    return true;
 }
 
-void MixFromDevice(std::int16_t* out, std::size_t frames)
+bool MixFromDevice(std::int16_t* out, std::size_t frames)
 {
     const std::lock_guard lock(s_mutex);
-    MixLocked(out, frames);
+    return MixLocked(out, frames);
 }
 
 Voice* FindVoice(AudioBuffer buffer)
@@ -372,6 +383,7 @@ AudioResult AudioPlay(AudioBuffer buffer, bool loop)
     if (s_recordClips)
         s_startedBufferDigests.push_back(
             headless::SoundDigest(voice->samples->bytes.data(), voice->samples->bytes.size()));
+    audio_device::Resume();
     return AudioResult::Ok;
 }
 
@@ -456,6 +468,8 @@ void AudioPauseOutput(bool paused)
 {
     const std::lock_guard lock(s_mutex);
     s_paused = paused;
+    if (!paused)
+        audio_device::Resume();
 }
 
 bool AudioPlayClip(const void* waveFile, std::size_t size)
@@ -476,6 +490,7 @@ bool AudioPlayClip(const void* waveFile, std::size_t size)
     clip.samples = std::move(samples);
     clip.playing = true;
     s_clip = std::move(clip);
+    audio_device::Resume();
     return true;
 }
 

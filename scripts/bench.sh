@@ -193,13 +193,15 @@ awk -F, '
 fi
 
 # ---- The table frame against its anchor ------------------------------------------------------------------------
-# bench_TableBench's whole table frame (BM_Table_Frame: the physical lesson, mode 1, and the online one, mode 3) of
-# this tree against the same benchmark built from an anchor commit, by default the last one that copied tiled
-# rectangles tile by tile and sampled card stretches every frame (TESSEL_TABLE_ANCHOR names another). The anchor is
-# exported and built once into build/anchor-<commit>/ and plays on this build's data set. Both sides run as
-# processes of their own, pinned to one core (TESSEL_BENCH_CPU, by default the last), alternating which goes first,
-# for TESSEL_TABLE_ROUNDS rounds (3) of three runs each; the machine's load is printed before and after. This tree
-# also times a frame where one card moves (BM_Table_FrameCardMoves), set against the anchor's whole frame.
+# bench_TableBench's table frame drawn whole (BM_Table_FrameRedrawn: the physical lesson, mode 1, and the online
+# one, mode 3), as after a resize or a screen switch, of this tree against the same benchmark built from an anchor
+# commit, by default the last one that copied tiled rectangles tile by tile and sampled card stretches every frame
+# (TESSEL_TABLE_ANCHOR names another). An anchor from before the raster kept frames has no Table_FrameRedrawn: its
+# Table_Frame drew every frame whole and stands for it. The anchor is exported and built once into
+# build/anchor-<commit>/ and plays on this build's data set. Both sides run as processes of their own, pinned to one
+# core (TESSEL_BENCH_CPU, by default the last), alternating which goes first, for TESSEL_TABLE_ROUNDS rounds (3) of
+# three runs each; the machine's load is printed before and after. This tree also times a frame where one card moves
+# (BM_Table_FrameCardMoves) and one where nothing changed (BM_Table_Frame), set against the anchor's whole frame.
 anchor=${TESSEL_TABLE_ANCHOR:-1ba0e13}
 if wants table; then
 rounds=${TESSEL_TABLE_ROUNDS:-3}
@@ -229,8 +231,8 @@ for ((round = 1; round <= rounds; round++)); do
     ((round % 2 == 0)) && sides=(tree anchor)
     for side in "${sides[@]}"; do
         program=$table_bench
-        filter='BM_Table_Frame(CardMoves)?/[13]$'
-        [[ $side == anchor ]] && program=$anchor_bench && filter='BM_Table_Frame/[13]$'
+        filter='BM_Table_Frame(Redrawn|CardMoves)?/[13]$'
+        [[ $side == anchor ]] && program=$anchor_bench && filter='BM_Table_Frame(Redrawn)?/[13]$'
         taskset -c "$cpu" "$program" --benchmark_filter="$filter" --benchmark_repetitions=3 \
             --benchmark_out="$results/$side-$round.csv" --benchmark_out_format=csv >/dev/null 2>&1
     done
@@ -239,7 +241,7 @@ echo "load after: $(uptime | sed 's/.*load average: //')"
 for file in "$results"/*.csv; do
     side_round=$(basename "$file" .csv)
     # Rows: "name",iterations,real_time,cpu_time,time_unit,...; one per run, then the aggregates.
-    awk -F, -v key="$side_round" '$1 ~ /^"BM_Table_Frame(CardMoves)?\/[13]"$/ {
+    awk -F, -v key="$side_round" '$1 ~ /^"BM_Table_Frame(Redrawn|CardMoves)?\/[13]"$/ {
         name = $1; gsub(/"/, "", name); split(name, part, "/")
         scale = ($5 == "us") ? 1 : ($5 == "ms") ? 1000 : 0.001
         print key, part[1] "/" part[2], $4 * scale
@@ -259,7 +261,9 @@ done | awk '
         return n > 0 ? median(list, n) : 0
     }
     # One row: the tree'"'"'s series against the anchor'"'"'s whole table frame of the same mode.
-    function row(label, series, anchorSeries,    anchorMedian, treeMedian, worst, r, ra, rt) {
+    function row(label, series, mode,    anchorSeries, anchorMedian, treeMedian, worst, r, ra, rt) {
+        anchorSeries = "BM_Table_FrameRedrawn/" mode
+        if (count["anchor", anchorSeries] == 0) anchorSeries = "BM_Table_Frame/" mode
         anchorMedian = medianOf("anchor", anchorSeries)
         treeMedian = medianOf("tree", series)
         worst = 0
@@ -280,13 +284,15 @@ done | awk '
     }
     END {
         printf "%-30s %12s %12s %8s %12s\n", "table frame (CPU)", "anchor (us)", "tree (us)", "ratio", "worst round"
-        row("physical (mode 1)", "BM_Table_Frame/1", "BM_Table_Frame/1")
-        row("online (mode 3)", "BM_Table_Frame/3", "BM_Table_Frame/3")
-        row("physical, a card moves", "BM_Table_FrameCardMoves/1", "BM_Table_Frame/1")
-        row("online, a card moves", "BM_Table_FrameCardMoves/3", "BM_Table_Frame/3")
+        row("physical, drawn whole", "BM_Table_FrameRedrawn/1", 1)
+        row("online, drawn whole", "BM_Table_FrameRedrawn/3", 3)
+        row("physical, a card moves", "BM_Table_FrameCardMoves/1", 1)
+        row("online, a card moves", "BM_Table_FrameCardMoves/3", 3)
+        row("physical, nothing changed", "BM_Table_Frame/1", 1)
+        row("online, nothing changed", "BM_Table_Frame/3", 3)
         printf "ratio: of the medians of all runs; worst round: the highest ratio of one round'"'"'s medians\n"
-        printf "a card moves: Table_FrameCardMoves, one card moved 3 pixels each frame; the anchor has no such\n"
-        printf "benchmark, so it is set against the anchor'"'"'s Table_Frame, which drew every frame whole\n"
+        printf "every row is set against the anchor'"'"'s frame drawn whole (its Table_FrameRedrawn, or its\n"
+        printf "Table_Frame where it has none); a card moves: one card moved 3 pixels each frame\n"
     }'
 fi
 
