@@ -9,8 +9,10 @@
 #include "platform/Platform.h"
 #include "rules/ManaPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,13 @@ constexpr int BUTTON_OK = 2;
 constexpr int BUTTON_CANCEL = 3;
 constexpr int SYMBOL_SLOTS = 5;
 constexpr std::uint32_t FIELD_NOTE_MS = 3000;
+constexpr int FIELD_FONT = 1;
+constexpr int SMALL_FIELD_FONT = 4;
+// The words keep this far from the field's edges and its buttons.
+constexpr int TEXT_MARGIN = 5;
+constexpr int TEXT_TOP = 3;
+constexpr int TEXT_BOTTOM = 2;
+constexpr int SYMBOL_SIZE = 12;
 
 std::u16string s_PromptOwner;
 std::u16string s_FieldNote;
@@ -66,11 +75,101 @@ void QueueButton(int image, const RasterRect& r, float depth, bool blocked, int 
         raster->DrawTextureTiled(hatch, F(r.left), F(r.top), F(r.right), F(r.bottom), depth, PRIM_COLOR_KEY);
 }
 
-void QueueText(std::u16string_view text, const RasterRect& rect, int depth)
+// Where a prompt's words may go: inside the field's margin, and on the rows of its buttons only left of them.
+struct TextFlow {
+    RasterRect inner;
+    int buttonsLeft;
+    int buttonsTop;
+};
+
+TextFlow FlowFor(const RasterRect& field, int buttonsLeft, int buttonsTop)
 {
+    return TextFlow{RasterRect{field.left + TEXT_MARGIN, field.top + TEXT_TOP, field.right - TEXT_MARGIN,
+                               field.bottom - TEXT_BOTTOM},
+                    buttonsLeft - TEXT_MARGIN, buttonsTop};
+}
+
+int LineHeight(int font)
+{
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+    GetRaster()->MeasureText(u"Ay", font, width, height, ascent);
+    return height > 0 ? height : 1;
+}
+
+int TextWidth(std::u16string_view text, int font)
+{
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+    GetRaster()->MeasureText(text, font, width, height, ascent);
+    return width;
+}
+
+// How much of the text goes on a line of the given room: up to a forced break, or whole words while they fit. A
+// word wider than a whole line stands alone on it; one that does not fit an indented line waits for the next.
+std::size_t FitLine(std::u16string_view text, int room, bool indented, int font)
+{
+    const std::u16string_view candidate = text.substr(0, text.find(u'\n'));
+    std::size_t fits = 0;
+    for (std::size_t end = 0; end <= candidate.size();) {
+        const std::size_t space = candidate.find(u' ', end);
+        const std::size_t wordEnd = space == std::u16string_view::npos ? candidate.size() : space;
+        if (TextWidth(candidate.substr(0, wordEnd), font) > room)
+            return fits == 0 && !indented ? wordEnd : fits;
+        fits = wordEnd;
+        if (space == std::u16string_view::npos)
+            break;
+        end = space + 1;
+    }
+    return fits;
+}
+
+struct FlowLine {
+    std::u16string_view text;
+    RasterRect rect;
+};
+
+// The words line by line as the flow allows, the first line starting indent pixels in; false when some of them
+// find no row left inside the field.
+bool LayOutFlowingText(std::u16string_view text, const TextFlow& flow, int indent, int font,
+                       std::vector<FlowLine>& lines)
+{
+    const int lineHeight = LineHeight(font);
+    int x = flow.inner.left + indent;
+    for (int y = flow.inner.top; !text.empty() && y + lineHeight <= flow.inner.bottom; y += lineHeight) {
+        const int right = y + lineHeight > flow.buttonsTop ? std::min(flow.buttonsLeft, flow.inner.right)
+                                                           : flow.inner.right;
+        const std::size_t taken = FitLine(text, right - x, x > flow.inner.left, font);
+        std::u16string_view line = text.substr(0, taken);
+        while (!line.empty() && (line.back() == u' ' || line.back() == u'\r'))
+            line.remove_suffix(1);
+        if (!line.empty())
+            lines.push_back({line, RasterRect{x, y, right, y + lineHeight}});
+        text.remove_prefix(taken);
+        if (!text.empty() && (text.front() == u'\n' || text.front() == u' '))
+            text.remove_prefix(1);
+        x = flow.inner.left;
+    }
+    return text.empty();
+}
+
+// Queues the words in the field's font, or in the smaller one when they would not all fit: a long prompt is read
+// whole rather than cut.
+void QueueFlowingText(std::u16string_view text, const TextFlow& flow, int indent, int depth)
+{
+    std::vector<FlowLine> lines;
+    int font = FIELD_FONT;
+    if (!LayOutFlowingText(text, flow, indent, font, lines)) {
+        lines.clear();
+        font = SMALL_FIELD_FONT;
+        LayOutFlowingText(text, flow, indent, font, lines);
+    }
     Raster* const raster = GetRaster();
     raster->SetDepth(depth);
-    raster->DrawText(text, rect, 0, 1, 0, true);
+    for (const FlowLine& line : lines)
+        raster->DrawText(line.text, line.rect, 0, font, 0, true);
     raster->SetDepth(19999);
 }
 
@@ -118,15 +217,12 @@ int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, con
         return 0;
     const bool field = SameRect(rect, GetZoneRectByIndex(FIELD_ZONE));
     const std::u16string_view shown = field ? FieldText(text) : text;
-    QueueText(shown, rect, static_cast<int>(depth));
     if (field)
         m_MessageFieldTaken = true;
     m_FieldPromptsDrawing.push_back({std::u16string(shown), kind == 1   ? FIELD_BUTTON_OK
                                                           : kind == 2 ? FIELD_BUTTON_YES | FIELD_BUTTON_NO
                                                           : kind == 3 ? FIELD_BUTTON_CANCEL
                                                                       : 0});
-    if (kind < 1 || kind > 3)
-        return 0;
     struct Button {
         int image;
         RasterRect rect;
@@ -140,10 +236,15 @@ int GameDisplay::ShowMessagePromptInRect(std::u16string_view text, int kind, con
         buttons[count++] = {m_FixedButtons[BUTTON_YES], RasterRect{no.left - yesWidth - 3, no.top, no.left - 3, no.bottom},
                             1};
         buttons[count++] = {m_FixedButtons[BUTTON_NO], no, 2};
-    } else {
+    } else if (kind == 1 || kind == 3) {
         const int image = m_FixedButtons[kind == 1 ? BUTTON_OK : BUTTON_CANCEL];
         buttons[count++] = {image, ButtonRect(image, rect.right, rect.bottom), 1};
     }
+    const TextFlow flow = count == 0 ? FlowFor(rect, rect.right, rect.bottom)
+                                     : FlowFor(rect, buttons[0].rect.left, buttons[0].rect.top);
+    QueueFlowingText(shown, flow, 0, static_cast<int>(depth));
+    if (count == 0)
+        return 0;
     for (int i = 0; i < count; ++i)
         QueueButton(buttons[i].image, buttons[i].rect, depth, inputBlocked, m_SickImage);
     if (inputBlocked)
@@ -170,23 +271,39 @@ int GameDisplay::ShowSymbolPrompt(std::u16string_view text, int kind, const int*
         return 0;
     const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
     const std::u16string_view shown = FieldText(text);
-    QueueText(shown, field, 500);
     m_MessageFieldTaken = true;
     m_FieldPromptsDrawing.push_back(
         {std::u16string(shown), kind == 5 ? FIELD_BUTTON_OK : kind == 6 ? FIELD_BUTTON_CANCEL : 0});
+    const bool buttoned = kind == 5 || kind == 6;
+    const int image = m_FixedButtons[kind == 5 ? BUTTON_OK : BUTTON_CANCEL];
+    const RasterRect button = ButtonRect(image, field.right, field.bottom);
+    const TextFlow flow =
+        buttoned ? FlowFor(field, button.left, button.top) : FlowFor(field, field.right, field.bottom);
+    // The symbols stand where the text breaks ("Pay" and its symbols), and the sentence goes on after them.
+    const std::size_t lineBreak = shown.find(u'\n');
+    std::u16string_view lead = shown.substr(0, lineBreak);
+    while (!lead.empty() && lead.back() == u'\r')
+        lead.remove_suffix(1);
+    const std::u16string_view rest =
+        lineBreak == std::u16string_view::npos ? std::u16string_view() : shown.substr(lineBreak + 1);
+    QueueFlowingText(lead, flow, 0, 500);
+    const int symbolsLeft = flow.inner.left + TextWidth(lead, FIELD_FONT);
+    const int symbolTop = flow.inner.top + (LineHeight(FIELD_FONT) - SYMBOL_SIZE) / 2;
+    int symbolsEnd = symbolsLeft;
     for (int i = 0; symbolSlots != nullptr && i < SYMBOL_SLOTS; ++i) {
         const int code = symbolSlots[i * 3];
         if (code <= 0 || code >= static_cast<int>(m_LargeSymbols.size()))
             continue;
-        const float x = static_cast<float>(field.left + symbolSlots[i * 3 + 1]);
-        const float y = static_cast<float>(field.top + symbolSlots[i * 3 + 2]);
-        raster->DrawTextureEx(m_LargeSymbols[static_cast<std::size_t>(code)], x - 1.0f, y, x + 11.0f, y + 12.0f, 0.0f,
-                              PRIM_COLOR_KEY);
+        // Slots keep their spacing from the first one; the row starts where the lead ends.
+        const float x = static_cast<float>(symbolsLeft + symbolSlots[i * 3 + 1] - symbolSlots[1]);
+        const float y = static_cast<float>(symbolTop + symbolSlots[i * 3 + 2] - symbolSlots[2]);
+        raster->DrawTextureEx(m_LargeSymbols[static_cast<std::size_t>(code)], x, y, x + SYMBOL_SIZE, y + SYMBOL_SIZE,
+                              0.0f, PRIM_COLOR_KEY);
+        symbolsEnd = std::max(symbolsEnd, static_cast<int>(x) + SYMBOL_SIZE);
     }
-    if (kind != 5 && kind != 6)
+    QueueFlowingText(rest, flow, symbolsEnd - flow.inner.left + TextWidth(u" ", FIELD_FONT), 500);
+    if (!buttoned)
         return 1;
-    const int image = m_FixedButtons[kind == 5 ? BUTTON_OK : BUTTON_CANCEL];
-    const RasterRect button = ButtonRect(image, field.right, field.bottom);
     QueueButton(image, button, 500.0f, false, m_SickImage);
     if (!TakeClick(button))
         return 0;
@@ -224,7 +341,13 @@ void GameDisplay::DrawHeldFieldPrompt(const DrawnFieldPrompt& prompt)
     if (GetRaster() == nullptr)
         return;
     const RasterRect& field = GetZoneRectByIndex(FIELD_ZONE);
-    QueueText(prompt.text, field, 500);
+    const RasterRect button = ButtonRect(m_FixedButtons[BUTTON_OK], field.right, field.bottom);
+    const RasterRect yes = ButtonRect(m_FixedButtons[BUTTON_YES],
+                                      ButtonRect(m_FixedButtons[BUTTON_NO], field.right, field.bottom).left, field.bottom);
+    const TextFlow flow = prompt.buttons == 0 ? FlowFor(field, field.right, field.bottom)
+                          : (prompt.buttons & FIELD_BUTTON_YES) != 0 ? FlowFor(field, yes.left, yes.top)
+                                                                     : FlowFor(field, button.left, button.top);
+    QueueFlowingText(prompt.text, flow, 0, 500);
     const auto draw = [&](int index) {
         QueueButton(m_FixedButtons[index], ButtonRect(m_FixedButtons[index], field.right, field.bottom), 500.0f, false,
                     m_SickImage);

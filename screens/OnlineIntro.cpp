@@ -39,7 +39,7 @@ struct Region {
 constexpr Region REGIONS[10] = {
     {u"ONL_INTRO_Library", 1},     {u"ONL_INTRO_Hand", 1},           {u"ONL_INTRO_Graveyard", 1},
     {u"ONL_INTRO_ManaPool", 1},    {u"ONL_INTRO_LifeTotal", 1},      {u"ONL_INTRO_MessageField", 2},
-    {u"ONL_INTRO_CloseUpWindow", 0}, {u"ONL_INTRO_DialogBox", 1},    {u"ONL_INTRO_TurnSequence", 1},
+    {u"ONL_INTRO_CloseUpWindow", 0}, {u"ONL_INTRO_DialogBox", 0},    {u"ONL_INTRO_TurnSequence", 0},
     {u"ONL_INTRO_CPUStats", 3},
 };
 
@@ -232,6 +232,12 @@ void Intro_Online::LayoutImageRegion(int zone, const RasterRect* sub, int sprite
     }
 }
 
+void Intro_Online::PlaceBoxBesideHighlight(int leftmost)
+{
+    m_BoxX = std::min(std::max(m_Highlight.right + BOX_GAP, leftmost), ScreenWidth() - m_BoxWidth);
+    m_BoxY = (ScreenHeight() - m_BoxHeight) / 2;
+}
+
 void Intro_Online::LayoutStep()
 {
     if (m_Step < 1 || m_Step > 20)
@@ -254,16 +260,16 @@ void Intro_Online::LayoutStep()
         break;
     case 6:
         m_Highlight = display.m_PreviewRect;
-        m_BoxX = std::min(m_Highlight.right + BOX_GAP, ScreenWidth() - m_BoxWidth);
-        m_BoxY = (ScreenHeight() - m_BoxHeight) / 2;
+        PlaceBoxBesideHighlight(0);
         break;
     case 7:
-        LayoutImageRegion(ZONE_DIALOG, nullptr, 0);
+        // The sample prompt is drawn in the field itself: a lifted copy of the field's bare tile would show nothing.
+        m_Highlight = display.GetZoneRectByIndex(ZONE_DIALOG);
+        PlaceBoxBesideHighlight(ScreenWidth() / 2);
         break;
     case 8: {
         // The turn's steps as the side panel lists them under the dialog box, one row each (icon and name); the
         // list itself is drawn only once the tour has passed it, so the tour draws its picture in the same rows.
-        LayoutImageRegion(ZONE_DIALOG, nullptr, 0);
         const RasterRect& dialog = display.GetZoneRectByIndex(ZONE_DIALOG);
         const RasterRect& panel = display.GetZoneRectByIndex(ZONE_TURN_SEQUENCE);
         const RasterRect clip{dialog.left, dialog.bottom, panel.right, panel.bottom};
@@ -278,6 +284,7 @@ void Intro_Online::LayoutStep()
             m_TurnPicture = m_TurnPicture.right > m_TurnPicture.left ? Union(m_TurnPicture, row) : row;
         }
         m_Highlight = m_TurnPicture.right > m_TurnPicture.left ? Union(dialog, m_TurnPicture) : dialog;
+        PlaceBoxBesideHighlight(ScreenWidth() / 2);
         break;
     }
     default:

@@ -66,6 +66,8 @@ private:
     void LayoutImageRegion(int zone, const RasterRect* sub, int sprite);
     void LiftSprite(int sprite, int texture, const RasterRect& source, int width, int height, int x, int y);
     void UnlistSprites(int count);
+    // The explanation box to the right of the highlight, no further left than leftmost, kept on the screen.
+    void PlaceBoxBesideHighlight(int leftmost);
     void DrawSampleDialog(const RasterRect& rect, float depth) const;
     void DrawShadow(const Sprite* sprite) const;
     void DrawTurnSequence() const;

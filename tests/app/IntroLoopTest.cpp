@@ -26,6 +26,7 @@
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
 #include "gui/Messagebox.h"
+#include "gui/Sprite.h"
 #include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
 #include "rules/BoardQueries.h"
@@ -586,6 +587,47 @@ TEST_F(IntroLoopTest, ThePanelStepsFrameThePartsTheirTextsName)
                 plat::headless::AdvanceTime((700 - next % 600) % 600);
                 SaveFrame("intro3-mana-pool-lit");
             }
+        }
+    });
+}
+
+// The log and the message field are named where they are framed: the log at the table's foot, the message field
+// in the side panel where the game's prompts come, shown there with a sample prompt rather than a lifted bare tile.
+TEST_F(IntroLoopTest, TheLogAndMessageFieldStepsNameWhatTheyFrame)
+{
+    struct Step {
+        int step;
+        int zone;
+        const char16_t* words;
+    };
+    const Step steps[] = {{12, 8, u"game log"}, {16, 15, u"message field"}, {18, 15, u"turn"}};
+    RunInside([&steps] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(3));
+        Frames(3);
+        const auto tour = [] { return dynamic_cast<const Intro_Online*>(s_pCurrentIntro); };
+        test::IntroLearner learner;
+        const GameDisplay& display = *GetGameDisplay();
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.step);
+            for (int i = 0; i < 600 && tour() != nullptr && tour()->GetStep() < s.step; ++i) {
+                learner.Step();
+                Frames(1);
+            }
+            ASSERT_NE(tour(), nullptr);
+            ASSERT_EQ(tour()->GetStep(), s.step);
+            Frames(2);
+            SaveFrame("intro3-named-step" + std::to_string(s.step));
+            const RasterRect zone = display.GetZoneRectByIndex(s.zone);
+            const RasterRect got = tour()->GetHighlight();
+            EXPECT_TRUE(got.left <= zone.left && got.top <= zone.top && got.right >= zone.right &&
+                        got.bottom >= zone.bottom)
+                << "zone " << s.zone << " is not framed";
+            EXPECT_NE(tour()->GetBox()->GetText().find(s.words), std::u16string::npos)
+                << "the box does not name what is framed";
+            if (s.zone == 15)
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_TRUE(tour()->GetSprite(k) == nullptr || !tour()->GetSprite(k)->IsListed())
+                        << "a bare tile is lifted beside the field";
         }
     });
 }

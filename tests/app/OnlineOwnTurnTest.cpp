@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -427,6 +428,110 @@ TEST_F(OnlineOwnTurnTest, AnXSpellIsPaidAndCastInEveryClickOrder)
             ASSERT_NO_FATAL_FAILURE(PlayOnToTheLearnersNextTurn(bot));
         });
     }
+}
+
+constexpr int MESSAGE_FIELD_ZONE = 15;
+
+// The words of the field's prompt as the learner reads them, spaces and line breaks alike.
+std::u16string Words(std::u16string_view text)
+{
+    std::u16string words;
+    for (const char16_t c : text) {
+        const bool gap = c == u' ' || c == u'\n' || c == u'\r';
+        if (!gap)
+            words += c;
+        else if (!words.empty() && words.back() != u' ')
+            words += u' ';
+    }
+    while (!words.empty() && words.back() == u' ')
+        words.pop_back();
+    return words;
+}
+
+struct FieldPicture {
+    std::string faults;
+    int rows = 0;
+};
+
+// Draws a frame and reads the field's lines off it: each lies inside the field's margin, none reaches under its
+// button, and together they say the whole prompt.
+FieldPicture ReadField()
+{
+    GetRaster()->Invalidate();
+    Tick();
+    const GameDisplay& display = *GetGameDisplay();
+    const RasterRect field = display.GetZoneRectByIndex(MESSAGE_FIELD_ZONE);
+    const RasterRect button = GetGameDisplay()->GetMessageFieldButtonRect();
+    const bool buttoned = !display.GetFieldPromptsDrawn().empty() && display.GetFieldPromptsDrawn()[0].buttons != 0;
+    const std::u16string_view store = GetRaster()->GetQueuedText();
+    FieldPicture picture;
+    std::u16string said;
+    std::vector<int> rowTops;
+    for (const DrawPrimitive& p : GetRaster()->GetFramePrimitives()) {
+        if ((p.flags & PRIM_TEXT) == 0 || p.x0 < field.left || p.x0 >= field.right || p.y0 < field.top ||
+            p.y0 >= field.bottom)
+            continue;
+        const std::u16string_view line = store.substr(static_cast<std::size_t>(p.item),
+                                                      static_cast<std::size_t>(p.textLength));
+        int width = 0;
+        int height = 0;
+        int ascent = 0;
+        GetRaster()->MeasureText(line, static_cast<int>(p.w0), width, height, ascent);
+        const int left = static_cast<int>(p.x0);
+        const int top = static_cast<int>(p.y0);
+        const std::string name(line.begin(), line.end());
+        if (left < field.left + 3 || top < field.top + 2 || left + width > field.right - 3 ||
+            top + height > field.bottom)
+            picture.faults += "\"" + name + "\" touches the field's edge; ";
+        if (buttoned && left + width > button.left && top + height > button.top)
+            picture.faults += "\"" + name + "\" runs under the button; ";
+        if (!said.empty())
+            said += u' ';
+        said += line;
+        if (std::find(rowTops.begin(), rowTops.end(), top) == rowTops.end())
+            rowTops.push_back(top);
+    }
+    picture.rows = static_cast<int>(rowTops.size());
+    for (const GameDisplay::DrawnFieldPrompt& prompt : display.GetFieldPromptsDrawn())
+        if (Words(said) != Words(prompt.text))
+            picture.faults += "the field says \"" + std::string(said.begin(), said.end()) + "\" of \"" +
+                              std::string(prompt.text.begin(), prompt.text.end()) + "\"; ";
+    return picture;
+}
+
+// The field in the learner's turn: the payment's symbols with the sentence they stand in on one row, the long X
+// prompt whole, and every prompt of the turn after it, each clear of the field's edges and its button.
+TEST_F(OnlineOwnTurnTest, TheFieldsWordsStayInsideItAndClearOfItsButton)
+{
+    RunInside([] {
+        test::OnlineBot bot;
+        XSpellTable table;
+        ASSERT_NO_FATAL_FAILURE(SetUpXSpell(4, bot, table));
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, table.spell));
+        ASSERT_TRUE(GetPaymentState().paying) << "the card asked for no payment";
+        const FieldPicture payment = ReadField();
+        SaveFrame("field-payment");
+        EXPECT_EQ(payment.faults, "") << "the payment prompt";
+        EXPECT_EQ(payment.rows, 1) << "the payment's sentence breaks after its symbols";
+        for (CardActor* const forest : table.forests)
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, forest));
+        ASSERT_TRUE(GetTableSelection().xCostCollecting);
+        SaveFrame("field-x-cost");
+        EXPECT_EQ(ReadField().faults, "") << "the X prompt";
+        bot.SetLandsOnly(false);
+        std::set<std::u16string> seen;
+        const int turn = s_TurnNumber;
+        for (int frame = 0; frame < 6000 && s_TurnNumber <= turn + 2; ++frame) {
+            bot.Step();
+            Tick();
+            const auto& prompts = GetGameDisplay()->GetFieldPromptsDrawn();
+            if (prompts.empty() || !seen.insert(prompts[0].text).second)
+                continue;
+            const FieldPicture picture = ReadField();
+            EXPECT_EQ(picture.faults, "") << std::string(prompts[0].text.begin(), prompts[0].text.end());
+        }
+        EXPECT_GE(seen.size(), 4U) << "few prompts were shown";
+    });
 }
 
 struct XUntapCase {
