@@ -177,7 +177,10 @@ AdviceChoice CombatInstants(const AdviceSituation& s, OnlineAdvisorState& m, int
     a.needsFieldOk = true;
     const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
     a.arrow = !instant;
-    if (number == 47) {
+    if (s.stackCount != 0) {
+        // The field's OK resolves the spell first: only the words that say no more than "OK" fit.
+        a.key = instant ? u"ONL_CombatInstants1" : u"ONL_CombatInstants2";
+    } else if (number == 47) {
         a.key = instant ? (first ? u"ONL_AttackDeclaredInst1" : u"ONL_CombatInstants1")
                         : (first ? u"ONL_AttackDeclaredInst2" : u"ONL_CombatInstants2");
         if (first && isNew)
@@ -265,6 +268,23 @@ AdviceChoice InstantKillsBlocker(OnlineAdvisorState& m)
         }
     }
     return std::nullopt;
+}
+
+// An attacker of the learner that no blocker of the opponent could destroy.
+bool HasAttackerThatWouldSurvive()
+{
+    const std::vector<CardActor*> cards = GetCardActors();
+    for (const CardActor* a : cards) {
+        if (a->GetOwner() != PLAYER_HUMAN || !IsAbleToAttack(a))
+            continue;
+        const int bits = GetCombatFlags(a);
+        const bool survives = std::none_of(cards.begin(), cards.end(), [&](const CardActor* b) {
+            return b->GetOwner() == PLAYER_CPU && IsAbleToBlock(b) && CanBlockWith(b, bits) && !FirstSurvivesSecond(a, b);
+        });
+        if (survives)
+            return true;
+    }
+    return false;
 }
 
 // ---- The main phase -----------------------------------------------------------------------------------------
@@ -639,7 +659,8 @@ AdviceChoice AdviseLearnerMain(const AdviceSituation& s, OnlineAdvisorState& m)
     }
     if (AdviceChoice wins = InstantWins(m, 2))
         return wins;
-    const bool skipped = !GetPlayerState(PLAYER_HUMAN)->IsAttackDeclared() && CountAbleAttackers(PLAYER_HUMAN) > 0;
+    // Attacking is advised afterwards only where an attacker would have lived through any block.
+    const bool skipped = !GetPlayerState(PLAYER_HUMAN)->IsAttackDeclared() && HasAttackerThatWouldSurvive();
     if (skipped && StaysShown(m, 16))
         return KeepShown(m);
     if (!m.skippedCombatDone && m.skippedCombatBudget > 0 && skipped) {

@@ -6,6 +6,7 @@
 #include "lessons/OnlineAdviceFamilies.h"
 #include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
+#include "rules/CpuAttack.h"
 #include "rules/GameQueries.h"
 #include "rules/PlayerState.h"
 
@@ -105,6 +106,17 @@ Advice Defenceless(bool noFly)
     return a;
 }
 
+// Whether a creature of the learner could block the attacker and live through the fight.
+bool LearnerHasSurvivingBlocker(const CardActor* attacker)
+{
+    const int bits = GetCombatFlags(attacker);
+    for (const CardActor* c : GetCardActors())
+        if (c->GetOwner() == PLAYER_HUMAN && IsAbleToBlock(c) && CanBlockWith(c, bits) &&
+            SecondSurvivesFirst(attacker, c))
+            return true;
+    return false;
+}
+
 AdviceChoice HowToBlock(OnlineAdvisorState& m, const std::vector<CardActor*>& unblocked, bool canBlockAny)
 {
     const int attackers = CountAttackingCreatures(PLAYER_CPU);
@@ -114,7 +126,10 @@ AdviceChoice HowToBlock(OnlineAdvisorState& m, const std::vector<CardActor*>& un
     if (attackers == 1) {
         if (!canBlockAny || unblocked.empty())
             return std::nullopt;
-        a = fliers == 0 ? Make(58, u"ONL_BlockLoneAttacker", 280) : Make(59, u"ONL_BlockLoneFlyingAttacker", 280);
+        const bool survivor = LearnerHasSurvivingBlocker(unblocked.front());
+        a = fliers != 0 ? Make(59, u"ONL_BlockLoneFlyingAttacker", 280)
+            : survivor  ? Make(58, u"ONL_BlockLoneAttacker", 280)
+                        : Make(58, u"ONL_BlockLoneAttacker_NoSurvivor", 280);
         a.args = {ActorName(unblocked.front()), IntToWString(power)};
     } else {
         a = fliers == 0 ? Make(60, u"ONL_BlockAttackers", 260) : Make(61, u"ONL_BlockAttackers_Flying", 300);

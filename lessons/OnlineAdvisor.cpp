@@ -187,10 +187,31 @@ void ApplySideEffects(const Advice& a)
     }
 }
 
+bool IsWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Words that name the OK button while the box has none send the learner to the message field's OK.
+bool NamesFieldOk(const Advice& a)
+{
+    const char16_t* const label = GetString(u"STR_OK");
+    if (a.ok || a.cancel || a.choice || label == nullptr || *label == 0)
+        return false;
+    const std::u16string text = AdviceText(a);
+    const std::u16string_view ok(label);
+    for (std::size_t at = text.find(ok); at != std::u16string::npos; at = text.find(ok, at + 1)) {
+        const std::size_t end = at + ok.size();
+        if ((at == 0 || !IsWordChar(text[at - 1])) && (end == text.size() || !IsWordChar(text[end])))
+            return true;
+    }
+    return false;
+}
+
 void PlaceArrow(const Advice& a)
 {
-    s_ArrowOn = a.arrow;
-    if (!a.arrow)
+    s_ArrowOn = a.arrow || NamesFieldOk(a);
+    if (!s_ArrowOn)
         return;
     s_ArrowLeft = !a.arrowPlaced;
     if (a.arrowPlaced) {
@@ -213,6 +234,7 @@ void Show(const Advice& a, OnlineAdvisorState& m)
     if (same)
         return;
     m.shown = a;
+    m.shownFieldOkPresses = GetGameDisplay()->GetFieldOkPresses();
     Speak(a.voice);
     if (a.costGeneric >= 0)
         ExplainManaCostOnce(a.costGeneric, a.costColored, a.costColour);
@@ -307,14 +329,22 @@ void HandleAnswer(OnlineAdvisorState& m, CardActor* advised)
 }
 
 // Advice beside the field goes when the field's OK was pressed or its step has ended, as an answer with its own
-// OK would have closed it.
-void ReleaseBesideField(OnlineAdvisorState& m, const AdviceSituation& s)
+// OK would have closed it. Advice with an OK of its own that the learner passed by with the field's OK is over
+// too: it would otherwise stand, and hold back all other advice, long after its moment.
+void ReleasePassedAdvice(OnlineAdvisorState& m, const AdviceSituation& s)
 {
-    if (!IsBoxUp() || !m.shown.besideField)
+    if (!IsBoxUp())
         return;
     const bool pressed = GetGameDisplay()->GetFieldOkPresses() != m.shownFieldOkPresses;
-    if (!pressed && s.activeStep == m.shownStep && s.humanTurn == m.shownHumanTurn)
+    if (m.shown.besideField) {
+        if (!pressed && s.activeStep == m.shownStep && s.humanTurn == m.shownHumanTurn)
+            return;
+    } else if (!pressed || !m.shown.busy || !m.shown.ok || m.advice == ADVICE_MANA_BURN) {
         return;
+    }
+    // The explanation of the attack is over once the learner has gone on: its last page would come too late.
+    if (!m.shown.besideField && (m.advice == 43 || m.advice == 44))
+        m.page = std::min(m.page, 2);
     AnswerOk(m, false);
     Close(m);
 }
@@ -368,7 +398,7 @@ bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation&
     // While the settings explanation stands in front of the table the click belongs to it, not to the advice.
     if (m.advice != 0 && !GetSettingsMenu().explaining && MayCloseAdvice())
         HandleAnswer(m, advised);
-    ReleaseBesideField(m, s);
+    ReleasePassedAdvice(m, s);
     // The learner has a draw step this turn (the beginner's first turn has none).
     if (s.humanTurn && s.activeStep == STEP_DRAW && GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw > 0)
         m.drawSkipped = false;

@@ -495,7 +495,7 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
 
 // Advice whose words send the learner to the message field's OK stands only while the field offers it: not while
 // the field waits for the opponent (its answer to the learner's spell, its blocks), not before the opponent's
-// driver has put its prompt there. The learner casts, attacks and blocks, in games of two seeds; a box may
+// driver has put its prompt there; and the hint arrow points at that OK. The learner casts, attacks and blocks, in games of two seeds; a box may
 // outlast the field's OK by the two frames the advisor takes to see the field change.
 TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkStandsOnlyWhileTheFieldOffersIt)
 {
@@ -506,6 +506,7 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkStandsOnlyWhileTheFieldO
         int without = 0;
         std::string worst;
         int worstFrames = 0;
+        std::string unpointed;
         RunInside([&] {
             Record(seed, 6,
                    [&](test::OnlineBot&) {
@@ -516,6 +517,11 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkStandsOnlyWhileTheFieldO
                            return;
                        }
                        ++checked;
+                       int x = 0;
+                       int y = 0;
+                       bool left = false;
+                       if (box->GetButtonCount() == 0 && !GetOnlineAdviceArrow(x, y, left) && unpointed.empty())
+                           unpointed = "advice " + std::to_string(GetOnlineAdvice()) + " '" + plat::ToUtf8(words) + "'";
                        bool offered = false;
                        for (const GameDisplay::DrawnFieldPrompt& p : GetGameDisplay()->GetFieldPromptsDrawn())
                            offered = offered || (p.buttons & GameDisplay::FIELD_BUTTON_OK) != 0;
@@ -530,6 +536,7 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkStandsOnlyWhileTheFieldO
         });
         EXPECT_GT(checked, 0) << "no advice named the field's OK";
         EXPECT_LE(worstFrames, 2) << worst << " stood " << worstFrames << " frames with no OK in the field";
+        EXPECT_EQ(unpointed, "") << "names the field's OK with no arrow at it";
     }
 }
 
@@ -618,6 +625,142 @@ TEST_F(OnlineAdvisorLoopTest, AdviceBesideTheFieldHasNoOkAndGoesWithItsStep)
         EXPECT_EQ(withOk[n], 0) << "advice " << n << " carries an OK of its own";
     }
     EXPECT_EQ(carried, "");
+}
+
+// The learner's only creature would die in any fight with the opponent's: the advice neither tells it to block
+// with a creature that survives (when the opponent attacks) nor that it could have attacked (when it did not).
+TEST_F(OnlineAdvisorLoopTest, AdviceAboutAFightCountsOnlyCreaturesThatWouldSurviveIt)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    CardActor* small = nullptr;
+    CardActor* big = nullptr;
+    int stagedTurn = -1;
+    RunInside([&] {
+        r = Record(7, 5, [&](test::OnlineBot&) {
+            if (!s_HumanTurn || HumanState() != 5 || s_PastCombat || s_TurnNumber < 1 || IsAnyCardMoving())
+                return;
+            if (small == nullptr) {
+                small = SettledCreature(CD_ZOLARGAST, PLAYER_HUMAN);
+                big = SettledCreature(CD_GREANTON, PLAYER_CPU);
+                stagedTurn = s_TurnNumber;
+            }
+            // The opponent's creature stands ready to block in every turn of the learner, after its own attacks.
+            if (big != nullptr && big->IsNotLeaving())
+                big->SetTapState(TAP_READY);
+        });
+    });
+    ASSERT_NE(small, nullptr);
+    int loneAttacks = 0;
+    for (const Shown& s : r.shown) {
+        if (s.turn < stagedTurn)
+            continue;
+        EXPECT_NE(s.number, 16) << "turn " << s.turn << ": 'could have attacked' with a creature that would die";
+        if (s.number == 58) {
+            ++loneAttacks;
+            EXPECT_TRUE(s.key != u"ONL_BlockLoneAttacker") << "turn " << s.turn << ": told to block with a survivor";
+        }
+    }
+    EXPECT_GT(loneAttacks, 0) << "the opponent's creature never attacked alone:" << Numbers(r.shown);
+}
+
+// Which part of a turn a step lies in: before combat, combat, after combat, the end step.
+int TurnPart(int state, bool pastCombat)
+{
+    if (state == 18)
+        return 3;
+    if (state == 7 || (state >= 9 && state <= 12))
+        return 1;
+    return pastCombat ? 2 : 0;
+}
+
+// A learner who reads the advice but never presses its box's own OK goes on with the message field: each box
+// with an OK of its own goes when the learner has moved on past its moment, and other advice follows.
+TEST_F(OnlineAdvisorLoopTest, AdviceWithItsOwnOkGoesWhenTheLearnerMovesOnWithoutIt)
+{
+    plat::headless::SetTime(0);
+    Recording r;
+    bool staged = false;
+    std::string stood;
+    int number = 0;
+    int part = -1;
+    bool turn = false;
+    int past = 0;
+    RunInside([&] {
+        r = Record(7, 5, [&](test::OnlineBot& bot) {
+            bot.SetLeavesAdvice(true);
+            if (!staged && s_HumanTurn && HumanState() == 5 && !s_PastCombat && s_TurnNumber >= 1 &&
+                !IsAnyCardMoving()) {
+                staged = true;
+                SettledCreature(CD_ZOLARGAST, PLAYER_HUMAN);
+            }
+            const Messagebox* const box = GetOnlineAdviceBox();
+            const int now = box != nullptr && box->GetButtonCount() != 0 ? GetOnlineAdvice() : 0;
+            const int active = s_HumanTurn ? HumanState() : test::CpuState();
+            const int nowPart = TurnPart(active, s_PastCombat);
+            if (now != number) {
+                number = now;
+                part = nowPart;
+                turn = s_HumanTurn;
+                past = 0;
+            }
+            if (now == 0)
+                return;
+            past = nowPart != part || s_HumanTurn != turn ? past + 1 : 0;
+            if (past > 2 && stood.empty())
+                stood = "advice " + std::to_string(now) + " '" + plat::ToUtf8(AdviceText(GetOnlineAdvisorState().shown)) +
+                        "' came in part " + std::to_string(part) + " of turn " + std::to_string(s_TurnNumber) +
+                        " and stands in part " + std::to_string(nowPart);
+        });
+    });
+    ASSERT_TRUE(staged);
+    EXPECT_EQ(stood, "") << Numbers(r.shown);
+}
+
+// The opponent attacks the learner, who has no creature and no mana left, and casts Praunrik on its attacker at the stop after the
+// (empty) blocks: while the spell waits on the stack the field's OK resolves it, and the advice does not say that
+// OK deals combat damage, nor that blockers are set.
+TEST_F(OnlineAdvisorLoopTest, AdviceWhileTheOpponentsPumpWaitsOnTheStackSaysNoOkDealsDamage)
+{
+    plat::headless::SetTime(0);
+    static CARD copy;
+    CardActor* pump = nullptr;
+    int onStackFrames = 0;
+    std::string misread;
+    RunInside([&] {
+        Record(7, 4, [&](test::OnlineBot&) {
+            const Actor* const cpu = FindActorByName(u"cpuplayer");
+            if (pump == nullptr && !s_HumanTurn && s_TurnNumber >= 2 && cpu != nullptr && cpu->GetState() == 5 &&
+                !s_PastCombat && !IsAnyCardMoving()) {
+                for (CardActor* const card : GetCardActors())
+                    if (pump == nullptr && card->GetOwner() == PLAYER_CPU && card->IsHeld() && !card->IsInLibrary() &&
+                        card->IsNotLeaving() && !card->IsLand())
+                        pump = card;
+                if (pump == nullptr)
+                    return;
+                MakeFree(*pump, copy, CD_PRAUNRIK);
+                SettledCreature(CD_GREANTON, PLAYER_CPU);
+                // The learner's lands are spent: it has no instant to cast.
+                for (CardActor* const card : GetCardActors())
+                    if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && card->GetTapState() == TAP_READY)
+                        card->SetTapState(TAP_TAPPED);
+                for (const int step : {STOP_DECLARE_ATTACKERS, STOP_DECLARE_BLOCKERS})
+                    GetPhaseStops().inUse[1][static_cast<std::size_t>(step)] = 1;
+            }
+            if (pump == nullptr || !pump->IsOnStack())
+                return;
+            ++onStackFrames;
+            if (GetOnlineAdviceBox() == nullptr)
+                return;
+            const std::string words = plat::ToUtf8(AdviceText(GetOnlineAdvisorState().shown));
+            if (misread.empty() && (words.find("deal combat damage") != std::string::npos ||
+                                    words.find("blockers are set") != std::string::npos))
+                misread = words;
+        });
+    });
+    ASSERT_NE(pump, nullptr);
+    ASSERT_GT(onStackFrames, 0) << "the opponent never cast its pump";
+    EXPECT_EQ(misread, "");
 }
 
 } // namespace

@@ -660,7 +660,7 @@ bool OnlineBot::AnswerSpellMode()
 bool OnlineBot::AnswerAdvice()
 {
     const Messagebox* const box = GetOnlineAdviceBox();
-    if (box == nullptr || box->GetButtonCount() != 1)
+    if (box == nullptr || box->GetButtonCount() != 1 || m_LeavesAdvice)
         return false;
     const char16_t* const cancel = GetString(u"STR_Cancel");
     if (cancel != nullptr && box->GetButton(0)->GetText() == cancel && m_Policy != LearnerPolicy::CancelsPrompts)

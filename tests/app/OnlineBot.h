@@ -50,6 +50,8 @@ public:
     // In the opponent's main phase and end step the learner also casts every instant its lands pay for, once per card
     // and turn.
     void SetCastsInstants(bool casts) { m_CastsInstants = casts; }
+    // The learner reads the advice box but never presses its own OK: it goes on with the table and the field.
+    void SetLeavesAdvice(bool leaves) { m_LeavesAdvice = leaves; }
     // How the learner plays; the sensible learner by default. A policy that casts instants sets the above too.
     void SetPolicy(LearnerPolicy policy, unsigned seed);
     int Misclicks() const { return m_Misclicks; }
@@ -140,6 +142,7 @@ private:
     int m_PermanentsClicked = 0;
     std::vector<const CardActor*> m_Clicked;
     bool m_CastsInstants = false;
+    bool m_LeavesAdvice = false;
     int m_InstantsStarted = 0;
     int m_TargetsCancelled = 0;
     int m_ModesAnswered = 0;

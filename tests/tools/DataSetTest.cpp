@@ -505,6 +505,9 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYS_ATTACK_Blockers2", "is destroyed", "dies"},
         {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "", "you may"},
         {"ONL_WaitingForInstants1", "this step", "phase stop"},
+        // The blocking explanation's pages come in the order of their keys; the last stays while attackers are chosen.
+        {"ONL_ExplainBlocking1", "before you attack", ""},
+        {"ONL_ExplainBlocking3", "attack with", "before you attack"},
         // Some creatures' names are plural.
         {"ONL_ExplainSummoningSickness", "and can't attack yet", "so it"},
         {"data\\wavsonl\\b101", "and can't attack yet", "so it"},
