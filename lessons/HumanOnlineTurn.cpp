@@ -32,6 +32,7 @@
 #include "rules/CpuPlayChoice.h"
 #include "rules/Decks.h"
 #include "rules/GameQueries.h"
+#include "rules/HumanPayment.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SelectedCard.h"
@@ -338,6 +339,13 @@ void PlayLand(CardActor* land)
     land->SetOwner(PLAYER_HUMAN);
     s_Words.castAllowed = false;
     ClearCpuChoiceTable();
+    // A card still in the hand waiting for its target or payment is given up as its Cancel would: its prompt would
+    // otherwise hold the field, or its payment stay open, with no card behind them.
+    CardActor* const casting = s_Words.casting;
+    const TableSelection& selection = GetTableSelection();
+    if (casting != nullptr && casting->IsHeld() && casting->GetPlayedMark() == 0 &&
+        !(selection.xCostCollecting && selection.xCostCard == casting))
+        CancelPaymentOnCard(casting);
     s_Words.casting = nullptr;
     ApplyStaticAbilities();
     PlayEffect(21, 255, 0, 0, 0, nullptr);

@@ -8,10 +8,12 @@
 #include "cards/CardIds.h"
 #include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
+#include "cards/MessagePrompts.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
+#include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
 #include "gui/OldButton.h"
@@ -20,6 +22,7 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineAdvisor.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
@@ -638,6 +641,85 @@ bool FieldShows(const char16_t* key)
         if (text != nullptr && prompt.text == text)
             return true;
     return false;
+}
+
+// The learner's main phase stands with no land played yet: the lands-only learner finds only creatures where its
+// lands were in the hand, and stops before it would press the field's OK.
+void ReachOwnMainWithNoLandPlayed(test::OnlineBot& bot)
+{
+    const auto ownMain = [] { return s_HumanTurn && s_MulliganState == 1 && HumanState() == 5 && s_TurnNumber >= 1; };
+    for (int frame = 0; frame < 4000 && !ownMain(); ++frame) {
+        for (CardActor* const card : GetCardActors())
+            if (s_MulliganState == 1 && card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+                card->IsLand())
+                card->SetCard(&g_CardDefs[CD_SELOLBER]);
+        bot.Step();
+        Tick();
+    }
+    for (int frame = 0; frame < 300 && (frame < 10 || IsAnyCardMoving()); ++frame)
+        Tick();
+    ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase never stood: turn " << s_TurnNumber << " state "
+                                  << HumanState();
+}
+
+struct LandDuringCastCase {
+    const char* name;
+    // The card being cast, and whether the learner drags the land onto the table rather than clicking it.
+    int spell;
+    bool drag;
+};
+
+const LandDuringCastCase LAND_DURING_CAST_CASES[] = {
+    {"a land clicked in the hand while a creature is paid for", CD_HALILTH, false},
+    {"a land dragged onto the table while a sorcery waits for its target", CD_GALUMSK, true},
+};
+
+// The learner who plays its land while a card of its hand is being cast, its target or payment prompt open: the
+// land is played and the cast is given up as its Cancel would, the card back in the hand and the field free for
+// the main phase's prompt; the game goes on to the learner's next turn.
+TEST_F(OnlineOwnTurnTest, ALandPlayedWhileACardIsBeingCastGivesTheCastUp)
+{
+    for (const LandDuringCastCase& c : LAND_DURING_CAST_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(3);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMainWithNoLandPlayed(bot));
+            CardActor* const spell = OwnHandCard();
+            ASSERT_NE(spell, nullptr);
+            spell->SetCard(&g_CardDefs[c.spell]);
+            CardActor* const land = OtherHandCard(spell);
+            ASSERT_NE(land, nullptr);
+            land->SetCard(&g_CardDefs[CD_MOUNTAIN1]);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_NE(SettledOwnCreature(CD_MOUNTAIN1), nullptr);
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, spell));
+            ASSERT_EQ(GetHumanCastingCard(), spell) << "the click did not start the cast";
+            if (c.drag) {
+                ASSERT_FALSE(GetPaymentState().paying);
+                ASSERT_FALSE(OnlinePromptOwner().empty()) << "no target prompt";
+            } else {
+                ASSERT_TRUE(GetPaymentState().paying) << "no payment";
+            }
+            int x = 0;
+            int y = 0;
+            ASSERT_TRUE(test::VisiblePoint(land, x, y, s_ScreenRect.Width(), s_ScreenRect.Height()));
+            if (c.drag)
+                test::DragPointer(x, y, s_ScreenRect.Width() * 3 / 4, s_ScreenRect.Height() / 2);
+            else
+                test::Click(x, y);
+            SaveFrame(std::string("land-during-cast-") + (c.drag ? "target" : "payment"));
+            EXPECT_FALSE(land->IsHeld()) << "the land was not played";
+            EXPECT_TRUE(spell->IsHeld()) << "the card being cast left the hand";
+            EXPECT_FALSE(GetPaymentState().paying) << "the payment stayed open with no card behind it";
+            EXPECT_EQ(GetHumanCastingCard(), nullptr);
+            ASSERT_NO_FATAL_FAILURE(PlayOnToTheLearnersNextTurn(bot));
+        });
+    }
 }
 
 struct StackedInstantCase {
