@@ -213,8 +213,15 @@ void StockHand(test::LearnerPolicy policy, CardCoverage& coverage)
         if (onTable) {
             if (PutOnTable(id) != nullptr)
                 owed.Add(def.GetAbility()->cost);
-        } else if (next < hand.size()) {
-            hand[next++]->SetCard(&def);
+        } else {
+            // A short hand takes the card as a new one, as a tutor puts a card into the hand.
+            CardActor* card = next < hand.size() ? hand[next++] : CreateCardActor(id, PLAYER_HUMAN);
+            if (card == nullptr)
+                continue;
+            card->SetCard(&def);
+            card->SetInLibrary(false);
+            card->SetHeld(true);
+            card->SetTapState(TAP_OFF_TABLE);
             owed.Add(def.m_Cost);
             // An X spell with X of at least two.
             if (def.IsXSpell())
@@ -311,6 +318,7 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
             if (s_HumanTurn && s_MulliganState == 1 && test::HumanState() == 5 && stockedTurn != s_TurnNumber) {
                 stockedTurn = s_TurnNumber;
                 StockHand(policy, *coverage);
+                wake.Forget();
             }
         }
         if (turnBound > 0 && s_TurnNumber > turnBound) {

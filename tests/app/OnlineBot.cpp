@@ -21,6 +21,7 @@
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "engine/core/StringTable.h"
+#include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineAdvisor.h"
 #include "lessons/OnlineTurnServices.h"
 #include "platform/Headless.h"
@@ -402,8 +403,9 @@ void OnlineBot::Choose()
         ((!s_HumanTurn && IsCpuInMainOrEnd()) || (m_Policy == LearnerPolicy::CastsInstants && ownMain)) &&
         CastInstant(false))
         return;
-    // The learner who responds answers the opponent's spell on the stack with an instant.
-    if (m_Policy == LearnerPolicy::Responds && s_MulliganState == 1 && CastInstant(true))
+    // The learners who respond and who cast every instant answer the opponent's spell on the stack with one.
+    if ((m_Policy == LearnerPolicy::Responds || m_Policy == LearnerPolicy::CastsInstants) && s_MulliganState == 1 &&
+        CastInstant(true))
         return;
     if (ClickOwnPermanent())
         return;
@@ -485,7 +487,7 @@ bool OnlineBot::CloseLibraryLook()
 bool OnlineBot::CloseGraveyardList()
 {
     const TableSelection& selection = GetTableSelection();
-    if (selection.pendingSpell != nullptr || selection.pendingAbility != nullptr)
+    if (selection.pendingSpell != nullptr || selection.pendingAbility != nullptr || GetHumanCastingCard() != nullptr)
         return false;
     const GameDisplay& display = *GetGameDisplay();
     for (const int player : {PLAYER_HUMAN, PLAYER_CPU}) {
@@ -629,7 +631,9 @@ bool OnlineBot::CastInstant(bool inResponse)
         return false;
     for (const GUI_Window* w : HandWindows()) {
         const CardActor* const card = GetCardWindowActor(w);
-        if (card->GetCardType() != CT_INSTANT || !LandsCover(card->GetCost()) ||
+        // A spell that counters a spell waits for one on the stack.
+        const bool counters = card->GetSpellTarget()->state == ON_STACK;
+        if (card->GetCardType() != CT_INSTANT || !LandsCover(card->GetCost()) || (counters && !answers) ||
             std::find(m_Tried.begin(), m_Tried.end(), card) != m_Tried.end())
             continue;
         m_Tried.push_back(card);
@@ -693,7 +697,11 @@ bool OnlineBot::ChooseSpellTarget()
     const TableSelection& selection = GetTableSelection();
     const bool ability = selection.pendingSpell == nullptr && selection.pendingAbility != nullptr &&
                          selection.abilityStep == ABILITY_CHOOSE_TARGET;
-    CardActor* const spell = ability ? selection.pendingAbility : selection.pendingSpell;
+    // A spell cast in the learner's main phase waits for its target as the card being cast, an instant as the
+    // selection's pending spell.
+    CardActor* const spell = ability                              ? selection.pendingAbility
+                             : selection.pendingSpell != nullptr ? selection.pendingSpell
+                                                                  : GetHumanCastingCard();
     if (spell == nullptr || spell->GetChosenTarget() != nullptr ||
         !(FieldShows(u"ONL_CHOOSE_TARGET") || (ability && FieldShows(u"ONL_CHOOSE_SAC_TARGET"))))
         return false;
