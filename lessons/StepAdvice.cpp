@@ -34,6 +34,7 @@
 #include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/TableSelection.h"
 
 #include <string>
 
@@ -293,12 +294,15 @@ bool AdviseDraw(Actor* human)
 
 // ---- Step 5 -----------------------------------------------------------------------------------------------------
 
+// An ability whose cost is still being met (a sacrifice asks for no mana, so nothing is paying) keeps the advice
+// silent: the main-phase box would take the lesson box from its prompt every frame.
 bool IsMainPhaseQuiet()
 {
     const TableFlowState& flow = GetTableFlow();
     return GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw <= 0 && !IsHumanAllowedToAct() && !IsAdviceBlocked() &&
            GetCardBeingPaid() == nullptr && !GetPaymentState().paying && !IsSpellPaymentUnderWay() &&
-           flow.castingCard == nullptr && GetDraggedCard() == nullptr && IsStackIdle() && IsLifeTokenReady();
+           GetTableSelection().pendingAbility == nullptr && flow.castingCard == nullptr &&
+           GetDraggedCard() == nullptr && IsStackIdle() && IsLifeTokenReady();
 }
 
 // True when the land advice decided the frame (result true).

@@ -316,8 +316,18 @@ CardActor* PutOnTable(int id)
 // when the learner cannot pay for it, so at the start of its main phase the learner finds cards of the lesson's
 // decks not yet played (or whose ability was not yet used) in its hand, a permanent with an ability not yet used
 // on its table, and lands beside its own that pay for them.
-void StockHand(test::LearnerPolicy policy, int mode)
+void StockHand(test::LearnerPolicy policy, int mode, int first, int second)
 {
+    // Only cards its own two colours pay for: the table lays out a column of lands for each kind, and a learner
+    // never has more than its deck's two; the games of the other pairs stock the other cards.
+    const auto payable = [first, second](const CARD& card) {
+        const ManaCost& cost = card.m_Cost;
+        const int colours[5] = {cost.white, cost.blue, cost.black, cost.red, cost.green};
+        for (int colour = 0; colour < 5; ++colour)
+            if (colours[colour] > 0 && colour != first && colour != second)
+                return false;
+        return true;
+    };
     constexpr int STOCK_PER_TURN = 4;
     const CardCoverage& coverage = Coverage()[mode];
     std::set<std::string> playedNames;
@@ -325,18 +335,18 @@ void StockHand(test::LearnerPolicy policy, int mode)
         playedNames.insert(CardName(id));
     std::vector<int> wanted;
     // X spells first, then the rest.
-    for (const bool first : {true, false}) {
+    for (const bool xFirst : {true, false}) {
         for (const auto& [id, name] : coverage.dealt) {
             const CARD& card = g_CardDefs[static_cast<std::size_t>(id)];
             const bool played = playedNames.contains(name);
             bool fits = false;
             if (policy == test::LearnerPolicy::CastsXSpells)
-                fits = !played && card.GetCardType() != CT_INSTANT && (!first || card.IsXSpell());
+                fits = !played && card.GetCardType() != CT_INSTANT && (!xFirst || card.IsXSpell());
             else if (policy == test::LearnerPolicy::CastsInstants)
-                fits = first && !played && card.GetCardType() == CT_INSTANT;
+                fits = xFirst && !played && card.GetCardType() == CT_INSTANT;
             else if (policy == test::LearnerPolicy::UsesAbilities)
-                fits = first && HasOwnAbility(card) && !coverage.used.contains(id);
-            if (fits && !card.IsLand() && std::find(wanted.begin(), wanted.end(), id) == wanted.end() &&
+                fits = xFirst && HasOwnAbility(card) && !coverage.used.contains(id);
+            if (fits && !card.IsLand() && payable(card) && std::find(wanted.begin(), wanted.end(), id) == wanted.end() &&
                 static_cast<int>(wanted.size()) < STOCK_PER_TURN)
                 wanted.push_back(id);
         }
@@ -387,7 +397,7 @@ void StockHand(test::LearnerPolicy policy, int mode)
         for (; have[colour] < colours[colour]; ++have[colour], ++total)
             PutOnTable(LANDS[colour]);
     for (; total < owed.Total(); ++total)
-        PutOnTable(LANDS[GetDeckColour(PLAYER_HUMAN)]);
+        PutOnTable(LANDS[first]);
     UpdateHumanAvailableMana();
 }
 
@@ -484,7 +494,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             GetTableSelection().pendingSpell == nullptr && GetCardBeingPaid() == nullptr &&
             GetUnaffordableCard() == nullptr && GetMistimedCard() == nullptr) {
             stockedTurn = s_HumanTurnCount;
-            StockHand(policy, mode);
+            StockHand(policy, mode, first, second);
         }
         if (begun) {
             std::vector<std::string> faults;

@@ -980,6 +980,45 @@ TEST_F(PhysicalLessonAdvancedLoopTest, ASummoningSickCreaturesAbilityOffersNoRes
     });
 }
 
+// The learner starts the ability of a creature whose cost is its sacrifice, then gives it up with the prompt's
+// Cancel: the prompt goes and stays gone, the creature stays on the table, and the game goes on to the next turn.
+TEST_F(PhysicalLessonAdvancedLoopTest, ASacrificeAbilityGivenUpWithCancelLeavesTheCreatureAndTheTurnGoesOn)
+{
+    constexpr int KIND_SACRIFICE = 55;
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner;
+        PlayToLearnersMainPhase(learner);
+        CardActor* const creature = test::DealCard(CD_RALEVTH, PLAYER_HUMAN, false);
+        ASSERT_NE(creature, nullptr);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        test::AnswerCardDialogs();
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(creature, x, y));
+        Click(x, y);
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(KIND_SACRIFICE) != nullptr; }, 120))
+            << "no sacrifice prompt";
+        SaveFrame("sacrifice-prompt");
+        ASSERT_TRUE(PressBoxButton(KIND_SACRIFICE, 0));
+        for (int i = 0; i < 120; ++i) {
+            test::AnswerCardDialogs();
+            Tick();
+            ASSERT_EQ(GetShownLessonBox(KIND_SACRIFICE), nullptr) << "the prompt comes back after Cancel, frame " << i;
+        }
+        EXPECT_TRUE(creature->IsNotLeaving()) << "the creature left the table";
+        const int turn = s_HumanTurnCount;
+        EXPECT_TRUE(TickUntil(
+            [&learner, turn] {
+                learner.Step();
+                return s_HumanTurnCount > turn;
+            },
+            20000))
+            << "the learner's next turn never comes";
+    });
+}
+
 bool Overlaps(const RasterRect& a, const RasterRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;

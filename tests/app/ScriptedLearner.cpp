@@ -421,6 +421,9 @@ void ScriptedLearner::NoteTurn()
         m_Clicked.clear();
     }
     if (s_HumanTurn != m_WasHumanTurn || s_HumanTurnCount != m_Turn) {
+        // An instant refused in the main phase (no attacker to aim at yet) is tried again in the opponent's turn.
+        if (!s_HumanTurn)
+            m_Tried.clear();
         m_Responded.clear();
         m_Used.clear();
         m_OpponentClicked.clear();
@@ -659,6 +662,12 @@ bool ScriptedLearner::ChooseTarget()
     const TargetSpec* const spec = source == nullptr                                   ? nullptr
                                    : source == GetTableSelection().pendingAbility ? &source->GetAbility()->target
                                                                                       : source->GetSpellTarget();
+    // A spell that answers a spell aims at the opponent's card on the stack.
+    if (spec != nullptr && spec->state == ON_STACK) {
+        for (const CardActor* const card : Cards(PLAYER_CPU))
+            if (card->IsOnStack() && m_TargetsTried.insert(card).second && ClickCard(card))
+                return true;
+    }
     for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
         // A spell that may aim at a player aims at the opponent's, by a click on its panel, after its cards.
         if (owner == PLAYER_HUMAN && spec != nullptr && spec->opponent && !m_PlayerTargetTried) {
