@@ -11,6 +11,7 @@
 #include "gamestate/CardMoveState.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TurnAdviceState.h"
@@ -749,6 +750,8 @@ bool AnnounceCpuAttack(Actor* cpu)
         if (answer == 1) {
             UnregisterOpponentBalloon();
             RequestResponse();
+            // The CPU picks its attackers only once the learner's response is done.
+            GetPhysicalAdviceState().respondRequest = true;
         }
         return !able;
     }

@@ -22,8 +22,12 @@
 #include "gamestate/TurnFlags.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
+#include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
+#include "lessons/OpponentBalloon.h"
+#include "lessons/PhysicalTurnAdvice.h"
+#include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
 
@@ -45,6 +49,7 @@ constexpr int KIND_RESULT = 30;
 constexpr int KIND_OPPONENT_SPELL = 20;
 constexpr int KIND_GANG_BLOCK = 29;
 constexpr int KIND_RESULT_WITH_CARD = 31;
+constexpr int BALLOON_ANNOUNCE = 56;
 
 using PhysicalCombatLoopTest = test::PhysicalTableFixture;
 
@@ -471,5 +476,64 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"AdvancedTrade", 2, true, KIND_RESULT, u"destroyed each other", true},
                       ResultCase{"AdvancedBiggerBlocker", 2, false, KIND_RESULT, u"destroyed the attacking", false}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+
+// The CPU's announcement ("I am going to attack you!", OK and in the advanced lesson Respond) comes before it picks
+// its attackers: while it is up no creature of the CPU is tapped or marked Attacking.
+TEST_F(PhysicalCombatLoopTest, NoCreatureAttacksWhileTheCpuAnnouncesItsAttack)
+{
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        RunInside([mode] {
+            StartGame(mode);
+            test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+            ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+                << "the CPU's turn never came";
+            int attackerId = 0;
+            int blockerId = 0;
+            ASSERT_TRUE(FindFighters([](const CreatureStats&, const CreatureStats&) { return true; }, attackerId,
+                                     blockerId));
+            ASSERT_NE(DealCreature(attackerId, PLAYER_CPU), nullptr);
+            ASSERT_TRUE(PlayUntil(learner, [] { return GetShownOpponentBalloon(BALLOON_ANNOUNCE) != nullptr; }))
+                << "no announcement came";
+            for (int frame = 0; frame < 30; ++frame) {
+                for (const CardActor* card : GetCardActors()) {
+                    if (card->GetOwner() != PLAYER_CPU || card->GetCardType() != CT_CREATURE)
+                        continue;
+                    EXPECT_FALSE(card->IsAttacking()) << "frame " << frame;
+                    EXPECT_NE(card->GetTapState(), TAP_TAPPED) << "frame " << frame;
+                }
+                Tick();
+            }
+            SaveFrame("announcement-" + std::to_string(mode));
+            if (mode == 1)
+                return;
+            // The learner answers Respond: the CPU waits for the response before it picks its attackers.
+            WordBalloon* const balloon = GetShownOpponentBalloon(BALLOON_ANNOUNCE);
+            ASSERT_NE(balloon, nullptr);
+            ASSERT_TRUE(test::ClickCentre(balloon->GetButton(1), 1));
+            for (int frame = 0; frame < 120; ++frame) {
+                for (const CardActor* card : GetCardActors()) {
+                    if (card->GetOwner() != PLAYER_CPU || card->GetCardType() != CT_CREATURE)
+                        continue;
+                    EXPECT_FALSE(card->IsAttacking()) << "frame " << frame << " after Respond";
+                    EXPECT_NE(card->GetTapState(), TAP_TAPPED) << "frame " << frame << " after Respond";
+                }
+                if (frame == 30)
+                    SaveFrame("announcement-respond");
+                Tick();
+            }
+            // Done: the CPU goes on with its attack.
+            ASSERT_TRUE(test::PressBoxButton(KIND_INSTANT_ANSWER, 0));
+            ASSERT_TRUE(PlayUntil(learner, [] {
+                for (const CardActor* card : GetCardActors())
+                    if (card->GetOwner() == PLAYER_CPU && card->IsAttacking())
+                        return true;
+                return false;
+            }, 3000)) << "the CPU never attacked after the response";
+        });
+        ForgetLastGame();
+    }
+}
 
 } // namespace
