@@ -192,7 +192,8 @@ void PlaceArrow(const Advice& a)
     s_ArrowOn = a.arrow;
     if (!a.arrow)
         return;
-    s_ArrowLeft = !a.arrowPlaced;
+    // Every arrow lies right of what it points at: the portraits and the field stand at the table's left.
+    s_ArrowLeft = true;
     if (a.arrowPlaced) {
         s_ArrowX = a.arrowX;
         s_ArrowY = a.arrowY;

@@ -473,7 +473,8 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
             int x = 0;
             int y = 0;
             bool left = false;
-            if (!GetOnlineAdviceArrow(x, y, left) || !left)
+            // The first damage's arrow points at a life number.
+            if (!GetOnlineAdviceArrow(x, y, left) || !left || GetOnlineAdvice() == 102)
                 return;
             ++arrows;
             const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
@@ -491,6 +492,53 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
     EXPECT_EQ(endOfTurnWithOk, 0) << "the box carries an OK of its own";
     EXPECT_GT(arrows, 0) << "no arrow at the field's OK";
     EXPECT_EQ(misplaced, "");
+}
+
+// The hint arrow's orange, in the 5-6-5 frame.
+bool IsArrowOrange(std::uint16_t pixel)
+{
+    const int r = (pixel >> 11 & 31) * 255 / 31;
+    const int g = (pixel >> 5 & 63) * 255 / 63;
+    const int b = (pixel & 31) * 255 / 31;
+    return r > 200 && g > 90 && g < 230 && b < 100;
+}
+
+// The first combat damage to a player is told with an arrow at the life number on its portrait: the arrow is seen,
+// its tip at the number.
+TEST_F(OnlineAdvisorLoopTest, TheFirstDamagesArrowIsSeenAtTheLifeNumber)
+{
+    plat::headless::SetTime(0);
+    int orange = -1;
+    RunInside([&] {
+        bool staged = false;
+        Record(7, 4,
+               [&](test::OnlineBot&) {
+                   // The opponent gets a creature to attack the learner, who has none to block with.
+                   const Actor* const cpu = FindActorByName(u"cpuplayer");
+                   if (!staged && !s_HumanTurn && s_TurnNumber >= 2 && cpu != nullptr && cpu->GetState() == 5) {
+                       staged = true;
+                       SettledCreature(CD_MERENWYN, PLAYER_CPU);
+                   }
+                   int x = 0;
+                   int y = 0;
+                   bool left = false;
+                   if (orange >= 0 || GetOnlineAdvice() != 102 || !GetOnlineAdviceArrow(x, y, left))
+                       return;
+                   const test::Frame frame = test::DrawFrame("advice102-arrow");
+                   orange = 0;
+                   const int from = left ? x : x - 70;
+                   for (int py = y - 20; py < y + 20; ++py)
+                       for (int px = from; px < from + 70; ++px)
+                           orange += IsArrowOrange(test::PixelAt(frame, px, py)) ? 1 : 0;
+                   // The tip at the number: beside the portrait's right edge, at the number's height.
+                   const int defender = s_HumanTurn ? PLAYER_CPU : PLAYER_HUMAN;
+                   const RasterRect& life = GetGameDisplay()->m_LifeRects[static_cast<std::size_t>(defender)];
+                   EXPECT_TRUE(std::abs(x - life.right) <= 12 && y >= life.top && y <= life.bottom)
+                       << "the arrow points at " << x << "," << y;
+               });
+    });
+    ASSERT_GE(orange, 0) << "no first damage was told with its arrow";
+    EXPECT_GT(orange, 200) << "the arrow is hidden";
 }
 
 // Advice whose words send the learner to the message field's OK stands only while the field offers it: not while
