@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ protected:
 
 using test::HumanState;
 using test::Tick;
+
+constexpr int RIGHT_FRAME_ZONE = 40;
 
 // Only a run that keeps frames draws one more.
 void SaveFrameNamed(const std::string& name)
@@ -492,6 +495,30 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
     EXPECT_EQ(endOfTurnWithOk, 0) << "the box carries an OK of its own";
     EXPECT_GT(arrows, 0) << "no arrow at the field's OK";
     EXPECT_EQ(misplaced, "");
+}
+
+// Boxes of every width take the place of the first one: each stays left of the table's right frame.
+TEST_F(OnlineAdvisorLoopTest, EveryAdviceBoxStaysInsideTheTablesFrame)
+{
+    plat::headless::SetTime(0);
+    std::string crossing;
+    std::set<int> widths;
+    RunInside([&] {
+        Record(2, 6, [&](test::OnlineBot&) {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            if (box == nullptr || box->WasMovedByLearner())
+                return;
+            widths.insert(box->GetWidth());
+            const int frameLeft = GetGameDisplay()->GetZoneRectByIndex(RIGHT_FRAME_ZONE).left;
+            if (box->GetRight() > frameLeft && crossing.empty()) {
+                crossing = "advice " + std::to_string(GetOnlineAdvice()) + " reaches " +
+                           std::to_string(box->GetRight()) + " over the frame at " + std::to_string(frameLeft);
+                SaveFrameNamed("advice-over-frame");
+            }
+        }, false);
+    });
+    EXPECT_GE(widths.size(), 2U) << "all boxes were of one width";
+    EXPECT_EQ(crossing, "");
 }
 
 // The hint arrow's orange, in the 5-6-5 frame.
