@@ -53,6 +53,15 @@ using test::Tick;
 
 constexpr int RIGHT_FRAME_ZONE = 40;
 
+// The hint arrow's orange, in the 5-6-5 frame.
+bool IsArrowOrange(std::uint16_t pixel)
+{
+    const int r = (pixel >> 11 & 31) * 255 / 31;
+    const int g = (pixel >> 5 & 63) * 255 / 63;
+    const int b = (pixel & 31) * 255 / 31;
+    return r > 200 && g > 90 && g < 230 && b < 100;
+}
+
 // Only a run that keeps frames draws one more.
 void SaveFrameNamed(const std::string& name)
 {
@@ -452,6 +461,8 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
     std::string misplaced;
     bool saved78 = false;
     bool savedArrow = false;
+    int orangeOnCounts = -1;
+    int tipX = 0;
     int fieldOkFrames = 0;
     RunInside([&] {
         Record(2, 2, [&](test::OnlineBot&) {
@@ -488,6 +499,20 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
                 savedArrow = true;
                 SaveFrameNamed("advice" + std::to_string(GetOnlineAdvice()) + "-arrow");
             }
+            // The drawn arrow touches the OK, and lies on neither of the learner's library and hand counts beside it.
+            if (orangeOnCounts < 0) {
+                const test::Frame frame = test::DrawFrame("advice-arrow-counts");
+                orangeOnCounts = 0;
+                for (const RasterRect& count : {GetGameDisplay()->m_PileBoxes[0][0], GetGameDisplay()->m_PileBoxes[0][1]})
+                    for (int py = count.top; py < count.bottom; ++py)
+                        for (int px = count.left; px < count.right; ++px)
+                            orangeOnCounts += IsArrowOrange(test::PixelAt(frame, px, py)) ? 1 : 0;
+                tipX = ok.right + 100;
+                for (int py = ok.top - 10; py < ok.bottom + 10; ++py)
+                    for (int px = ok.right - 5; px < tipX; ++px)
+                        if (IsArrowOrange(test::PixelAt(frame, px, py)))
+                            tipX = px;
+            }
         });
     });
     s_LearnerRests = false;
@@ -495,6 +520,9 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
     EXPECT_EQ(endOfTurnWithOk, 0) << "the box carries an OK of its own";
     EXPECT_GT(arrows, 0) << "no arrow at the field's OK";
     EXPECT_EQ(misplaced, "");
+    EXPECT_EQ(orangeOnCounts, 0) << "the arrow lies on the library or hand count";
+    const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
+    EXPECT_LE(tipX, ok.right + 6) << "the drawn arrow stops short of the OK";
 }
 
 // Boxes of every width take the place of the first one: each stays left of the table's right frame.
@@ -521,15 +549,6 @@ TEST_F(OnlineAdvisorLoopTest, EveryAdviceBoxStaysInsideTheTablesFrame)
     EXPECT_EQ(crossing, "");
 }
 
-// The hint arrow's orange, in the 5-6-5 frame.
-bool IsArrowOrange(std::uint16_t pixel)
-{
-    const int r = (pixel >> 11 & 31) * 255 / 31;
-    const int g = (pixel >> 5 & 63) * 255 / 63;
-    const int b = (pixel & 31) * 255 / 31;
-    return r > 200 && g > 90 && g < 230 && b < 100;
-}
-
 // The first combat damage to a player is told with an arrow at the life number on its portrait: the arrow is seen,
 // its tip at the number.
 TEST_F(OnlineAdvisorLoopTest, TheFirstDamagesArrowIsSeenAtTheLifeNumber)
@@ -553,7 +572,7 @@ TEST_F(OnlineAdvisorLoopTest, TheFirstDamagesArrowIsSeenAtTheLifeNumber)
                        return;
                    const test::Frame frame = test::DrawFrame("advice102-arrow");
                    orange = 0;
-                   const int from = left ? x : x - 70;
+                   const int from = left ? x - 22 : x - 48;
                    for (int py = y - 20; py < y + 20; ++py)
                        for (int px = from; px < from + 70; ++px)
                            orange += IsArrowOrange(test::PixelAt(frame, px, py)) ? 1 : 0;
