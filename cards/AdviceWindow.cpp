@@ -4,6 +4,8 @@
 #include "gamestate/Intro.h"
 #include "gui/Dialog.h"
 
+#include <algorithm>
+
 void GameDisplay::PlaceAdviceWindow(Dialog* box)
 {
     if (box == nullptr)
@@ -13,15 +15,16 @@ void GameDisplay::PlaceAdviceWindow(Dialog* box)
         box->CenterOnScreen();
         return;
     }
+    const bool online = s_GameMode > 2;
+    RasterRect area;
+    if (online)
+        GetPlayAreaRect(area);
+    else
+        GetOpponentPlayArea(area);
     if (m_LastLessonBoxX < 0 || m_LastLessonBoxY < 0) {
-        const bool online = s_GameMode > 2;
-        RasterRect area;
-        if (online)
-            GetPlayAreaRect(area);
-        else
-            GetOpponentPlayArea(area);
         m_LastLessonBoxX = area.right - box->GetWidth() - 5;
         m_LastLessonBoxY = online ? area.top - box->GetHeight() / 2 : area.top;
     }
-    box->MoveTo(m_LastLessonBoxX, m_LastLessonBoxY, true);
+    // A box wider than the first one, whose place it takes, moves left by the difference: off the table's frame.
+    box->MoveTo(std::min(m_LastLessonBoxX, area.right - box->GetWidth() - 5), m_LastLessonBoxY, true);
 }

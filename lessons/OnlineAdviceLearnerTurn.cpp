@@ -19,6 +19,8 @@ namespace {
 
 constexpr int INSTANT_BIT = 16;
 constexpr int CREATURE_BIT = 1;
+constexpr int CPU_PORTRAIT_ZONE = 2;
+constexpr int HUMAN_PORTRAIT_ZONE = 3;
 
 // Card names that read as plurals take the plural text.
 bool IsPluralCardName(int id)
@@ -503,11 +505,15 @@ AdviceChoice ExplainCombatDamage(const AdviceSituation& s, OnlineAdvisorState& m
         first = true;
         a.args[1] = KeyString(defender == PLAYER_CPU ? u"ONL_FirstCombatDamage_O" : u"ONL_FirstCombatDamage_P");
         if (const GameDisplay* const display = GetGameDisplay()) {
+            // From the portrait's right edge at the number's line: on the portrait the arrow would lie behind it,
+            // as the portraits are drawn in front of the table.
             const RasterRect& life = display->m_LifeRects[static_cast<std::size_t>(defender)];
+            const RasterRect& portrait =
+                display->GetZoneRectByIndex(defender == PLAYER_HUMAN ? HUMAN_PORTRAIT_ZONE : CPU_PORTRAIT_ZONE);
             a.arrow = true;
             a.arrowPlaced = true;
-            a.arrowX = life.right - 30;
-            a.arrowY = life.bottom - 8;
+            a.arrowX = portrait.right + 2;
+            a.arrowY = life.bottom - 10;
         }
     }
     return a;

@@ -47,6 +47,8 @@ constexpr float ARROW_WIDTH = 70.0f;
 constexpr float ARROW_ABOVE = 22.0f;
 constexpr float ARROW_BELOW = 21.0f;
 constexpr float ARROW_DEPTH = 20.0f;
+// The arrow's drawn tip lies this far inside its texture's pointing edge.
+constexpr int ARROW_TIP_INSET = 22;
 
 std::unique_ptr<Messagebox> s_pAdviceBox;
 // The box keeps a pointer to this text: the advice text is owned here for as long as the box shows it.
@@ -213,16 +215,21 @@ void PlaceArrow(const Advice& a)
     s_ArrowOn = a.arrow || NamesFieldOk(a);
     if (!s_ArrowOn)
         return;
-    s_ArrowLeft = !a.arrowPlaced;
+    // Every arrow lies right of what it points at: the portraits and the field stand at the table's left.
+    s_ArrowLeft = true;
     if (a.arrowPlaced) {
         s_ArrowX = a.arrowX;
         s_ArrowY = a.arrowY;
         return;
     }
-    // The advice's words name the message field's OK: the arrow points at it from its right.
-    const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
+    // The advice's words name the message field's OK: the arrow touches it from its right, in the gap between the
+    // learner's library and hand counts beside it, so that it hides neither.
+    GameDisplay& display = *GetGameDisplay();
+    const RasterRect ok = display.GetMessageFieldButtonRect();
+    const RasterRect& library = display.m_PileBoxes[0][0];
+    const RasterRect& hand = display.m_PileBoxes[0][1];
     s_ArrowX = ok.right + 2;
-    s_ArrowY = (ok.top + ok.bottom) / 2;
+    s_ArrowY = std::clamp((library.bottom + hand.top) / 2, static_cast<int>(ok.top), static_cast<int>(ok.bottom));
 }
 
 // Shows the chosen advice. Advice equal to the one on screen leaves the box as it is: no re-layout, no voice.
@@ -250,7 +257,7 @@ void DrawArrow()
     const int texture = GetTextureByName(s_ArrowLeft ? u"hintarrow_left" : u"hintarrow");
     if (!s_ArrowOn || raster == nullptr || texture <= 0)
         return;
-    const float x = static_cast<float>(s_ArrowX);
+    const float x = static_cast<float>(s_ArrowLeft ? s_ArrowX - ARROW_TIP_INSET : s_ArrowX + ARROW_TIP_INSET);
     const float y = static_cast<float>(s_ArrowY);
     const float left = s_ArrowLeft ? x : x - ARROW_WIDTH;
     raster->DrawTextureEx(texture, left, y - ARROW_ABOVE, left + ARROW_WIDTH, y + ARROW_BELOW, ARROW_DEPTH,

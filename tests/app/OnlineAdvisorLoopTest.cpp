@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,17 @@ protected:
 
 using test::HumanState;
 using test::Tick;
+
+constexpr int RIGHT_FRAME_ZONE = 40;
+
+// The hint arrow's orange, in the 5-6-5 frame.
+bool IsArrowOrange(std::uint16_t pixel)
+{
+    const int r = (pixel >> 11 & 31) * 255 / 31;
+    const int g = (pixel >> 5 & 63) * 255 / 63;
+    const int b = (pixel & 31) * 255 / 31;
+    return r > 200 && g > 90 && g < 230 && b < 100;
+}
 
 // Only a run that keeps frames draws one more.
 void SaveFrameNamed(const std::string& name)
@@ -449,6 +461,8 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
     std::string misplaced;
     bool saved78 = false;
     bool savedArrow = false;
+    int orangeOnCounts = -1;
+    int tipX = 0;
     int fieldOkFrames = 0;
     RunInside([&] {
         Record(2, 2, [&](test::OnlineBot&) {
@@ -473,7 +487,8 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
             int x = 0;
             int y = 0;
             bool left = false;
-            if (!GetOnlineAdviceArrow(x, y, left) || !left)
+            // The first damage's arrow points at a life number.
+            if (!GetOnlineAdviceArrow(x, y, left) || !left || GetOnlineAdvice() == 102)
                 return;
             ++arrows;
             const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
@@ -484,6 +499,20 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
                 savedArrow = true;
                 SaveFrameNamed("advice" + std::to_string(GetOnlineAdvice()) + "-arrow");
             }
+            // The drawn arrow touches the OK, and lies on neither of the learner's library and hand counts beside it.
+            if (orangeOnCounts < 0) {
+                const test::Frame frame = test::DrawFrame("advice-arrow-counts");
+                orangeOnCounts = 0;
+                for (const RasterRect& count : {GetGameDisplay()->m_PileBoxes[0][0], GetGameDisplay()->m_PileBoxes[0][1]})
+                    for (int py = count.top; py < count.bottom; ++py)
+                        for (int px = count.left; px < count.right; ++px)
+                            orangeOnCounts += IsArrowOrange(test::PixelAt(frame, px, py)) ? 1 : 0;
+                tipX = ok.right + 100;
+                for (int py = ok.top - 10; py < ok.bottom + 10; ++py)
+                    for (int px = ok.right - 5; px < tipX; ++px)
+                        if (IsArrowOrange(test::PixelAt(frame, px, py)))
+                            tipX = px;
+            }
         });
     });
     s_LearnerRests = false;
@@ -491,6 +520,71 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkHasNoneOfItsOwnAndItsArr
     EXPECT_EQ(endOfTurnWithOk, 0) << "the box carries an OK of its own";
     EXPECT_GT(arrows, 0) << "no arrow at the field's OK";
     EXPECT_EQ(misplaced, "");
+    EXPECT_EQ(orangeOnCounts, 0) << "the arrow lies on the library or hand count";
+    const RasterRect ok = GetGameDisplay()->GetMessageFieldButtonRect();
+    EXPECT_LE(tipX, ok.right + 6) << "the drawn arrow stops short of the OK";
+}
+
+// Boxes of every width take the place of the first one: each stays left of the table's right frame.
+TEST_F(OnlineAdvisorLoopTest, EveryAdviceBoxStaysInsideTheTablesFrame)
+{
+    plat::headless::SetTime(0);
+    std::string crossing;
+    std::set<int> widths;
+    RunInside([&] {
+        Record(2, 6, [&](test::OnlineBot&) {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            if (box == nullptr || box->WasMovedByLearner())
+                return;
+            widths.insert(box->GetWidth());
+            const int frameLeft = GetGameDisplay()->GetZoneRectByIndex(RIGHT_FRAME_ZONE).left;
+            if (box->GetRight() > frameLeft && crossing.empty()) {
+                crossing = "advice " + std::to_string(GetOnlineAdvice()) + " reaches " +
+                           std::to_string(box->GetRight()) + " over the frame at " + std::to_string(frameLeft);
+                SaveFrameNamed("advice-over-frame");
+            }
+        }, false);
+    });
+    EXPECT_GE(widths.size(), 2U) << "all boxes were of one width";
+    EXPECT_EQ(crossing, "");
+}
+
+// The first combat damage to a player is told with an arrow at the life number on its portrait: the arrow is seen,
+// its tip at the number.
+TEST_F(OnlineAdvisorLoopTest, TheFirstDamagesArrowIsSeenAtTheLifeNumber)
+{
+    plat::headless::SetTime(0);
+    int orange = -1;
+    RunInside([&] {
+        bool staged = false;
+        Record(7, 4,
+               [&](test::OnlineBot&) {
+                   // The opponent gets a creature to attack the learner, who has none to block with.
+                   const Actor* const cpu = FindActorByName(u"cpuplayer");
+                   if (!staged && !s_HumanTurn && s_TurnNumber >= 2 && cpu != nullptr && cpu->GetState() == 5) {
+                       staged = true;
+                       SettledCreature(CD_MERENWYN, PLAYER_CPU);
+                   }
+                   int x = 0;
+                   int y = 0;
+                   bool left = false;
+                   if (orange >= 0 || GetOnlineAdvice() != 102 || !GetOnlineAdviceArrow(x, y, left))
+                       return;
+                   const test::Frame frame = test::DrawFrame("advice102-arrow");
+                   orange = 0;
+                   const int from = left ? x - 22 : x - 48;
+                   for (int py = y - 20; py < y + 20; ++py)
+                       for (int px = from; px < from + 70; ++px)
+                           orange += IsArrowOrange(test::PixelAt(frame, px, py)) ? 1 : 0;
+                   // The tip at the number: beside the portrait's right edge, at the number's height.
+                   const int defender = s_HumanTurn ? PLAYER_CPU : PLAYER_HUMAN;
+                   const RasterRect& life = GetGameDisplay()->m_LifeRects[static_cast<std::size_t>(defender)];
+                   EXPECT_TRUE(std::abs(x - life.right) <= 12 && y >= life.top && y <= life.bottom)
+                       << "the arrow points at " << x << "," << y;
+               });
+    });
+    ASSERT_GE(orange, 0) << "no first damage was told with its arrow";
+    EXPECT_GT(orange, 200) << "the arrow is hidden";
 }
 
 // Advice whose words send the learner to the message field's OK stands only while the field offers it: not while
