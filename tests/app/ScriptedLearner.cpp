@@ -6,6 +6,8 @@
 #include "cards/CardEnums.h"
 #include "cards/CardListDialog.h"
 #include "cards/CardWindows.h"
+#include "cards/CardWindow.h"
+#include "cards/LibraryDialog.h"
 #include "cards/LifeToken.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
@@ -501,10 +503,53 @@ bool ScriptedLearner::AnswerStack()
     if (window->GetButtonCount() > 0)
         return window->GetAnswer() < 0 && PressWindowButton(window, -3);
     const EffectSpec* const effect = stack.GetResolvingEffect();
+    if (effect != nullptr && effect->effectType == EFFECT_TUTOR && stack.m_ResolvingCard != nullptr &&
+        stack.m_ResolvingCard->GetOwner() == PLAYER_HUMAN)
+        return Search();
     if (effect == nullptr || effect->effectType != EFFECT_DRAWDISCARD || effect->discardAmt == 0 ||
         stack.m_ResolvingTargetPlayer != GetHumanPlayerActor())
         return false;
     return DiscardOne();
+}
+
+// Its own search: a land of the library list is dragged onto its lands; then the library pile is clicked to
+// shuffle it.
+bool ScriptedLearner::Search()
+{
+    const SpellStack& stack = GetSpellStack();
+    const GameDisplay* const display = GetGameDisplay();
+    if (stack.m_ResolvingTargetCard != nullptr && !stack.IsLibraryListOpen()) {
+        RasterRect pile;
+        display->GetPlayerLibraryRect(pile, false);
+        int x = 0;
+        int y = 0;
+        RectCentre(pile, x, y);
+        Click(x, y);
+        return true;
+    }
+    const LibraryDialog* const list = stack.GetLibraryList();
+    if (!stack.IsLibraryListOpen() || list == nullptr || stack.m_ResolvingTargetCard != nullptr)
+        return false;
+    const RasterRect shown{list->GetLeft(), list->GetTop(), list->GetRight(), list->GetBottom()};
+    for (int i = 0; i < list->GetCardCount(); ++i) {
+        const CardWindow* const window = list->GetCardWindow(i);
+        if (window == nullptr || window->IsHidden() || window->GetCardActor() == nullptr ||
+            !window->GetCardActor()->IsLand())
+            continue;
+        int x = 0;
+        int y = 0;
+        Centre(window, x, y);
+        if (x < shown.left || x >= shown.right || y < shown.top || y >= shown.bottom)
+            continue;
+        RasterRect lands;
+        display->GetPlayerLandArea(lands);
+        int toX = 0;
+        int toY = 0;
+        RectCentre(lands, toX, toY);
+        Drag(x, y, toX, toY);
+        return true;
+    }
+    return false;
 }
 
 // In the untap step every tapped card is clicked upright again.

@@ -80,6 +80,7 @@ private:
     bool Discard();
     bool DiscardOne();
     bool AnswerStack();
+    bool Search();
     bool Bury();
     bool Attack();
     bool Block();
