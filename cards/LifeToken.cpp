@@ -48,6 +48,29 @@ bool MayShowBox()
            cpu->GetState() != ACTOR_STATE_13 && CountPendingCards(PLAYER_HUMAN) == 0;
 }
 
+// The box of the human's token asks for a drag on the track: a box the learner left over the track opens above it
+// (or else below it), never over the token and the cells it asks for.
+void KeepBoxOffTrack(LifeToken& token)
+{
+    Messagebox* const box = token.box.get();
+    if (box == nullptr)
+        return;
+    const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
+    const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
+    const RasterRect track{std::min({first.left, last.left, token.rect.left}),
+                           std::min({first.top, last.top, token.rect.top}),
+                           std::max({first.right, last.right, token.rect.right}),
+                           std::max({first.bottom, last.bottom, token.rect.bottom})};
+    if (!(box->GetLeft() < track.right && track.left < box->GetRight() && box->GetTop() < track.bottom &&
+          track.top < box->GetBottom()))
+        return;
+    const int height = box->GetHeight();
+    if (track.top - 2 - height >= 0)
+        box->MoveTo(box->GetLeft(), track.top - 2 - height, true);
+    else
+        box->MoveTo(box->GetLeft(), track.bottom + 2, true);
+}
+
 } // namespace
 
 std::u16string LifeChangeKey(int reason, bool gained, bool noChange, bool above20)
@@ -182,6 +205,14 @@ void DestroyLifeTokens()
         token.reset();
 }
 
+void PlaceLifeTokenBox(LifeToken* token)
+{
+    if (token == nullptr || token->box == nullptr)
+        return;
+    GetGameDisplay()->PlaceAdviceWindow(token->box.get());
+    KeepBoxOffTrack(*token);
+}
+
 void MarkLifeTokenChanged()
 {
     if (LifeToken* const token = GetLifeToken(PLAYER_HUMAN))
@@ -252,6 +283,7 @@ void ChangeLifeTotal(LifeToken* token, int reason, int previousLife)
     // Unplaced, it would open in the corner, and its closing would send every later lesson box there.
     if (newBox)
         GetGameDisplay()->PlaceAdviceWindow(&box);
+    KeepBoxOffTrack(*token);
     if (MayShowBox() && !token->IsBoxShown()) {
         GetGameDisplay()->RegisterWindow(&box);
         if (HintRegistry* const hints = GetHintRegistry())
@@ -276,6 +308,7 @@ void ShowBadLifeBox(LifeToken* token)
     box.AutoSize();
     if (newBox)
         GetGameDisplay()->PlaceAdviceWindow(&box);
+    KeepBoxOffTrack(*token);
     token->voiceName = u"vo_phys\\Error_BadLife.wav";
     if (MayShowBox() && !token->IsBoxShown()) {
         GetGameDisplay()->RegisterWindow(&box);

@@ -88,5 +88,7 @@ bool IsLifeTokenIdle();
 void LifeTokenBehaviour(Actor* actor);
 // The error box of a token dropped on a cell that does not show its player's life.
 void ShowBadLifeBox(LifeToken* token);
+// The token's box at the lesson boxes' place, kept off the human's life track.
+void PlaceLifeTokenBox(LifeToken* token);
 // Stamps the token's last activity; its own handling sees that the life no longer fits.
 void MarkLifeTokenChanged();

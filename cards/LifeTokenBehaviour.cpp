@@ -167,7 +167,7 @@ void HumanStep(LifeToken& token, Actor& actor)
         return;
     }
     if (token.box != nullptr && !token.IsBoxShown()) {
-        GetGameDisplay()->PlaceAdviceWindow(token.box.get());
+        PlaceLifeTokenBox(&token);
         GetGameDisplay()->RegisterWindow(token.box.get());
         token.lastActivity = plat::TimeGetTime();
         if (HintRegistry* const hints = GetHintRegistry())

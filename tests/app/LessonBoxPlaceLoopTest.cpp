@@ -9,7 +9,9 @@
 
 #include "cards/Card.h"
 #include "cards/CardActor.h"
+#include "cards/CardBehaviour.h"
 #include "cards/CardWindows.h"
+#include "cards/LifeToken.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -22,11 +24,14 @@
 #include "gamestate/TurnFlags.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
+#include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
+#include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -165,6 +170,83 @@ TEST_F(LessonBoxPlaceLoopTest, ABoxTheProgramMovedOffACardLeavesTheAdvicesPlaceA
         SaveFrame("after-learner-moved");
         EXPECT_EQ(ShownBox()->GetLeft(), chosenX) << "the box after it does not open where the learner left it";
         EXPECT_EQ(ShownBox()->GetTop(), chosenY);
+    });
+}
+
+RasterRect HumanLifeTrack()
+{
+    const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
+    const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
+    return RasterRect{std::min(first.left, last.left), std::min(first.top, last.top), std::max(first.right, last.right),
+                      std::max(first.bottom, last.bottom)};
+}
+
+RasterRect WindowRect(const GUI_Window& window)
+{
+    return RasterRect{window.GetLeft(), window.GetTop(), window.GetRight(), window.GetBottom()};
+}
+
+bool Overlap(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A creature of the CPU's deck that deals damage, dealt onto its table.
+CardActor* DealCpuAttacker()
+{
+    const PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+    for (int i = 0; i < cpu.m_LibraryCount; ++i) {
+        const int id = cpu.m_Library[static_cast<std::size_t>(i)];
+        const CARD& def = g_CardDefs[static_cast<std::size_t>(id)];
+        if (def.GetCardType() == CT_CREATURE && !def.HasActivatedAbility() && def.GetCreatureStats()->power > 0) {
+            CardActor* const card = test::DealCard(id, PLAYER_CPU, false);
+            if (card != nullptr)
+                card->m_Position.z = CARD_START_DEPTH;
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+// The learner leaves a box over its own life track; later the CPU's attack costs it life. The box that asks it to
+// move its life token opens clear of the token and the track, so the token can be dragged, and the game goes on to
+// the learner's next turn.
+TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLeftABoxOver)
+{
+    RunInside([] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(1);
+        test::ScriptedLearner learner;
+        PlayToMainPhaseBox(learner);
+        const Messagebox& box = *ShownBox();
+        const RasterRect track = HumanLifeTrack();
+        const RasterRect& strip = box.GetDragArea();
+        const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
+        const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
+        Drag(grabX, grabY, grabX + track.left - 40 - box.GetLeft(), grabY + track.top + 5 - box.GetTop());
+        ASSERT_TRUE(Overlap(WindowRect(box), track)) << "the box was not dragged over the life track";
+        SaveFrame("box-over-track");
+
+        test::ScriptedLearner bystander(test::LearnerPolicy::NeverFights);
+        ASSERT_TRUE(PlayUntil(bystander, [&] {
+            const Actor* const cpu = GetCpuPlayerActor();
+            return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN && bystander.Idle();
+        })) << "the CPU's turn never came";
+        ASSERT_NE(DealCpuAttacker(), nullptr);
+        const LifeToken& token = *GetLifeToken(PLAYER_HUMAN);
+        ASSERT_TRUE(PlayUntil(bystander, [&] { return token.IsBoxShown() || s_HumanTurn; })) << "no damage came";
+        ASSERT_TRUE(token.IsBoxShown()) << "the learner lost no life";
+        SaveFrame("token-box");
+        const RasterRect cell = GetLifeTrackCell(PLAYER_HUMAN, WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife()));
+        EXPECT_FALSE(Overlap(WindowRect(*token.box), token.rect)) << "the box covers the token";
+        EXPECT_FALSE(Overlap(WindowRect(*token.box), cell)) << "the box covers the cell the token goes to";
+
+        EXPECT_TRUE(PlayUntil(bystander, [] { return s_HumanTurn; })) << "the life token could not be moved";
+        EXPECT_EQ(token.actor->GetState(), TOKEN_SETTLED);
+        EXPECT_EQ(GetLifeAtTokenRect(PLAYER_HUMAN, token.rect),
+                  WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife()));
     });
 }
 

@@ -50,6 +50,7 @@ constexpr int KIND_OPPONENT_SPELL = 20;
 constexpr int KIND_GANG_BLOCK = 29;
 constexpr int KIND_RESULT_WITH_CARD = 31;
 constexpr int BALLOON_ANNOUNCE = 56;
+constexpr int KIND_COMBAT_DAMAGE = 22;
 
 using PhysicalCombatLoopTest = test::PhysicalTableFixture;
 
@@ -469,6 +470,82 @@ TEST_F(PhysicalCombatLoopTest, TheBoxesOfACpuTurnWrapAtTheirWidthAndStandClearOf
         EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the spell";
     });
 }
+
+// A moment of the CPU's attack: its step and the lesson box shown (-1 none).
+struct CombatMoment {
+    const char* name;
+    int cpuStep;
+    int kind;
+    // Whether a card dropped then is parked.
+    bool parks;
+};
+
+class ParkedInCpuCombatTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<CombatMoment> {};
+
+// In the advanced lesson the learner drops a creature of its hand onto the play area at a moment of the CPU's attack
+// that it blocks. Parked with its error box, the card is taken back into the hand at once, before any damage box is
+// answered; dropped while the damage is shown, it is not parked at all and stays in the hand. Either way the game
+// goes on to the learner's turn.
+TEST_P(ParkedInCpuCombatTest, TheCardIsTakenBackBeforeTheDamageIsAnswered)
+{
+    const CombatMoment moment = GetParam();
+    RunInside([moment] {
+        StartGame(2);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(
+            [](const CreatureStats& a, const CreatureStats& b) { return b.toughness <= a.power && b.power < a.toughness; },
+            attackerId, blockerId));
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        CardActor* const blocker = DealCreature(blockerId, PLAYER_HUMAN);
+        ASSERT_NE(blocker, nullptr);
+        bool blocked = false;
+        const auto shownKind = [] { return IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1; };
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            if (!learner.Idle())
+                return false;
+            if (!blocked && shownKind() == KIND_BLOCKS_ASSIGN) {
+                DragToBlock(blocker, attacker);
+                blocked = true;
+            }
+            return CpuStep() == moment.cpuStep && shownKind() == moment.kind;
+        }, 6000)) << "the moment never came";
+
+        CardActor* card = nullptr;
+        int x = 0;
+        int y = 0;
+        for (CardActor* const c : GetCardActors())
+            if (c->GetOwner() == PLAYER_HUMAN && c->IsHeld() && !c->IsInLibrary() && c->GetCardType() == CT_CREATURE &&
+                VisiblePoint(c, x, y))
+                card = c;
+        ASSERT_NE(card, nullptr) << "no creature in the hand";
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        test::DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        SaveFrame(std::string("parked-") + moment.name);
+        ASSERT_EQ(card == GetMistimedCard(), moment.parks);
+        if (moment.parks) {
+            ASSERT_TRUE(VisiblePoint(card, x, y));
+            test::DragPointer(x, y, 400, 575);
+            EXPECT_NE(card, GetMistimedCard()) << "the parked card cannot be taken back";
+        }
+        EXPECT_TRUE(card->IsHeld()) << "the card is not back in the hand";
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the fight";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ParkedInCpuCombatTest,
+    ::testing::Values(CombatMoment{"Attack", CPU_STEP_ATTACK, -1, true},
+                      CombatMoment{"Blocks", CPU_STEP_ATTACK, KIND_BLOCKS_ASSIGN, true},
+                      CombatMoment{"DamageStep", CPU_STEP_DAMAGE_STACK, KIND_COMBAT_DAMAGE, true},
+                      CombatMoment{"DamageShown", CPU_STEP_END_COMBAT, KIND_RESULT, false}),
+    [](const ::testing::TestParamInfo<CombatMoment>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Fights, CpuAttackResultTest,
