@@ -337,7 +337,7 @@ std::string CaptureLine(const std::vector<std::string>& command, const std::vect
 {
     const std::string out = scratch.File("capture.txt");
     const int pid = SpawnProgram(command[0], {command.begin() + 1, command.end()}, env, {}, out);
-    if (pid <= 0 || WaitProgramExit(pid, 20) != 0)
+    if (pid <= 0 || WaitProgramExit(pid, PROGRAM_WAIT_SECONDS) != 0)
         return {};
     std::ifstream file(out);
     std::string text;
@@ -350,7 +350,7 @@ std::string CaptureText(const std::vector<std::string>& command, const std::vect
 {
     const std::string out = scratch.File("capture.txt");
     const int pid = SpawnProgram(command[0], {command.begin() + 1, command.end()}, env, {}, out);
-    if (pid <= 0 || WaitProgramExit(pid, 20) != 0)
+    if (pid <= 0 || WaitProgramExit(pid, PROGRAM_WAIT_SECONDS) != 0)
         return {};
     std::ifstream file(out);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -452,7 +452,24 @@ ScopedWindowManager::ScopedWindowManager(const std::string& display)
         return CaptureLine({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, scratch).find("window id") !=
                std::string::npos;
     });
-    if (announced) {
+    // openbox announces itself early in its start, and can enter its event loop with events it read meanwhile
+    // still queued: it then sleeps until the next event reaches it, and a window mapped in that moment stays
+    // unshown for good. Emptied desktop names wake it, and it writes them back only from its loop, having handled
+    // everything queued before.
+    const auto answered = [&] {
+        return CaptureLine({"xprop", "-root", "_NET_DESKTOP_NAMES"}, env, scratch).find('"') != std::string::npos;
+    };
+    const bool running =
+        announced && RetryUntil(
+                         [&] {
+                             WaitProgramExit(SpawnProgram("xprop",
+                                                          {"-root", "-f", "_NET_DESKTOP_NAMES", "8u", "-set",
+                                                           "_NET_DESKTOP_NAMES", ""},
+                                                          env),
+                                             PROGRAM_WAIT_SECONDS);
+                         },
+                         answered, 2);
+    if (running) {
         m_pid = pid;
         return;
     }

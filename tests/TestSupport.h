@@ -126,8 +126,9 @@ std::string CaptureText(const std::vector<std::string>& command, const std::vect
 // A 24-bit .bmp of a screen read with ReadXScreen, to be looked at.
 void SaveXScreenBmp(const XScreen& screen, const std::string& path);
 
-// A window manager (openbox) on an X display, killed with the object. Available() is false when openbox is not
-// installed or did not announce itself on the display within seconds.
+// A window manager (openbox) on an X display, killed with the object, once it handles events: a window mapped
+// after the constructor is managed. Available() is false when openbox is not installed or did not come that far
+// within the bound.
 class ScopedWindowManager {
 public:
     explicit ScopedWindowManager(const std::string& display);

@@ -964,7 +964,7 @@ TEST_F(TesselProgramTest, TheWindowTakesClicksAndKeysUnderXvfbAndClosesCleanly)
         std::vector<std::string> command = {"xdotool"};
         command.insert(command.end(), args.begin(), args.end());
         const pid_t tool = SpawnProgram(command[0], {command.begin() + 1, command.end()}, xenv);
-        return WaitProgramExit(tool, 20);
+        return WaitProgramExit(tool, test::PROGRAM_WAIT_SECONDS);
     };
     const auto xdo = [&](const std::vector<std::string>& args) { EXPECT_EQ(run(args), 0) << args[0]; };
     // A click, a drag that leaves the window while captured, the other buttons and the wheel.

@@ -124,7 +124,7 @@ protected:
     int Xdo(const std::vector<std::string>& args) const
     {
         const int pid = test::SpawnProgram("xdotool", args, XEnv());
-        return pid > 0 ? test::WaitProgramExit(pid, 20) : -1;
+        return pid > 0 ? test::WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS) : -1;
     }
 
     std::string XdoLine(const std::vector<std::string>& args) const
@@ -235,7 +235,7 @@ protected:
     {
         const std::string out = m_Work.File("tree.txt");
         const int pid = test::SpawnProgram("xwininfo", {"-root", "-children"}, XEnv(), {}, out);
-        if (pid <= 0 || test::WaitProgramExit(pid, 20) != 0)
+        if (pid <= 0 || test::WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS) != 0)
             return {};
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) {
@@ -343,7 +343,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     // Without a window manager the window stands where the program put it; its client origin is read once.
     const std::string shell = m_Work.File("geometry.txt");
     const int geometry = test::SpawnProgram("xdotool", {"getwindowgeometry", "--shell", m_Window}, XEnv(), {}, shell);
-    ASSERT_EQ(test::WaitProgramExit(geometry, 20), 0);
+    ASSERT_EQ(test::WaitProgramExit(geometry, test::PROGRAM_WAIT_SECONDS), 0);
     std::ifstream values(shell);
     for (std::string line; std::getline(values, line);) {
         if (line.rfind("X=", 0) == 0)

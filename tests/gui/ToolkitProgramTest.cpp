@@ -252,7 +252,7 @@ TEST_F(ToolkitProgramTest, TheSdlWindowAnswersXdotoolUnderXvfb)
     test::WaitUntil([&] {
         const pid_t search = Spawn({"xdotool", "search", "--onlyvisible", "--name", "Toolkit demo"}, xenv,
                                    m_Work.File("search.txt"));
-        if (search > 0 && WaitExit(search, 20) == 0)
+        if (search > 0 && WaitExit(search, test::PROGRAM_WAIT_SECONDS) == 0)
             window = ReadText(m_Work.File("search.txt"));
         while (!window.empty() && (window.back() == '\n' || window.back() == '\r'))
             window.pop_back();

@@ -77,7 +77,7 @@ protected:
         const int pid = test::SpawnProgram("xdotool", {"search", "--onlyvisible", "--name", pattern},
                                            {"DISPLAY=" + display}, {}, out);
         std::vector<std::string> ids;
-        if (pid <= 0 || test::WaitProgramExit(pid, 20) != 0)
+        if (pid <= 0 || test::WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS) != 0)
             return ids;
         std::vector<std::uint8_t> bytes;
         plat::ReadFileBytes(plat::FromUtf8(out), bytes);
@@ -106,7 +106,7 @@ protected:
     {
         const std::string out = m_Work.File("tree.txt");
         const int pid = test::SpawnProgram("xwininfo", {"-root", "-children"}, {"DISPLAY=" + display}, {}, out);
-        if (pid <= 0 || test::WaitProgramExit(pid, 20) != 0)
+        if (pid <= 0 || test::WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS) != 0)
             return {};
         std::vector<std::uint8_t> bytes;
         plat::ReadFileBytes(plat::FromUtf8(out), bytes);
@@ -125,7 +125,7 @@ protected:
     int Xdotool(const std::string& display, const std::vector<std::string>& args) const
     {
         const int pid = test::SpawnProgram("xdotool", args, {"DISPLAY=" + display});
-        return pid > 0 ? test::WaitProgramExit(pid, 20) : -1;
+        return pid > 0 ? test::WaitProgramExit(pid, test::PROGRAM_WAIT_SECONDS) : -1;
     }
 
     std::u16string Setting(std::u16string_view name) const { return SettingIn(m_Config.Path(), name); }
@@ -326,26 +326,11 @@ TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderA
         ASSERT_TRUE(manager.Available()) << "the window manager did not start";
 
         // Another program's window, where the learner works while the installer runs.
-        // On a busy machine a window mapped while the manager is still starting can stay unshown: xev is
-        // started again then.
-        int other = -1;
-        std::vector<std::string> others;
-        test::RetryUntil(
-            [&] {
-                if (other > 0) {
-                    ::kill(other, SIGTERM);
-                    test::WaitProgramExit(other, test::PROGRAM_WAIT_SECONDS);
-                }
-                other = test::SpawnProgram("xev", {"-geometry", "700x500+0+0"}, {"DISPLAY=" + display}, {},
-                                           m_Work.File("xev.txt"));
-                if (other > 0)
-                    m_Children.push_back(other);
-            },
-            [&] {
-                others = Windows(display, "^Event Tester$");
-                return !others.empty();
-            },
-            30);
+        const int other = test::SpawnProgram("xev", {"-geometry", "700x500+0+0"}, {"DISPLAY=" + display}, {},
+                                             m_Work.File("xev.txt"));
+        ASSERT_GT(other, 0);
+        m_Children.push_back(other);
+        const std::vector<std::string> others = WaitForWindows(display, "^Event Tester$");
         ASSERT_EQ(others.size(), 1u) << "xev's window did not appear";
 
         const int dorvane = test::SpawnProgram(DISC + "/Dorvane", {}, EnvWith(display, config.Path()), disc.Path());
