@@ -46,6 +46,29 @@ GUI_Colour Unpack(std::uint32_t colour)
     return GUI_Colour{colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255};
 }
 
+// The width of the widest of the text's own lines; 0 for a text without line breaks.
+int WidestLine(const std::u16string& text, int font)
+{
+    if (text.find(u'\n') == std::u16string::npos || GetRaster() == nullptr)
+        return 0;
+    int widest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        std::u16string_view line(text.data() + start, end - start);
+        while (!line.empty() && (line.back() == u'\r' || line.back() == u' '))
+            line.remove_suffix(1);
+        int width = 0;
+        int height = 0;
+        int ascent = 0;
+        if (!line.empty() && GetRaster()->MeasureText(line, font, width, height, ascent))
+            widest = std::max(widest, width);
+        start = end + 1;
+    }
+    return widest;
+}
+
 } // namespace
 
 void SetWindowColor(GUI_TextButton* window, int red, int green, int blue, int alpha)
@@ -226,6 +249,13 @@ void Messagebox::FitWidthToLines(const char16_t* text)
 
 void Messagebox::AutoSize()
 {
+    // A text set in lines of its own keeps them: the box widens until its longest line fits, rather than break a
+    // line again and leave a word alone on the next.
+    if (m_bHasText) {
+        const int missing = WidestLine(m_Text, m_Font) - m_TextRect.Width();
+        if (missing > 0)
+            SetRect(m_Left, m_Top, m_Right + missing, m_Bottom, true);
+    }
     int height = GetHeight();
     if (FormattedText* const block = GetTextBlock()) {
         block->m_Width = -1;

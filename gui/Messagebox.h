@@ -69,6 +69,7 @@ public:
     void SetKind(int kind) { SetDialogKind(kind); }
     int GetKindNumber() const { return GetDialogKind(); }
     void SetFont(int font) { m_Font = font; }
+    int GetFont() const { return m_Font; }
 
     // ---- Size ----
     void SetScaledSize(int width, int height);

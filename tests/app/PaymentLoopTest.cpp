@@ -32,6 +32,7 @@
 #include "lessons/LessonBox.h"
 #include "lessons/PaymentAdvice.h"
 #include "lessons/PaymentTexts.h"
+#include "lessons/PlayChecks.h"
 #include "lessons/TurnAdvice.h"
 #include "rules/Decks.h"
 #include "rules/PendingCards.h"
@@ -337,6 +338,79 @@ TEST_F(PaymentLoopTest, AnAuraDroppedOnACreatureTakesThatCreature)
         EXPECT_NE(GetShownLessonBox(PAYMENT_BOX_SPELL), nullptr);
         EXPECT_EQ(aura->GetChosenTarget(), creature);
     });
+}
+
+// A creature dropped with too few lands to pay for it is refused in a box whose text comes in lines of its own:
+// each line stays whole, none wraps again inside the box.
+TEST_F(PaymentLoopTest, ARefusedCreaturesBoxKeepsEachLineOfItsTextWhole)
+{
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 1024}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    plat::headless::SetScreenMetrics({width, height, width, height});
+    ForgetLastGame();
+    RunInside([] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(5);
+        ResetTable(1);
+        Tick();
+        ASSERT_TRUE(TickUntil([] { return GetCpuPlayerActor() != nullptr && GetHumanPlayerActor() != nullptr; }, 60));
+        ASSERT_TRUE(TickUntil([] { return IsIntroFinished(); }, 600));
+        ASSERT_TRUE(TickUntil([] { return GetLifeToken(PLAYER_HUMAN)->actor->GetState() == TOKEN_PLACING; }, 240));
+        MoveLifeToken(20);
+
+        const int creatureId = FindOneAndGreenCreature();
+        ASSERT_NE(creatureId, 0);
+        test::DealCard(CD_FOREST1, PLAYER_HUMAN, false);
+        CardActor* const creature = test::DealCard(creatureId, PLAYER_HUMAN, true);
+        Actor* const human = FindActorByName(u"player");
+        ASSERT_NE(human, nullptr);
+        GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw = 0;
+        if (CardActor* const drawn = GetTableFlow().cardDrawnByHand) {
+            drawn->SetHeld(true);
+            GetTableFlow().cardDrawnByHand = nullptr;
+        }
+        s_HumanTurn = true;
+        s_CpuTurn = false;
+        human->SetState(HUMAN_STEP_MAIN1);
+        ASSERT_TRUE(TickUntil(
+            [human] {
+                AnswerCardDialogs();
+                ClearPendingCards();
+                return human->GetState() == HUMAN_STEP_MAIN && !IsPriorityDialogShown() && !IsNormalDialogShown();
+            },
+            3000));
+        ASSERT_TRUE(TickUntil(
+            [] { return GetLifeToken(PLAYER_CPU)->IsIdle() && GetLifeToken(PLAYER_HUMAN)->IsReady(); }, 600));
+        for (int i = 0; i < 10; ++i)
+            Tick();
+
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        DragCard(*creature, (area.left + area.right) / 2, area.top + 40);
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(KIND_PLAY_ERROR) != nullptr; }, 120));
+        for (int i = 0; i < 5; ++i)
+            Tick();
+        DrawFrame("refused");
+        const Messagebox* const box = GetShownLessonBox(KIND_PLAY_ERROR);
+        ASSERT_NE(box, nullptr);
+        const std::u16string text = box->GetText();
+        EXPECT_NE(text.find(u'\n'), std::u16string::npos) << "a text in lines of its own";
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find(u'\n', start);
+            if (end == std::u16string::npos)
+                end = text.size();
+            const std::u16string line = text.substr(start, end - start);
+            int width = 0;
+            int height = 0;
+            int ascent = 0;
+            ASSERT_TRUE(GetRaster()->MeasureText(line, box->GetFont(), width, height, ascent));
+            EXPECT_LE(width, box->GetTextRect().Width()) << "'" << plat::ToUtf8(line) << "' wraps inside the box";
+            start = end + 1;
+        }
+    });
+    }
 }
 
 } // namespace

@@ -556,7 +556,20 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"vo_phys\\ERROR_MistimeCard_OppTurn", "drag it back into your hand", ""},
         {"PRE_PHYSDLG_PostCombatMainPhase", "", "combat is over"},
         {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "onto your lands", "onto the table"},
-        {"FMT_INTRO_PartsOfTurn", "phases", "this bar"},
+        {"FMT_INTRO_PartsOfTurn", "steps and phases", "this bar"},
+        // The tour shows the hand before the cards are dealt.
+        {"ONL_INTRO_Hand", "empty until the cards are dealt", "these are the cards"},
+        // The bar's first two parts are steps, as the boxes call them.
+        {"PHYS_BASIC_EXPLAIN_UNTAP", "untap step", ""},
+        {"PHYS_BASIC_EXPLAIN_DRAW", "draw step", ""},
+        {"PHYS_ADV_EXPLAIN_UNTAP", "untap step", ""},
+        {"PHYS_ADV_EXPLAIN_DRAW", "draw step", ""},
+        // Explanations of a topic are shown for the opponent's cards too: they tell no one what to do.
+        {"Wenansk_Regen_E", "its player pays", "pay its cost"},
+        {"Casissk_Regen_E", "its player pays", "pay its cost"},
+        {"Torurrik_Regen_E", "its player pays", "pay its cost"},
+        {"Draisnel_Artifact_E", "their player can use", "you can use"},
+        {"Celilric_Sorc_E", "its player's own main phase", "you can cast"},
         {"INTRO_DragLibrary", "drop it back", "onto its place"},
         // The learner drags the hand onto the library and clicks the library.
         {"FMT_INTRO_MULLIGAN_PLAYER_YES", "drag your hand onto your library", ""},
