@@ -3,9 +3,6 @@
 #include "engine/raster/RasterBlit.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
 
 namespace {
 
@@ -40,53 +37,11 @@ int NextUnpainted(const std::uint64_t* row, int cx, int cellsX)
     return cx;
 }
 
-// Four pixels as one word, the first in the low bits: all ones in each pixel whose bit of the index is set.
-constexpr std::array<std::uint64_t, 16> KEPT_PIXELS = [] {
-    std::array<std::uint64_t, 16> out{};
-    for (unsigned painted = 0; painted < 16; ++painted) {
-        for (unsigned bit = 0; bit < 4; ++bit) {
-            if ((painted & (1U << bit)) != 0) {
-                out[painted] |= std::uint64_t{0xFFFF} << (16 * bit);
-            }
-        }
-    }
-    return out;
-}();
-static_assert(std::endian::native == std::endian::little, "a word's first pixel must be its low bits");
-
 bool SameRects(const std::vector<RasterRect>& a, const std::vector<RasterRect>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RasterRect& x, const RasterRect& y) {
         return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
     });
-}
-
-// Zeroes the pixels of the cell at x, y that painted (one byte of columns per row) leaves, within width x height.
-void ClearUnpainted(const PixelTarget& target, int x, int y, std::uint64_t painted, int width, int height)
-{
-    const int y1 = std::min(y + CLEAR_CELL, height);
-    std::uint16_t* pixels = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x;
-    if (x + CLEAR_CELL <= width) {
-        // A row of the cell is two words of four pixels: the painted ones are kept by a mask, the rest zeroed.
-        for (int row = y; row < y1; ++row, pixels += target.pitch) {
-            const unsigned paintedColumns = static_cast<unsigned>(painted >> ((row - y) * 8)) & 0xFFU;
-            std::uint64_t words[2];
-            std::memcpy(words, pixels, sizeof words);
-            words[0] &= KEPT_PIXELS[paintedColumns & 0xFU];
-            words[1] &= KEPT_PIXELS[paintedColumns >> 4];
-            std::memcpy(pixels, words, sizeof words);
-        }
-        return;
-    }
-    const int w = width - x;
-    for (int row = y; row < y1; ++row, pixels += target.pitch) {
-        const unsigned paintedColumns = static_cast<unsigned>(painted >> ((row - y) * 8)) & 0xFFU;
-        for (int column = 0; column < w; ++column) {
-            if ((paintedColumns & (1U << column)) == 0) {
-                pixels[column] = 0;
-            }
-        }
-    }
 }
 
 } // namespace
@@ -107,19 +62,14 @@ void ClearPlan::Clear(const PixelTarget& target, int width, int height, bool sam
             const std::uint64_t painted = m_Cells[static_cast<std::size_t>(cell)];
             const int x = cell % cellsX * CLEAR_CELL;
             const int y = cell / cellsX * CLEAR_CELL;
-            if (painted == 0) {
+            if (painted != WHOLE) {
                 FillPixels(target, RasterRect{x, y, std::min(x + CLEAR_CELL, width), std::min(y + CLEAR_CELL, height)},
                            0);
-            } else if (painted != WHOLE) {
-                ClearUnpainted(target, x, y, painted, width, height);
             }
         }
     } else {
         for (const RasterRect& fill : m_Fills) {
             FillPixels(target, fill, 0);
-        }
-        for (const PartialCell& cell : m_Partial) {
-            ClearUnpainted(target, cell.x, cell.y, cell.painted, width, height);
         }
     }
     for (const int cell : m_WrittenCells) {
@@ -157,7 +107,6 @@ void ClearPlan::Make(int width, int height)
     m_Height = height;
     m_Painted = m_Next;
     m_Fills.clear();
-    m_Partial.clear();
     const int cellsX = (width + CLEAR_CELL - 1) / CLEAR_CELL;
     const int cellsY = (height + CLEAR_CELL - 1) / CLEAR_CELL;
     m_Cells.assign(static_cast<std::size_t>(cellsX) * cellsY, 0);
@@ -199,17 +148,12 @@ void ClearPlan::Make(int width, int height)
         const int y0 = cy * CLEAR_CELL;
         const int y1 = std::min(y0 + CLEAR_CELL, height);
         for (int cx = NextUnpainted(row, 0, cellsX); cx < cellsX; cx = NextUnpainted(row, cx, cellsX)) {
-            if (row[cx] == 0) {
-                // Whole unpainted cells side by side: one fill.
-                const int first = cx;
-                while (cx < cellsX && row[cx] == 0) {
-                    ++cx;
-                }
-                m_Fills.push_back(RasterRect{first * CLEAR_CELL, y0, std::min(cx * CLEAR_CELL, width), y1});
-                continue;
+            // Cells not painted whole side by side: one fill.
+            const int first = cx;
+            while (cx < cellsX && row[cx] != WHOLE) {
+                ++cx;
             }
-            m_Partial.push_back(PartialCell{cx * CLEAR_CELL, y0, row[cx]});
-            ++cx;
+            m_Fills.push_back(RasterRect{first * CLEAR_CELL, y0, std::min(cx * CLEAR_CELL, width), y1});
         }
     }
 }
