@@ -23,6 +23,7 @@
 #include "engine/sound/HintRegistry.h"
 #include "engine/sound/VoiceQueue.h"
 #include "engine/sound/Wave.h"
+#include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PlayerActors.h"
 #include "gui/GUI_Manager.h"
@@ -127,6 +128,9 @@ void ResetApplicationState()
     s_bConsoleOpen = false;
     ClearQuitRequest();
     ClearDataFaults();
+    // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
+    GetGameDisplay()->m_ScreenId = 0;
+    GetGameBlock() = GameBlock();
     ResetMainLoopState();
 }
 

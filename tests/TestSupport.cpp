@@ -277,6 +277,9 @@ int SpawnProgram(const std::string& program, const std::vector<std::string>& arg
 
 int WaitProgramExit(int pid, int seconds)
 {
+    // A failed spawn's -1 would wait for any child and, at the bound, signal every process.
+    if (pid <= 0)
+        return -1;
     for (int i = 0; i < seconds * 20; ++i) {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid)

@@ -104,7 +104,8 @@ private:
 int SpawnProgram(const std::string& program, const std::vector<std::string>& args,
                  const std::vector<std::string>& extraEnv, const std::string& workingFolder = {},
                  const std::string& outputFile = {});
-// The exit code once the program ends (128 + the signal when killed), or -1 after seconds, when it is killed.
+// The exit code once the program ends (128 + the signal when killed), or -1 after seconds, when it is killed, and
+// at once for no process (a pid of 0 or less).
 int WaitProgramExit(int pid, int seconds);
 // True while the process (not necessarily a child) runs; an unreaped one that has ended counts as gone.
 bool ProcessAlive(int pid);

@@ -138,7 +138,9 @@ public:
             m_TableShown = m_TableShown || FindActorByName(u"camera") != nullptr;
             const Target next = NextClick(m_Lands > 0 ? s_TurnNumber : -1);
             std::ostringstream state;
-            state << frame << ' ' << next.kind << ' ' << next.x << ' ' << next.y << ' ' << m_Lands << '\n';
+            // The frames ticked, not the frame number, which runs on through the frames a still window sleeps
+            // through: the test waits for as many drawn frames as it then asks of the result.
+            state << m_Frames << ' ' << next.kind << ' ' << next.x << ' ' << next.y << ' ' << m_Lands << '\n';
             test::WriteAtomically(m_Folder + "/state", state.str());
         }
         m_Pacing.AfterTick(frame);

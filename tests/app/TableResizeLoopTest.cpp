@@ -301,7 +301,7 @@ void ExpectSameTable(const Layout& actual, const Layout& expected)
 }
 
 // Green and red chosen by presses on the colour page of the lesson; with rolledUp the client has no height from
-// before the presses until the game's table has settled, then gets its height back.
+// the moment the choice is made until the game's table has settled, then gets its height back.
 void BeginGameFromColourPage(int mode, bool rolledUp)
 {
     TickOnce();
@@ -309,14 +309,15 @@ void BeginGameFromColourPage(int mode, bool rolledUp)
     display.SetScreen(mode <= 2 ? 13 : 7, false);
     RunFramesOf20(5);
     const std::array<RasterRect, 6> squares = display.m_ColorSelectSquares;
-    if (rolledUp)
-        QueueSize(BIG_WIDTH, 0, SIZE_RESTORED);
     RunFramesOf20(3);
     plat::SeedRand(7);
     for (const int colour : {COLOUR_GREEN, COLOUR_RED}) {
         const RasterRect& square = squares[static_cast<std::size_t>(colour)];
         Click((square.left + square.right) / 2, (square.top + square.bottom) / 2);
     }
+    // A client of no height takes no press: it rolls up once the second colour is taken, before the scene loads.
+    if (rolledUp)
+        QueueSize(BIG_WIDTH, 0, SIZE_RESTORED);
     RunFramesOf20(3);
     ASSERT_EQ(s_GameMode, mode);
     RunFramesOf20(SETTLE_FRAMES);
@@ -359,7 +360,7 @@ TEST_P(TableResizeLoopTest, AResizedTableIsLaidOutAsOneStartedAtTheNewSize)
     ExpectSameTable(resized, started);
 }
 
-// The colours chosen while the window is rolled up to its title bar: the game's scene loads into a client of no
+// The window rolled up to its title bar as the colours are chosen: the game's scene loads into a client of no
 // height, and once the height is back the physical table shows as one begun in the open window. (The CPU's draws
 // differ between the two runs: its side is left out.)
 class RolledUpTableLoopTest : public TableResizeLoopTestBase {};

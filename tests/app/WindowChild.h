@@ -69,8 +69,26 @@ protected:
                                {}, folder.File("child.log"));
     }
 
-    // The program's window once it shows; empty when none came within the bound.
-    std::string FindWindow(const TempDir& folder) const { return WaitForWindow(m_Display, "Varrow", folder); }
+    // The program's window once it shows; empty when the child ended first or none came within the bound, which
+    // is twice the shared one: a sanitized child loads the whole data set before its window opens. A failure
+    // then shows what the child wrote.
+    std::string FindWindow(const TempDir& folder) const
+    {
+        std::string window;
+        WaitUntil(
+            [&] {
+                window = CaptureLine({"xdotool", "search", "--onlyvisible", "--name", "Varrow"},
+                                     {"DISPLAY=" + m_Display}, folder);
+                return !window.empty() || !ProcessAlive(m_Child);
+            },
+            2 * PROGRAM_WAIT_SECONDS);
+        if (window.empty()) {
+            std::ifstream in(folder.File("child.log"));
+            ADD_FAILURE() << "the child " << (ProcessAlive(m_Child) ? "runs" : "ended") << ", having written:\n"
+                          << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return window;
+    }
 
     int Xdo(const std::vector<std::string>& args) const
     {
