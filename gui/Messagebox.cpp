@@ -46,11 +46,15 @@ GUI_Colour Unpack(std::uint32_t colour)
     return GUI_Colour{colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255};
 }
 
-// The width of the widest of the text's own lines; 0 for a text without line breaks.
+// The width of the widest line of a text set in lines of its own, whose line ends the data kept ("\r\n"); 0 for
+// any other text, whose line breaks only part paragraphs that wrap.
 int WidestLine(const std::u16string& text, int font)
 {
-    if (text.find(u'\n') == std::u16string::npos || GetRaster() == nullptr)
+    if (text.find(u"\r\n") == std::u16string::npos || GetRaster() == nullptr)
         return 0;
+    for (std::size_t at = text.find(u'\n'); at != std::u16string::npos; at = text.find(u'\n', at + 1))
+        if (at == 0 || text[at - 1] != u'\r')
+            return 0;
     int widest = 0;
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find(u'\n', start);

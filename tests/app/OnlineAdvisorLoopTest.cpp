@@ -731,7 +731,7 @@ TEST_F(OnlineAdvisorLoopTest, AdviceAboutAFightCountsOnlyCreaturesThatWouldSurvi
     CardActor* big = nullptr;
     int stagedTurn = -1;
     RunInside([&] {
-        r = Record(7, 5, [&](test::OnlineBot&) {
+        r = Record(7, 4, [&](test::OnlineBot&) {
             if (!s_HumanTurn || HumanState() != 5 || s_PastCombat || s_TurnNumber < 1 || IsAnyCardMoving())
                 return;
             if (small == nullptr) {
@@ -822,7 +822,7 @@ TEST_F(OnlineAdvisorLoopTest, AdviceWhileTheOpponentsPumpWaitsOnTheStackSaysNoOk
     int onStackFrames = 0;
     std::string misread;
     RunInside([&] {
-        Record(7, 4, [&](test::OnlineBot&) {
+        Record(7, 3, [&](test::OnlineBot&) {
             const Actor* const cpu = FindActorByName(u"cpuplayer");
             if (pump == nullptr && !s_HumanTurn && s_TurnNumber >= 2 && cpu != nullptr && cpu->GetState() == 5 &&
                 !s_PastCombat && !IsAnyCardMoving()) {

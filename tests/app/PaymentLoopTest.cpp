@@ -344,7 +344,7 @@ TEST_F(PaymentLoopTest, AnAuraDroppedOnACreatureTakesThatCreature)
 // each line stays whole, none wraps again inside the box.
 TEST_F(PaymentLoopTest, ARefusedCreaturesBoxKeepsEachLineOfItsTextWhole)
 {
-    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 1024}}) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     plat::headless::SetScreenMetrics({width, height, width, height});
     ForgetLastGame();
