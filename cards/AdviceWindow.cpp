@@ -25,6 +25,10 @@ void GameDisplay::PlaceAdviceWindow(Dialog* box)
         m_LastLessonBoxX = area.right - box->GetWidth() - 5;
         m_LastLessonBoxY = online ? area.top - box->GetHeight() / 2 : area.top;
     }
-    // A box wider than the first one, whose place it takes, moves left by the difference: off the table's frame.
-    box->MoveTo(std::min(m_LastLessonBoxX, area.right - box->GetWidth() - 5), m_LastLessonBoxY, true);
+    // An online box wider than the first one, whose place it takes, moves left by the difference: off the table's
+    // frame. A table with no size yet (a window rolled up) places nothing by it.
+    int x = m_LastLessonBoxX;
+    if (online && area.right > area.left)
+        x = std::min(x, area.right - box->GetWidth() - 5);
+    box->MoveTo(x, m_LastLessonBoxY, true);
 }
