@@ -531,9 +531,17 @@ TEST_F(OnlineOwnTurnTest, TheFieldsWordsStayInsideItAndClearOfItsButton)
             if (prompts.empty() || !seen.insert(prompts[0].text).second)
                 continue;
             const FieldPicture picture = ReadField();
-            EXPECT_EQ(picture.faults, "") << std::string(prompts[0].text.begin(), prompts[0].text.end());
+            if (prompts[0].text.find(u"by clicking") != std::u16string::npos)
+                SaveFrame("field-generic");
+            const std::string words(prompts[0].text.begin(), prompts[0].text.end());
+            EXPECT_EQ(picture.faults, "") << words;
+            // The mana symbols are drawn where the sentence breaks; no letter stands in for them.
+            EXPECT_EQ(words.find(" O "), std::string::npos) << words;
         }
         EXPECT_GE(seen.size(), 4U) << "few prompts were shown";
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                [](const std::u16string& text) { return text.find(u"by clicking") != std::u16string::npos; }))
+            << "no prompt for the generic part of a cost was shown";
     });
 }
 
