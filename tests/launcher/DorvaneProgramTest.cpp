@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +35,30 @@ void Pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Kills every process whose parent is pid. The launcher's message box runs in a process of its own, which would
+// outlive a launcher killed at the end of a failed test and keep the test's output open.
+void KillChildrenOf(int pid)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the command's closing parenthesis: state, then the parent's pid.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == pid)
+            ::kill(std::stoi(name), SIGKILL);
+    }
+}
+
 class DorvaneProgramTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -45,6 +70,7 @@ protected:
         for (const int pid : m_Children) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == 0) {
+                KillChildrenOf(pid);
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, nullptr, 0);
             }
