@@ -624,10 +624,12 @@ TEST_F(IntroLoopTest, TheLogAndMessageFieldStepsNameWhatTheyFrame)
                 << "zone " << s.zone << " is not framed";
             EXPECT_NE(tour()->GetBox()->GetText().find(s.words), std::u16string::npos)
                 << "the box does not name what is framed";
-            if (s.zone == 15)
-                for (int k = 0; k < 3; ++k)
+            if (s.zone == 15) {
+                for (int k = 0; k < 3; ++k) {
                     EXPECT_TRUE(tour()->GetSprite(k) == nullptr || !tour()->GetSprite(k)->IsListed())
                         << "a bare tile is lifted beside the field";
+                }
+            }
         }
     });
 }

@@ -16,6 +16,7 @@
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "lessons/LessonBox.h"
+#include "lessons/PaymentAdvice.h"
 #include "rules/PlayerState.h"
 
 #include <cstddef>
@@ -168,6 +169,27 @@ inline bool PressBoxButton(int kind, int index, int restFrames = 6)
 {
     const Messagebox* const box = GetShownLessonBox(kind);
     return box != nullptr && index < box->GetButtonCount() && ClickCentre(box->GetButton(index), restFrames);
+}
+
+// The learner drags a spell of the hand onto the middle of the play area and pays by clicking the lands in turn,
+// then Done if the payment box is still up; the spell is then on the stack.
+inline void CastFromHandAndPay(CardActor* spell, const std::vector<CardActor*>& lands)
+{
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(spell, x, y));
+    DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 120)) << "no payment box";
+    for (CardActor* const land : lands) {
+        if (GetShownLessonBox(PAYMENT_BOX_SPELL) == nullptr)
+            break;
+        ASSERT_TRUE(VisiblePoint(land, x, y));
+        Click(x, y, 1);
+    }
+    if (GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr)
+        PressBoxButton(PAYMENT_BOX_SPELL, PAYMENT_BUTTON_DONE, 1);
 }
 
 // The learner reads each card dialog that comes up and presses its OK; the CPU's side waits while one is up.

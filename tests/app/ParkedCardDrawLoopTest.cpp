@@ -89,21 +89,7 @@ void DragIntoHand(const CardActor* card)
 // The learner casts Pelotdre from the hand and pays for it by clicking the lands; it waits on the stack.
 void CastPelotdre(CardActor* sorcery, const std::vector<CardActor*>& lands)
 {
-    RasterRect area;
-    GetGameDisplay()->GetPlayAreaRect(area);
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(VisiblePoint(sorcery, x, y));
-    test::DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
-    ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 120)) << "no payment box";
-    for (CardActor* const land : lands) {
-        if (GetShownLessonBox(PAYMENT_BOX_SPELL) == nullptr)
-            break;
-        ASSERT_TRUE(VisiblePoint(land, x, y));
-        test::Click(x, y, 1);
-    }
-    if (GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr)
-        test::PressBoxButton(PAYMENT_BOX_SPELL, PAYMENT_BUTTON_DONE, 1);
+    ASSERT_NO_FATAL_FAILURE(test::CastFromHandAndPay(sorcery, lands));
     ASSERT_TRUE(sorcery->IsOnStack()) << "Pelotdre is not cast";
 }
 

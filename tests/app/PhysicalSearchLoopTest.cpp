@@ -15,7 +15,6 @@
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/TurnFlags.h"
-#include "lessons/PaymentAdvice.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
@@ -30,7 +29,6 @@ using test::IsQuietMainPhase;
 using test::PlayUntilBetweenGestures;
 using test::Tick;
 using test::TickUntil;
-using test::VisiblePoint;
 
 using PhysicalSearchLoopTest = test::PhysicalTableFixture;
 
@@ -73,21 +71,7 @@ TEST_F(PhysicalSearchLoopTest, TheLandTheLearnerDragsFromItsLibraryListComesOnto
             Tick();
         test::AnswerCardDialogs(6);
 
-        RasterRect area;
-        GetGameDisplay()->GetPlayAreaRect(area);
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(VisiblePoint(sorcery, x, y));
-        test::DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
-        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 120)) << "no payment box";
-        for (CardActor* const land : lands) {
-            if (GetShownLessonBox(PAYMENT_BOX_SPELL) == nullptr)
-                break;
-            ASSERT_TRUE(VisiblePoint(land, x, y));
-            test::Click(x, y, 1);
-        }
-        if (GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr)
-            test::PressBoxButton(PAYMENT_BOX_SPELL, PAYMENT_BUTTON_DONE, 1);
+        ASSERT_NO_FATAL_FAILURE(test::CastFromHandAndPay(sorcery, lands));
         ASSERT_TRUE(sorcery->IsOnStack()) << "Zolaksar is not cast";
         const int untapped = CountLands(false);
         const int tapped = CountLands(true);

@@ -659,18 +659,18 @@ bool ScriptedLearner::ChooseTarget()
     if (!IsTargetPromptOpen())
         return false;
     const CardActor* const source = TargetSource();
-    const TargetSpec* const spec = source == nullptr                                   ? nullptr
+    const TargetSpec* const aim = source == nullptr                                   ? nullptr
                                    : source == GetTableSelection().pendingAbility ? &source->GetAbility()->target
                                                                                       : source->GetSpellTarget();
     // A spell that answers a spell aims at the opponent's card on the stack.
-    if (spec != nullptr && spec->state == ON_STACK) {
+    if (aim != nullptr && aim->state == ON_STACK) {
         for (const CardActor* const card : Cards(PLAYER_CPU))
             if (card->IsOnStack() && m_TargetsTried.insert(card).second && ClickCard(card))
                 return true;
     }
     for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
         // A spell that may aim at a player aims at the opponent's, by a click on its panel, after its cards.
-        if (owner == PLAYER_HUMAN && spec != nullptr && spec->opponent && !m_PlayerTargetTried) {
+        if (owner == PLAYER_HUMAN && aim != nullptr && aim->opponent && !m_PlayerTargetTried) {
             m_PlayerTargetTried = true;
             int x = 0;
             int y = 0;

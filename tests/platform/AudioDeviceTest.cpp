@@ -33,10 +33,10 @@ std::vector<int> Ramp(int first)
 
 plat::AudioBuffer MonoBuffer(const std::vector<int>& samples)
 {
-    const test::WaveSpec spec;
-    const std::vector<std::uint8_t> bytes = test::SampleBytes(spec, samples);
+    const test::WaveSpec format;
+    const std::vector<std::uint8_t> bytes = test::SampleBytes(format, samples);
     plat::AudioBuffer buffer = 0;
-    EXPECT_EQ(plat::AudioCreateBuffer({1, spec.rate, spec.bits, 2}, bytes.size(), buffer), plat::AudioResult::Ok);
+    EXPECT_EQ(plat::AudioCreateBuffer({1, format.rate, format.bits, 2}, bytes.size(), buffer), plat::AudioResult::Ok);
     EXPECT_EQ(plat::AudioWriteBuffer(buffer, 0, bytes.data(), bytes.size()), plat::AudioResult::Ok);
     return buffer;
 }
