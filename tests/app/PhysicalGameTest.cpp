@@ -253,11 +253,18 @@ std::string CardName(int id)
     return name;
 }
 
-// The cards the test put on the learner's table in this game: they were not played.
+// The cards the test put on the table in this game: they were not played.
 std::set<const CardActor*>& Stocked()
 {
     static std::set<const CardActor*> stocked;
     return stocked;
+}
+
+// How many of them the test put on the CPU's table.
+std::size_t& StockedForCpu()
+{
+    static std::size_t count = 0;
+    return count;
 }
 
 // The decks of both sides: the learner may hold any card of the lesson.
@@ -284,31 +291,41 @@ void NotePlays(int mode)
         return;
     CardCoverage& coverage = Coverage()[mode];
     for (const CardActor* const card : GetCardActors()) {
-        if (card->GetOwner() != PLAYER_HUMAN || card->IsInLibrary() || Stocked().contains(card))
+        if (card->GetOwner() != PLAYER_HUMAN || card->IsInLibrary())
             continue;
-        if (card->IsOnStack() || (!card->IsHeld() && card->IsNotLeaving() && card->GetTapState() != TAP_OFF_TABLE))
+        // A mana ability is never started: its card lies tapped with its mana given.
+        if (!card->IsLand() && card->IsTappedManaSource())
+            coverage.used.insert(card->GetId());
+        if (!Stocked().contains(card) &&
+            (card->IsOnStack() || (!card->IsHeld() && card->IsNotLeaving() && card->GetTapState() != TAP_OFF_TABLE)))
             coverage.played.insert(card->GetId());
     }
     if (const CardActor* const source = GetTableSelection().pendingAbility; source != nullptr &&
                                                                             source->GetOwner() == PLAYER_HUMAN)
         coverage.used.insert(source->GetId());
+    // An ability without a payment goes onto the stack in the frame it is started.
+    SpellStack& stack = GetSpellStack();
+    for (int i = 0; i < stack.GetCount(); ++i)
+        if (const StackEntry* const entry = stack.GetEntry(i);
+            entry != nullptr && entry->isAbility && entry->card != nullptr && entry->card->GetOwner() == PLAYER_HUMAN)
+            coverage.used.insert(entry->card->GetId());
 }
 
 bool HasOwnAbility(const CARD& card)
 {
-    const int effect = card.GetAbility()->effect.effectType;
-    return card.HasActivatedAbility() && card.GetCardType() != CT_LAND && effect != EFFECT_PRODUCEMANA &&
-           effect != EFFECT_CHOOSEMANA;
+    return card.HasActivatedAbility() && card.GetCardType() != CT_LAND &&
+           card.GetAbility()->effect.effectType != EFFECT_CHOOSEMANA;
 }
 
-// A card of the learner's put on the table by the test, settled there since its last turn.
-CardActor* PutOnTable(int id)
+// A card put on the table by the test (the learner's unless told), settled there since its owner's last turn.
+CardActor* PutOnTable(int id, int owner = PLAYER_HUMAN)
 {
-    CardActor* const card = test::DealCard(id, PLAYER_HUMAN, false);
+    CardActor* const card = test::DealCard(id, owner, false);
     if (card == nullptr)
         return nullptr;
     card->m_Position.z = CARD_START_DEPTH;
     Stocked().insert(card);
+    StockedForCpu() += owner == PLAYER_CPU;
     return card;
 }
 
@@ -353,6 +370,32 @@ void StockHand(test::LearnerPolicy policy, int mode, int first, int second)
     }
     if (wanted.empty())
         return;
+    // An instant aimed at an artifact or an enchantment finds an artifact of the lesson's decks on the opponent's
+    // table when neither side has one there: the CPU seldom puts one down.
+    constexpr int NONCREATURE_PERMANENTS = TT_ARTIFACT | TT_ENCHANTMENT;
+    bool aimsAtPermanent = false;
+    for (const int id : wanted) {
+        const CARD& def = g_CardDefs[static_cast<std::size_t>(id)];
+        aimsAtPermanent = aimsAtPermanent || (def.GetCardType() == CT_INSTANT && def.GetSpellEffect()->needsTarget &&
+                                              (def.GetSpellTarget()->type & NONCREATURE_PERMANENTS) != 0 &&
+                                              (def.GetSpellTarget()->type & TT_CREATURE) == 0);
+    }
+    const auto onTable = [](const CardActor* card) {
+        return !card->IsHeld() && !card->IsInLibrary() && !card->IsOnStack() && card->IsNotLeaving() &&
+               card->GetTapState() != TAP_OFF_TABLE;
+    };
+    bool targetOnTable = false;
+    for (const CardActor* const card : GetCardActors())
+        targetOnTable = targetOnTable || (onTable(card) && (card->GetCardType() == CT_ARTIFACT ||
+                                                            card->GetCardType() == CT_ENCHANT));
+    if (aimsAtPermanent && !targetOnTable) {
+        for (const auto& [id, name] : coverage.dealt) {
+            if (g_CardDefs[static_cast<std::size_t>(id)].GetCardType() == CT_ARTIFACT) {
+                PutOnTable(id, PLAYER_CPU);
+                break;
+            }
+        }
+    }
     // The hand keeps one land for the turn's land.
     std::vector<CardActor*> hand;
     bool keptLand = false;
@@ -463,6 +506,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     bool begun = false;
     int stockedTurn = -1;
     Stocked().clear();
+    StockedForCpu() = 0;
     test::WakeWatch wake([&] { return StillAt(); });
     for (int frame = 0; frame < MAX_FRAMES; ++frame) {
         learner.Step();
@@ -515,11 +559,15 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             for (const CardActor* const card : {GetUnaffordableCard(), GetCardBeingPaid(), GetMistimedCard()})
                 if (card != nullptr)
                     parked.push_back(where + ": card " + std::to_string(card->GetId()) + " in 0 places");
-            // And the lands and permanents the test put on the learner's table.
-            const std::string stocked = where + ": player 0 has " + std::to_string(DECK_SIZE + Stocked().size()) +
-                                        " cards";
+            // And the lands and permanents the test put on the table.
+            const std::size_t stockedCpu = StockedForCpu();
+            const std::string stocked = where + ": player 0 has " +
+                                        std::to_string(DECK_SIZE + Stocked().size() - stockedCpu) + " cards";
+            const std::string stockedForCpu = where + ": player 1 has " + std::to_string(DECK_SIZE + stockedCpu) +
+                                              " cards";
             for (std::string& fault : faults)
-                if (fault != inPayment && fault != inSearch && (Stocked().empty() || fault != stocked) &&
+                if (fault != inPayment && fault != inSearch &&
+                    (Stocked().empty() || (fault != stocked && fault != stockedForCpu)) &&
                     std::find(parked.begin(), parked.end(), fault) == parked.end())
                     result.faults.push_back(std::move(fault));
         }

@@ -295,6 +295,12 @@ bool CanPay(const ManaCost& cost, const ManaCost& supply)
     return supply.generic + spare >= cost.generic;
 }
 
+// A counterspell: its target is a spell on the stack.
+bool AnswersSpell(const CardActor& card)
+{
+    return card.GetSpellTarget()->state == ON_STACK;
+}
+
 } // namespace
 
 bool ScriptedLearner::Fights() const
@@ -619,20 +625,31 @@ bool ScriptedLearner::Pay()
     const ManaCost owed = Owed(cost, GetPlayerState(PLAYER_HUMAN)->m_ManaPool);
     if (owed.Total() == 0)
         return PressButton(0);
+    // A source giving a colour still owed, else any for generic; the learner who uses every ability taps its
+    // ready mana creatures before its lands.
     const CardActor* pick = nullptr;
-    for (const CardActor* const land : Cards(PLAYER_HUMAN)) {
-        if (!IsOnTable(land) || !land->IsLand() || land->GetTapState() == TAP_TAPPED)
+    for (const bool creatures : {true, false}) {
+        if (creatures && m_Policy != LearnerPolicy::UsesAbilities)
             continue;
-        const ManaCost& gives = GetManaProduction(*land);
-        bool colourOwed = false;
-        for (int i = 1; i < 6; ++i)
-            colourOwed = colourOwed || (gives.At(i) > 0 && owed.At(i) > 0);
-        if (colourOwed) {
-            pick = land;
-            break;
+        for (const CardActor* const source : Cards(PLAYER_HUMAN)) {
+            const bool usable = creatures ? !source->IsLand() && source->CanAct() &&
+                                                source->GetTapState() == TAP_READY && IsManaSource(*source, false)
+                                          : source->IsLand() && source->GetTapState() != TAP_TAPPED;
+            if (!IsOnTable(source) || !usable)
+                continue;
+            const ManaCost& gives = GetManaProduction(*source);
+            bool colourOwed = false;
+            for (int i = 1; i < 6; ++i)
+                colourOwed = colourOwed || (gives.At(i) > 0 && owed.At(i) > 0);
+            if (colourOwed) {
+                pick = source;
+                break;
+            }
+            if (owed.generic > 0 && pick == nullptr)
+                pick = source;
         }
-        if (owed.generic > 0 && pick == nullptr)
-            pick = land;
+        if (pick != nullptr)
+            break;
     }
     if (pick != nullptr && ClickCard(pick)) {
         if (m_Policy == LearnerPolicy::CastsXSpells && m_Doubled.insert(pick).second)
@@ -700,23 +717,34 @@ bool ScriptedLearner::CastInstant()
     if (m_Policy != LearnerPolicy::CastsInstants || !(responding || MainPhaseFree()))
         return false;
     const ManaCost supply = UntappedLandMana();
+    // An instant that answers a spell waits for the opponent's spell, and then goes first.
+    bool opponentSpell = false;
+    for (const CardActor* const card : Cards(PLAYER_CPU))
+        opponentSpell = opponentSpell || card->IsOnStack();
+    const CardActor* pick = nullptr;
     for (const CardActor* const card : Cards(PLAYER_HUMAN)) {
         if (!card->IsHeld() || card->IsInLibrary() || card->GetCardType() != CT_INSTANT || m_Tried.count(card) != 0 ||
             !CanPay(*card->GetManaCounters(), supply))
             continue;
-        RasterRect area;
-        GetGameDisplay()->GetPlayAreaRect(area);
-        int x = 0;
-        int y = 0;
-        RectCentre(area, x, y);
-        m_Tried.insert(card);
-        m_RespondUsed = m_RespondUsed || responding;
-        if (!DragCard(card, x, y))
-            return false;
-        ++m_InstantsCast;
-        return true;
+        const bool answersSpell = AnswersSpell(*card);
+        if (answersSpell && !opponentSpell)
+            continue;
+        if (pick == nullptr || (answersSpell && !AnswersSpell(*pick)))
+            pick = card;
     }
-    return false;
+    if (pick == nullptr)
+        return false;
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    int x = 0;
+    int y = 0;
+    RectCentre(area, x, y);
+    m_Tried.insert(pick);
+    m_RespondUsed = m_RespondUsed || responding;
+    if (!DragCard(pick, x, y))
+        return false;
+    ++m_InstantsCast;
+    return true;
 }
 
 // Each of its permanents with an ability it could start is clicked once a turn: in its own main phase, or once
@@ -986,6 +1014,12 @@ bool ScriptedLearner::PlayCards()
     if (m_Policy == LearnerPolicy::NeverCasts)
         return false;
     const ManaCost supply = UntappedLandMana();
+    // The learner who casts every instant keeps the lands for its counterspells, which wait for the opponent's.
+    ManaCost kept;
+    if (m_Policy == LearnerPolicy::CastsInstants)
+        for (const CardActor* const card : Cards(PLAYER_HUMAN))
+            if (card->IsHeld() && !card->IsInLibrary() && card->GetCardType() == CT_INSTANT && AnswersSpell(*card))
+                kept.Add(*card->GetManaCounters());
     const bool castsAll = m_Policy == LearnerPolicy::CastsXSpells;
     const CardActor* pick = nullptr;
     // The casting learner plays its X spells first, then its other spells and permanents, then its creatures.
@@ -1001,6 +1035,7 @@ bool ScriptedLearner::PlayCards()
         const bool anySpell = castsAll && card->GetCardType() != CT_INSTANT && !card->IsLand();
         ManaCost cost = *card->GetManaCounters();
         cost.generic += xSpell ? 1 : 0;
+        cost.Add(kept);
         if (!card->IsHeld() || card->IsInLibrary() ||
             (card->GetCardType() != CT_CREATURE && !anySpell && !withAbility) ||
             m_Tried.count(card) != 0 || !CanPay(cost, supply))
