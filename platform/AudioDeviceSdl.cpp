@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -26,6 +28,22 @@ bool s_closing = false;
 // Counts Resume calls, so that one made while a pull mixed silence is not lost when that pull ends.
 std::uint64_t s_resumes = 0;
 
+// Held while the mix runs, and by a fork of any thread until it is done: SDL2 shows its message boxes from a
+// forked process, which would otherwise inherit whatever lock the mix held at that moment (the allocator's
+// among them) with no thread left to release it, and never show the box.
+std::mutex s_mixing;
+std::once_flag s_forkGuard;
+
+void LockMixForFork()
+{
+    s_mixing.lock();
+}
+
+void UnlockMixAfterFork()
+{
+    s_mixing.unlock();
+}
+
 void SDLCALL FillAudio(void* /*userdata*/, Uint8* stream, int len)
 {
     std::uint64_t resumesBefore = 0;
@@ -39,7 +57,12 @@ void SDLCALL FillAudio(void* /*userdata*/, Uint8* stream, int len)
         resumesBefore = s_resumes;
     }
     const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t));
-    if (s_mix(reinterpret_cast<std::int16_t*>(stream), frames))
+    bool sounded = false;
+    {
+        const std::lock_guard mixing(s_mixing);
+        sounded = s_mix(reinterpret_cast<std::int16_t*>(stream), frames);
+    }
+    if (sounded)
         return;
     const std::lock_guard lock(s_waitMutex);
     if (s_resumes == resumesBefore)
@@ -54,6 +77,7 @@ bool Open(MixFunction mix)
         return true;
     if (mix == nullptr)
         return false;
+    std::call_once(s_forkGuard, [] { ::pthread_atfork(&LockMixForFork, &UnlockMixAfterFork, &UnlockMixAfterFork); });
     if (!s_subsystemStarted) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;

@@ -56,11 +56,13 @@ protected:
     }
 
     // Runs the disabled child test of this program on the server, its files in the folder the variable names.
+    // The program is started through its link in /proc, which holds even when a build has since replaced the
+    // file under its name.
     void StartChild(const std::string& display, const std::string& childTest, const std::string& folderVariable,
                     const TempDir& folder, const TempDir& config)
     {
         m_Display = display;
-        m_Child = SpawnProgram(std::filesystem::read_symlink("/proc/self/exe").string(),
+        m_Child = SpawnProgram("/proc/self/exe",
                                {"--gtest_also_run_disabled_tests", "--gtest_filter=" + childTest},
                                {"DISPLAY=" + display, folderVariable + "=" + folder.Path(),
                                 "TESSEL_CONFIG_HOME=" + config.Path(), "SDL_AUDIODRIVER=dummy",

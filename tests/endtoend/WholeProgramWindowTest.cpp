@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -214,6 +215,31 @@ protected:
         return c.r > 40 && std::abs(c.r - c.b) < 20 && std::abs(c.g - c.b) < 20;
     }
 
+    // The screen pixel of a point of the program's 1024 by 768 picture, which the window's client, a little
+    // smaller on this screen, shows scaled. The console's lines lie a few pixels apart: the scale matters there.
+    Rgb PictureAt(const Screen& screen, int x, int y) const
+    {
+        return At(screen, x * m_ClientW / SCREEN_W, y * m_ClientH / SCREEN_H);
+    }
+    // The console's strip along the bottom of the right half, on its dark grey fill.
+    bool ConsoleShows(const Screen& screen) const
+    {
+        const Rgb c = PictureAt(screen, 1000, 720);
+        return c.r > 16 && c.r < 48 && std::abs(c.g - c.r) < 10 && std::abs(c.b - c.r) < 10;
+    }
+    // The console's first output line, just above its input line: the echo of a command it has run.
+    bool ConsoleEchoShows(const Screen& screen) const
+    {
+        int lit = 0;
+        for (int y = 752; y < 758; ++y) {
+            for (int x = 520; x < 600; ++x) {
+                const Rgb c = PictureAt(screen, x, y);
+                lit += std::max({c.r, c.g, c.b}) > 100 ? 1 : 0;
+            }
+        }
+        return ConsoleShows(screen) && lit > 40;
+    }
+
     std::string RegistryText() const
     {
         std::ifstream in(m_Config.File("local-machine.reg"));
@@ -254,6 +280,8 @@ protected:
     std::string m_Window;
     int m_OriginX = 0;
     int m_OriginY = 0;
+    int m_ClientW = SCREEN_W;
+    int m_ClientH = SCREEN_H;
     int m_Dorvane = -1;
     std::vector<int> m_Others;
     test::TempDir m_Screens;
@@ -340,7 +368,8 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     const int tessel = pidText.empty() ? -1 : std::stoi(pidText);
     ASSERT_GT(tessel, 0);
     m_Others.push_back(tessel);
-    // Without a window manager the window stands where the program put it; its client origin is read once.
+    // Without a window manager the window stands where the program put it; its client origin and size are read
+    // once.
     const std::string shell = m_Work.File("geometry.txt");
     const int geometry = test::SpawnProgram("xdotool", {"getwindowgeometry", "--shell", m_Window}, XEnv(), {}, shell);
     ASSERT_EQ(test::WaitProgramExit(geometry, test::PROGRAM_WAIT_SECONDS), 0);
@@ -350,6 +379,10 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
             m_OriginX = std::stoi(line.substr(2));
         if (line.rfind("Y=", 0) == 0)
             m_OriginY = std::stoi(line.substr(2));
+        if (line.rfind("WIDTH=", 0) == 0)
+            m_ClientW = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0)
+            m_ClientH = std::stoi(line.substr(7));
     }
 
     // The first start offers the language choice over the menu; English reloads the scene without it.
@@ -380,11 +413,29 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     // The intro's first box over the dealt deck: green and red cards.
     ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) { return WhiteCount(s, 400, 290, 610, 430) > 400; }))
         << "the intro's first box did not appear";
-    // Skipped through the console, as the program offers (typing the command again would undo it).
+    // Skipped through the console, as the program offers. The console takes what was typed in its own frame, and
+    // a frame on a busy machine can come after all the keys: closing it before its frame had echoed the command
+    // would leave the command unrun. The toggle and the command both undo themselves when repeated, so each is
+    // typed again only while the screen shows it has not taken effect.
     Xdo({"windowfocus", "--sync", m_Window});
-    Xdo({"type", "--delay", "60", "`skipintro"});
+    const auto toggleConsoleUntil = [&](bool open) {
+        return test::RetryUntil(
+            [&] {
+                const std::optional<Screen> now = Shot();
+                if (now.has_value() && ConsoleShows(*now) != open)
+                    Xdo({"type", "`"});
+            },
+            [&] {
+                const std::optional<Screen> now = Shot();
+                return now.has_value() && ConsoleShows(*now) == open;
+            });
+    };
+    ASSERT_TRUE(toggleConsoleUntil(true)) << "the console did not open";
+    Xdo({"type", "--delay", "60", "skipintro"});
     Xdo({"key", "Return"});
-    Xdo({"type", "--delay", "60", "`"});
+    ASSERT_TRUE(WaitForScreen("08-console-echo", [this](const Screen& s) { return ConsoleEchoShows(s); }))
+        << "the console did not take the command";
+    ASSERT_TRUE(toggleConsoleUntil(false)) << "the console did not close";
     // The table: the learner's life track stands at the bottom right, golden.
     ASSERT_TRUE(WaitForScreen("09-table", [this](const Screen& s) {
         const Rgb c = At(s, 790, 650);

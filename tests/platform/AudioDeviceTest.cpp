@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -126,4 +131,39 @@ TEST(SdlAudioDevice, SleepsWhileNothingSoundsAndWakesForEachSoundFromItsFirstSam
     // after each, and what it pulled before it first slept.
     const std::size_t pulls = pulled.size() / 2 / PULL_FRAMES;
     EXPECT_LE(pulls, 3 * (SOUND_FRAMES / PULL_FRAMES + 3) + 3) << pulls << " pulls";
+}
+
+namespace {
+
+std::atomic<bool> s_mixing{false};
+
+// A mix that takes long enough for the main thread to fork in the middle of it.
+bool SlowMix(std::int16_t* out, std::size_t frames)
+{
+    s_mixing = true;
+    std::fill(out, out + 2 * frames, std::int16_t{0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    s_mixing = false;
+    return true;
+}
+
+} // namespace
+
+// SDL2 shows a message box in a forked process. A fork in the middle of a mix would give that process a lock the
+// mix held (the allocator's among them) with no thread left to release it: the box never comes.
+TEST(SdlAudioDevice, AForkWaitsForTheMixUnderWayToEnd)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(device::Open(&SlowMix));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(test::WaitUntil([] { return s_mixing.load(); }, 10, 1));
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(s_mixing ? 1 : 0);
+        ASSERT_GT(child, 0);
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the process forked in the middle of a mix";
+    }
+    device::Close();
 }

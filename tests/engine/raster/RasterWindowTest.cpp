@@ -219,7 +219,8 @@ TEST(RasterWindow, SdlWindowShowsTheHeadlessFrameUnderXvfb)
     EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 8);
 
     const test::TempDir config;
-    Child child({fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+    // This program through its link in /proc, which holds even when a build has since replaced the file.
+    Child child({"/proc/self/exe", "--gtest_also_run_disabled_tests",
                  "--gtest_filter=RasterWindowChild.DISABLED_ShowsTheTestFrame"},
                 {"DISPLAY=" + server.Display(), std::string(CHILD_DIR_VARIABLE) + "=" + dir.Path(),
                  "TESSEL_CONFIG_HOME=" + config.Path(), "SDL_AUDIODRIVER=dummy",
