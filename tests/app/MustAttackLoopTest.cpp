@@ -1,8 +1,9 @@
 // A learner with a creature that must attack, in the real frame loop with the shipped data: the creature lies ready
 // on the learner's side when its turn comes, and learners who would rather not attack play the turn. No Attack is
-// greyed while the creature must attack, the note that names it is answered by clicking it, and the game goes on
-// to the learner's next turn.
+// greyed while the creature must attack, the note that names it is read for a while (it names only buttons on
+// screen) and answered by clicking it, and the game goes on to the learner's next turn.
 #include "tests/app/AppFixture.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
@@ -28,10 +29,14 @@ using test::Tick;
 
 constexpr int KIND_DECLARE = 49;
 constexpr int KIND_MUST_ATTACK = 54;
+// How long the learner reads the must-attack note before it acts on it.
+constexpr int READING_FRAMES = 60;
 
 struct MustAttackCase {
     test::LearnerPolicy policy;
     int mode;
+    // The learner presses Done Attacking before it clicks the creature, and meets the note.
+    bool meetsNote;
 };
 
 class MustAttackLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<MustAttackCase> {};
@@ -74,37 +79,48 @@ TEST_P(MustAttackLoopTest, TheLearnerWhoDeclinesTheAttackStillReachesItsNextTurn
         bool declareSeen = false;
         bool noAttackOffered = false;
         int notes = 0;
-        bool noteUp = false;
-        const bool reached = PlayUntil(learner,
-                                       [&] {
-                                           if (const Messagebox* const box = GetShownLessonBox(KIND_DECLARE);
-                                               box != nullptr && box->GetButtonCount() == 2 &&
-                                               creature->IsNotLeaving()) {
-                                               declareSeen = true;
-                                               noAttackOffered = noAttackOffered || !box->IsButtonDisabled(1);
-                                           }
-                                           const bool up = GetShownLessonBox(KIND_MUST_ATTACK) != nullptr;
-                                           notes += up && !noteUp ? 1 : 0;
-                                           noteUp = up;
-                                           return s_HumanTurn && s_HumanTurnCount >= turn + 2;
-                                       },
-                                       30000);
+        int noteFrames = 0;
+        test::NamedButtonWatch buttons;
+        bool reached = false;
+        for (int frame = 0; frame < 30000 && !reached; ++frame) {
+            if (const Messagebox* const box = GetShownLessonBox(KIND_DECLARE);
+                box != nullptr && box->GetButtonCount() == 2 && creature->IsNotLeaving()) {
+                declareSeen = true;
+                noAttackOffered = noAttackOffered || !box->IsButtonDisabled(1);
+            }
+            const bool up = GetShownLessonBox(KIND_MUST_ATTACK) != nullptr;
+            notes += up && noteFrames == 0 ? 1 : 0;
+            noteFrames = up ? noteFrames + 1 : 0;
+            reached = s_HumanTurn && s_HumanTurnCount >= turn + 2;
+            if (!up || noteFrames > READING_FRAMES)
+                learner.Step();
+            Tick(noteFrames == READING_FRAMES);
+            buttons.Look();
+            if (noteFrames == READING_FRAMES)
+                test::SaveFrame(plat::headless::LastFrame(), "mustattack-note-" + std::string(test::PolicyName(c.policy)) +
+                                                                 "-" + std::to_string(c.mode));
+        }
         EXPECT_TRUE(declareSeen) << "the attack page never came";
         EXPECT_FALSE(noAttackOffered) << "No Attack is offered while a creature must attack";
         EXPECT_LE(notes, 2) << "the must-attack note keeps coming back";
         EXPECT_TRUE(reached) << "the game stands still or loops in the learner's turn " << s_HumanTurnCount
                              << ", box " << (IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1);
         EXPECT_GE(learner.AttackersDeclared(), 1);
+        if (c.meetsNote) {
+            EXPECT_GE(notes, 1) << "the learner never met the must-attack note";
+        }
+        for (const std::string& fault : buttons.Faults())
+            ADD_FAILURE() << fault;
         ResetTable(0);
         Tick();
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(DecliningLearners, MustAttackLoopTest,
-                         ::testing::Values(MustAttackCase{test::LearnerPolicy::LastButton, 1},
-                                           MustAttackCase{test::LearnerPolicy::LastButton, 2},
-                                           MustAttackCase{test::LearnerPolicy::NeverFights, 1},
-                                           MustAttackCase{test::LearnerPolicy::NeverFights, 2}),
+                         ::testing::Values(MustAttackCase{test::LearnerPolicy::LastButton, 1, false},
+                                           MustAttackCase{test::LearnerPolicy::LastButton, 2, false},
+                                           MustAttackCase{test::LearnerPolicy::NeverFights, 1, true},
+                                           MustAttackCase{test::LearnerPolicy::NeverFights, 2, true}),
                          [](const ::testing::TestParamInfo<MustAttackCase>& info) {
                              return std::string(test::PolicyName(info.param.policy)) + "Mode" +
                                     std::to_string(info.param.mode);
