@@ -411,6 +411,9 @@ bool ScriptedLearner::CloseCardList()
         int y = 0;
         if (!Centre(list->GetButton(list->GetButtonCount() - 1), x, y))
             continue;
+        // A box waiting for its answer may lie over the Close button: answering the box closes the list.
+        if (GetGUIManager()->GetWindowAt(x, y) != list->GetButton(list->GetButtonCount() - 1))
+            continue;
         m_PressedKind = -4;
         m_Pressed = true;
         m_PressedRespond = false;
