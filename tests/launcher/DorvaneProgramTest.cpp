@@ -453,11 +453,14 @@ TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderA
             Pause(500);
             test::XScreen answered;
             ASSERT_TRUE(test::ReadXScreen(screens.File("Xvfb_screen0"), 1024, 768, answered));
+            const int boxLeft = shown.x - shown.frameLeft;
+            const int boxRight = shown.x + shown.width + shown.frameRight;
+            const int boxTop = shown.y - shown.frameTop;
+            const int boxBottom = shown.y + shown.height + shown.frameBottom;
             int differing = 0;
             for (int y = launcher.y; y < launcher.y + launcher.height; ++y) {
                 for (int x = launcher.x; x < launcher.x + launcher.width; ++x) {
-                    const bool underBox = x >= shown.x - shown.frameLeft && x < shown.x + shown.width + shown.frameRight &&
-                                          y >= shown.y - shown.frameTop && y < shown.y + shown.height + shown.frameBottom;
+                    const bool underBox = x >= boxLeft && x < boxRight && y >= boxTop && y < boxBottom;
                     const std::size_t at = static_cast<std::size_t>(y) * 1024 + static_cast<std::size_t>(x);
                     differing += !underBox && behind.pixels[at] != answered.pixels[at] ? 1 : 0;
                 }
