@@ -52,6 +52,8 @@ constexpr float ARROW_WIDTH = 70.0f;
 constexpr float ARROW_ABOVE = 22.0f;
 constexpr float ARROW_BELOW = 21.0f;
 constexpr float ARROW_DEPTH = 20.0f;
+// The arrow's drawn tip lies this far inside its texture's pointing edge.
+constexpr int ARROW_TIP_INSET = 22;
 
 struct HumanTurnWords {
     bool landPlayed = false;
@@ -196,8 +198,8 @@ bool ShowLost()
     return true;
 }
 
-// The basic game points at the question's buttons from their right: the arrow's tip 16 pixels above the corner of
-// the message field they hang from.
+// The basic game points at the question's buttons from their right: the arrow's drawn tip touches the message
+// field they hang from, 16 pixels above its corner.
 void DrawMulliganArrow()
 {
     Raster* const raster = GetRaster();
@@ -205,7 +207,7 @@ void DrawMulliganArrow()
     if (raster == nullptr || texture <= 0)
         return;
     const RasterRect& field = GetGameDisplay()->GetZoneRectByIndex(MESSAGE_FIELD_ZONE);
-    const float x = static_cast<float>(field.right);
+    const float x = static_cast<float>(field.right - ARROW_TIP_INSET);
     const float y = static_cast<float>(field.bottom - ARROW_RAISE);
     raster->DrawTextureEx(texture, x, y - ARROW_ABOVE, x + ARROW_WIDTH, y + ARROW_BELOW, ARROW_DEPTH, PRIM_COLOR_KEY);
 }

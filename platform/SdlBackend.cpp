@@ -18,6 +18,8 @@ namespace {
 // the focus. Without a manager nothing answers and the wait runs out.
 constexpr std::uint32_t FRAME_WAIT_MS = 250;
 constexpr std::uint32_t STATE_WAIT_MS = 500;
+// A busy manager may take seconds to map a window it gives back; a modal box that comes next stops all painting.
+constexpr std::uint32_t EXPOSE_WAIT_MS = 5000;
 
 int ToVirtualKey(SDL_Keycode key)
 {
@@ -286,6 +288,7 @@ public:
             return false;
         }
         SetIcon(desc);
+        SDL_AddEventWatch(&CountExposures, this);
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         // Asked once the renderer stands: a window SDL makes again for a renderer loses the size hints asked of it.
         m_minWidth = desc.resizable ? desc.minWidth : 0;
@@ -304,8 +307,10 @@ public:
             SDL_DestroyTexture(m_texture);
         if (m_renderer != nullptr)
             SDL_DestroyRenderer(m_renderer);
-        if (m_window != nullptr)
+        if (m_window != nullptr) {
+            SDL_DelEventWatch(&CountExposures, this);
             SDL_DestroyWindow(m_window);
+        }
         m_texture = nullptr;
         m_renderer = nullptr;
         m_window = nullptr;
@@ -357,13 +362,19 @@ public:
         // The manager may have changed the window's state while nobody took its events (a child ran).
         SDL_PumpEvents();
         // SDL counts an iconified window as hidden too; one hidden on purpose stays so.
-        if (HasFlag(SDL_WINDOW_MINIMIZED))
+        const bool iconic = HasFlag(SDL_WINDOW_MINIMIZED);
+        const unsigned exposures = m_exposures;
+        if (iconic)
             SDL_RestoreWindow(m_window);
         else if (HasFlag(SDL_WINDOW_HIDDEN))
             return;
         SDL_RaiseWindow(m_window);
         // The manager puts a message box on top of the other windows only when its owner has the focus.
         WaitFor([this] { return HasFlag(SDL_WINDOW_INPUT_FOCUS); }, STATE_WAIT_MS);
+        // What is presented before the manager has mapped the window again is lost, and a box shown next would
+        // stand over an empty client until it is answered.
+        if (iconic)
+            WaitFor([this, exposures] { return m_exposures != exposures; }, EXPOSE_WAIT_MS);
     }
 
     // The frame's corner goes where the rectangle's corner is, as CreateWindow places it.
@@ -730,7 +741,16 @@ private:
         m_pending.push_back(out);
     }
 
+    // Counts the window's exposures as SDL queues them.
+    static int CountExposures(void* backend, SDL_Event* event)
+    {
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED)
+            ++static_cast<SdlBackend*>(backend)->m_exposures;
+        return 0;
+    }
+
     SDL_Window* m_window = nullptr;
+    unsigned m_exposures = 0;
     int m_minWidth = 0;
     int m_minHeight = 0;
     SDL_Cursor* m_arrowCursor = nullptr;

@@ -3,7 +3,9 @@
 #include "tests/TestSupport.h"
 
 #include "engine/core/StringTable.h"
+#include "engine/raster/Raster.h"
 #include "engine/scene/GameDisplay.h"
+#include "gui/GUI_Interface.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_TextButton.h"
@@ -93,8 +95,15 @@ void Read(const GUI_Window* window, Screen& screen)
             screen.texts[block != nullptr ? block->m_Key : words] = words;
     }
     // A greyed button is there all the same: the text names what the learner sees.
-    if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr)
+    if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr) {
         screen.buttons.insert(ButtonLabel(window));
+    } else if (const auto* label = dynamic_cast<const GUI_Label*>(window)) {
+        // The menus' texts are labels of their screens.
+        const FormattedText* const record = label->GetFormattedRecord();
+        const std::u16string words = record != nullptr ? Words(record) : label->GetResolvedText();
+        if (!words.empty())
+            screen.texts[!label->GetTextID().empty() ? label->GetTextID() : words] = words;
+    }
     for (const GUI_Window* child : window->GetChildren())
         Read(child, screen);
 }
@@ -160,8 +169,27 @@ void NamedButtonWatch::Look()
     if (const GUI_Manager* const manager = GetGUIManager()) {
         for (const GUI_Window* window : manager->GetWindows())
             Read(window, screen);
+        // The menus and overlays are screens of windows of their own.
+        for (const GUI_Interface* shown : manager->GetInterfaces()) {
+            if (shown->IsHidden())
+                continue;
+            for (const GUI_Window* window : shown->GetWindows())
+                Read(window, screen);
+        }
     }
     if (const GameDisplay* const display = GetGameDisplay()) {
+        // The menu pages the display draws itself: the frame's words, with the Back corner button it draws there.
+        const int page = display->GetScreen();
+        const Raster* const raster = GetRaster();
+        if (display->m_SceneTag == 0 && (page == 3 || (page >= 5 && page <= 16)) && raster != nullptr &&
+            !raster->GetQueuedText().empty()) {
+            const std::u16string id = u"menu page " + plat::FromUtf8(std::to_string(page));
+            screen.texts[id] = std::u16string(raster->GetQueuedText());
+            const char16_t* const back = GetString(u"STR_MENU_Back");
+            const bool backShown = display->m_CornerButtonImages[0][0] >= 0 && display->m_CornerButtonRects[0].right > 0;
+            if (backShown && back != nullptr)
+                screen.buttons.insert(back);
+        }
         for (const GameDisplay::DrawnFieldPrompt& prompt : display->GetFieldPromptsDrawn()) {
             screen.texts[prompt.text] = prompt.text;
             // The field's buttons are images of these words.

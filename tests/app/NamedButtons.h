@@ -1,6 +1,7 @@
-// Reads the screen as the learner does: every box and field text that tells the learner to click a named button
-// ("click OK", "Click End Turn") must have that button on screen, on its box or elsewhere, at some frame while the
-// text shows. Call Look() after every frame; Faults() names each text that asked for a button nobody could press.
+// Reads the screen as the learner does: every box, field, menu and page text that tells the learner to click a
+// named button ("click OK", "Click End Turn") must have that button on screen, on its box or elsewhere, at some
+// frame while the text shows. Call Look() after every frame; Faults() names each text that asked for a button
+// nobody could press.
 // The texts that follow the blocks say whether a side blocked: each must say what the table holds when it comes.
 #pragma once
 

@@ -198,19 +198,37 @@ TEST_P(MulliganArrowTest, TheBasicGamePointsAtTheMulliganButtons)
         const plat::headless::Frame& shown = plat::headless::LastFrame();
         if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"))
             plat::headless::SaveFrameBmp(shown, std::string(folder) + "/mulligan-mode" + std::to_string(mode) + ".bmp");
-        // The arrow's yellow, in the 70 by 43 pixels right of the field's corner.
+        const auto isYellow = [&shown](int x, int y) {
+            const std::uint16_t pixel = shown.pixels[static_cast<std::size_t>(y * shown.width + x)];
+            return (pixel >> 11) >= 28 && (pixel >> 5 & 63) >= 44 && (pixel >> 5 & 63) <= 60 && (pixel & 31) <= 12;
+        };
+        // The arrow's yellow, in the 70 by 43 pixels right of the field's corner; its drawn tip touches the field,
+        // whose corner the buttons hang from.
         const RasterRect& field = GetGameDisplay()->GetZoneRectByIndex(15);
         int yellow = 0;
+        int tip = field.right + 70;
         for (int y = field.bottom - 38; y < field.bottom + 5; ++y) {
-            for (int x = field.right; x < field.right + 70; ++x) {
-                const std::uint16_t pixel = shown.pixels[static_cast<std::size_t>(y * shown.width + x)];
-                yellow += (pixel >> 11) >= 28 && (pixel >> 5 & 63) >= 44 && (pixel >> 5 & 63) <= 60 && (pixel & 31) <= 12;
+            for (int x = field.right - 30; x < field.right + 70; ++x) {
+                if (!isYellow(x, y))
+                    continue;
+                yellow += x >= field.right ? 1 : 0;
+                tip = std::min(tip, x);
             }
         }
-        if (mode == 3)
+        // It hides neither of the learner's library and hand counts beside it.
+        int onCounts = 0;
+        for (const RasterRect& count : {GetGameDisplay()->m_PileBoxes[0][0], GetGameDisplay()->m_PileBoxes[0][1]})
+            for (int y = count.top; y < count.bottom; ++y)
+                for (int x = count.left; x < count.right; ++x)
+                    onCounts += isYellow(x, y) ? 1 : 0;
+        if (mode == 3) {
             EXPECT_GT(yellow, 150);
-        else
+            EXPECT_LE(tip, field.right + 3) << "the drawn arrow stops short of the buttons";
+            EXPECT_GE(tip, field.right - 6) << "the arrow lies on the buttons";
+        } else {
             EXPECT_EQ(yellow, 0);
+        }
+        EXPECT_EQ(onCounts, 0) << "the arrow lies on the library or hand count";
     });
 }
 

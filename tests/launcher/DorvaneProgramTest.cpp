@@ -443,8 +443,29 @@ TEST_F(DorvaneProgramTest, AfterTheInstallerTheLauncherComesBackToTheFrontUnderA
             ASSERT_FALSE(failure.empty()) << "no box says that the installation failed";
             EXPECT_EQ(stack.back(), failure) << "the box is not on top";
             EXPECT_EQ(test::ActiveWindow(display, m_Work), failure);
+            test::XScreen behind;
+            ASSERT_TRUE(test::ReadXScreen(screens.File("Xvfb_screen0"), 1024, 768, behind));
+            const test::XWindowState shown = test::ReadXWindow(display, failure, m_Work);
             Xdotool(display, {"windowfocus", "--sync", failure});
             Xdotool(display, {"key", "Return"});
+            // Behind the box the launcher showed its own picture, the one it shows once the box is answered.
+            EXPECT_TRUE(test::WaitUntil([&] { return box().empty(); }));
+            Pause(500);
+            test::XScreen answered;
+            ASSERT_TRUE(test::ReadXScreen(screens.File("Xvfb_screen0"), 1024, 768, answered));
+            const int boxLeft = shown.x - shown.frameLeft;
+            const int boxRight = shown.x + shown.width + shown.frameRight;
+            const int boxTop = shown.y - shown.frameTop;
+            const int boxBottom = shown.y + shown.height + shown.frameBottom;
+            int differing = 0;
+            for (int y = launcher.y; y < launcher.y + launcher.height; ++y) {
+                for (int x = launcher.x; x < launcher.x + launcher.width; ++x) {
+                    const bool underBox = x >= boxLeft && x < boxRight && y >= boxTop && y < boxBottom;
+                    const std::size_t at = static_cast<std::size_t>(y) * 1024 + static_cast<std::size_t>(x);
+                    differing += !underBox && behind.pixels[at] != answered.pixels[at] ? 1 : 0;
+                }
+            }
+            EXPECT_LT(differing, launcher.width * launcher.height / 10) << "the client showed other windows' pictures";
         }
 
         ::kill(dorvane, SIGTERM);
