@@ -1,6 +1,7 @@
 // The online lesson's message field: a prompt with its buttons, and the payment prompt with its mana symbols.
 #include "cards/MessagePrompts.h"
 
+#include "engine/core/FrameWake.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -44,6 +45,8 @@ std::u16string_view FieldText(std::u16string_view text)
         s_FieldNote.clear();
         return text;
     }
+    // The prompt comes back when the note's time is up, even on a screen where nothing else moves.
+    RequestFrameAfter(s_FieldNoteShown, FIELD_NOTE_MS);
     return s_FieldNote;
 }
 

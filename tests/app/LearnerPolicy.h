@@ -49,7 +49,7 @@ enum class LearnerPolicy {
     DoubleClicks,
     // Casts every spell it can pay for, its X spells first, clicking each land twice while it pays; an aura is laid
     // on a creature of either side or aimed through the target prompt (online: casts every spell it can, an X spell
-    // with all its lands).
+    // with all its lands, and plays every kind of land).
     CastsXSpells,
     // Uses every activated ability it can: in its own main phase, and in the opponent's turn (online: casts its
     // permanents and uses each of their abilities its lands pay for, once per card and turn).

@@ -170,9 +170,9 @@ CardActor* PutOnTable(int id)
 }
 
 // The deals seldom bring a card, or bring it when the learner cannot pay for it: at the start of its main phase the
-// learner who casts everything (or every instant) finds the cards of the lesson's decks it has not cast yet in its
-// hand, the learner who uses every ability finds permanents with abilities not yet used on its table, and lands
-// that pay for them lie on its table beside its own.
+// learner who casts everything (or every instant) finds the cards of the lesson's decks it has not cast (or lands
+// not played) yet in its hand, the learner who uses every ability finds permanents with abilities not yet used on
+// its table, and lands that pay for them lie on its table beside its own.
 void StockHand(test::LearnerPolicy policy, CardCoverage& coverage)
 {
     constexpr int STOCK_PER_TURN = 6;
@@ -227,6 +227,28 @@ void StockHand(test::LearnerPolicy policy, CardCoverage& coverage)
             if (def.IsXSpell())
                 owed.generic += 2;
         }
+    }
+    // The learner who casts everything plays every land of the decks as well: the lands left in its hand are of
+    // kinds not played yet (one a new card when the hand holds none), so that whichever it plays is new.
+    if (policy == test::LearnerPolicy::CastsXSpells) {
+        std::vector<int> unplayed;
+        for (const int id : coverage.decks)
+            if (g_CardDefs[id].IsLand() && !coverage.lands.contains(id))
+                unplayed.push_back(id);
+        std::vector<CardActor*> lands;
+        for (CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving() &&
+                card->IsLand())
+                lands.push_back(card);
+        if (lands.empty() && !unplayed.empty()) {
+            if (CardActor* const card = CreateCardActor(unplayed.front(), PLAYER_HUMAN)) {
+                card->SetInLibrary(false);
+                card->SetHeld(true);
+                card->SetTapState(TAP_OFF_TABLE);
+            }
+        }
+        for (std::size_t i = 0; i < lands.size() && !unplayed.empty(); ++i)
+            lands[i]->SetCard(&g_CardDefs[unplayed[i % unplayed.size()]]);
     }
     // Lands of each colour owed beyond the learner's own, then any for the rest.
     constexpr int LANDS[5] = {CD_PLAINS1, CD_ISLAND1, CD_SWAMP1, CD_MOUNTAIN1, CD_FOREST1};

@@ -3,6 +3,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/WakeWatch.h"
 
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
@@ -815,6 +816,55 @@ TEST_F(OnlineOwnTurnTest, WithItsInstantOnTheStackTheLearnerIsAdvisedOnlyWhatItC
             EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
         });
     }
+}
+
+// In the full game, where no advice waits on a timer, the learner clicks a creature in its hand while its
+// creature's ability is on the stack, then reads the note with the mouse at rest: the window, asleep once nothing
+// moves, still wakes to put the prompt back when the note's time is up. The game goes on to the next turn.
+TEST_F(OnlineOwnTurnTest, TheNoteOnARefusedCastGivesWayWhileTheMouseRests)
+{
+    plat::headless::SetTime(0);
+    RunInside([] {
+        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(4);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+        CardActor* const user = SettledOwnCreature(CD_SELOTRIC);
+        ASSERT_NE(user, nullptr);
+        CardActor* const creature = OwnHandCard();
+        ASSERT_NE(creature, nullptr);
+        creature->SetCard(&g_CardDefs[CD_MERENWYN]);
+        GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_MERENWYN].m_Cost;
+        for (int frame = 0; frame < 300 && !bot.ClickCardNow(user); ++frame)
+            Tick();
+        ASSERT_TRUE(bot.ClickPending()) << "the creature never lay still";
+        PlayQueuedClick(bot);
+        ASSERT_NE(GetSpellStack().GetCount(), 0) << "the ability is not on the stack";
+        ASSERT_TRUE(bot.ClickCardNow(creature));
+        PlayQueuedClick(bot);
+        ASSERT_TRUE(FieldShows(u"ONL_CastWaitsForStack")) << "the refused click is not explained";
+        EXPECT_TRUE(creature->IsHeld());
+
+        // The learner moves the mouse off the cards, into the words of the message field, and leaves it there.
+        const RasterRect& field = GetGameDisplay()->GetZoneRectByIndex(MESSAGE_FIELD_ZONE);
+        test::QueueLeftMouse(plat::EventType::MouseMove, field.left + 10, field.top + 10);
+        test::WakeWatch wake([] { return "turn " + std::to_string(s_TurnNumber) + " state " +
+                                         std::to_string(HumanState()) + " stack " +
+                                         std::to_string(GetSpellStack().GetCount()); });
+        for (int frame = 0; frame < 300; ++frame)
+            wake.Tick();
+        EXPECT_FALSE(FieldShows(u"ONL_CastWaitsForStack")) << "the note outstayed its time";
+        const int turn = s_TurnNumber;
+        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+            bot.Step();
+            wake.Tick();
+        }
+        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        for (const std::string& missed : wake.Missed())
+            ADD_FAILURE() << "the window would have stood still until the mouse moved: " << missed;
+    });
 }
 
 // The mouse rests on a point where the card shows on the table, so that the close-up window shows it.
