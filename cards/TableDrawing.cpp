@@ -664,10 +664,8 @@ static void DrawOnlineBlockers(const std::vector<CardActor*>& cards)
 // A spell waiting on the stack stands at the free end of the stack row, right of the game log, and rises over
 // the hand row's end behind the hand: the learner sees the card a prompt to respond is about, and the mouse finds
 // it there. Abilities and cards awaiting the hand the stack draws itself.
-static void DrawStackRowCards()
+static std::vector<CardActor*> StackRowSpells()
 {
-    if (!IsStackRowShown())
-        return;
     SpellStack& stack = GetSpellStack();
     std::vector<CardActor*> spells;
     for (int i = 0; i < stack.GetCount(); ++i) {
@@ -676,19 +674,47 @@ static void DrawStackRowCards()
             (entry->card->m_Flags & ACTOR_FLAG_AWAITING_HAND) == 0)
             spells.push_back(entry->card);
     }
+    return spells;
+}
+
+// The top of the stack lies rightmost and in front.
+static RasterRect StackRowRect(int index, int count)
+{
     const GameDisplay& display = *GetGameDisplay();
     const RasterRect& end = display.GetZoneRectByIndex(ZONE_HAND_ROW_END);
     const int width = display.GetCardWidth();
     const int height = display.GetCardHeight();
+    const int x = end.right - STACK_ROW_INSET - width - STACK_ROW_FAN * (count - 1 - index);
+    const int y = end.bottom - STACK_ROW_INSET - height;
+    return RectAt(static_cast<float>(x), static_cast<float>(y), width, height);
+}
+
+bool GetStackRowCardRect(const CardActor* card, RasterRect& rect)
+{
+    if (!IsStackRowShown())
+        return false;
+    const std::vector<CardActor*> spells = StackRowSpells();
     const int count = static_cast<int>(spells.size());
-    // The top of the stack lies rightmost and in front.
+    for (int i = 0; i < count; ++i) {
+        if (spells[static_cast<std::size_t>(i)] == card) {
+            rect = StackRowRect(i, count);
+            return true;
+        }
+    }
+    return false;
+}
+
+static void DrawStackRowCards()
+{
+    if (!IsStackRowShown())
+        return;
+    const std::vector<CardActor*> spells = StackRowSpells();
+    const int count = static_cast<int>(spells.size());
     for (int i = 0; i < count; ++i) {
         CardActor* const spell = spells[static_cast<std::size_t>(i)];
-        const int x = end.right - STACK_ROW_INSET - width - STACK_ROW_FAN * (count - 1 - i);
-        const int y = end.bottom - STACK_ROW_INSET - height;
-        DrawFace(spell->m_Texture, RectAt(static_cast<float>(x), static_cast<float>(y), width, height),
-                 STACK_ROW_DEPTH - static_cast<float>(i));
-        CreateCardWindowAt(spell, x, y, width, height);
+        const RasterRect rect = StackRowRect(i, count);
+        DrawFace(spell->m_Texture, rect, STACK_ROW_DEPTH - static_cast<float>(i));
+        CreateCardWindowAt(spell, rect.left, rect.top, rect.Width(), rect.Height());
     }
 }
 
