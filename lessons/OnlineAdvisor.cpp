@@ -105,16 +105,22 @@ void AddChoiceButtons(Messagebox& box)
 constexpr int FIRST_PAYMENT_ADVICE = 31;
 constexpr int LAST_PAYMENT_ADVICE = 36;
 
-// A payment asks for the learner's untapped lands: the box moves above them, or else below, rather than lie over
-// the lands it asks to be clicked.
-void KeepClearOfLandsToTap(Messagebox& box)
+bool IsPaymentAdvice(int number)
+{
+    return GetPaymentState().paying || (number >= FIRST_PAYMENT_ADVICE && number <= LAST_PAYMENT_ADVICE);
+}
+
+// The box moves above the learner's lands, or else below, rather than lie over them once the learner's row reaches
+// its place: a payment's box over the untapped lands it asks to be clicked, any other over all of them.
+void KeepClearOfLands(Messagebox& box, bool readyOnly)
 {
     const GameDisplay& display = *GetGameDisplay();
     const RasterRect boxRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
     RasterRect lands{};
     for (const CardActor* const card : GetCardActors()) {
         if (card->GetOwner() != PLAYER_HUMAN || !card->IsLand() || card->IsHeld() || card->IsInLibrary() ||
-            !card->IsNotLeaving() || card->GetTapState() != TAP_READY)
+            !card->IsNotLeaving() || card->GetTapState() == TAP_OFF_TABLE ||
+            (readyOnly && card->GetTapState() != TAP_READY))
             continue;
         RasterRect r;
         display.GetCardRect(card, r, false);
@@ -124,7 +130,8 @@ void KeepClearOfLandsToTap(Messagebox& box)
           lands.top < boxRect.bottom))
         return;
     const int height = box.GetHeight();
-    s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
+    if (!s_PlaceBeforeLands)
+        s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
     if (lands.top - 2 - height >= 0)
         box.MoveTo(box.GetLeft(), lands.top - 2 - height, true);
     else if (lands.bottom + 2 + height <= s_ClientHeight)
@@ -167,8 +174,7 @@ void BuildBox(const Advice& a, OnlineAdvisorState& m)
         box.MoveTo(x, y, true);
     }
     display->PlaceAdviceWindow(&box);
-    if (GetPaymentState().paying || (a.number >= FIRST_PAYMENT_ADVICE && a.number <= LAST_PAYMENT_ADVICE))
-        KeepClearOfLandsToTap(box);
+    KeepClearOfLands(box, IsPaymentAdvice(a.number));
     display->RegisterWindow(&box);
 }
 
@@ -526,6 +532,9 @@ void OnlineAdvisor()
     const AdviceSituation s = TakeAdviceSituation();
     if (PassGates(m, s.advisedCard, s))
         NewSituation(m);
+    // Lands that come under a box already up push it aside too, unless the learner has put it there.
+    if (IsBoxUp() && !s_pAdviceBox->WasMovedByLearner())
+        KeepClearOfLands(*s_pAdviceBox, IsPaymentAdvice(m.advice));
     // After the advice of this frame is chosen: the arrow belongs to the box on the screen now.
     DrawArrow();
 }

@@ -174,4 +174,60 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
     });
 }
 
+// Once the learner's row of cards reaches the advice's place, any advice (not only a payment's) stands clear of the
+// learner's lands; the game goes on to the next turn.
+TEST_P(OnlinePaymentBoxLoopTest, AnyAdviceStandsClearOfTheLearnersLands)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+
+        // Creatures take the first places of the row; lands of four kinds, each its own pile, fill it to the right.
+        for (const int creature : {CD_KAVORVIN, CD_ORBUNSAR, CD_SAVENTH})
+            ASSERT_NE(test::DealCard(creature, PLAYER_HUMAN, false), nullptr);
+        std::vector<CardActor*> lands;
+        for (const int land : {CD_FOREST1, CD_MOUNTAIN1, CD_ISLAND1, CD_PLAINS1})
+            lands.push_back(test::DealCard(land, PLAYER_HUMAN, false));
+        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+            Tick();
+        // The advice of the new situation, not a payment's.
+        const auto adviceUp = [] {
+            const int advice = GetOnlineAdvice();
+            return GetOnlineAdviceBox() != nullptr && !GetPaymentState().paying && (advice < 31 || advice > 36);
+        };
+        for (int frame = 0; frame < 600 && !adviceUp(); ++frame)
+            Tick();
+        ASSERT_TRUE(adviceUp()) << "no advice in the main phase";
+        const test::Frame frame = test::DrawFrame("advice-clear-of-lands-" + std::to_string(s_ClientWidth), 5);
+        const Messagebox& box = *GetOnlineAdviceBox();
+        const RasterRect boxRect = test::WindowRect(box);
+        const GameDisplay& display = *GetGameDisplay();
+        for (const CardActor* const land : lands) {
+            RasterRect r;
+            display.GetCardRect(land, r, false);
+            EXPECT_FALSE(test::Overlap(boxRect, r))
+                << "advice " << GetOnlineAdvice() << " at (" << boxRect.left << ", " << boxRect.top << ")-("
+                << boxRect.right << ", " << boxRect.bottom << ") covers a land at (" << r.left << ", " << r.top
+                << ")-(" << r.right << ", " << r.bottom << ")";
+        }
+        EXPECT_GE(boxRect.top, 0);
+        EXPECT_LE(boxRect.bottom, frame.height);
+
+        const int turn = s_TurnNumber;
+        for (int i = 0; i < 3000 && s_TurnNumber == turn; ++i) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still after the advice";
+    });
+}
+
 } // namespace
