@@ -481,6 +481,13 @@ std::vector<CardActor*> TableCards()
     return cards;
 }
 
+// Within a pile, tapped lands are drawn first, behind the others, each keeping its place: turned over an untapped
+// land of the pile they would leave it only a strip to click, while the lands still to tap are the ones clicked.
+bool IsTappedLand(const CardActor* card)
+{
+    return card->GetCardType() == CT_LAND && card->GetTapState() == TAP_TAPPED;
+}
+
 void BeginFrame()
 {
     s_State.sick = GetTextureByName(u"sick");
@@ -618,6 +625,8 @@ void DrawPhysicalTable()
             depth = SPECIAL_SLOT_DEPTH;
         s_State.drawn.push_back(TableCardDraw{card, 0.0f, 0.0f, depth, false});
     }
+    std::stable_partition(s_State.drawn.begin(), s_State.drawn.end(),
+                          [](const TableCardDraw& entry) { return IsTappedLand(entry.card); });
     SortDrawn();
 
     DrawZoneHint();
@@ -750,6 +759,7 @@ void DrawOnlineTable()
     DrawOnlineBlockers(cards);
     DrawStackRowCards();
 
+    std::vector<CardActor*> placed;
     for (CardActor* card : cards) {
         bool land = false;
         if (!shown(card, land) || IsGraveyardListOpen(card->GetOwner()))
@@ -759,6 +769,10 @@ void DrawOnlineTable()
         card->m_TargetPoint.x = slot.x;
         card->m_TargetPoint.y = slot.y;
         display.m_PlacedCards.push_back(PlacedCardRecord{card, slot.x, slot.y});
+        placed.push_back(card);
+    }
+    std::stable_partition(placed.begin(), placed.end(), IsTappedLand);
+    for (CardActor* card : placed) {
         const float depth = IsDraggedHumanCard(card) ? FRONT_DEPTH : card->m_Position.z;
         const bool turned = IsTurned(card);
         card->m_Rotation.z = turned ? QUARTER_TURN : 0.0f;

@@ -230,4 +230,82 @@ TEST_P(OnlinePaymentBoxLoopTest, AnyAdviceStandsClearOfTheLearnersLands)
     });
 }
 
+// Pixels of the card's place where a click lands on the card.
+int ClickablePixels(const CardActor* card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    int pixels = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels += GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)) == card ? 1 : 0;
+    return pixels;
+}
+
+// A pile of three Forests pays for a creature: each land the learner taps by a click goes behind the others, so the
+// next one to tap shows whole rather than a strip under the turned card, and a click on its middle taps it.
+TEST_P(OnlinePaymentBoxLoopTest, ATappedLandLeavesTheNextOfItsPileWholeToClick)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+        std::vector<CardActor*> forests;
+        for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
+            forests.push_back(test::DealCard(forest, PLAYER_HUMAN, false));
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_ORBUNSAR]);
+        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+            Tick();
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        for (int frame = 0; frame < 60 && !GetPaymentState().paying; ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began";
+        int width = 0;
+        int height = 0;
+        for (int tapped = 0; tapped < 3; ++tapped) {
+            SCOPED_TRACE(tapped);
+            // The untapped Forest a click finds most of: the top of the pile.
+            const CardActor* next = nullptr;
+            int best = 0;
+            for (const CardActor* const land : forests) {
+                const int pixels = land->GetTapState() == TAP_READY ? ClickablePixels(land) : 0;
+                if (pixels > best) {
+                    best = pixels;
+                    next = land;
+                }
+            }
+            ASSERT_NE(next, nullptr);
+            GetGameDisplay()->GetCardDrawSize(next, width, height, false);
+            EXPECT_GE(best, width * height * 2 / 3) << "the Forest to tap next shows only a strip to click";
+            test::DrawFrame("tapped-pile-" + std::to_string(tapped) + "-" + std::to_string(s_ClientWidth));
+            const int x = static_cast<int>(next->m_Position.x) + width / 2;
+            const int y = static_cast<int>(next->m_Position.y) + height / 2;
+            ClickAt(x, y);
+            for (int i = 0; i < 30 || IsAnyCardMoving(); ++i)
+                Tick();
+            EXPECT_EQ(TappedCount(forests), tapped + 1) << "the click on the Forest's middle tapped nothing";
+        }
+        for (int i = 0; i < 60 && GetPaymentState().paying; ++i)
+            Tick();
+        EXPECT_FALSE(GetPaymentState().paying);
+        const int turn = s_TurnNumber;
+        for (int i = 0; i < 3000 && s_TurnNumber == turn; ++i) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still";
+    });
+}
+
 } // namespace
