@@ -547,8 +547,8 @@ std::vector<RasterRect> CardWindowRects(const CardActor* card)
     return rects;
 }
 
-// Two lands of a kind make a pile, the tapped one lying over the untapped one, which shows only as a strip. Resting
-// on either, the text box that comes after a second covers neither card, so the strip stays there to be clicked.
+// Two lands of a kind make a pile, the tapped one lying under the untapped one, of which it shows only a strip.
+// Resting on either, the text box that comes after a second covers neither card.
 class LandPileLoopTest : public TableLoopTest {};
 
 TEST_P(LandPileLoopTest, TheTextBoxOfAPiledLandCoversNeitherCard)
