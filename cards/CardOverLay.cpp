@@ -10,6 +10,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/scene/ScriptParser.h"
@@ -23,6 +24,9 @@
 namespace {
 
 constexpr int COST_AREA_RIGHT = 184;
+// The online table's portraits, each with its life number.
+constexpr int ZONE_OPPONENT_PORTRAIT = 2;
+constexpr int ZONE_PLAYER_PORTRAIT = 3;
 constexpr int COST_SYMBOL_SIZE = 12;
 constexpr int SMALL_SYMBOL_SIZE = 7;
 constexpr int PILE_SMALL = 5;
@@ -324,6 +328,22 @@ void CardOverLay::DrawLargeFaceTexts(const RasterRect& rect, const CardActor* ca
     raster->SetDepth(TEXT_DEPTH_RESTING);
 }
 
+// Online, the portraits carry the life numbers: a box that would lie over one stands right of it instead.
+static void KeepClearOfPortraits(RasterRect& rect)
+{
+    if (!IsOnlineLesson())
+        return;
+    const GameDisplay& display = *GetGameDisplay();
+    for (const int zone : {ZONE_PLAYER_PORTRAIT, ZONE_OPPONENT_PORTRAIT}) {
+        const RasterRect& portrait = display.GetZoneRectByIndex(zone);
+        const bool over = rect.left < portrait.right && portrait.left < rect.right && rect.top < portrait.bottom &&
+                          portrait.top < rect.bottom;
+        const int shift = portrait.right + 2 - rect.left;
+        if (over && rect.right + shift + 4 <= s_ClientWidth)
+            OffsetRect4(rect, shift, 0);
+    }
+}
+
 void CardOverLay::DrawPopup(RasterRect& rect, const RasterRect* clearOf)
 {
     if (IsIntroRunning() && IntroGate(GATE_POPUP_HIDDEN) && !IntroGate(GATE_POPUP_SHOWN))
@@ -339,6 +359,7 @@ void CardOverLay::DrawPopup(RasterRect& rect, const RasterRect* clearOf)
         }
         if (rect.right + 4 > s_ClientWidth)
             OffsetRect4(rect, -(rect.right + 4 - s_ClientWidth), 0);
+        KeepClearOfPortraits(rect);
     } else {
         rect.right = rect.left + m_PopupWidth;
         rect.bottom = rect.top + m_PopupHeight;

@@ -82,8 +82,8 @@ bool Overlap(const RasterRect& a, const GUI_Window& b)
 }
 
 // The rectangle round the card's window and the windows of the lands piled with it (the same owner's lands of the
-// same kind, overlapping): an untapped land under a tapped one shows only as a strip, which the text box must
-// leave free for the click.
+// same kind, overlapping): a land under another of its pile shows only as a strip, which the text box must leave
+// free for the click.
 RasterRect PileRect(const CardActor& card, const GUI_Window& window)
 {
     RasterRect pile{window.GetLeft(), window.GetTop(), window.GetRight(), window.GetBottom()};

@@ -1,11 +1,12 @@
 #include "cards/GameLog.h"
 
+#include "cards/TableDrawing.h"
+
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/ScriptParser.h"
-#include "gamestate/Intro.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ constexpr int LOG_HEIGHT = 53;
 constexpr int BUTTON_SIZE = 14;
 constexpr int LINE_STEP = 12;
 constexpr float SCROLL_DEPTH = 200.0f;
-constexpr int INTRO_LOG_GATE = 24;
 
 struct LogRecord {
     std::array<std::u16string, GAME_LOG_ENTRIES> lines;
@@ -161,7 +161,7 @@ void GameLog::Draw()
     Raster* const raster = GetRaster();
     if (raster == nullptr)
         return;
-    if (IsIntroFinished() || IntroGate(INTRO_LOG_GATE)) {
+    if (IsStackRowShown()) {
         const RasterRect bar = GetRects();
         raster->DrawTextureEx(s_Log.scrollTexture, static_cast<float>(bar.left), static_cast<float>(bar.top),
                               static_cast<float>(bar.right), static_cast<float>(bar.bottom), SCROLL_DEPTH, 0);

@@ -19,6 +19,8 @@
 
 namespace {
 
+// The online tour's gate that opens at its game-log step: the log's row is drawn while the tour points at it.
+constexpr int ONLINE_LOG_STEP_GATE = 16;
 constexpr float DEPTH_BACKDROP = 19999.0f;
 constexpr float DEPTH_PHASE_BACKGROUND = 19990.0f;
 constexpr float DEPTH_PANELS = 19980.0f;
@@ -309,7 +311,7 @@ void DrawOnlineGraveyardList(GameDisplay& display, int player, int firstZone)
 
 bool IsStackRowShown()
 {
-    return GateOrFinished(24);
+    return GateOrFinished(24) || (IsOnlineLesson() && IntroGate(ONLINE_LOG_STEP_GATE));
 }
 
 void GameDisplay::DrawMatAndHud()
@@ -372,7 +374,7 @@ void GameDisplay::DrawMatAndHud()
             DrawZone(*this, 2, ZoneRule::C, DEPTH_PANELS);
         if (GateOrFinished(16))
             DrawZone(*this, 3, ZoneRule::C, DEPTH_PANELS);
-        if (GetZoneImage(6) != -1 && GateOrFinished(26))
+        if (GetZoneImage(6) != -1 && IsOpponentStatusShown())
             Stretch(GetZoneImage(6), GetZoneRectByIndex(6), DEPTH_BACKDROP);
         if (online)
             DrawOnlineStatusPanel(*this);

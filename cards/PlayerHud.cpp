@@ -54,8 +54,9 @@ bool GateOrFinished(int gate)
 void DrawLibraryCount(const GameDisplay& display, Raster& raster, int player)
 {
     const bool physical = !IsOnlineLesson();
-    const int gate = player == PLAYER_HUMAN ? (physical ? 13 : 20) : (physical ? 14 : 26);
-    if (!IntroGate(15) && !IntroGate(gate))
+    const int gate = player == PLAYER_HUMAN ? (physical ? 13 : 20) : 14;
+    const bool shown = player == PLAYER_HUMAN || physical ? IntroGate(gate) : IsOpponentStatusShown();
+    if (!IntroGate(15) && !shown)
         return;
     RasterRect rect;
     if (player == PLAYER_HUMAN)
@@ -160,9 +161,9 @@ void DrawOnlineHandCounts(const GameDisplay& display, Raster& raster)
 {
     const TableInputState& input = GetTableInput();
     const int counts[2] = {input.handCount, input.cpuHandCount};
-    const int gates[2] = {21, 26};
+    const bool shown[2] = {GateOrFinished(21), IsOpponentStatusShown()};
     for (int player = 0; player < 2; ++player) {
-        if (counts[player] <= 0 || !GateOrFinished(gates[player]))
+        if (counts[player] <= 0 || !shown[player])
             continue;
         raster.DrawText(Number(counts[player]), display.m_PileBoxes[static_cast<std::size_t>(player)][1], 4,
                         display.m_CountFont, 0xffffffu, false);
@@ -185,6 +186,11 @@ void DrawManaPools(const GameDisplay& display, Raster& raster)
 }
 
 } // namespace
+
+bool IsOpponentStatusShown()
+{
+    return IsIntroFinished() || IntroGate(26) || (IsOnlineLesson() && IntroGate(ONLINE_CPU_STATS_GATE));
+}
 
 int LifeMood(int shownLife)
 {

@@ -6,6 +6,8 @@
 
 // Both players' displays, once per frame from the mat drawing.
 void DrawPlayerHud();
+// The opponent's status panel of the online table (its piles and hand) shows from the tour's step that points at it.
+bool IsOpponentStatusShown();
 
 // The avatar of one player following its shown life toward the real life, one point per step.
 struct HudLifeAnimation {

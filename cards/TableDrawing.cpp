@@ -481,6 +481,13 @@ std::vector<CardActor*> TableCards()
     return cards;
 }
 
+// Within a pile, tapped lands are drawn first, behind the others, each keeping its place: turned over an untapped
+// land of the pile they would leave it only a strip to click, while the lands still to tap are the ones clicked.
+bool IsTappedLand(const CardActor* card)
+{
+    return card->GetCardType() == CT_LAND && card->GetTapState() == TAP_TAPPED;
+}
+
 void BeginFrame()
 {
     s_State.sick = GetTextureByName(u"sick");
@@ -618,6 +625,8 @@ void DrawPhysicalTable()
             depth = SPECIAL_SLOT_DEPTH;
         s_State.drawn.push_back(TableCardDraw{card, 0.0f, 0.0f, depth, false});
     }
+    std::stable_partition(s_State.drawn.begin(), s_State.drawn.end(),
+                          [](const TableCardDraw& entry) { return IsTappedLand(entry.card); });
     SortDrawn();
 
     DrawZoneHint();
@@ -664,10 +673,8 @@ static void DrawOnlineBlockers(const std::vector<CardActor*>& cards)
 // A spell waiting on the stack stands at the free end of the stack row, right of the game log, and rises over
 // the hand row's end behind the hand: the learner sees the card a prompt to respond is about, and the mouse finds
 // it there. Abilities and cards awaiting the hand the stack draws itself.
-static void DrawStackRowCards()
+static std::vector<CardActor*> StackRowSpells()
 {
-    if (!IsStackRowShown())
-        return;
     SpellStack& stack = GetSpellStack();
     std::vector<CardActor*> spells;
     for (int i = 0; i < stack.GetCount(); ++i) {
@@ -676,19 +683,47 @@ static void DrawStackRowCards()
             (entry->card->m_Flags & ACTOR_FLAG_AWAITING_HAND) == 0)
             spells.push_back(entry->card);
     }
+    return spells;
+}
+
+// The top of the stack lies rightmost and in front.
+static RasterRect StackRowRect(int index, int count)
+{
     const GameDisplay& display = *GetGameDisplay();
     const RasterRect& end = display.GetZoneRectByIndex(ZONE_HAND_ROW_END);
     const int width = display.GetCardWidth();
     const int height = display.GetCardHeight();
+    const int x = end.right - STACK_ROW_INSET - width - STACK_ROW_FAN * (count - 1 - index);
+    const int y = end.bottom - STACK_ROW_INSET - height;
+    return RectAt(static_cast<float>(x), static_cast<float>(y), width, height);
+}
+
+bool GetStackRowCardRect(const CardActor* card, RasterRect& rect)
+{
+    if (!IsStackRowShown())
+        return false;
+    const std::vector<CardActor*> spells = StackRowSpells();
     const int count = static_cast<int>(spells.size());
-    // The top of the stack lies rightmost and in front.
+    for (int i = 0; i < count; ++i) {
+        if (spells[static_cast<std::size_t>(i)] == card) {
+            rect = StackRowRect(i, count);
+            return true;
+        }
+    }
+    return false;
+}
+
+static void DrawStackRowCards()
+{
+    if (!IsStackRowShown())
+        return;
+    const std::vector<CardActor*> spells = StackRowSpells();
+    const int count = static_cast<int>(spells.size());
     for (int i = 0; i < count; ++i) {
         CardActor* const spell = spells[static_cast<std::size_t>(i)];
-        const int x = end.right - STACK_ROW_INSET - width - STACK_ROW_FAN * (count - 1 - i);
-        const int y = end.bottom - STACK_ROW_INSET - height;
-        DrawFace(spell->m_Texture, RectAt(static_cast<float>(x), static_cast<float>(y), width, height),
-                 STACK_ROW_DEPTH - static_cast<float>(i));
-        CreateCardWindowAt(spell, x, y, width, height);
+        const RasterRect rect = StackRowRect(i, count);
+        DrawFace(spell->m_Texture, rect, STACK_ROW_DEPTH - static_cast<float>(i));
+        CreateCardWindowAt(spell, rect.left, rect.top, rect.Width(), rect.Height());
     }
 }
 
@@ -724,6 +759,7 @@ void DrawOnlineTable()
     DrawOnlineBlockers(cards);
     DrawStackRowCards();
 
+    std::vector<CardActor*> placed;
     for (CardActor* card : cards) {
         bool land = false;
         if (!shown(card, land) || IsGraveyardListOpen(card->GetOwner()))
@@ -733,6 +769,10 @@ void DrawOnlineTable()
         card->m_TargetPoint.x = slot.x;
         card->m_TargetPoint.y = slot.y;
         display.m_PlacedCards.push_back(PlacedCardRecord{card, slot.x, slot.y});
+        placed.push_back(card);
+    }
+    std::stable_partition(placed.begin(), placed.end(), IsTappedLand);
+    for (CardActor* card : placed) {
         const float depth = IsDraggedHumanCard(card) ? FRONT_DEPTH : card->m_Position.z;
         const bool turned = IsTurned(card);
         card->m_Rotation.z = turned ? QUARTER_TURN : 0.0f;

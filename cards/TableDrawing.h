@@ -1,6 +1,8 @@
 // The cards on the table: each frame they are counted, placed and drawn with their marks, by lesson flavour.
 #pragma once
 
+#include "engine/raster/RasterTypes.h"
+
 #include <vector>
 
 class CardActor;
@@ -8,6 +10,9 @@ struct MatSlot;
 
 // Whether the online stack row is shown yet: the intro opens it at its step, and it stays once the intro ends.
 bool IsStackRowShown();
+
+// Where the online stack row draws a spell that waits on the stack; false for a card it does not draw.
+bool GetStackRowCardRect(const CardActor* card, RasterRect& rect);
 
 // Called by the camera once a frame, one per lesson flavour.
 void DrawPhysicalTable();

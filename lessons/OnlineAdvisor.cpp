@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -105,30 +106,59 @@ void AddChoiceButtons(Messagebox& box)
 constexpr int FIRST_PAYMENT_ADVICE = 31;
 constexpr int LAST_PAYMENT_ADVICE = 36;
 
-// A payment asks for the learner's untapped lands: the box moves above them, or else below, rather than lie over
-// the lands it asks to be clicked.
-void KeepClearOfLandsToTap(Messagebox& box)
+bool IsPaymentAdvice(int number)
+{
+    return GetPaymentState().paying || (number >= FIRST_PAYMENT_ADVICE && number <= LAST_PAYMENT_ADVICE);
+}
+
+bool Overlaps(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool CoversAny(const RasterRect& rect, const std::vector<RasterRect>& cards)
+{
+    return std::any_of(cards.begin(), cards.end(), [&rect](const RasterRect& r) { return Overlaps(rect, r); });
+}
+
+// The box moves above the learner's lands, or else below, rather than lie over them once the learner's row reaches
+// its place: a payment's box off the untapped lands it asks to be clicked, wherever it lands; any other off all of
+// them, only to a place where it covers no other card of the table or the learner's hand.
+void KeepClearOfLands(Messagebox& box, bool readyOnly)
 {
     const GameDisplay& display = *GetGameDisplay();
     const RasterRect boxRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
-    RasterRect lands{};
+    std::vector<RasterRect> lands;
+    std::vector<RasterRect> others;
+    RasterRect pile{};
     for (const CardActor* const card : GetCardActors()) {
-        if (card->GetOwner() != PLAYER_HUMAN || !card->IsLand() || card->IsHeld() || card->IsInLibrary() ||
-            !card->IsNotLeaving() || card->GetTapState() != TAP_READY)
+        if (card->IsInLibrary() || !card->IsNotLeaving())
+            continue;
+        const bool ownHand = card->IsHeld() && card->GetOwner() == PLAYER_HUMAN;
+        if (!ownHand && (card->IsHeld() || card->GetTapState() == TAP_OFF_TABLE))
             continue;
         RasterRect r;
         display.GetCardRect(card, r, false);
-        lands = Union(lands, r);
+        const bool land = !ownHand && card->GetOwner() == PLAYER_HUMAN && card->IsLand() &&
+                          (!readyOnly || card->GetTapState() == TAP_READY);
+        if (land) {
+            lands.push_back(r);
+            pile = Union(pile, r);
+        }
+        others.push_back(r);
     }
-    if (!(boxRect.left < lands.right && lands.left < boxRect.right && boxRect.top < lands.bottom &&
-          lands.top < boxRect.bottom))
+    if (!CoversAny(boxRect, lands))
         return;
     const int height = box.GetHeight();
-    s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
-    if (lands.top - 2 - height >= 0)
-        box.MoveTo(box.GetLeft(), lands.top - 2 - height, true);
-    else if (lands.bottom + 2 + height <= s_ClientHeight)
-        box.MoveTo(box.GetLeft(), lands.bottom + 2, true);
+    for (const int top : {pile.top - 2 - height, pile.bottom + 2}) {
+        const RasterRect moved{boxRect.left, top, boxRect.right, top + height};
+        if (top < 0 || moved.bottom > s_ClientHeight || (!readyOnly && CoversAny(moved, others)))
+            continue;
+        if (!s_PlaceBeforeLands)
+            s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
+        box.MoveTo(box.GetLeft(), top, true);
+        return;
+    }
 }
 
 void BuildBox(const Advice& a, OnlineAdvisorState& m)
@@ -167,8 +197,7 @@ void BuildBox(const Advice& a, OnlineAdvisorState& m)
         box.MoveTo(x, y, true);
     }
     display->PlaceAdviceWindow(&box);
-    if (GetPaymentState().paying || (a.number >= FIRST_PAYMENT_ADVICE && a.number <= LAST_PAYMENT_ADVICE))
-        KeepClearOfLandsToTap(box);
+    KeepClearOfLands(box, IsPaymentAdvice(a.number));
     display->RegisterWindow(&box);
 }
 
@@ -526,6 +555,9 @@ void OnlineAdvisor()
     const AdviceSituation s = TakeAdviceSituation();
     if (PassGates(m, s.advisedCard, s))
         NewSituation(m);
+    // Lands that come under a box already up push it aside too, unless the learner has put it there.
+    if (IsBoxUp() && !s_pAdviceBox->WasMovedByLearner())
+        KeepClearOfLands(*s_pAdviceBox, IsPaymentAdvice(m.advice));
     // After the advice of this frame is chosen: the arrow belongs to the box on the screen now.
     DrawArrow();
 }

@@ -4,6 +4,7 @@
 #include "cards/CardOverLay.h"
 #include "cards/LibraryDialog.h"
 #include "cards/MessagePrompts.h"
+#include "cards/TableDrawing.h"
 #include "cards/TableInput.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
@@ -32,6 +33,9 @@ constexpr int FIELD_NO_BUTTON = 0;
 constexpr int FIELD_OK = 1;
 constexpr int ARROW_HALF_WIDTH = 16;
 constexpr float ARROW_DEPTH = 6.0f;
+// Room between an online arrow's start and the face of the entry it leaves; the arrow to a target is drawn 8
+// pixels lower than its start.
+constexpr int ARROW_START_GAP = 12;
 
 bool HasFlag(const CardActor* card, std::uint32_t flag)
 {
@@ -113,19 +117,27 @@ bool ConfirmOnline(const SpellStack& stack)
     return GetGameDisplay()->ShowMessagePrompt(text != nullptr ? text : u"", prompt.kind) == 1;
 }
 
+// Entry i of the online stack's fan. The row under the hand is shallower than a card: the fan is lifted until its
+// last card ends at the window's bottom, so every entry is seen whole.
+RasterRect FanRect(const SpellStack& stack, int i)
+{
+    const StackArea area = GetStackArea();
+    const int fanBottom = area.top + 10 + 10 * (stack.GetCount() - 1) + BASE_CARD_HEIGHT;
+    const int lift = std::max(0, fanBottom - s_ScreenRect.bottom);
+    const int left = area.left + 75;
+    const int top = area.top + 10 + 10 * i - lift;
+    return RasterRect{left, top, left + BASE_CARD_WIDTH, top + BASE_CARD_HEIGHT};
+}
+
 // The online stack area shows every entry, fanned downward.
 void DrawOnlineEntries(const SpellStack& stack)
 {
-    const StackArea area = GetStackArea();
     GameDisplay& display = *GetGameDisplay();
-    // The row under the hand is shallower than a card: the fan is lifted until its last card ends at the window's
-    // bottom, so every entry is seen whole.
-    const int fanBottom = area.top + 10 + 10 * (stack.GetCount() - 1) + BASE_CARD_HEIGHT;
-    const int lift = std::max(0, fanBottom - s_ScreenRect.bottom);
     for (int i = 0; i < stack.GetCount(); ++i) {
         const StackEntry& entry = stack.m_Entries[i];
-        const float x = static_cast<float>(area.left + 75);
-        const float y = static_cast<float>(area.top + 10 + 10 * i - lift);
+        const RasterRect fan = FanRect(stack, i);
+        const float x = static_cast<float>(fan.left);
+        const float y = static_cast<float>(fan.top);
         if (entry.card == nullptr) {
             if (entry.combatDamageKind != 0)
                 display.DrawTexture(GetTextureByName(u"fxborder_scmb"), x, y, 500.0f, 0, 0);
@@ -158,6 +170,18 @@ RasterRect CardRect(const CardActor* card)
     RasterRect rect;
     GetGameDisplay()->GetCardRect(card, rect, false);
     return rect;
+}
+
+// Online, the arrows leave the shown entry where the learner sees it: from above its face, so that they cross
+// neither it nor the entries fanned with it. A spell stands in the stack row, the rest in the stack's fan.
+Point OnlineArrowStart(const SpellStack& stack, const StackEntry& entry)
+{
+    RasterRect face;
+    if (entry.isAbility || entry.card == nullptr || !GetStackRowCardRect(entry.card, face)) {
+        face = FanRect(stack, static_cast<int>(&entry - stack.m_Entries));
+        face.top = FanRect(stack, 0).top;
+    }
+    return Point{face.left + face.Width() / 2, face.top - ARROW_HALF_WIDTH - ARROW_START_GAP};
 }
 
 bool IsAttachedTo(const CardActor* card, const CardActor* host)
@@ -341,8 +365,7 @@ void SpellStack::Draw()
     const float green = static_cast<float>(c.green) / 255.0f;
     const float blue = static_cast<float>(c.blue) / 255.0f;
     const GameDisplay& display = *GetGameDisplay();
-    const StackArea area = GetStackArea();
-    const Point start = physical ? Centre(CardRect(source)) : Point{area.right - 32, area.top + 48};
+    const Point start = physical ? Centre(CardRect(source)) : OnlineArrowStart(*this, *entry);
     const bool ownTarget = entry->targetCard == source || IsAttachedTo(source, entry->targetCard);
     if (!physical && ((entry->isAbility && !ownTarget) || !arrow)) {
         const Point centre = Centre(CardRect(source));

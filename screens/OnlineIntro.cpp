@@ -1,5 +1,7 @@
 #include "screens/OnlineIntro.h"
 
+#include "cards/GameLog.h"
+
 #include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
@@ -38,7 +40,7 @@ struct Region {
 // The odd step 2k+1 shows region k; its even step waits.
 constexpr Region REGIONS[10] = {
     {u"ONL_INTRO_Library", 1},     {u"ONL_INTRO_Hand", 1},           {u"ONL_INTRO_Graveyard", 1},
-    {u"ONL_INTRO_ManaPool", 1},    {u"ONL_INTRO_LifeTotal", 1},      {u"ONL_INTRO_MessageField", 2},
+    {u"ONL_INTRO_ManaPool", 1},    {u"ONL_INTRO_LifeTotal", 1},      {u"ONL_INTRO_MessageField", 0},
     {u"ONL_INTRO_CloseUpWindow", 0}, {u"ONL_INTRO_DialogBox", 0},    {u"ONL_INTRO_TurnSequence", 0},
     {u"ONL_INTRO_CPUStats", 3},
 };
@@ -254,10 +256,14 @@ void Intro_Online::LayoutStep()
     case 4:
         LayoutImageRegion(ZONE_LIFE, nullptr, 0);
         break;
-    case 5:
-        LayoutImageRegion(ZONE_MESSAGES, nullptr, 0);
-        LayoutImageRegion(ZONE_MESSAGES, nullptr, 1);
+    case 5: {
+        // The game log is text on the row's bare tile: the table draws it in place from this step, where the frame
+        // shows it with its scroll buttons; a lifted copy of the tile would show nothing of it.
+        const RasterRect log = Union(GameLog::GetLogRect(), GameLog::GetRects());
+        m_Highlight = Union(display.GetZoneRectByIndex(ZONE_MESSAGES), log);
+        PlaceBoxBesideHighlight(0);
         break;
+    }
     case 6:
         m_Highlight = display.m_PreviewRect;
         PlaceBoxBesideHighlight(0);
@@ -376,7 +382,6 @@ void Intro_Online::DrawStepHighlight()
     case 4:
     case 6:
     case 10:
-    case 12:
         DrawShadow(m_Sprites[0].get());
         break;
     case 14: {

@@ -10,6 +10,8 @@
 
 #include "app/StillScreen.h"
 
+#include "cards/GameLog.h"
+
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
@@ -21,6 +23,7 @@
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
+#include "gamestate/OnlineTurnState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/TurnAdviceState.h"
 #include "gui/GUI_Manager.h"
@@ -631,6 +634,97 @@ TEST_F(IntroLoopTest, TheLogAndMessageFieldStepsNameWhatTheyFrame)
                 }
             }
         }
+    });
+}
+
+// Pixels of a rectangle that are near black, and those whose blue stands well above their red (the hand row's
+// tile, not the log row's grey).
+int DarkPixels(const plat::headless::Frame& frame, const RasterRect& rect)
+{
+    int dark = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            dark += (PixelAt(frame, x, y) & 0xE79C) == 0 ? 1 : 0;
+    return dark;
+}
+
+int BluishPixels(const plat::headless::Frame& frame, const RasterRect& rect)
+{
+    int bluish = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const std::uint16_t p = PixelAt(frame, x, y);
+            bluish += (p & 31) * 255 / 31 - (p >> 11 & 31) * 255 / 31 > 40 ? 1 : 0;
+        }
+    }
+    return bluish;
+}
+
+// The game log's step and the opponent's statistics frame the table's own regions, drawn there while the tour
+// points at them: the log's grey row with its scroll buttons (no lifted bare tile beside it), the opponent's status
+// panel with its library number; clicked through, the game goes on to the coin toss and its first advice.
+TEST_F(IntroLoopTest, TheLogAndOpponentStepsFrameTheirRegionsDrawn)
+{
+    RunInside([] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(3));
+        Frames(3);
+        const auto tour = [] { return dynamic_cast<const Intro_Online*>(s_pCurrentIntro); };
+        test::IntroLearner learner;
+        const GameDisplay& display = *GetGameDisplay();
+        const auto reach = [&](int step) {
+            for (int i = 0; i < 600 && tour() != nullptr && tour()->GetStep() < step; ++i) {
+                learner.Step();
+                Frames(1);
+            }
+            ASSERT_NE(tour(), nullptr);
+            ASSERT_EQ(tour()->GetStep(), step);
+            Frames(2);
+        };
+
+        ASSERT_NO_FATAL_FAILURE(reach(12));
+        SaveFrame("intro3-log-step");
+        const plat::headless::Frame logFrame = plat::headless::LastFrame();
+        const RasterRect log = GameLog::GetLogRect();
+        const RasterRect bar = GameLog::GetRects();
+        const RasterRect framed = tour()->GetHighlight();
+        EXPECT_TRUE(framed.left <= log.left && framed.top <= log.top && framed.right >= bar.right &&
+                    framed.bottom >= log.bottom)
+            << "the log and its scroll buttons are not framed";
+        const RasterRect inner{log.left + 4, log.top + 4, log.right - 4, log.bottom - 4};
+        EXPECT_LT(BluishPixels(logFrame, inner), inner.Width() * inner.Height() / 10)
+            << "the hand row's tile stands where the log's row belongs";
+        // The buttons' white arrows.
+        EXPECT_GT(test::WhitePixels(logFrame, bar), 4) << "the log's scroll buttons are not drawn";
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(tour()->GetSprite(k) == nullptr || !tour()->GetSprite(k)->IsListed())
+                << "a bare tile is lifted beside the log";
+
+        ASSERT_NO_FATAL_FAILURE(reach(20));
+        SaveFrame("intro3-cpu-stats-step");
+        const plat::headless::Frame statsFrame = plat::headless::LastFrame();
+        const RasterRect status = display.GetZoneRectByIndex(6);
+        const RasterRect statsFramed = tour()->GetHighlight();
+        EXPECT_TRUE(statsFramed.left <= status.left && statsFramed.top <= status.top &&
+                    statsFramed.right >= status.right && statsFramed.bottom >= status.bottom);
+        EXPECT_LT(DarkPixels(statsFrame, status), status.Width() * status.Height() / 4)
+            << "the opponent's status panel is an empty black area";
+        RasterRect library;
+        display.GetOpponentLibraryRect(library, false);
+        EXPECT_GT(test::WhitePixels(statsFrame, library), 10) << "the opponent's library number is not shown";
+
+        // Clicked on, the tour ends and the game goes on: the toss is answered and the first advice comes.
+        for (int i = 0; i < 600 && s_pCurrentIntro != nullptr; ++i) {
+            learner.Step();
+            Frames(1);
+        }
+        ASSERT_EQ(s_pCurrentIntro, nullptr);
+        test::OnlineBot bot;
+        for (int i = 0; i < 1500 && GetOnlineAdviceBox() == nullptr; ++i) {
+            bot.Step();
+            Frames(1);
+        }
+        EXPECT_NE(GetOnlineAdviceBox(), nullptr);
+        EXPECT_TRUE(s_GameBegun);
     });
 }
 

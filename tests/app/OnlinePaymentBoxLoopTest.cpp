@@ -174,4 +174,138 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
     });
 }
 
+// Once the learner's row of cards reaches the advice's place, any advice (not only a payment's) stands clear of the
+// learner's lands; the game goes on to the next turn.
+TEST_P(OnlinePaymentBoxLoopTest, AnyAdviceStandsClearOfTheLearnersLands)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+
+        // Creatures take the first places of the row; lands of four kinds, each its own pile, fill it to the right.
+        for (const int creature : {CD_KAVORVIN, CD_ORBUNSAR, CD_SAVENTH})
+            ASSERT_NE(test::DealCard(creature, PLAYER_HUMAN, false), nullptr);
+        std::vector<CardActor*> lands;
+        for (const int land : {CD_FOREST1, CD_MOUNTAIN1, CD_ISLAND1, CD_PLAINS1})
+            lands.push_back(test::DealCard(land, PLAYER_HUMAN, false));
+        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+            Tick();
+        // The advice of the new situation, not a payment's.
+        const auto adviceUp = [] {
+            const int advice = GetOnlineAdvice();
+            return GetOnlineAdviceBox() != nullptr && !GetPaymentState().paying && (advice < 31 || advice > 36);
+        };
+        for (int frame = 0; frame < 600 && !adviceUp(); ++frame)
+            Tick();
+        ASSERT_TRUE(adviceUp()) << "no advice in the main phase";
+        const test::Frame frame = test::DrawFrame("advice-clear-of-lands-" + std::to_string(s_ClientWidth), 5);
+        const Messagebox& box = *GetOnlineAdviceBox();
+        const RasterRect boxRect = test::WindowRect(box);
+        const GameDisplay& display = *GetGameDisplay();
+        for (const CardActor* const land : lands) {
+            RasterRect r;
+            display.GetCardRect(land, r, false);
+            EXPECT_FALSE(test::Overlap(boxRect, r))
+                << "advice " << GetOnlineAdvice() << " at (" << boxRect.left << ", " << boxRect.top << ")-("
+                << boxRect.right << ", " << boxRect.bottom << ") covers a land at (" << r.left << ", " << r.top
+                << ")-(" << r.right << ", " << r.bottom << ")";
+        }
+        EXPECT_GE(boxRect.top, 0);
+        EXPECT_LE(boxRect.bottom, frame.height);
+
+        const int turn = s_TurnNumber;
+        for (int i = 0; i < 3000 && s_TurnNumber == turn; ++i) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still after the advice";
+    });
+}
+
+// Pixels of the card's place where a click lands on the card.
+int ClickablePixels(const CardActor* card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    int pixels = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels += GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)) == card ? 1 : 0;
+    return pixels;
+}
+
+// A pile of three Forests pays for a creature: each land the learner taps by a click goes behind the others, so the
+// next one to tap shows whole rather than a strip under the turned card, and a click on its middle taps it.
+TEST_P(OnlinePaymentBoxLoopTest, ATappedLandLeavesTheNextOfItsPileWholeToClick)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+        std::vector<CardActor*> forests;
+        for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
+            forests.push_back(test::DealCard(forest, PLAYER_HUMAN, false));
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_ORBUNSAR]);
+        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+            Tick();
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        for (int frame = 0; frame < 60 && !GetPaymentState().paying; ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began";
+        int width = 0;
+        int height = 0;
+        for (int tapped = 0; tapped < 3; ++tapped) {
+            SCOPED_TRACE(tapped);
+            // The untapped Forest a click finds most of: the top of the pile.
+            const CardActor* next = nullptr;
+            int best = 0;
+            for (const CardActor* const land : forests) {
+                const int pixels = land->GetTapState() == TAP_READY ? ClickablePixels(land) : 0;
+                if (pixels > best) {
+                    best = pixels;
+                    next = land;
+                }
+            }
+            ASSERT_NE(next, nullptr);
+            GetGameDisplay()->GetCardDrawSize(next, width, height, false);
+            EXPECT_GE(best, width * height * 2 / 3) << "the Forest to tap next shows only a strip to click";
+            test::DrawFrame("tapped-pile-" + std::to_string(tapped) + "-" + std::to_string(s_ClientWidth));
+            const int x = static_cast<int>(next->m_Position.x) + width / 2;
+            const int y = static_cast<int>(next->m_Position.y) + height / 2;
+            ClickAt(x, y);
+            for (int i = 0; i < 30 || IsAnyCardMoving(); ++i)
+                Tick();
+            EXPECT_EQ(TappedCount(forests), tapped + 1) << "the click on the Forest's middle tapped nothing";
+        }
+        for (int i = 0; i < 60 && GetPaymentState().paying; ++i)
+            Tick();
+        EXPECT_FALSE(GetPaymentState().paying);
+        const int turn = s_TurnNumber;
+        for (int i = 0; i < 3000 && s_TurnNumber == turn; ++i) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still";
+    });
+}
+
 } // namespace

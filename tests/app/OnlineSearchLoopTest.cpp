@@ -27,6 +27,7 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -109,6 +110,33 @@ int FlatTriangles()
     return count;
 }
 
+// Points of the last frame's flat triangles (the arrows' ribbons), their corners and middles, that lie on the face
+// the stack shows for a card: its texture drawn in the stack's corner of the table. -1 when no such face is drawn.
+int ArrowPointsOnEntryFace(const CardActor* card)
+{
+    const std::vector<DrawPrimitive> frame = GetRaster()->GetFramePrimitives();
+    const int stackLeft = GetGameDisplay()->m_StackAreaLeft;
+    int points = -1;
+    for (const DrawPrimitive& face : frame) {
+        if ((face.flags & PRIM_TEXTURE) == 0 || face.item != card->m_Texture || face.x0 < stackLeft)
+            continue;
+        points = std::max(points, 0);
+        const auto inside = [&face](float x, float y) {
+            return x > face.x0 + 2 && x < face.x1 - 2 && y > face.y0 + 2 && y < face.y1 - 2;
+        };
+        for (const DrawPrimitive& t : frame) {
+            if ((t.flags & PRIM_TRIANGLE) == 0 || t.texture != -1)
+                continue;
+            const float mx = (t.x0 + t.x1 + t.x2) / 3.0f;
+            const float my = (t.y0 + t.y1 + t.y2) / 3.0f;
+            for (const auto& [x, y] : {std::pair{t.x0, t.y0}, std::pair{t.x1, t.y1}, std::pair{t.x2, t.y2},
+                                       std::pair{mx, my}})
+                points += inside(x, y) ? 1 : 0;
+        }
+    }
+    return points;
+}
+
 bool Overlap(const RasterRect& a, const GUI_Window& b)
 {
     return a.left < b.GetRight() && b.GetLeft() < a.right && a.top < b.GetBottom() && b.GetTop() < a.bottom;
@@ -153,6 +181,7 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
         SaveFrame("ability");
         EXPECT_GT(FlatTriangles(), 0) << "the stack shows its entry's link to the creature";
         EXPECT_EQ(TrianglesAtTheCorner(), 0) << "an arrow runs to the client's corner";
+        EXPECT_EQ(ArrowPointsOnEntryFace(creature), 0) << "the link crosses the face of the ability's entry";
 
         // OK: the search opens the list of the learner's library.
         bot.PressFieldButtonNow(0);
@@ -228,6 +257,7 @@ TEST_P(OnlineSearchLoopTest, AnInstantAimedAtTheOpponentPointsAtItsPortrait)
         Tick(true);
         SaveFrame("instant");
         EXPECT_EQ(TrianglesAtTheCorner(), 0) << "the arrow runs to the client's corner";
+        EXPECT_EQ(ArrowPointsOnEntryFace(spell), 0) << "the arrow crosses the face of the instant's entry";
         // The head stops at the portrait's edge: the portrait is drawn in front of it.
         const RasterRect& zone = GetGameDisplay()->GetZoneRectByIndex(CPU_PORTRAIT_ZONE);
         const RasterRect portrait{zone.left - 20, zone.top - 20, zone.right + 20, zone.bottom + 20};
@@ -242,6 +272,15 @@ TEST_P(OnlineSearchLoopTest, AnInstantAimedAtTheOpponentPointsAtItsPortrait)
                                   : 0;
         }
         EXPECT_GT(onPortrait, 0) << "no arrow reaches the opponent's portrait";
+
+        // The instant resolves and the game goes on into the learner's next turn.
+        const int turn = s_TurnNumber;
+        for (int frame = 0; frame < 3000 && s_TurnNumber == turn; ++frame) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still after the instant";
+        EXPECT_FALSE(spell->IsOnStack());
     });
 }
 

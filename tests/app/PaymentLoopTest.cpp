@@ -223,8 +223,9 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
         const Frame wrong = DrawFrame("wrongland");
         EXPECT_GT(ChangedPixels(tapped, wrong, boxRect), 0) << "the box shows the new text";
 
-        // A Forest and a Mountain, clicked as the box asks, pay it: the creature is cast and resolves.
-        for (CardActor* const land : {forests[0], mountains[0]}) {
+        // A Forest and a Mountain, the tops of their piles, clicked as the box asks, pay it: the creature is cast
+        // and resolves. Each tapped land lies behind the untapped one of its pile, which shows whole to click.
+        for (CardActor* const land : {forests[1], mountains[1]}) {
             // Where the land shows, not under the box.
             const RasterRect rect = CardRect(*land);
             int x = -1;
@@ -238,6 +239,14 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
             ASSERT_GE(x, 0) << "the land shows";
             test::Click(x, y, 1);
             EXPECT_EQ(land->GetTapState(), TAP_TAPPED) << "a clicked land pays";
+            const CardActor* const under = land == forests[1] ? forests[0] : mountains[0];
+            const RasterRect whole = CardRect(*under);
+            int clickable = 0;
+            for (int py = whole.top; py < whole.bottom; ++py)
+                for (int px = whole.left; px < whole.right; ++px)
+                    clickable += GetCardWindowActor(GetGUIManager()->GetWindowAt(px, py)) == under ? 1 : 0;
+            EXPECT_GE(clickable, whole.Width() * whole.Height() * 2 / 3)
+                << "the untapped land of the pile shows only a strip to click";
         }
         EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), 2);
         test::ClickCentre(GetShownLessonBox(PAYMENT_BOX_SPELL)->GetButton(PAYMENT_BUTTON_DONE), 1);
@@ -251,7 +260,7 @@ TEST_F(PaymentLoopTest, TheLearnerPaysForACreatureByTappingLands)
             },
             1200))
             << "the creature resolves";
-        EXPECT_EQ(forests[0]->GetTapState(), TAP_TAPPED);
+        EXPECT_EQ(forests[1]->GetTapState(), TAP_TAPPED);
         EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total(), 0);
         EXPECT_FALSE(creature->IsHeld());
         EXPECT_TRUE(creature->IsNotLeaving());

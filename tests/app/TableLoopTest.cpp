@@ -547,8 +547,8 @@ std::vector<RasterRect> CardWindowRects(const CardActor* card)
     return rects;
 }
 
-// Two lands of a kind make a pile, the tapped one lying over the untapped one, which shows only as a strip. Resting
-// on either, the text box that comes after a second covers neither card, so the strip stays there to be clicked.
+// Two lands of a kind make a pile, the tapped one lying under the untapped one, of which it shows only a strip.
+// Resting on either, the text box that comes after a second covers neither card.
 class LandPileLoopTest : public TableLoopTest {};
 
 TEST_P(LandPileLoopTest, TheTextBoxOfAPiledLandCoversNeitherCard)
@@ -640,6 +640,43 @@ TEST_P(PopupLoopTest, TheTextBoxGoesWhenThePointerLeavesItsCard)
             const RasterRect above{card.left, card.top - 20, card.right, card.top - 2};
             EXPECT_GT(ChangedPixels(shown, left, below) + ChangedPixels(shown, left, above), 100);
         }
+    });
+}
+
+// Resting on the leftmost card of the hand, the text box that comes leaves the learner's life number on its
+// portrait in view; the pointer moves on and the game goes on to the next turn.
+TEST_P(PopupLoopTest, TheHandsTextBoxLeavesTheLifeNumberInView)
+{
+    const TableCase c = GetParam();
+    RunInside([c] {
+        ASSERT_NO_FATAL_FAILURE(BeginOnlineGamePastTheOpening(c.mode));
+        RunFramesOf20(60);
+        CardActor* leftmost = nullptr;
+        for (CardActor* const card : GetCardActors())
+            if (IsHandCard(card, 0) && (leftmost == nullptr || card->m_Position.x < leftmost->m_Position.x))
+                leftmost = card;
+        ASSERT_NE(leftmost, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(PointOnCard(leftmost, x, y));
+        Mouse(plat::EventType::MouseMove, x, y);
+        RunFramesOf20(10);
+        ASSERT_EQ(GetTableInput().hoveredCard, leftmost);
+        const plat::headless::Frame before = DrawFrame("hand-resting");
+        RunFramesOf20(50);
+        ASSERT_TRUE(GetTableInput().popupShown);
+        const plat::headless::Frame after = DrawFrame("hand-popup");
+        EXPECT_GT(ChangedPixels(before, after, RasterRect{0, 0, c.width, c.height}), 1000) << "no text box";
+        const RasterRect life = GetGameDisplay()->m_LifeRects[0];
+        EXPECT_EQ(ChangedPixels(before, after, life), 0) << "the text box covers the learner's life number";
+
+        Mouse(plat::EventType::MouseMove, 1, c.height / 2);
+        const int turn = s_TurnNumber;
+        for (int i = 0; i < 400 && s_TurnNumber == turn; ++i) {
+            ClickFieldButton(0);
+            ClickMessageWindowButton();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still";
     });
 }
 
