@@ -282,15 +282,19 @@ int GameDisplay::ShowSymbolPrompt(std::u16string_view text, int kind, const int*
     const RasterRect button = ButtonRect(image, field.right, field.bottom);
     const TextFlow flow =
         buttoned ? FlowFor(field, button.left, button.top) : FlowFor(field, field.right, field.bottom);
-    // The symbols stand where the text breaks ("Pay" and its symbols), and the sentence goes on after them.
-    const std::size_t lineBreak = shown.find(u'\n');
-    std::u16string_view lead = shown.substr(0, lineBreak);
-    while (!lead.empty() && lead.back() == u'\r')
+    // The symbols stand where the text breaks ("Pay" and its symbols), and the sentence goes on after them. The
+    // string table joins a plain key's lines with a space, so without a line break the first word is the lead.
+    std::size_t split = shown.find(u'\n');
+    if (split == std::u16string_view::npos)
+        split = shown.find(u' ');
+    std::u16string_view lead = shown.substr(0, split);
+    while (!lead.empty() && (lead.back() == u'\r' || lead.back() == u' '))
         lead.remove_suffix(1);
-    const std::u16string_view rest =
-        lineBreak == std::u16string_view::npos ? std::u16string_view() : shown.substr(lineBreak + 1);
+    std::u16string_view rest = split == std::u16string_view::npos ? std::u16string_view() : shown.substr(split + 1);
+    while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\r' || rest.front() == u'\n'))
+        rest.remove_prefix(1);
     QueueFlowingText(lead, flow, 0, 500);
-    const int symbolsLeft = flow.inner.left + TextWidth(lead, FIELD_FONT);
+    const int symbolsLeft = flow.inner.left + TextWidth(lead, FIELD_FONT) + TextWidth(u" ", FIELD_FONT);
     const int symbolTop = flow.inner.top + (LineHeight(FIELD_FONT) - SYMBOL_SIZE) / 2;
     int symbolsEnd = symbolsLeft;
     for (int i = 0; symbolSlots != nullptr && i < SYMBOL_SLOTS; ++i) {

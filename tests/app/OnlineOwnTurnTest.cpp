@@ -11,6 +11,7 @@
 #include "cards/CardWindows.h"
 #include "cards/MessagePrompts.h"
 #include "cards/TableReset.h"
+#include "cards/TableScene.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -33,10 +34,12 @@
 #include "rules/TableSelection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -544,6 +547,110 @@ TEST_F(OnlineOwnTurnTest, TheFieldsWordsStayInsideItAndClearOfItsButton)
                                 [](const std::u16string& text) { return text.find(u"by clicking") != std::u16string::npos; }))
             << "no prompt for the generic part of a cost was shown";
     });
+}
+
+// How many places of the field show the texture whole (its keyed texels aside) in a frame drawn now.
+int ShownInField(int texture)
+{
+    GetRaster()->Invalidate();
+    Tick();
+    const plat::headless::Frame& frame = plat::headless::LastFrame();
+    const TextureEntry& entry = GetRaster()->GetTextureEntry(texture);
+    const std::uint16_t* const texels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
+    EXPECT_NE(texels, nullptr) << "texture " << texture;
+    if (texels == nullptr)
+        return 0;
+    const RasterRect field = GetGameDisplay()->GetZoneRectByIndex(MESSAGE_FIELD_ZONE);
+    const auto at = [&frame](int x, int y) {
+        return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                            static_cast<std::size_t>(x)];
+    };
+    int shown = 0;
+    for (int y = field.top; y + entry.height <= std::min(field.bottom, frame.height); ++y)
+        for (int x = field.left; x + entry.width <= std::min(field.right, frame.width); ++x) {
+            bool whole = true;
+            for (int ty = 0; whole && ty < entry.height; ++ty)
+                for (int tx = 0; whole && tx < entry.width; ++tx) {
+                    const std::uint16_t texel = texels[ty * entry.width + tx];
+                    whole = texel == 0 || at(x + tx, y + ty) == texel;
+                }
+            shown += whole ? 1 : 0;
+        }
+    return shown;
+}
+
+bool GenericPromptShown()
+{
+    const auto& prompts = GetGameDisplay()->GetFieldPromptsDrawn();
+    return !prompts.empty() && prompts[0].text.find(u"by clicking") != std::u16string::npos;
+}
+
+struct GenericCostCase {
+    const char* name;
+    int id;
+    int generic;
+    // The cost names red too: its prompt comes first, answered with a Mountain.
+    bool red;
+};
+
+const GenericCostCase GENERIC_COST_CASES[] = {
+    {"Halenmel, three generic", CD_HALENMEL, 3, false},
+    {"Kelindal, one generic after its red", CD_KELINDAL, 1, true},
+};
+
+// The prompt for the generic part of a cost shows its symbol in the field, as the coloured prompt shows its own;
+// paid with Mountains, the creature comes to the table and the game goes on to the learner's next turn.
+TEST_F(OnlineOwnTurnTest, TheGenericCostsPromptShowsItsSymbolAndThePaymentGoesOn)
+{
+    constexpr int RED_SYMBOL = 4;
+    for (const GenericCostCase& c : GENERIC_COST_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(4);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            std::vector<CardActor*> mountains;
+            for (int i = 0; i < c.generic + (c.red ? 1 : 0); ++i) {
+                mountains.push_back(SettledOwnCreature(CD_MOUNTAIN1));
+                ASSERT_NE(mountains.back(), nullptr);
+            }
+            CardActor* const creature = OwnHandCard();
+            ASSERT_NE(creature, nullptr);
+            creature->SetCard(&g_CardDefs[c.id]);
+            for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
+                Tick();
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, creature));
+            ASSERT_TRUE(GetPaymentState().paying) << "the card asked for no payment";
+            const int genericSymbol = GetLargeSymbolTexture(5 + c.generic);
+            std::size_t tapped = 0;
+            if (c.red) {
+                EXPECT_EQ(ShownInField(GetLargeSymbolTexture(RED_SYMBOL)), 1) << "the red prompt";
+                EXPECT_EQ(ShownInField(genericSymbol), 1) << "the red prompt";
+                ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, mountains[tapped++]));
+            }
+            for (int frame = 0; frame < 30 && !GenericPromptShown(); ++frame)
+                Tick();
+            ASSERT_TRUE(GenericPromptShown()) << "no prompt for the generic part was shown";
+            SaveFrame(std::string("generic-prompt-") + std::to_string(c.generic));
+            EXPECT_EQ(ShownInField(genericSymbol), 1) << "the generic prompt";
+            while (tapped < mountains.size())
+                ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, mountains[tapped++]));
+            const auto onTable = [creature] {
+                return !creature->IsHeld() && !creature->IsOnStack() && creature->GetTapState() != TAP_OFF_TABLE;
+            };
+            for (int frame = 0; frame < 900 && !onTable(); ++frame) {
+                bot.Step();
+                Tick();
+            }
+            EXPECT_TRUE(onTable()) << "the creature never came to the table";
+            EXPECT_FALSE(GetPaymentState().paying);
+            ASSERT_NO_FATAL_FAILURE(PlayOnToTheLearnersNextTurn(bot));
+        });
+    }
 }
 
 struct XUntapCase {
