@@ -995,6 +995,8 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
     // sampling it again. What is kept stays within a budget of pixels and of stretches.
     constexpr std::size_t MAX_KEPT_PIXELS = 3 * 1024 * 1024;
     constexpr std::size_t MAX_KEPT_STRETCHES = 512;
+    // Rows wider than a card are copied one by one; narrower ones in runs of consecutive kept rows.
+    constexpr std::size_t WIDE_STRETCH_ROW = 128;
     const int width = x1 - x0;
     const int height = y1 - y0;
     const RasterRect visible = ClipToArea(RasterRect{x0, y0, x1, y1}, m_Width, m_Height);
@@ -1068,6 +1070,19 @@ bool Raster::DrawCachedStretch(int index, int x0, int y0, int x1, int y1, const 
                         : RasterRect{std::max(visible.left, clip->left), std::max(visible.top, clip->top),
                                      std::min(visible.right, clip->right), std::min(visible.bottom, clip->bottom)};
     if (drawn.right <= drawn.left) {
+        return true;
+    }
+    const std::size_t drawnWidth = static_cast<std::size_t>(drawn.right - drawn.left);
+    if (!keyed && drawnWidth > WIDE_STRETCH_ROW) {
+        // An enlarged stretch shows each kept row twice or more, so runs of consecutive rows are short: a plain
+        // copy per row costs less than a blit per run.
+        for (int y = drawn.top; y < drawn.bottom; ++y) {
+            const auto shown = static_cast<std::size_t>(kept.rows[static_cast<std::size_t>(y - y0)]);
+            const std::uint16_t* const row =
+                kept.pixels.data() + rowLength * shown + static_cast<std::size_t>(drawn.left - x0);
+            std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + drawn.left, row,
+                        drawnWidth * sizeof(std::uint16_t));
+        }
         return true;
     }
     for (int y = drawn.top; y < drawn.bottom;) {
