@@ -642,6 +642,14 @@ void ForgetAdvisedActor(const Actor* actor)
         m.bestCreatureOffered = nullptr;
     if (static_cast<const Actor*>(m.killableOffered) == actor)
         m.killableOffered = nullptr;
+    // The spell being cast or paid is read as the advised card every frame: a freed one must not stay behind.
+    TableSelection& selection = GetTableSelection();
+    if (static_cast<const Actor*>(selection.pendingSpell) == actor) {
+        selection.pendingSpell = nullptr;
+        selection.spellPayment = false;
+    }
+    if (static_cast<const Actor*>(GetHumanCastingCard()) == actor)
+        ForgetHumanCastingCard();
 }
 
 void BeginChooseMana(const CardActor* land)

@@ -25,6 +25,7 @@
 #include "gui/OldDialog.h"
 #include "gui/Sprite.h"
 #include "gui/SpriteList.h"
+#include "lessons/OnlineAdviceSituation.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
@@ -868,6 +869,36 @@ TEST_P(CloseUpLoopTest, EachGameStartsWithAnEmptyCloseUp)
 
 INSTANTIATE_TEST_SUITE_P(OnlineSizes, CloseUpLoopTest, ::testing::Values(TableCase{3, 800, 600}),
                          OnlineCaseName);
+
+// The program ended while the learner was casting a card online, then started again in the same process: the next
+// lesson runs without reading the card that went with the old table.
+class RestartLoopTest : public TableLoopTest {};
+
+TEST_P(RestartLoopTest, ALessonAfterAGameLeftInACastReadsNoCardOfTheOldTable)
+{
+    const TableCase c = GetParam();
+    RunInside([c] {
+        ASSERT_NO_FATAL_FAILURE(BeginOnlineGamePastTheOpening(c.mode));
+        const Dealt dealt = DealCards();
+        RunFramesOf20(60);
+        const auto creature = std::find_if(dealt.hand.begin(), dealt.hand.end(),
+                                           [](const CardActor* card) { return card->GetCardType() == CT_CREATURE; });
+        ASSERT_NE(creature, dealt.hand.end());
+        const RasterRect home = CardRect(**creature);
+        Mouse(plat::EventType::MouseMove, CentreX(home), CentreY(home));
+        Mouse(plat::EventType::ButtonDown, CentreX(home), CentreY(home));
+        Mouse(plat::EventType::ButtonUp, CentreX(home), CentreY(home));
+        RunFramesOf20(10);
+        ASSERT_NE(GetAdvisedCard(), nullptr) << "the click began no cast";
+    });
+    RunInside([] {
+        ASSERT_NO_FATAL_FAILURE(BeginGame(1));
+        RunFramesOf20(60);
+        EXPECT_EQ(GetAdvisedCard(), nullptr);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, RestartLoopTest, ::testing::Values(TableCase{3, 800, 600}), OnlineCaseName);
 
 INSTANTIATE_TEST_SUITE_P(BothLessons, TableLoopTest,
                          ::testing::Values(TableCase{1, 800, 600}, TableCase{1, 1024, 768}, TableCase{3, 800, 600},
