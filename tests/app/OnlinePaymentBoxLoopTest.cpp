@@ -81,6 +81,20 @@ void ClickAt(int x, int y)
         Tick();
 }
 
+// The basic online game of green and red, played up to the learner's main phase by the bot, which only plays lands.
+void ReachOwnMainPhaseOfGreenAndRed(test::OnlineBot& bot)
+{
+    SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+    ResetTable(3);
+    plat::SeedRand(3);
+    bot.SetLandsOnly(true);
+    for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
+        bot.Step();
+        Tick();
+    }
+    ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+}
+
 int TappedCount(const std::vector<CardActor*>& lands)
 {
     int tapped = 0;
@@ -92,16 +106,8 @@ int TappedCount(const std::vector<CardActor*>& lands)
 TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
 {
     RunInside([] {
-        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
-        ResetTable(3);
-        plat::SeedRand(3);
         test::OnlineBot bot;
-        bot.SetLandsOnly(true);
-        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMainPhaseOfGreenAndRed(bot));
 
         // Three creatures take the first places of the learner's row, so its Forests pile up at the right.
         for (const int creature : {CD_KAVORVIN, CD_ORBUNSAR, CD_SAVENTH})
@@ -179,16 +185,8 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
 TEST_P(OnlinePaymentBoxLoopTest, AnyAdviceStandsClearOfTheLearnersLands)
 {
     RunInside([] {
-        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
-        ResetTable(3);
-        plat::SeedRand(3);
         test::OnlineBot bot;
-        bot.SetLandsOnly(true);
-        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMainPhaseOfGreenAndRed(bot));
 
         // Creatures take the first places of the row; lands of four kinds, each its own pile, fill it to the right.
         for (const int creature : {CD_KAVORVIN, CD_ORBUNSAR, CD_SAVENTH})
@@ -247,16 +245,8 @@ int ClickablePixels(const CardActor* card)
 TEST_P(OnlinePaymentBoxLoopTest, ATappedLandLeavesTheNextOfItsPileWholeToClick)
 {
     RunInside([] {
-        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
-        ResetTable(3);
-        plat::SeedRand(3);
         test::OnlineBot bot;
-        bot.SetLandsOnly(true);
-        for (int frame = 0; frame < 3000 && !InOwnMainPhase(); ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMainPhaseOfGreenAndRed(bot));
         std::vector<CardActor*> forests;
         for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
             forests.push_back(test::DealCard(forest, PLAYER_HUMAN, false));
