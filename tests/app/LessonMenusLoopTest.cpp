@@ -15,6 +15,9 @@
 #include "platform/Headless.h"
 #include "rules/Decks.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -42,6 +45,48 @@ constexpr ColourPage COLOUR_PAGES[] = {{13, 1, 1}, {16, 2, 1}, {7, 3, 2}, {10, 4
 std::u16string FrameWords()
 {
     return std::u16string(GetRaster()->GetQueuedText());
+}
+
+// The mean of each channel of a 5-6-5 rectangle.
+std::array<double, 3> MeanColour(const test::Frame& frame, const RasterRect& r)
+{
+    std::array<double, 3> sum{};
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint16_t p = test::PixelAt(frame, x, y);
+            sum[0] += (p >> 11) & 31;
+            sum[1] += (p >> 5) & 63;
+            sum[2] += p & 31;
+            ++count;
+        }
+    }
+    for (double& channel : sum)
+        channel /= std::max(count, 1);
+    return sum;
+}
+
+// A strip above or below the frame's border reads as the border's outer edge, not as a dark band across the page.
+void ExpectStripsMatchTheirBorders(const test::Frame& frame)
+{
+    const GameDisplay& display = *GetGameDisplay();
+    const struct {
+        int strip;
+        int border;
+        bool outerRowOnTop;
+    } pairs[] = {{36, 38, true}, {37, 41, false}};
+    for (const auto& p : pairs) {
+        const RasterRect strip = display.GetZoneRectByIndex(p.strip);
+        const RasterRect border = display.GetZoneRectByIndex(p.border);
+        if (strip.bottom <= strip.top || border.bottom <= border.top)
+            continue;
+        const int row = p.outerRowOnTop ? border.top : border.bottom - 1;
+        const auto a = MeanColour(frame, strip);
+        const auto b = MeanColour(frame, RasterRect{border.left, row, border.right, row + 1});
+        EXPECT_NEAR(a[0], b[0], 2.0) << "strip " << p.strip << " stands apart from its border";
+        EXPECT_NEAR(a[1], b[1], 4.0) << "strip " << p.strip << " stands apart from its border";
+        EXPECT_NEAR(a[2], b[2], 2.0) << "strip " << p.strip << " stands apart from its border";
+    }
 }
 
 // The learner picks two colours on the page shown; the game starts.
@@ -91,7 +136,7 @@ TEST_F(LessonMenusLoopTest, EachColourPageAsksForTwoColoursAndQuitLeadsToItsLess
             const std::u16string words = FrameWords();
             EXPECT_NE(words.find(u"Choose"), std::u16string::npos) << "no heading above the colours";
             EXPECT_NE(words.find(u"deck"), std::u16string::npos) << "no heading above the colours";
-            test::DrawFrame("colour-page-" + std::to_string(c.page));
+            ExpectStripsMatchTheirBorders(test::DrawFrame("colour-page-" + std::to_string(c.page)));
             ASSERT_NO_FATAL_FAILURE(PickTwoColours(c.mode));
             ASSERT_NO_FATAL_FAILURE(QuitWithYes(c.mode));
             EXPECT_TRUE(test::TickUntil([] { return s_GameMode == 0; }, 100)) << "the game goes on";
