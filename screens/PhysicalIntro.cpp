@@ -524,8 +524,23 @@ void Intro_Physical::GridPosition(int index, int& x, int& y) const
     y = GRID_MARGIN + (index / GRID_COLUMNS % GRID_ROWS) * cellHeight;
 }
 
+// A client resized while the deck lies dealt: the dealt cards move to the grid of the new size, clear of the hand's
+// band and inside the client.
+void Intro_Physical::KeepDealtCardsOnGrid()
+{
+    for (int k = 0; k < m_DealtCards && k < static_cast<int>(m_IntroCards.size()); ++k) {
+        CardActor* const card = m_IntroCards[static_cast<std::size_t>(k)];
+        int x = 0;
+        int y = 0;
+        GridPosition(k, x, y);
+        if (card->m_TargetPoint.x != static_cast<float>(x) || card->m_TargetPoint.y != static_cast<float>(y))
+            GlideCard(card, x, y, true);
+    }
+}
+
 void Intro_Physical::DealDeck()
 {
+    KeepDealtCardsOnGrid();
     const bool all = s_bSkipIntro || (m_pBox != nullptr && m_pBox->GetAnswer() >= 0);
     if (all)
         CloseBox();
@@ -859,6 +874,7 @@ void Intro_Physical::RunStep()
         DealDeck();
         return;
     case 3:
+        KeepDealtCardsOnGrid();
         if (!BoxDone())
             return;
         CloseBox();

@@ -150,6 +150,7 @@ public:
     void SetUpStart();
     void GridPosition(int index, int& x, int& y) const;
     void DealDeck();
+    void KeepDealtCardsOnGrid();
     bool GatherDeck();
     bool BoxDone() const;
     void StartCut(int player);

@@ -8,6 +8,7 @@
 #include "tests/app/OnlineBot.h"
 #include "tests/app/ScriptedLearner.h"
 
+#include "app/MainLoop.h"
 #include "app/StillScreen.h"
 
 #include "cards/GameLog.h"
@@ -299,6 +300,53 @@ TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
         Frames(100);
         SaveFrame("intro1-first-turn");
         EXPECT_EQ(HumanHand() + CountCpuHand() >= 14, true);
+    });
+}
+
+// The learner's deck lies dealt in a grid while its first box waits; the window is made smaller: the cards move to
+// the grid of the new client, inside it and clear of the hand's band with the Quit button, and the intro goes on
+// into the first turn.
+TEST_F(IntroLoopTest, TheDealtDeckMovesInsideAClientMadeSmaller)
+{
+    plat::headless::SetScreenMetrics({1024, 768, 1024, 768});
+    RunInside([] {
+        ASSERT_NO_FATAL_FAILURE(BeginFromColourChoice(11));
+        auto* intro = dynamic_cast<Intro_Physical*>(s_pCurrentIntro);
+        ASSERT_NE(intro, nullptr);
+        for (int i = 0; i < 600 && intro->m_Step != 3; ++i)
+            Frames(1);
+        ASSERT_EQ(intro->m_Step, 3) << "the deck was never dealt";
+        const GameDisplay& display = *GetGameDisplay();
+        // Outside the client it will shrink to, or over its hand band.
+        const auto cardsAstray = [&] {
+            RasterRect band;
+            display.GetHandAreaRect(band);
+            int astray = 0;
+            for (const CardActor* const card : intro->m_IntroCards) {
+                int width = 0;
+                int height = 0;
+                display.GetCardDrawSize(card, width, height, false);
+                const int right = static_cast<int>(card->m_Position.x) + width;
+                const int bottom = static_cast<int>(card->m_Position.y) + height;
+                astray += right > s_ClientWidth || bottom > band.top ? 1 : 0;
+            }
+            return astray;
+        };
+        plat::Event size;
+        size.type = plat::EventType::Size;
+        size.width = 800;
+        size.height = 600;
+        size.sizeType = SIZE_RESTORED;
+        plat::headless::QueueEvent(size);
+        Frames(30);
+        ASSERT_EQ(s_ClientWidth, 800);
+        ASSERT_EQ(intro->m_Step, 3);
+        EXPECT_EQ(cardsAstray(), 0) << "cards of the dealt deck lie outside the smaller client or over its hand";
+        SaveFrame("intro1-deck-after-resize");
+        test::IntroLearner learner;
+        PlayPhysicalIntro(1, learner);
+        EXPECT_TRUE(IsIntroFinished());
+        EXPECT_EQ(HumanHand(), 7);
     });
 }
 
