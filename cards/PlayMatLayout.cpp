@@ -452,7 +452,11 @@ void GameDisplay::LayoutPlayMat()
             m_TargetPlayerPoints[1] = {other.right + ARROW_HEAD_REACH, other.top + other.Height() / 2};
         } else {
             m_TargetPlayerPoints[0] = {z(Z_PLAYER_MAT).left, z(Z_PLAYER_MAT).top};
-            m_TargetPlayerPoints[1] = {z(Z_OPPONENT_MAT).right, z(Z_OPPONENT_MAT).bottom};
+            // The arrow at the opponent ends 24 left of its point, and its head's corners spread three half-widths
+            // either side of the end: the point stands in from the mat's right edge, so the head stays on the mat
+            // and inside the window.
+            const int headSpread = 3 * ARROW_HEAD_REACH;
+            m_TargetPlayerPoints[1] = {z(Z_OPPONENT_MAT).right + 24 - headSpread, z(Z_OPPONENT_MAT).bottom};
         }
     }
 

@@ -1,8 +1,9 @@
 // Casting an instant in the advanced physical lesson, in the real frame loop with the shipped data at 800x600: the
 // scripted learner plays up to the moment (its own main phase, or a Respond in the CPU's turn), then the learner's
 // own mouse drags the instant from the hand onto the table, answers its target prompt, taps the lands the payment
-// box asks for and sees the instant resolve; the scripted learner then plays on to the next turn. The frames are
-// saved when TESSEL_SAVE_FRAMES names a folder.
+// box asks for and sees the instant resolve; the scripted learner then plays on to the next turn. An instant aimed
+// at the opponent keeps its arrow inside the window at both screen sizes. The frames are saved when
+// TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
@@ -31,10 +32,13 @@
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/StackPrompts.h"
 #include "rules/TableSelection.h"
 #include "rules/TargetPrompt.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -319,5 +323,100 @@ TEST_P(InstantCastLoopTest, TheLearnerCastsAnAffordableInstantAndTheGameGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(ColourPairs, InstantCastLoopTest, ::testing::ValuesIn(INSTANT_CASES),
                          [](const ::testing::TestParamInfo<InstantCase>& info) { return info.param.name; });
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class PlayerTargetArrowLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override
+    {
+        PhysicalTableFixture::SetUp();
+        plat::headless::SetScreenMetrics({GetParam().width, GetParam().height, GetParam().width, GetParam().height});
+    }
+};
+
+// Pixels of the frame's rectangle within a few steps of the colour.
+int PixelsOfColour(const test::Frame& frame, const RasterRect& rect, int red, int green, int blue)
+{
+    int count = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y)
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x) {
+            const std::uint16_t pixel = test::PixelAt(frame, x, y);
+            const int r = (pixel >> 11 & 31) * 255 / 31;
+            const int g = (pixel >> 5 & 63) * 255 / 63;
+            const int b = (pixel & 31) * 255 / 31;
+            count += std::abs(r - red) <= 12 && std::abs(g - green) <= 12 && std::abs(b - blue) <= 12 ? 1 : 0;
+        }
+    return count;
+}
+
+// Savotnel aimed at the opponent by a click on its life mat, in the top right corner of the table: while it waits
+// on the stack its arrow, head and all, stays inside the window; it resolves and the turn goes on.
+TEST_P(PlayerTargetArrowLoopTest, AnArrowAtTheOpponentStaysInsideTheWindow)
+{
+    const ScreenSize screen = GetParam();
+    RunInside([screen] {
+        Tick();
+        ChooseColours(COLOUR_WHITE, COLOUR_RED);
+        plat::SeedRand(3);
+        ResetTable(2);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000)) << "the learner's main phase never came";
+        CardActor* const instant = Deal(CD_SAVOTNEL, PLAYER_HUMAN, true);
+        ASSERT_NE(instant, nullptr);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        test::AnswerCardDialogs(6);
+        const std::vector<CardActor*> lands = DealLandsToPay(*instant);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        const int cpuLife = GetPlayerState(PLAYER_CPU)->GetLife();
+
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(instant, x, y, screen.width, screen.height)) << "the instant does not show in the hand";
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        test::DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        ASSERT_TRUE(TickUntil([] { return IsTargetPromptOpen(); }, 120)) << "no target prompt";
+        const RasterRect mat = GetGameDisplay()->GetZoneRectByIndex(0);
+        test::Click((mat.left + mat.right) / 2, (mat.top + mat.bottom) / 2);
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 120)) << "no payment box";
+        for (CardActor* const land : lands) {
+            ASSERT_TRUE(VisiblePoint(land, x, y, screen.width, screen.height)) << "a land does not show";
+            test::Click(x, y);
+        }
+        if (GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr)
+            test::PressBoxButton(PAYMENT_BOX_SPELL, PAYMENT_BUTTON_DONE);
+        ASSERT_TRUE(instant->IsOnStack()) << "Savotnel is not cast";
+        const StackEntry* const entry = GetSpellStack().GetTopEntry();
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->targetPlayer, FindActorByName(u"cpuplayer")) << "the click on the life mat aimed elsewhere";
+
+        const test::Frame frame = test::DrawFrame("arrow-at-opponent-" + std::to_string(screen.width));
+        const StackArrowColour c = GetStackArrowColour(instant);
+        EXPECT_GT(PixelsOfColour(frame, RasterRect{0, 0, frame.width, frame.height}, c.red, c.green, c.blue), 200)
+            << "no arrow";
+        EXPECT_EQ(PixelsOfColour(frame, RasterRect{frame.width - 2, 0, frame.width, frame.height}, c.red, c.green,
+                                 c.blue),
+                  0)
+            << "the arrow runs out of the window on the right";
+
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, [cpuLife] {
+            return GetSpellStack().GetCount() == 0 && GetPlayerState(PLAYER_CPU)->GetLife() < cpuLife;
+        }, 3000)) << "Savotnel never resolved";
+        EXPECT_TRUE(PlayUntilBetweenGestures(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 20000))
+            << "the turn stands still after the instant";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayerTargetArrowLoopTest,
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace
