@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardOverLay.h"
 #include "cards/CardWindows.h"
+#include "cards/HandLayout.h"
 #include "cards/TableInput.h"
 #include "engine/core/Easing.h"
 #include "engine/raster/Raster.h"
@@ -96,12 +97,26 @@ void LayOutUnheld(CardActor& card)
 
 void PassTapClick(CardActor& card)
 {
-    if (!IntroGate(15) || MouseState.leftClicked == 0 || FindActorByName(u"cointoss") != nullptr)
+    if (!IntroGate(15) || MouseState.leftClicked == 0 || FindActorByName(u"cointoss") != nullptr ||
+        g_TableLessonCalls.HandleCardTapPhysical == nullptr)
         return;
     const GUI_Window* window = GetGUIManager()->GetWindowAt(MouseState.x, MouseState.y);
-    if (window != nullptr && GetCardWindowActor(window) == &card)
-        if (g_TableLessonCalls.HandleCardTapPhysical != nullptr)
-            g_TableLessonCalls.HandleCardTapPhysical(&card);
+    if (window != nullptr && GetCardWindowActor(window) == &card) {
+        g_TableLessonCalls.HandleCardTapPhysical(&card);
+        return;
+    }
+    // The hand rises as soon as the mouse comes onto it, before a newcomer's press follows: a press on the empty
+    // place a hand card rose from takes that card, from its place, so that the drag holds it where it was pressed.
+    int restX = 0;
+    int restY = 0;
+    if (window != nullptr || FindHandCardAtRest(MouseState.x, MouseState.y, restX, restY) != &card)
+        return;
+    const Vector3 risen = card.m_Position;
+    card.m_Position.x = static_cast<float>(restX);
+    card.m_Position.y = static_cast<float>(restY);
+    g_TableLessonCalls.HandleCardTapPhysical(&card);
+    if (!card.IsDragging())
+        card.m_Position = risen;
 }
 
 void FollowMouse(CardActor& card)

@@ -381,6 +381,31 @@ void UpdateHandLayout()
     UpdatePhaseNumber();
 }
 
+CardActor* FindHandCardAtRest(int x, int y, int& restX, int& restY)
+{
+    if (!IsPhysicalLesson() || x < 0 || y < 0 || x >= s_ClientWidth || y >= s_ClientHeight)
+        return nullptr;
+    const TableInputState& input = GetTableInput();
+    const GameDisplay& display = *GetGameDisplay();
+    // Later slots are drawn over earlier ones where they meet.
+    for (int i = static_cast<int>(input.handList.size()) - 1; i >= 0; --i) {
+        CardActor* const card = input.handList[static_cast<std::size_t>(i)];
+        if (card == input.insertingCard || card->IsDragging() || card->IsInLibrary() || card->m_DrawAnimation != 0)
+            continue;
+        RasterRect rest;
+        rest.left = SlotX(i);
+        rest.top = HandRowY();
+        rest.right = rest.left + display.GetCardWidth();
+        rest.bottom = rest.top + display.GetCardHeight();
+        if (Contains(rest, x, y)) {
+            restX = rest.left;
+            restY = rest.top;
+            return card;
+        }
+    }
+    return nullptr;
+}
+
 static bool MayDrawFromLibrary()
 {
     if (!IsPhysicalLesson() || GetTableFlow().cardDrawnByHand != nullptr || !(IsIntroFinished() || IntroGate(15)))
