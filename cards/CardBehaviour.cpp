@@ -105,15 +105,15 @@ void PassTapClick(CardActor& card)
         g_TableLessonCalls.HandleCardTapPhysical(&card);
         return;
     }
-    // The hand rises as soon as the mouse comes onto it, before a newcomer's press follows: a press on the empty
-    // place a hand card rose from takes that card, from its place, so that the drag holds it where it was pressed.
-    int restX = 0;
-    int restY = 0;
-    if (window != nullptr || FindHandCardAtRest(MouseState.x, MouseState.y, restX, restY) != &card)
+    // The press meant the hand card that rose from under the mouse: it is taken from its place in the row, so that
+    // the drag holds it where it was pressed.
+    int rowX = 0;
+    int rowY = 0;
+    if (window != nullptr || FindHandCardRisenFrom(MouseState.x, MouseState.y, rowX, rowY) != &card)
         return;
     const Vector3 risen = card.m_Position;
-    card.m_Position.x = static_cast<float>(restX);
-    card.m_Position.y = static_cast<float>(restY);
+    card.m_Position.x = static_cast<float>(rowX);
+    card.m_Position.y = static_cast<float>(rowY);
     g_TableLessonCalls.HandleCardTapPhysical(&card);
     if (!card.IsDragging())
         card.m_Position = risen;

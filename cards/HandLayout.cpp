@@ -381,27 +381,27 @@ void UpdateHandLayout()
     UpdatePhaseNumber();
 }
 
-CardActor* FindHandCardAtRest(int x, int y, int& restX, int& restY)
+CardActor* FindHandCardRisenFrom(int x, int y, int& rowX, int& rowY)
 {
-    if (!IsPhysicalLesson() || x < 0 || y < 0 || x >= s_ClientWidth || y >= s_ClientHeight)
+    const int row = HandRowY();
+    if (!IsPhysicalLesson() || x < 0 || y < row || x >= s_ClientWidth || y >= s_ClientHeight)
         return nullptr;
     const TableInputState& input = GetTableInput();
     const GameDisplay& display = *GetGameDisplay();
-    // Later slots are drawn over earlier ones where they meet.
-    for (int i = static_cast<int>(input.handList.size()) - 1; i >= 0; --i) {
-        CardActor* const card = input.handList[static_cast<std::size_t>(i)];
+    const int width = display.GetCardWidth();
+    const int height = display.GetCardHeight();
+    // Later cards are drawn over earlier ones where they meet.
+    for (auto it = input.handList.rbegin(); it != input.handList.rend(); ++it) {
+        CardActor* const card = *it;
         if (card == input.insertingCard || card->IsDragging() || card->IsInLibrary() || card->m_DrawAnimation != 0)
             continue;
-        RasterRect rest;
-        rest.left = SlotX(i);
-        rest.top = HandRowY();
-        rest.right = rest.left + display.GetCardWidth();
-        rest.bottom = rest.top + display.GetCardHeight();
-        if (Contains(rest, x, y)) {
-            restX = rest.left;
-            restY = rest.top;
-            return card;
-        }
+        const int left = static_cast<int>(card->m_Position.x);
+        const int bottom = static_cast<int>(card->m_Position.y) + height;
+        if (x < left || x >= left + width || y < bottom)
+            continue;
+        rowX = left;
+        rowY = y < row + height ? row : y - height / 2;
+        return card;
     }
     return nullptr;
 }
