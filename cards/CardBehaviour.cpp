@@ -3,6 +3,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardOverLay.h"
 #include "cards/CardWindows.h"
+#include "cards/HandLayout.h"
 #include "cards/TableInput.h"
 #include "engine/core/Easing.h"
 #include "engine/raster/Raster.h"
@@ -96,12 +97,26 @@ void LayOutUnheld(CardActor& card)
 
 void PassTapClick(CardActor& card)
 {
-    if (!IntroGate(15) || MouseState.leftClicked == 0 || FindActorByName(u"cointoss") != nullptr)
+    if (!IntroGate(15) || MouseState.leftClicked == 0 || FindActorByName(u"cointoss") != nullptr ||
+        g_TableLessonCalls.HandleCardTapPhysical == nullptr)
         return;
     const GUI_Window* window = GetGUIManager()->GetWindowAt(MouseState.x, MouseState.y);
-    if (window != nullptr && GetCardWindowActor(window) == &card)
-        if (g_TableLessonCalls.HandleCardTapPhysical != nullptr)
-            g_TableLessonCalls.HandleCardTapPhysical(&card);
+    if (window != nullptr && GetCardWindowActor(window) == &card) {
+        g_TableLessonCalls.HandleCardTapPhysical(&card);
+        return;
+    }
+    // The press meant the hand card that rose from under the mouse: it is taken from its place in the row, so that
+    // the drag holds it where it was pressed.
+    int rowX = 0;
+    int rowY = 0;
+    if (window != nullptr || FindHandCardRisenFrom(MouseState.x, MouseState.y, rowX, rowY) != &card)
+        return;
+    const Vector3 risen = card.m_Position;
+    card.m_Position.x = static_cast<float>(rowX);
+    card.m_Position.y = static_cast<float>(rowY);
+    g_TableLessonCalls.HandleCardTapPhysical(&card);
+    if (!card.IsDragging())
+        card.m_Position = risen;
 }
 
 void FollowMouse(CardActor& card)

@@ -381,6 +381,31 @@ void UpdateHandLayout()
     UpdatePhaseNumber();
 }
 
+CardActor* FindHandCardRisenFrom(int x, int y, int& rowX, int& rowY)
+{
+    const int row = HandRowY();
+    if (!IsPhysicalLesson() || x < 0 || y < row || x >= s_ClientWidth || y >= s_ClientHeight)
+        return nullptr;
+    const TableInputState& input = GetTableInput();
+    const GameDisplay& display = *GetGameDisplay();
+    const int width = display.GetCardWidth();
+    const int height = display.GetCardHeight();
+    // Later cards are drawn over earlier ones where they meet.
+    for (auto it = input.handList.rbegin(); it != input.handList.rend(); ++it) {
+        CardActor* const card = *it;
+        if (card == input.insertingCard || card->IsDragging() || card->IsInLibrary() || card->m_DrawAnimation != 0)
+            continue;
+        const int left = static_cast<int>(card->m_Position.x);
+        const int bottom = static_cast<int>(card->m_Position.y) + height;
+        if (x < left || x >= left + width || y < bottom)
+            continue;
+        rowX = left;
+        rowY = y < row + height ? row : y - height / 2;
+        return card;
+    }
+    return nullptr;
+}
+
 static bool MayDrawFromLibrary()
 {
     if (!IsPhysicalLesson() || GetTableFlow().cardDrawnByHand != nullptr || !(IsIntroFinished() || IntroGate(15)))

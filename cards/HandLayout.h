@@ -10,6 +10,10 @@ constexpr int RAISE_RIPPLE_MS = 100;
 // The step in pixels by which a card's attachments are offset on the table.
 int GetAttachmentOffset();
 void UpdateHandLayout();
+// The physical lesson's hand card that has risen from under the point, a point of the hand's row straight below
+// it; with the place in the row it rose from. Null when none: the hand rises as soon as the mouse comes onto it,
+// often before a newcomer's press follows.
+CardActor* FindHandCardRisenFrom(int x, int y, int& rowX, int& rowY);
 // Keeps the card's rectangle on the visible table; with alsoPosition the card jumps there too.
 void ClampCardActorToTable(CardActor* card, bool alsoPosition);
 

@@ -60,6 +60,9 @@ enum class LearnerPolicy {
     OpensQuitWarning,
     // The online learner now and then opens the quit warning or the settings menu, stays a while and goes back.
     VisitsMenus,
+    // Plays as the sensible learner does, but takes each hand card by its lower edge and presses without waiting
+    // for the hand to rise, when the card has already risen from under the mouse (physical lesson).
+    PressesAtOnce,
 };
 
 inline const char* PolicyName(LearnerPolicy policy)
@@ -70,7 +73,7 @@ inline const char* PolicyName(LearnerPolicy policy)
                                             "Responds",         "ClicksOwnPermanents", "CastsInstants",
                                             "DropsCardsAstray", "DoubleClicks",     "CastsXSpells",
                                             "UsesAbilities",    "ClicksOpponentCards", "OpensQuitWarning",
-                                            "VisitsMenus"};
+                                            "VisitsMenus",      "PressesAtOnce"};
     return NAMES[static_cast<int>(policy)];
 }
 
@@ -89,7 +92,7 @@ inline std::vector<LearnerPolicy> PhysicalPolicies()
     policies.insert(policies.end(), {LearnerPolicy::CastsInstants, LearnerPolicy::DropsCardsAstray,
                                      LearnerPolicy::DoubleClicks, LearnerPolicy::CastsXSpells,
                                      LearnerPolicy::UsesAbilities, LearnerPolicy::ClicksOpponentCards,
-                                     LearnerPolicy::OpensQuitWarning});
+                                     LearnerPolicy::OpensQuitWarning, LearnerPolicy::PressesAtOnce});
     return policies;
 }
 

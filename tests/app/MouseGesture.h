@@ -19,6 +19,7 @@
 #include "lessons/PaymentAdvice.h"
 #include "rules/PlayerState.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -46,9 +47,11 @@ public:
                {Kind::Release, x, y}});
     }
 
-    void Drag(int fromX, int fromY, int toX, int toY)
+    // With pressAfter, the press comes that many frames after the pointer reached the point.
+    void Drag(int fromX, int fromY, int toX, int toY, int pressAfter = 0)
     {
-        std::vector<Event> events = {{Kind::Move, fromX, fromY}, {Kind::Press, fromX, fromY}};
+        std::vector<Event> events(static_cast<std::size_t>(1 + std::max(pressAfter, 0)), {Kind::Move, fromX, fromY});
+        events.push_back({Kind::Press, fromX, fromY});
         for (int i = 1; i <= m_DragMoves; ++i)
             events.push_back({Kind::Move, fromX + (toX - fromX) * i / m_DragMoves, fromY + (toY - fromY) * i / m_DragMoves});
         events.push_back({Kind::Release, toX, toY});

@@ -653,6 +653,10 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         result.faults.push_back("the window would have stood still until the mouse moved: " + missed);
     if (wake.Late() > 0)
         std::printf("%d frames came later than the timer that would have woken the window\n", wake.Late());
+    if (learner.HastyPressesMissed() > 0)
+        result.faults.push_back("presses low on a hand card, made before the hand rose, took nothing: " +
+                                std::to_string(learner.HastyPressesMissed()) + " of " +
+                                std::to_string(learner.HastyPresses()));
     result.boxes = learner.Answered();
     result.misclicks = learner.Misclicks();
     result.permanentsClicked = learner.PermanentsClicked();

@@ -7,6 +7,7 @@
 #include "cards/CardListDialog.h"
 #include "cards/CardWindow.h"
 #include "cards/LibraryDialog.h"
+#include "cards/TableInput.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
 #include "engine/core/StringTable.h"
@@ -42,6 +43,8 @@ namespace test {
 namespace {
 
 
+// The hasty learner's press follows the pointer onto a hand card by about 140 ms: the card has risen from under it.
+constexpr int HASTY_PRESS_FRAMES = 8;
 // The lesson box kinds the learner answers in its own way.
 constexpr int KIND_MAIN1 = 4;
 constexpr int KIND_MAIN2 = 6;
@@ -114,6 +117,29 @@ std::vector<CardActor*> Cards(int owner)
         if (card->GetOwner() == owner)
             cards.push_back(card);
     return cards;
+}
+
+// The lowest point of the card's middle that its own window takes: the part of a hand card that the hand leaves
+// empty when it rises.
+bool LowEdgePoint(const CardActor* card, int& x, int& y)
+{
+    const GameDisplay* const display = GetGameDisplay();
+    GUI_Manager* const gui = GetGUIManager();
+    if (display == nullptr || gui == nullptr)
+        return false;
+    int width = 0;
+    int height = 0;
+    display->GetCardDrawSize(card, width, height, false);
+    const int px = static_cast<int>(card->m_Position.x) + width / 2;
+    const int top = static_cast<int>(card->m_Position.y);
+    for (int py = std::min(top + height, display->m_Height) - 2; py > top; --py) {
+        if (px >= 0 && px < display->m_Width && GetCardWindowActor(gui->GetWindowAt(px, py)) == card) {
+            x = px;
+            y = py;
+            return true;
+        }
+    }
+    return false;
 }
 
 // A point of the card that no other window covers, the centre first; false when none shows.
@@ -361,6 +387,14 @@ bool ScriptedLearner::DragCard(const CardActor* card, int toX, int toY)
 {
     int x = 0;
     int y = 0;
+    if (m_Policy == LearnerPolicy::PressesAtOnce && card->IsHeld() && !card->IsInLibrary() &&
+        LowEdgePoint(card, x, y)) {
+        m_Mouse.Drag(x, y, toX, toY, HASTY_PRESS_FRAMES);
+        m_HastyCard = card;
+        m_HastyTaken = false;
+        ++m_HastyPresses;
+        return true;
+    }
     if (!CentreFirstPoint(card, x, y))
         return false;
     Drag(x, y, toX, toY);
@@ -1128,8 +1162,13 @@ void ScriptedLearner::Misclick()
 
 void ScriptedLearner::Step()
 {
+    if (m_HastyCard != nullptr && GetDraggedCard() == m_HastyCard)
+        m_HastyTaken = true;
     if (m_Mouse.Step())
         return;
+    if (m_HastyCard != nullptr && !m_HastyTaken)
+        ++m_HastyMisses;
+    m_HastyCard = nullptr;
     NoteTurn();
     if (Hesitate())
         return;

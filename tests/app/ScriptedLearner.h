@@ -47,6 +47,9 @@ public:
     int OpponentCardsClicked() const { return m_OpponentCardsClicked; }
     int CardsDroppedAstray() const { return m_Astray; }
     int QuitWarningsOpened() const { return m_QuitWarnings; }
+    // Hand cards the hasty learner pressed low on, and those presses that took nothing.
+    int HastyPresses() const { return m_HastyPresses; }
+    int HastyPressesMissed() const { return m_HastyMisses; }
 
 private:
     void Click(int x, int y)
@@ -144,6 +147,11 @@ private:
     int m_OpponentCardsClicked = 0;
     int m_Astray = 0;
     int m_QuitWarnings = 0;
+    // The hand card of the hasty drag under way, compared only, and whether the drag held it.
+    const CardActor* m_HastyCard = nullptr;
+    bool m_HastyTaken = false;
+    int m_HastyPresses = 0;
+    int m_HastyMisses = 0;
 };
 
 // The learner plays on until the condition holds between two of its gestures; false when it never did.
