@@ -7,6 +7,7 @@
 #include "cards/CardOverLay.h"
 #include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
+#include "cards/HandLayout.h"
 #include "cards/TableInput.h"
 #include "cards/TableScene.h"
 #include "engine/raster/Raster.h"
@@ -165,7 +166,13 @@ bool IsEmptyPreviewCopy(const CardActor* card)
 // The card of the window under the mouse. The emptied close-up shows no card: pointing at it points at none.
 CardActor* CardUnderMouse(const TableInputState& input)
 {
-    CardActor* const card = GetCardWindowActor(input.windowUnderMouse);
+    CardActor* card = GetCardWindowActor(input.windowUnderMouse);
+    // The hand rises away from the mouse that raised it: pointing where a card rose from still points at it.
+    if (card == nullptr && input.windowUnderMouse == nullptr) {
+        int rowX = 0;
+        int rowY = 0;
+        card = FindHandCardRisenFrom(MouseState.x, MouseState.y, rowX, rowY);
+    }
     return IsEmptyPreviewCopy(card) ? nullptr : card;
 }
 

@@ -203,6 +203,9 @@ TEST_P(HandPressLoopTest, AQuickPressLowOnAHandLandLaysItAndTheGamePlaysOn)
         ASSERT_GT(gapRight, gapLeft) << "the hand's cards touch";
         ASSERT_NO_FATAL_FAILURE(RestOverTable(midX, midY));
         ComeOnto(x, y, 20);
+        Tick();
+        // Pointing where the card rose from still points at it: the close-up window shows it.
+        EXPECT_EQ(GetTableInput().pointedCard, land) << "the card that rose from under the mouse is not pointed at";
         ComeOnto((gapLeft + gapRight) / 2, y, press.pressAfter);
         PressAndDrag((gapLeft + gapRight) / 2, y, midX, midY);
         EXPECT_TRUE(land->IsHeld() && !IsLandPlayedThisTurn()) << "the press between the cards laid the land";
