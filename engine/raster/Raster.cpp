@@ -434,12 +434,15 @@ int Raster::EndFrame()
     m_FrameDrawn = true;
     bool whole = true;
     m_FrameBounds.clear();
+    ListOccluders();
+    int position = -1;
     for (int index = 0; index >= 0; index = m_Pool[index].next) {
         const DrawPrimitive& record = m_Pool[index];
         ++m_PrimitivesDrawn;
         if (record.skip == -1) {
             continue;
         }
+        ++position;
         // A callback may have released the back buffer while the frame was drawn.
         if (!m_BackBuffer) {
             whole = false;
@@ -470,7 +473,7 @@ int Raster::EndFrame()
                 DrawQueuedTriangle(BatchTriangle(record, n));
             }
         } else if ((record.flags & PRIM_TEXTURE) != 0) {
-            DrawQueuedTexture(record);
+            DrawTextureUnderOccluders(record, position, m_FrameBounds.back());
         } else if ((record.flags & PRIM_FILL) != 0) {
             FillNow(TruncCoordinate(record.x0), TruncCoordinate(record.y0), TruncCoordinate(record.x1),
                     TruncCoordinate(record.y1), static_cast<std::uint16_t>(record.item));
@@ -976,6 +979,82 @@ RasterRect Raster::OpaqueCover(const DrawPrimitive& record) const
         return RasterRect{};
     }
     return ClipToArea(area, m_Width, m_Height);
+}
+
+namespace {
+
+// Opaque records smaller than this are not worth looking for behind, nor records too small to be worth cutting.
+constexpr std::int64_t MIN_OCCLUDER_AREA = 8192;
+constexpr std::int64_t MIN_CUT_AREA = 16384;
+constexpr std::int64_t MIN_HIDDEN_AREA = 4096;
+
+std::int64_t AreaOf(const RasterRect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top ? 0 : static_cast<std::int64_t>(r.Width()) * r.Height();
+}
+
+} // namespace
+
+void Raster::ListOccluders()
+{
+    m_Occluders.clear();
+    if (!s_Shortcuts) {
+        return;
+    }
+    for (std::size_t n = 0; n < m_FrameOrder.size(); ++n) {
+        const DrawPrimitive& record = m_Pool[m_FrameOrder[n]];
+        if ((record.flags & (PRIM_TRIANGLE | PRIM_TEXT | PRIM_COLOR_KEY)) != 0 ||
+            (record.flags & (PRIM_TEXTURE | PRIM_FILL)) == 0) {
+            continue;
+        }
+        // The queued rectangle holds what a texture copy paints at most: most records are passed over before
+        // their cover is worked out.
+        const double queued = (static_cast<double>(record.x1) - record.x0) * (static_cast<double>(record.y1) - record.y0);
+        if (!record.source.IsValidSource() && !(queued >= static_cast<double>(MIN_OCCLUDER_AREA))) {
+            continue;
+        }
+        const RasterRect cover = OpaqueCover(record);
+        if (AreaOf(cover) >= MIN_OCCLUDER_AREA) {
+            m_Occluders.push_back(Occluder{static_cast<int>(n), cover});
+        }
+    }
+}
+
+void Raster::DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds)
+{
+    RasterRect hidden;
+    std::int64_t hiddenArea = MIN_HIDDEN_AREA - 1;
+    if (AreaOf(bounds) >= MIN_CUT_AREA) {
+        for (const Occluder& occluder : m_Occluders) {
+            if (occluder.position <= n) {
+                continue;
+            }
+            const RasterRect overlap{std::max(bounds.left, occluder.cover.left), std::max(bounds.top, occluder.cover.top),
+                                     std::min(bounds.right, occluder.cover.right),
+                                     std::min(bounds.bottom, occluder.cover.bottom)};
+            const std::int64_t area = AreaOf(overlap);
+            if (area > hiddenArea) {
+                hidden = overlap;
+                hiddenArea = area;
+            }
+        }
+    }
+    if (hiddenArea < MIN_HIDDEN_AREA) {
+        DrawQueuedTexture(record);
+        return;
+    }
+    // The bounds around the hidden part: the rows above and below it, and its rows left and right of it.
+    const RasterRect parts[] = {
+        {bounds.left, bounds.top, bounds.right, hidden.top},
+        {bounds.left, hidden.top, hidden.left, hidden.bottom},
+        {hidden.right, hidden.top, bounds.right, hidden.bottom},
+        {bounds.left, hidden.bottom, bounds.right, bounds.bottom},
+    };
+    for (const RasterRect& part : parts) {
+        if (AreaOf(part) > 0) {
+            DrawQueuedTexture(record, &part);
+        }
+    }
 }
 
 std::size_t Raster::StretchKeyHash::operator()(const StretchKey& k) const

@@ -85,7 +85,8 @@ public:
     void DrawTextureNow(int index, int x0, int y0, int x1, int y1, std::uint32_t flags, const RasterRect* source);
 
     // Whether frames take the shortcuts that draw the same pixels for less (kept stretches, tiles laid row by
-    // row, the quicker walk of flat triangles); on by default. Tests turn them off to check that frames come out the same.
+    // row, the quicker walk of flat triangles, the parts of large records that a large opaque one in front of them
+    // paints left out); on by default. Tests turn them off to check that frames come out the same.
     static void UseShortcuts(bool use);
 
     // ---- Queries and states ----------------------------------------------------------------------------------
@@ -232,6 +233,11 @@ private:
     PixelTarget ClippedTarget(const RasterRect& clip);
     // The rectangle the record paints whole whatever lay under it; empty when it has none.
     RasterRect OpaqueCover(const DrawPrimitive& record) const;
+    // The frame just linked's large opaque records: what a record behind one writes where it paints never shows.
+    void ListOccluders();
+    // Draws the texture record at position n of the frame, leaving out the part of its bounds that the largest
+    // opaque record in front of it paints whole.
+    void DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds);
     // Keeps the frame just drawn for the next frame to compare against, with each record's bounds.
     void KeepFrame(int clientWidth, int clientHeight, std::uint64_t drawnCount, std::vector<RasterRect>& bounds);
     // Something wrote the back buffer outside a queued frame: it no longer holds the kept frame's pixels, and the
@@ -349,6 +355,11 @@ private:
     std::uint64_t m_FrameHash = 0;
     std::vector<RasterRect> m_FrameBounds;
     std::vector<int> m_MatchOf;
+    struct Occluder {
+        int position = 0;  // in drawing order
+        RasterRect cover;
+    };
+    std::vector<Occluder> m_Occluders;
 
     // The last frame drawn after a clear, while the back buffer still holds exactly its pixels: a frame that
     // queues the same again would draw them again, so it is not drawn (the pending clear is dropped with it); one

@@ -13,6 +13,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TESSEL_WIDE_BLENDS 1
+#define TESSEL_WIDE [[gnu::target("avx2")]]
+#else
+#define TESSEL_WIDE_BLENDS 0
+#endif
 
 namespace {
 
@@ -183,6 +190,17 @@ void ApplyEndEllipsis(const RasterFont& font, Line& line, int maxWidth)
 // Glyph rows blended eight pixels at a time (the default); tests turn it off to check the pixels come out the same.
 bool s_WideGlyphs = true;
 
+#if TESSEL_WIDE_BLENDS
+bool ProcessorHasWideBlends()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+const bool s_processorHasWideBlends = ProcessorHasWideBlends();
+// Kept texts' rows sixteen pixels at a time, where the processor has 32-byte integer operations.
+bool s_SixteenWide = s_processorHasWideBlends;
+#endif
+
 // The three channels of a 16-bit pixel spread apart in 32 bits so that one multiplication mixes all of them.
 constexpr std::uint32_t SPREAD_565 = 0x07E0F81F;
 constexpr std::uint32_t SPREAD_555 = 0x03E07C1F;
@@ -216,6 +234,42 @@ template <std::uint32_t SPREAD>
     const __m128i bare = _mm_cmpeq_epi16(coverage, zero);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                      _mm_or_si128(_mm_and_si128(bare, dest), _mm_andnot_si128(bare, mixed)));
+}
+#endif
+
+#if TESSEL_WIDE_BLENDS
+// One channel: source * a + below * rest, shifted down by 5.
+TESSEL_WIDE [[gnu::always_inline]] inline __m256i MixSixteen(int source, __m256i below, __m256i a, __m256i rest)
+{
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(source)), a),
+                         _mm256_mullo_epi16(below, rest)),
+        5);
+}
+
+// BlendEight's mix over sixteen pixels: the same operations lane by lane, so the same pixels.
+template <std::uint32_t SPREAD>
+TESSEL_WIDE [[gnu::always_inline]] inline void BlendSixteen(std::uint16_t* d, const std::uint8_t* cov,
+                                                            std::uint16_t colour)
+{
+    constexpr bool IS_565 = SPREAD == SPREAD_565;
+    constexpr int RED_SHIFT = IS_565 ? 11 : 10;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i five = _mm256_set1_epi16(0x1F);
+    const __m256i greenMask = _mm256_set1_epi16(IS_565 ? 0x3F : 0x1F);
+    const __m256i coverage = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cov)));
+    const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(coverage, _mm256_set1_epi16(4)), 3);
+    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(32), a);
+    const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i blue = MixSixteen(colour & 0x1F, _mm256_and_si256(dest, five), a, rest);
+    const __m256i green = MixSixteen((colour >> 5) & (IS_565 ? 0x3F : 0x1F),
+                                     _mm256_and_si256(_mm256_srli_epi16(dest, 5), greenMask), a, rest);
+    const __m256i red =
+        MixSixteen((colour >> RED_SHIFT) & 0x1F, _mm256_and_si256(_mm256_srli_epi16(dest, RED_SHIFT), five), a, rest);
+    const __m256i mixed =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(red, RED_SHIFT), _mm256_slli_epi16(green, 5)), blue);
+    const __m256i bare = _mm256_cmpeq_epi16(coverage, zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(mixed, dest, bare));
 }
 #endif
 
@@ -277,6 +331,24 @@ template <std::uint32_t SPREAD>
         d[x] = static_cast<std::uint16_t>(mixed | (mixed >> 16));
     }
 }
+
+#if TESSEL_WIDE_BLENDS
+// A kept text's row: sixteen pixels a blend, runs of sixteen without coverage skipped, the rest as above.
+template <std::uint32_t SPREAD>
+TESSEL_WIDE [[gnu::always_inline]] inline void BlendCoverageRowWide(std::uint16_t* d, const std::uint8_t* cov,
+                                                                    int count, int room, std::uint16_t colour)
+{
+    int x = 0;
+    for (; x + 16 <= count; x += 16) {
+        std::uint64_t halves[2];
+        std::memcpy(halves, cov + x, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) {
+            BlendSixteen<SPREAD>(d + x, cov + x, colour);
+        }
+    }
+    BlendCoverageRow<SPREAD>(d + x, cov + x, count - x, room - x, colour, true);
+}
+#endif
 
 template <std::uint32_t SPREAD>
 void DrawGlyphInFormat(const PixelTarget& target, const RasterRect& clip, const plat::Glyph& glyph, int penX,
@@ -503,6 +575,24 @@ const TextSprite* KeptSprite(const RasterFont& font, std::u16string_view text, s
     return kept.usable ? &kept : nullptr;
 }
 
+#if TESSEL_WIDE_BLENDS
+template <std::uint32_t SPREAD>
+TESSEL_WIDE void DrawSpriteRowsWide(const TextSprite& sprite, const PixelTarget& target, const RasterRect& at, int x0,
+                                    int x1, int y0, int y1, std::uint16_t colour)
+{
+    const std::size_t plane = static_cast<std::size_t>(sprite.box.Width()) * sprite.box.Height();
+    for (int layer = 0; layer < sprite.planes; ++layer) {
+        const std::uint8_t* const coverage = sprite.coverage.data() + plane * layer;
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* cov =
+                coverage + static_cast<std::ptrdiff_t>(y - at.top) * sprite.box.Width() + (x0 - at.left);
+            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x0;
+            BlendCoverageRowWide<SPREAD>(d, cov, x1 - x0, target.width - x0, colour);
+        }
+    }
+}
+#endif
+
 template <std::uint32_t SPREAD>
 void DrawSpriteInFormat(const TextSprite& sprite, const PixelTarget& target, const RasterRect& clip, int left,
                         int top, std::uint16_t colour)
@@ -517,6 +607,12 @@ void DrawSpriteInFormat(const TextSprite& sprite, const PixelTarget& target, con
         return;
     }
     const std::size_t plane = static_cast<std::size_t>(sprite.box.Width()) * sprite.box.Height();
+#if TESSEL_WIDE_BLENDS
+    if (s_SixteenWide && s_WideGlyphs) {
+        DrawSpriteRowsWide<SPREAD>(sprite, target, at, x0, x1, y0, y1, colour);
+        return;
+    }
+#endif
     for (int layer = 0; layer < sprite.planes; ++layer) {
         const std::uint8_t* const coverage = sprite.coverage.data() + plane * layer;
         for (int y = y0; y < y1; ++y) {
