@@ -8,6 +8,8 @@
 #include "engine/scene/GameDisplay.h"
 #include "engine/scene/ScriptParser.h"
 #include "gamestate/Intro.h"
+#include "gui/Dialog.h"
+#include "gui/OldDialog.h"
 #include "platform/Platform.h"
 #include "rules/BoardSteps.h"
 #include "rules/PlayerState.h"
@@ -529,10 +531,30 @@ void GameDisplay::LayoutPlayMat()
             card->m_HomeY = library.top;
         }
     }
+    KeepBoxesInsideScreen();
     PlaceCornerButtons();
     PlacePhysQuitButton();
     // Cards and boxes placed against the old zones follow the new ones.
     ReplaceSpecialCardsAfterLayout();
+}
+
+// A box left near an edge of a larger client would be cut by a smaller one: it comes in only as far as the client
+// needs, and one already inside keeps its place. A message window keeps itself inside as it is drawn.
+void GameDisplay::KeepBoxesInsideScreen()
+{
+    const RasterRect& screen = s_ScreenRect;
+    for (GUI_Window* const window : std::vector<GUI_Window*>(m_GameWindows)) {
+        if (WindowCast<Dialog>(window) == nullptr || WindowCast<OldDialog>(window) != nullptr)
+            continue;
+        int dx = window->GetRight() > screen.right ? screen.right - window->GetRight() : 0;
+        int dy = window->GetBottom() > screen.bottom ? screen.bottom - window->GetBottom() : 0;
+        if (window->GetLeft() + dx < screen.left)
+            dx = screen.left - window->GetLeft();
+        if (window->GetTop() + dy < screen.top)
+            dy = screen.top - window->GetTop();
+        if (dx != 0 || dy != 0)
+            window->MoveBy(dx, dy, true);
+    }
 }
 
 // ---- Areas and piles ----------------------------------------------------------------------------------------

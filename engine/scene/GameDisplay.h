@@ -209,6 +209,8 @@ public:
 
     // Lays out every zone, the piles, the phase bar and the card slots from the client area.
     void LayoutPlayMat();
+    // Moves each shown box that reaches past the client back inside it.
+    void KeepBoxesInsideScreen();
     const RasterRect& GetZoneRectByIndex(int zone) const;
     int GetZoneKind(int zone) const;
     int GetZoneImage(int zone) const;

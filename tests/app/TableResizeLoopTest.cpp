@@ -1,7 +1,9 @@
 // A window resized under a running game: the table of either lesson is laid out again for the new client, as a
 // game started at that size lays it out, and shows whole; a client squeezed to no height and given back leaves the
-// table drawn.
+// table drawn; a box near the edge of a shrinking window comes in whole.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
+#include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
@@ -14,17 +16,22 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhysicalTurnState.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_Window.h"
+#include "gui/Messagebox.h"
 #include "gui/OldButton.h"
+#include "gui/TextButton.h"
+#include "lessons/LessonBox.h"
 #include "gui/OldDialog.h"
 #include "rules/PlayerState.h"
 #include "screens/CoinToss.h"
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -414,6 +421,95 @@ TEST_P(TableResizeLoopTest, APressAtNoHeightThenARestoreLeavesTheTableDrawn)
         QueueSize(BIG_WIDTH, BIG_HEIGHT, SIZE_RESTORED);
         RunFramesOf20(SETTLE_FRAMES);
         ExpectSameTable(TakeLayout(Name("after-rollup")), before);
+    });
+}
+
+// A box the learner left against the corner of a large window, then the window shrinks to the smallest size and
+// grows again: the box comes in only as far as the client needs, stays put when the client grows, its button takes
+// a press in the small client, and the game goes on to the learner's next turn.
+class BoxResizeLoopTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
+        plat::headless::SetScreenMetrics({BIG_WIDTH, BIG_HEIGHT, BIG_WIDTH, BIG_HEIGHT});
+        SetSetting(u"winmax", 1);
+    }
+};
+
+RasterRect WindowRect(const GUI_Window& window)
+{
+    return RasterRect{window.GetLeft(), window.GetTop(), window.GetRight(), window.GetBottom()};
+}
+
+void ExpectInsideClient(const GUI_Window& window, const char* what)
+{
+    const RasterRect r = WindowRect(window);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= s_ClientWidth && r.bottom <= s_ClientHeight)
+        << what << " at " << Text(r) << " in a client of " << s_ClientWidth << "x" << s_ClientHeight;
+}
+
+void MouseDo(const std::function<void(test::MouseGesture&)>& gesture)
+{
+    test::MouseGesture mouse(6, 6);
+    gesture(mouse);
+    while (mouse.Step())
+        test::Tick();
+}
+
+TEST_F(BoxResizeLoopTest, ALessonBoxLeftAtTheCornerStaysWholeWhenTheWindowShrinksAndGrows)
+{
+    RunInside([] {
+        TickOnce();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(2);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return test::IsQuietMainPhase() && IsLessonBoxShowing(); },
+                                                   40000))
+            << "the learner's main phase never came";
+        const Messagebox& box = *GetLessonBox();
+        const RasterRect& strip = box.GetDragArea();
+        const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
+        const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
+        MouseDo([&](test::MouseGesture& mouse) {
+            mouse.Drag(grabX, grabY, grabX + BIG_WIDTH - box.GetRight(), grabY + BIG_HEIGHT - box.GetBottom());
+        });
+        ASSERT_GT(box.GetRight(), SMALL_WIDTH) << "the box was not dragged to the corner";
+        ASSERT_GT(box.GetBottom(), SMALL_HEIGHT);
+        SavedFrame("box-at-corner");
+
+        QueueSize(SMALL_WIDTH, SMALL_HEIGHT, SIZE_RESTORED);
+        RunFramesOf20(SETTLE_FRAMES);
+        ASSERT_EQ(s_ClientWidth, SMALL_WIDTH);
+        ASSERT_TRUE(IsLessonBoxShowing() && GetLessonBox() == &box);
+        SavedFrame("box-after-shrink");
+        ExpectInsideClient(box, "the box");
+        ASSERT_GT(box.GetButtonCount(), 0);
+        for (int i = 0; i < box.GetButtonCount(); ++i)
+            ExpectInsideClient(*box.GetButton(i), "a button");
+        EXPECT_EQ(box.GetRight(), SMALL_WIDTH) << "the box moved further than it had to";
+        EXPECT_EQ(box.GetBottom(), SMALL_HEIGHT);
+
+        const RasterRect shrunk = WindowRect(box);
+        QueueSize(BIG_WIDTH, BIG_HEIGHT, SIZE_RESTORED);
+        RunFramesOf20(SETTLE_FRAMES);
+        EXPECT_EQ(Text(WindowRect(box)), Text(shrunk)) << "the box did not keep its place as the window grew";
+        QueueSize(SMALL_WIDTH, SMALL_HEIGHT, SIZE_RESTORED);
+        RunFramesOf20(SETTLE_FRAMES);
+        EXPECT_EQ(Text(WindowRect(box)), Text(shrunk)) << "a box inside the client was moved";
+
+        // The box's last button ends the turn.
+        const TextButton& button = *box.GetButton(box.GetButtonCount() - 1);
+        const int turns = s_HumanTurnCount;
+        MouseDo([&](test::MouseGesture& mouse) {
+            mouse.Click((button.GetLeft() + button.GetRight()) / 2, (button.GetTop() + button.GetBottom()) / 2);
+        });
+        EXPECT_TRUE(!IsLessonBoxShowing() || (GetLessonBox()->GetKindNumber() != 4 && GetLessonBox()->GetKindNumber() != 6))
+            << "the press did not answer the box";
+        EXPECT_TRUE(test::PlayUntilBetweenGestures(learner, [turns] { return s_HumanTurnCount > turns; }, 40000))
+            << "the learner's next turn never came";
     });
 }
 
