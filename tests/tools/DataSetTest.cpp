@@ -502,6 +502,8 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYSDLG_LostByDamage", "0 or below", ""},
         {"PHYSDLG_WonByDamage", "0 or below", ""},
         {"PHYSDLG_OpponentDeclaresAttackers", "marked attacking", "these creatures"},
+        // The opponent's balloons are its own words.
+        {"PHYSDLG_OpponentDeclaresAttackers", "i attack", "your opponent"},
         {"PHYS_ATTACK_Blockers2", "is destroyed", "dies"},
         {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "", "you may"},
         {"ONL_WaitingForInstants1", "this step", "phase stop"},
@@ -555,6 +557,8 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYSDLG_ERROR_MistimeCard_OppTurn", "drag it back into your hand", ""},
         {"vo_phys\\ERROR_MistimeCard_OppTurn", "drag it back into your hand", ""},
         {"PRE_PHYSDLG_PostCombatMainPhase", "", "combat is over"},
+        // Shown also once the turn's land is played.
+        {"PRE_PHYSDLG_PostCombatMainPhase", "if you have not", "still play a land"},
         {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "onto your lands", "onto the table"},
         {"FMT_INTRO_PartsOfTurn", "steps and phases", "this bar"},
         // The tour shows the hand before the cards are dealt.
