@@ -502,6 +502,13 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYSDLG_LostByDamage", "0 or below", ""},
         {"PHYSDLG_WonByDamage", "0 or below", ""},
         {"PHYSDLG_OpponentDeclaresAttackers", "marked attacking", "these creatures"},
+        // A card's first-appearance dialog comes for either player's card: it tells no one what to do.
+        {"PHYSDLG_CARDSPECIFIC_TAVENGAST", "its owner", "you can use"},
+        {"PHYSDLG_CARDSPECIFIC_KELOLVIN", "the other player", "keep it"},
+        {"PHYSDLG_CARDSPECIFIC_PRAILGAST", "its owner", "helps you"},
+        {"PHYSDLG_CARDSPECIFIC_HOSURBER", "the other player", "cast it"},
+        {"PHYSDLG_CARDSPECIFIC_BELUNVIN", "its owner", "you pay"},
+        {"PHYSDLG_CARDSPECIFIC_SAVOTNEL", "it can finish", "use it"},
         // The opponent's balloons are its own words.
         {"PHYSDLG_OpponentDeclaresAttackers", "i attack", "your opponent"},
         {"PHYS_ATTACK_Blockers2", "is destroyed", "dies"},
