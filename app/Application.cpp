@@ -129,7 +129,7 @@ void ResetApplicationState()
     ClearQuitRequest();
     ClearDataFaults();
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
-    GetGameDisplay()->m_ScreenId = 0;
+    GetGameDisplay()->ResetForNewRun();
     GetGameBlock() = GameBlock();
     ResetMainLoopState();
 }

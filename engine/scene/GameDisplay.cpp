@@ -171,6 +171,17 @@ void GameDisplay::Shutdown()
     m_Initialised = false;
 }
 
+void GameDisplay::ResetForNewRun()
+{
+    if (m_Initialised) {
+        Shutdown();
+    }
+    // The dialogs go while the display they unregister from is still whole.
+    m_RegisteredMessageDialogs.clear();
+    m_MessageDialogs.clear();
+    *this = GameDisplay();
+}
+
 // ---- Texture registry ---------------------------------------------------------------------------------------------
 
 int GameDisplay::FindTextureByName(std::u16string_view name, bool rotated, bool matchRotated) const

@@ -154,6 +154,9 @@ public:
     // Frees everything a scene loaded.
     void ReleaseAll();
     void Shutdown();
+    // Back to the display as constructed: a program started again in the same process finds what a first start
+    // finds, none of the last run's ids, layout or names.
+    void ResetForNewRun();
     bool IsInitialised() const { return m_Initialised; }
 
     // ---- Texture registry ----------------------------------------------------------------------------------------
@@ -496,6 +499,7 @@ public:
     bool UpdateColorChoice();
 
 private:
+    GameDisplay& operator=(GameDisplay&&) = default;
     int FindTextureByName(std::u16string_view name, bool rotated, bool matchRotated) const;
     int LoadGlyphFont(const void* fileData, std::size_t size, int glyphCount, int glyphSize);
     void ReloadChpTexture(int id, std::u16string_view path);

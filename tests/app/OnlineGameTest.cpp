@@ -566,12 +566,18 @@ TEST_P(OnlineClickTest, TheLearnersFirstCreatureIsPaidByTappingLands)
     });
 }
 
-// A game's frames, from the first after the scene load, are the same whoever had the turn when the last game
-// in the process ended.
+// A game's frames, from the first after the scene load, are the same whatever the last program in the process
+// left: a table that missed an image of the message field's buttons, a game that ended in either side's turn.
 TEST_F(OnlineGameTest, AGameDrawsTheSameWhateverTheLastGameLeft)
 {
     constexpr int FRAMES = 60;
     const GameSetup setup{3, 1, 3, 7};
+    const fs::path image = fs::path(m_Game.Path()) / "data/buttons/FixedNo.chp";
+    const fs::path away = fs::path(m_Game.Path()) / "data/buttons/FixedNo.chp.away";
+    fs::rename(image, away);
+    plat::headless::SetTime(0);
+    RunInside([&] { PlayGame(setup, 10); });
+    fs::rename(away, image);
     std::vector<GameResult> plays;
     for (const int lastTurn : {PLAYER_HUMAN, PLAYER_CPU}) {
         plat::headless::SetTime(0);
