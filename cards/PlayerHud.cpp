@@ -210,6 +210,11 @@ HudLifeAnimation& GetHudLifeAnimation(int player)
     return s_Animations[player == PLAYER_HUMAN ? 0 : 1];
 }
 
+void ResetHudLifeAnimations()
+{
+    s_Animations = {};
+}
+
 void StepHudLife(HudLifeAnimation& animation, int player, int realLife, int& shownLife, std::uint32_t now)
 {
     const bool human = player == PLAYER_HUMAN;

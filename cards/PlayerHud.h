@@ -23,3 +23,5 @@ int LifeMood(int shownLife);
 // One frame of player's animation at time now; shown life is the player record's displayed life.
 void StepHudLife(HudLifeAnimation& animation, int player, int realLife, int& shownLife, std::uint32_t now);
 HudLifeAnimation& GetHudLifeAnimation(int player);
+// A new table shows each life at once: a count the last table left stepping, with its clock, does not run on.
+void ResetHudLifeAnimations();

@@ -3,6 +3,7 @@
 #include "cards/CardPicking.h"
 #include "cards/LifeToken.h"
 #include "cards/PhysQuitButton.h"
+#include "cards/PlayerHud.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -56,6 +57,7 @@ void ResetTable(int mode)
     InitSound();
     // The level script spawns the scene's actors; the reset spawns none.
     ResetPlayerStates();
+    ResetHudLifeAnimations();
     SetRulesStateWord(0);
     if (g_TableLessonCalls.ResetTableScene != nullptr)
         g_TableLessonCalls.ResetTableScene();

@@ -7,12 +7,14 @@
 
 #include "app/StillScreen.h"
 #include "cards/LifeToken.h"
+#include "cards/PlayerHud.h"
 #include "cards/TableReset.h"
 #include "engine/core/Easing.h"
 #include "engine/scene/FrameState.h"
 #include "gui/Messagebox.h"
 #include "lessons/LessonBox.h"
 #include "rules/Decks.h"
+#include "rules/PlayerState.h"
 
 #include <string>
 #include <vector>
@@ -129,6 +131,28 @@ TEST_F(StillScreenLoopTest, TheLessonsBoxesComeAtTheSameMomentWhenStillFramesAre
     EXPECT_EQ(skipped.moments, ticked.moments) << "ticked: " << Describe(ticked.moments)
                                                << "\nskipped: " << Describe(skipped.moments);
     EXPECT_EQ(skipped.last.pixels, ticked.last.pixels) << "the last frame differs";
+}
+
+// A game left while the learner's life count was still stepping down, late in its clock; a new game begins with the
+// clock back at its start: its table stands still once settled.
+TEST_F(StillScreenLoopTest, ANewTableStandsStillAfterOneLeftWithItsLifeCountStepping)
+{
+    RunInside([] {
+        test::TickOnce();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(5);
+        ResetTable(1);
+        ASSERT_TRUE(test::TickUntil([] { return StillFramesAhead(FRAME_MS) != 0; }, GAME_FRAMES));
+        plat::headless::AdvanceTime(600000);
+        GetPlayerState(PLAYER_HUMAN)->ChangeLife(-5);
+        test::TickOnce();
+        ASSERT_TRUE(GetHudLifeAnimation(PLAYER_HUMAN).active) << "the life count is not stepping";
+        plat::headless::SetTime(0);
+        plat::SeedRand(5);
+        ResetTable(1);
+        EXPECT_TRUE(test::TickUntil([] { return StillFramesAhead(FRAME_MS) != 0; }, GAME_FRAMES))
+            << "the table never stood still";
+    });
 }
 
 // Settles the table, then sleeps through a still stretch of five seconds.
