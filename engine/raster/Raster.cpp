@@ -277,6 +277,7 @@ int Raster::Shutdown()
 {
     m_BackBuffer.reset();
     ForgetKeptFrame();
+    m_KeptTriangles.Clear();
     DeleteFonts();
     m_Initialised = false;
     m_Active = false;
@@ -469,9 +470,7 @@ int Raster::EndFrame()
                 continue;
             }
             m_PrimitivesDrawn += static_cast<std::uint64_t>(record.batchCount - 1);
-            for (int n = 0; n < record.batchCount; ++n) {
-                DrawQueuedTriangle(BatchTriangle(record, n));
-            }
+            DrawQueuedBatch(record);
         } else if ((record.flags & PRIM_TEXTURE) != 0) {
             DrawTextureUnderOccluders(record, position, m_FrameBounds.back());
         } else if ((record.flags & PRIM_FILL) != 0) {
@@ -480,6 +479,7 @@ int Raster::EndFrame()
         }
     }
     DropUnusedStretches();
+    m_KeptTriangles.DropUnused();
     // A callback that changed a texture, the fonts or the buffer while the frame was drawn leaves pixels that
     // the same queue need not draw again.
     if (whole && afterClear && m_BackBuffer && textureChanges == s_TextureChanges &&
@@ -504,6 +504,53 @@ void Raster::DrawQueuedTriangle(const DrawPrimitive& record)
     m_Spans->DrawTriangle(record, texels, record.textureWidth, record.textureHeight);
     if (m_ClearPlan.FollowsWrites()) {
         MarkTriangleWritten(record);
+    }
+}
+
+void Raster::DrawQueuedBatch(const DrawPrimitive& record)
+{
+    const std::span<const float> xy(m_TriangleStore.data() + static_cast<std::size_t>(record.batchFirst) * 6,
+                                    static_cast<std::size_t>(record.batchCount) * 6);
+    const PixelTarget target = DrawTarget();
+    const std::uint16_t colour = static_cast<std::uint16_t>(record.item);
+    KeptTriangles::Batch* const kept = s_Shortcuts ? m_KeptTriangles.Find(xy, colour, target) : nullptr;
+    if (kept == nullptr || target.pixels == nullptr) {
+        for (int n = 0; n < record.batchCount; ++n) {
+            DrawQueuedTriangle(BatchTriangle(record, n));
+        }
+        return;
+    }
+    if (!kept->merged) {
+        // Seen before: its spans this time, and its marks, are kept for the frames that draw it again.
+        m_GatheredSpans.clear();
+        m_Spans->SetTarget(target);
+        m_Spans->CollectFlatSpans(&m_GatheredSpans);
+        for (int n = 0; n < record.batchCount; ++n) {
+            const DrawPrimitive one = BatchTriangle(record, n);
+            m_Spans->DrawTriangle(one, nullptr, 0, 0);
+            RasterRect mark;
+            if (TriangleMark(one, mark)) {
+                kept->marks.push_back(mark);
+            } else {
+                kept->marksAll = true;
+            }
+        }
+        m_Spans->CollectFlatSpans(nullptr);
+        KeptTriangles::Merge(m_GatheredSpans);
+        kept->spans = m_GatheredSpans;
+        kept->merged = true;
+    }
+    for (const FlatSpan& span : kept->spans) {
+        SpanFill(target.pixels + static_cast<std::ptrdiff_t>(span.y) * target.pitch + span.x0, span.x1 - span.x0,
+                 colour);
+    }
+    if (m_ClearPlan.FollowsWrites()) {
+        if (kept->marksAll) {
+            m_ClearPlan.MarkAllWritten();
+        }
+        for (const RasterRect& mark : kept->marks) {
+            m_ClearPlan.MarkWritten(mark);
+        }
     }
 }
 
@@ -848,19 +895,29 @@ void Raster::FillNow(int x0, int y0, int x1, int y1, std::uint16_t colour)
 
 void Raster::MarkTriangleWritten(const DrawPrimitive& record)
 {
+    RasterRect mark;
+    if (TriangleMark(record, mark)) {
+        m_ClearPlan.MarkWritten(mark);
+    } else {
+        m_ClearPlan.MarkAllWritten();
+    }
+}
+
+bool Raster::TriangleMark(const DrawPrimitive& record, RasterRect& mark)
+{
     const float xs[] = {record.x0, record.x1, record.x2};
     const float ys[] = {record.y0, record.y1, record.y2};
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
-            m_ClearPlan.MarkAllWritten();
-            return;
+            return false;
         }
     }
     // Spans start and end at the edges' ceilings: a pixel of margin on each side holds them.
     const auto [minX, maxX] = std::minmax({xs[0], xs[1], xs[2]});
     const auto [minY, maxY] = std::minmax({ys[0], ys[1], ys[2]});
-    m_ClearPlan.MarkWritten(RasterRect{TruncCoordinate(std::floor(minX)) - 1, TruncCoordinate(std::floor(minY)) - 1,
-                                       TruncCoordinate(std::ceil(maxX)) + 1, TruncCoordinate(std::ceil(maxY)) + 1});
+    mark = RasterRect{TruncCoordinate(std::floor(minX)) - 1, TruncCoordinate(std::floor(minY)) - 1,
+                      TruncCoordinate(std::ceil(maxX)) + 1, TruncCoordinate(std::ceil(maxY)) + 1};
+    return true;
 }
 
 void Raster::DrawQueuedTexture(const DrawPrimitive& record, const RasterRect* clip)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/raster/ClearPlan.h"
+#include "engine/raster/KeptTriangles.h"
 #include "engine/raster/RasterTypes.h"
 
 #include <array>
@@ -184,6 +185,8 @@ private:
     // clip: only the pixels within it are drawn.
     void DrawQueuedTexture(const DrawPrimitive& record, const RasterRect* clip = nullptr);
     void DrawQueuedTriangle(const DrawPrimitive& record);
+    // A record of batched flat triangles; one that the frames before drew too is drawn from its kept spans.
+    void DrawQueuedBatch(const DrawPrimitive& record);
     // A triangle record's flags under the blend and colour-key states.
     std::uint32_t TriangleFlags() const;
     // A flat triangle's colour from its vertices' mean components, as the back buffer stores it.
@@ -205,6 +208,8 @@ private:
     void FillNow(int x0, int y0, int x1, int y1, std::uint16_t colour);
     // What a queued triangle may have written, for the pending clear's plan.
     void MarkTriangleWritten(const DrawPrimitive& record);
+    // That rectangle; false when a coordinate is not finite and the triangle may have written anywhere.
+    static bool TriangleMark(const DrawPrimitive& record, RasterRect& mark);
     // Entries emptied: what the pending clear's plan assumed of them no longer holds.
     static void TexturesReleased();
     // Changes to any texture's pixels, size or presence so far, in every raster.
@@ -347,6 +352,8 @@ private:
         bool runsBuilt = false;
     };
     std::unordered_map<StretchKey, StretchCopy, StretchKeyHash> m_StretchCopies;
+    KeptTriangles m_KeptTriangles;
+    std::vector<FlatSpan> m_GatheredSpans;
 
     // The frame just linked, in drawing order.
     std::vector<int> m_FrameOrder;

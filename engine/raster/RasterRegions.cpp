@@ -481,9 +481,7 @@ void Raster::DrawRecordClipped(const DrawPrimitive& record, const RasterRect& cl
             DrawQueuedTriangle(record);
             return;
         }
-        for (int n = 0; n < record.batchCount; ++n) {
-            DrawQueuedTriangle(BatchTriangle(record, n));
-        }
+        DrawQueuedBatch(record);
     } else if ((record.flags & PRIM_TEXTURE) != 0) {
         DrawQueuedTexture(record, &clip);
     } else if ((record.flags & PRIM_TEXT) != 0) {

@@ -348,7 +348,11 @@ void SpanRasterizer::DrawTriangle(const DrawPrimitive& record, const std::uint16
             continue;
         }
         if (!textured) {
-            SpanFill(rowPixels + clippedX0, clippedX1 - clippedX0, colour);
+            if (m_FlatSink != nullptr) {
+                m_FlatSink->push_back(FlatSpan{r, clippedX0, clippedX1});
+            } else {
+                SpanFill(rowPixels + clippedX0, clippedX1 - clippedX0, colour);
+            }
             continue;
         }
         SpanRun run;

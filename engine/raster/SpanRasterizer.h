@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/raster/ColorTables.h"
+#include "engine/raster/KeptTriangles.h"
 #include "engine/raster/RasterTypes.h"
 
 #include <cstdint>
@@ -54,6 +55,8 @@ public:
     // for a flat triangle in the colour of record.item.
     void DrawTriangle(const DrawPrimitive& record, const std::uint16_t* texturePixels, int textureWidth,
                       int textureHeight);
+    // While set, flat triangles add the spans they would fill here and leave the target as it is.
+    void CollectFlatSpans(std::vector<FlatSpan>* sink) { m_FlatSink = sink; }
 
 private:
     struct Vertex {
@@ -66,6 +69,7 @@ private:
     PixelTarget m_Target;
     ColorTables m_Tables;
     std::vector<SpanRow> m_Rows;
+    std::vector<FlatSpan>* m_FlatSink = nullptr;
     // Rows each side wrote, first and one past the last: a row only one side reached keeps the other side of an
     // earlier triangle, so only rows both reached are drawn.
     int m_FirstRow[2] = {0, 0};

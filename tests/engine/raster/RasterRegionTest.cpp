@@ -6,6 +6,8 @@
 
 #include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace rastertest;
 
@@ -30,6 +32,7 @@ enum class Change {
     ArrowMoves,         // flat triangles that move, and a triangle over a moving card under a sprite
     TwoPlaces,          // two cards far apart move
     FillChanges,        // a fill's colour and a fill under blended text
+    ArrowStays,         // an arrow that stays put, then moves once, in frames a large change draws whole
 };
 
 struct Scene {
@@ -113,6 +116,28 @@ void QueueFrame(Raster& raster, const Scene& scene, Change change, int s, bool b
         raster.DrawTexture(scene.sprite, 2 + f, 2, 11 + f, 9, 100.0f, PRIM_COLOR_KEY);
         raster.DrawTextureEx(scene.card, 70, 40 - f, 82, 56 - f, 100.0f, 0);
         break;
+    case Change::ArrowStays: {
+        // A card hopping between the client's halves changes most of it: every frame is drawn whole.
+        const float left = s % 2 == 0 ? 0.0f : 45.0f;
+        raster.DrawTextureEx(scene.card, left, 0, left + 45, 40, 120.0f, PRIM_COLOR_KEY);
+        // A thin ribbon under the card's row, out past the buffer's right edge, three pixels higher from step 6.
+        const float up = s < 6 ? 0.0f : 3.0f;
+        std::vector<float> ribbon;
+        for (int i = 0; i < 12; ++i) {
+            const auto at = [up](int k, float side) {
+                const float x = 3.25f + 8.5f * static_cast<float>(k);
+                return std::pair{x, 52.5f - up - 0.06f * static_cast<float>(k * k) + side};
+            };
+            const auto [ax, ay0] = at(i, -2.5f);
+            const auto [bx, by0] = at(i + 1, -2.5f);
+            const float ay1 = at(i, 2.5f).second;
+            const float by1 = at(i + 1, 2.5f).second;
+            ribbon.insert(ribbon.end(), {ax, ay0, ax, ay1, bx, by0});
+            ribbon.insert(ribbon.end(), {ax, ay1, bx, by1, bx, by0});
+        }
+        raster.DrawFlatTriangles(ribbon, 80.0f, 1.0f, 0.5f, 0.0f);
+        break;
+    }
     case Change::FillChanges:
         raster.FillRect(44, 8, 58, 20, 150.0f, static_cast<std::uint16_t>(0x1000 * (s % 3)));
         raster.FillRect(0, 38 + f, 30, 46 + f, 500.0f, 0xF800);
@@ -193,6 +218,26 @@ INSTANTIATE_TEST_SUITE_P(Changes, RasterRegionTest,
                                            Change::AcrossEdges, Change::ArrowMoves, Change::TwoPlaces,
                                            Change::FillChanges),
                          ChangeName);
+
+// An arrow drawn again unchanged is drawn from the spans it filled before: frames drawn whole show it as drawing it
+// afresh does, and once it moves, the clear takes away where it was.
+TEST(RasterRegion, AnArrowKeptAcrossFramesDrawnWholeShowsWhatDrawingItAfreshShows)
+{
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "over a tiled background" : "over the clear");
+        std::uint64_t drawnInPart = 0;
+        const auto kept = Play(Change::ArrowStays, background, true, &drawnInPart);
+        const auto afresh = Play(Change::ArrowStays, background, false);
+        ASSERT_EQ(kept.size(), afresh.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i], afresh[i]) << "step " << i;
+        }
+        EXPECT_EQ(drawnInPart, 0u);
+        // The arrow shows, and moved.
+        const std::size_t low = static_cast<std::size_t>(54) * CW + 20;
+        EXPECT_NE(kept[5][low], kept[8][low]);
+    }
+}
 
 // A frame whose change covers most of the client is drawn whole, as is one after the back buffer was written.
 TEST(RasterRegion, ALargeChangeOrAWrittenBufferDrawsTheWholeFrame)
