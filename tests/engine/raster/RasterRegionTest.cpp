@@ -132,8 +132,9 @@ void QueueFrame(Raster& raster, const Scene& scene, Change change, int s, bool b
             const auto [bx, by0] = at(i + 1, -2.5f);
             const float ay1 = at(i, 2.5f).second;
             const float by1 = at(i + 1, 2.5f).second;
-            ribbon.insert(ribbon.end(), {ax, ay0, ax, ay1, bx, by0});
-            ribbon.insert(ribbon.end(), {ax, ay1, bx, by1, bx, by0});
+            // Wound as the table's arrows are: lower left, upper left, lower right; then the upper edge.
+            ribbon.insert(ribbon.end(), {ax, ay1, ax, ay0, bx, by1});
+            ribbon.insert(ribbon.end(), {ax, ay0, bx, by0, bx, by1});
         }
         raster.DrawFlatTriangles(ribbon, 80.0f, 1.0f, 0.5f, 0.0f);
         break;
@@ -236,6 +237,7 @@ TEST(RasterRegion, AnArrowKeptAcrossFramesDrawnWholeShowsWhatDrawingItAfreshShow
         // The arrow shows, and moved.
         const std::size_t low = static_cast<std::size_t>(54) * CW + 20;
         EXPECT_NE(kept[5][low], kept[8][low]);
+
     }
 }
 
