@@ -1040,8 +1040,10 @@ RasterRect Raster::OpaqueCover(const DrawPrimitive& record) const
 
 namespace {
 
-// Opaque records smaller than this are not worth looking for behind, nor records too small to be worth cutting.
+// Opaque records smaller than this are not worth looking for behind, nor records too small to be worth cutting;
+// tiles laid row by row are cut by smaller ones too (a card lying on a tiled strip).
 constexpr std::int64_t MIN_OCCLUDER_AREA = 8192;
+constexpr std::int64_t MIN_TILE_OCCLUDER_AREA = 4096;
 constexpr std::int64_t MIN_CUT_AREA = 16384;
 constexpr std::int64_t MIN_HIDDEN_AREA = 4096;
 
@@ -1067,11 +1069,11 @@ void Raster::ListOccluders()
         // The queued rectangle holds what a texture copy paints at most: most records are passed over before
         // their cover is worked out.
         const double queued = (static_cast<double>(record.x1) - record.x0) * (static_cast<double>(record.y1) - record.y0);
-        if (!record.source.IsValidSource() && !(queued >= static_cast<double>(MIN_OCCLUDER_AREA))) {
+        if (!record.source.IsValidSource() && !(queued >= static_cast<double>(MIN_TILE_OCCLUDER_AREA))) {
             continue;
         }
         const RasterRect cover = OpaqueCover(record);
-        if (AreaOf(cover) >= MIN_OCCLUDER_AREA) {
+        if (AreaOf(cover) >= MIN_TILE_OCCLUDER_AREA) {
             m_Occluders.push_back(Occluder{static_cast<int>(n), cover});
         }
     }
@@ -1079,11 +1081,15 @@ void Raster::ListOccluders()
 
 void Raster::DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds)
 {
+    if ((record.flags & (PRIM_TILED | PRIM_STRETCH | PRIM_COLOR_KEY)) == PRIM_TILED) {
+        DrawTilesUnderOccluders(record, n, bounds);
+        return;
+    }
     RasterRect hidden;
     std::int64_t hiddenArea = MIN_HIDDEN_AREA - 1;
     if (AreaOf(bounds) >= MIN_CUT_AREA) {
         for (const Occluder& occluder : m_Occluders) {
-            if (occluder.position <= n) {
+            if (occluder.position <= n || AreaOf(occluder.cover) < MIN_OCCLUDER_AREA) {
                 continue;
             }
             const RasterRect overlap{std::max(bounds.left, occluder.cover.left), std::max(bounds.top, occluder.cover.top),
@@ -1111,6 +1117,59 @@ void Raster::DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const
         if (AreaOf(part) > 0) {
             DrawQueuedTexture(record, &part);
         }
+    }
+}
+
+void Raster::DrawTilesUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds)
+{
+    // Tiles laid row by row cost little more in a few pieces than whole; other records drawn in pieces cost more
+    // than the pixels saved, so only the largest occluder is left out of them. A few pieces at most.
+    constexpr std::size_t MAX_PIECES = 16;
+    if (AreaOf(bounds) < MIN_CUT_AREA) {
+        DrawQueuedTexture(record);
+        return;
+    }
+    // The bounds less what each opaque record in front of it paints whole, one occluder after another: each piece
+    // an occluder hides enough of is cut into the rows above and below the hidden part and its rows left and right
+    // of it. The pieces never overlap, so the order they are drawn in does not matter.
+    std::array<RasterRect, MAX_PIECES> pieces;
+    std::size_t count = 1;
+    pieces[0] = bounds;
+    for (const Occluder& occluder : m_Occluders) {
+        if (occluder.position <= n) {
+            continue;
+        }
+        for (std::size_t i = 0; i < count && count + 3 <= MAX_PIECES;) {
+            const RasterRect piece = pieces[i];
+            const RasterRect hidden{std::max(piece.left, occluder.cover.left), std::max(piece.top, occluder.cover.top),
+                                    std::min(piece.right, occluder.cover.right),
+                                    std::min(piece.bottom, occluder.cover.bottom)};
+            if (AreaOf(hidden) < MIN_HIDDEN_AREA) {
+                ++i;
+                continue;
+            }
+            const RasterRect parts[] = {
+                {piece.left, piece.top, piece.right, hidden.top},
+                {piece.left, hidden.top, hidden.left, hidden.bottom},
+                {hidden.right, hidden.top, piece.right, hidden.bottom},
+                {piece.left, hidden.bottom, piece.right, piece.bottom},
+            };
+            // The piece gives way to its parts; those already cut by this occluder are not looked at again.
+            pieces[i] = pieces[--count];
+            for (const RasterRect& part : parts) {
+                if (AreaOf(part) > 0) {
+                    pieces[count++] = part;
+                }
+            }
+        }
+    }
+    if (count == 1 && pieces[0].left == bounds.left && pieces[0].top == bounds.top &&
+        pieces[0].right == bounds.right && pieces[0].bottom == bounds.bottom) {
+        DrawQueuedTexture(record);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawQueuedTexture(record, &pieces[i]);
     }
 }
 

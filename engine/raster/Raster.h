@@ -86,7 +86,7 @@ public:
     void DrawTextureNow(int index, int x0, int y0, int x1, int y1, std::uint32_t flags, const RasterRect* source);
 
     // Whether frames take the shortcuts that draw the same pixels for less (kept stretches, tiles laid row by
-    // row, the quicker walk of flat triangles, the parts of large records that a large opaque one in front of them
+    // row, the quicker walk of flat triangles, the parts of large records that opaque ones in front of them
     // paints left out); on by default. Tests turn them off to check that frames come out the same.
     static void UseShortcuts(bool use);
 
@@ -243,6 +243,9 @@ private:
     // Draws the texture record at position n of the frame, leaving out the part of its bounds that the largest
     // opaque record in front of it paints whole.
     void DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds);
+    // That for a record of unkeyed tiles at their size: the parts each occluder in front of it paints whole are
+    // left out.
+    void DrawTilesUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds);
     // Keeps the frame just drawn for the next frame to compare against, with each record's bounds.
     void KeepFrame(int clientWidth, int clientHeight, std::uint64_t drawnCount, std::vector<RasterRect>& bounds);
     // Something wrote the back buffer outside a queued frame: it no longer holds the kept frame's pixels, and the

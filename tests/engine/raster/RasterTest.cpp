@@ -273,6 +273,37 @@ TEST(RasterTiling, ATiledRecordDrawsWhatOneCopyPerTileDraws)
     }
 }
 
+// Tiles laid row by row are left out where opaque records in front of them paint, several at once: overlapping
+// ones, one reaching past the tiles' edge, one behind them; the frame shows what drawing every record whole shows.
+TEST(RasterTiling, TilesUnderSeveralOpaqueRecordsDrawAsDrawnWhole)
+{
+    constexpr int BW = 300;
+    constexpr int BH = 120;
+    const auto play = [&](bool shortcuts) {
+        struct Restore {
+            ~Restore() { Raster::UseShortcuts(true); }
+        } restore;
+        Raster::UseShortcuts(shortcuts);
+        auto raster = StartRaster(Mode565(BW, BH));
+        const std::vector<std::uint16_t> pixels = CountingPixels(7, 5);
+        const int tex = raster->CreateTexture(7, 5, pixels.data(), 16, TEXTURE_KIND_SURFACE);
+        raster->ClearBackBuffer(BACKGROUND);
+        raster->Invalidate();
+        raster->Present(true);
+        raster->BeginFrame();
+        raster->DrawTextureTiled(tex, 3, 2, 290, 117, 100.0f, 0);
+        raster->FillRect(10, 10, 90, 90, 50.0f, 0x1111);
+        raster->FillRect(60, 30, 180, 115, 40.0f, 0x2222);
+        raster->FillRect(200, -20, 320, 100, 30.0f, 0x3333);
+        raster->FillRect(150, 30, 220, 100, 200.0f, 0x4444);  // behind the tiles
+        raster->DrawTexture(tex, 100, 5, 107, 10, 20.0f, 0);
+        Render(*raster);
+        return Pixels(*raster);
+    };
+    const std::vector<std::uint16_t> quick = play(true);
+    EXPECT_EQ(quick, play(false));
+}
+
 // A batch of flat triangles draws what one DrawTriangle each draws, blended or keyed, with a clear pending, and
 // lists as those triangles; triangles with a coordinate that is not a number are left out, and a depth that is not
 // in front of the eye queues nothing.
