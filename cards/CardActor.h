@@ -277,6 +277,12 @@ private:
 
 // Makes an unregistered card actor without a definition (the registry's CreateActor(1)); null when out of memory.
 Actor* NewCardActor();
-// The actor as a card actor, or null when it is not one.
-CardActor* AsCardActor(Actor* actor);
-const CardActor* AsCardActor(const Actor* actor);
+// The actor as a card actor, or null when it is not one. Inline: every walk over the actors asks it of each.
+inline CardActor* AsCardActor(Actor* actor)
+{
+    return actor != nullptr && actor->GetType() == ACTOR_TYPE_CARD ? static_cast<CardActor*>(actor) : nullptr;
+}
+inline const CardActor* AsCardActor(const Actor* actor)
+{
+    return actor != nullptr && actor->GetType() == ACTOR_TYPE_CARD ? static_cast<const CardActor*>(actor) : nullptr;
+}
