@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 struct PlayerState;
 
@@ -170,14 +171,12 @@ public:
     {
         return slot >= 0 && slot < CARD_SLOT_COUNT ? m_Attachments[static_cast<std::size_t>(slot)] : nullptr;
     }
-    // Most cards carry nothing, and the table asks of every card it draws, several times a frame. The slots are
-    // OR-ed without an early exit, so that they are looked at several at a time.
+    // Most cards carry nothing, and the table asks of every card it draws, several times a frame. The library's
+    // compare reads the slots many at a time; the compiler does not widen a loop over them.
     bool HasAttachments() const
     {
-        std::uintptr_t taken = 0;
-        for (const CardActor* const attachment : m_Attachments)
-            taken |= reinterpret_cast<std::uintptr_t>(attachment);
-        return taken != 0;
+        static constexpr std::array<CardActor*, CARD_SLOT_COUNT> NONE{};
+        return std::memcmp(m_Attachments.data(), NONE.data(), sizeof(m_Attachments)) != 0;
     }
     CardActor* GetHost() const { return m_pHost; }
     void SetHost(CardActor* host) { m_pHost = host; }
