@@ -774,12 +774,3 @@ Actor* NewCardActor()
     return new (std::nothrow) CardActor();
 }
 
-CardActor* AsCardActor(Actor* actor)
-{
-    return actor != nullptr && actor->GetType() == ACTOR_TYPE_CARD ? static_cast<CardActor*>(actor) : nullptr;
-}
-
-const CardActor* AsCardActor(const Actor* actor)
-{
-    return actor != nullptr && actor->GetType() == ACTOR_TYPE_CARD ? static_cast<const CardActor*>(actor) : nullptr;
-}

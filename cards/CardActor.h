@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 struct PlayerState;
 
@@ -170,14 +171,12 @@ public:
     {
         return slot >= 0 && slot < CARD_SLOT_COUNT ? m_Attachments[static_cast<std::size_t>(slot)] : nullptr;
     }
-    // Most cards carry nothing, and the table asks of every card it draws, several times a frame. The slots are
-    // OR-ed without an early exit, so that they are looked at several at a time.
+    // Most cards carry nothing, and the table asks of every card it draws, several times a frame. The library's
+    // compare reads the slots many at a time; the compiler does not widen a loop over them.
     bool HasAttachments() const
     {
-        std::uintptr_t taken = 0;
-        for (const CardActor* const attachment : m_Attachments)
-            taken |= reinterpret_cast<std::uintptr_t>(attachment);
-        return taken != 0;
+        static constexpr std::array<CardActor*, CARD_SLOT_COUNT> NONE{};
+        return std::memcmp(m_Attachments.data(), NONE.data(), sizeof(m_Attachments)) != 0;
     }
     CardActor* GetHost() const { return m_pHost; }
     void SetHost(CardActor* host) { m_pHost = host; }
@@ -277,6 +276,12 @@ private:
 
 // Makes an unregistered card actor without a definition (the registry's CreateActor(1)); null when out of memory.
 Actor* NewCardActor();
-// The actor as a card actor, or null when it is not one.
-CardActor* AsCardActor(Actor* actor);
-const CardActor* AsCardActor(const Actor* actor);
+// The actor as a card actor, or null when it is not one. Inline: every walk over the actors asks it of each.
+inline CardActor* AsCardActor(Actor* actor)
+{
+    return actor != nullptr && actor->GetType() == ACTOR_TYPE_CARD ? static_cast<CardActor*>(actor) : nullptr;
+}
+inline const CardActor* AsCardActor(const Actor* actor)
+{
+    return actor != nullptr && actor->GetType() == ACTOR_TYPE_CARD ? static_cast<const CardActor*>(actor) : nullptr;
+}

@@ -83,6 +83,12 @@ struct TableDrawState {
     int sick = 0;
     int shield = 0;
     std::vector<TableCardDraw> drawn;
+    // Lists rebuilt every frame, kept here with their room so that a frame allocates none of them anew.
+    std::vector<CardActor*> cards;
+    std::vector<CardActor*> placed;
+    std::vector<CardActor*> cardsAside;
+    std::vector<TableCardDraw> drawnAside;
+    std::vector<TableCardDraw> order;
 };
 
 TableDrawState s_State;
@@ -471,14 +477,31 @@ void DrawMarksAndLinks()
 }
 
 // Every registered card actor in registry order.
-std::vector<CardActor*> TableCards()
+const std::vector<CardActor*>& TableCards()
 {
-    std::vector<CardActor*> cards;
+    std::vector<CardActor*>& cards = s_State.cards;
+    cards.clear();
     for (int i = 0; i < GetActorCount(); ++i) {
         if (CardActor* const card = AsCardActor(GetActorAt(i)))
             cards.push_back(card);
     }
     return cards;
+}
+
+// std::stable_partition, without the buffer it takes from the heap at every call: the items kept first move up in
+// place, the others wait aside in their order.
+template <class Item, class First>
+void StablePartition(std::vector<Item>& items, std::vector<Item>& aside, First first)
+{
+    aside.clear();
+    auto kept = items.begin();
+    for (const Item& item : items) {
+        if (first(item))
+            *kept++ = item;
+        else
+            aside.push_back(item);
+    }
+    std::copy(aside.begin(), aside.end(), kept);
 }
 
 // Within a pile, tapped lands are drawn first, behind the others, each keeping its place: turned over an untapped
@@ -558,7 +581,7 @@ void DrawPhysicalTable()
     BeginFrame();
     GameDisplay& display = *GetGameDisplay();
     const TableFlowState& flow = GetTableFlow();
-    const std::vector<CardActor*> cards = TableCards();
+    const std::vector<CardActor*>& cards = TableCards();
 
     for (const CardActor* card : cards) {
         bool land = false;
@@ -625,12 +648,14 @@ void DrawPhysicalTable()
             depth = SPECIAL_SLOT_DEPTH;
         s_State.drawn.push_back(TableCardDraw{card, 0.0f, 0.0f, depth, false});
     }
-    std::stable_partition(s_State.drawn.begin(), s_State.drawn.end(),
-                          [](const TableCardDraw& entry) { return IsTappedLand(entry.card); });
+    StablePartition(s_State.drawn, s_State.drawnAside,
+                    [](const TableCardDraw& entry) { return IsTappedLand(entry.card); });
     SortDrawn();
 
     DrawZoneHint();
-    std::vector<TableCardDraw> order;
+    // The cards draw themselves into the list anew, in the room the last frame's order leaves.
+    std::vector<TableCardDraw>& order = s_State.order;
+    order.clear();
     order.swap(s_State.drawn);
     for (const TableCardDraw& entry : order)
         DrawPhysicalCard(entry.card, entry.depth);
@@ -731,7 +756,7 @@ void DrawOnlineTable()
 {
     BeginFrame();
     GameDisplay& display = *GetGameDisplay();
-    const std::vector<CardActor*> cards = TableCards();
+    const std::vector<CardActor*>& cards = TableCards();
     const auto shown = [](const CardActor* card, bool& land) {
         return card->GetTapState() != TAP_OFF_TABLE && card->IsNotLeaving() && !card->IsHeld() &&
                !card->IsSummoningSick() && IsShownOnline(card, land);
@@ -759,7 +784,8 @@ void DrawOnlineTable()
     DrawOnlineBlockers(cards);
     DrawStackRowCards();
 
-    std::vector<CardActor*> placed;
+    std::vector<CardActor*>& placed = s_State.placed;
+    placed.clear();
     for (CardActor* card : cards) {
         bool land = false;
         if (!shown(card, land) || IsGraveyardListOpen(card->GetOwner()))
@@ -771,7 +797,7 @@ void DrawOnlineTable()
         display.m_PlacedCards.push_back(PlacedCardRecord{card, slot.x, slot.y});
         placed.push_back(card);
     }
-    std::stable_partition(placed.begin(), placed.end(), IsTappedLand);
+    StablePartition(placed, s_State.cardsAside, IsTappedLand);
     for (CardActor* card : placed) {
         const float depth = IsDraggedHumanCard(card) ? FRONT_DEPTH : card->m_Position.z;
         const bool turned = IsTurned(card);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+std::vector<Actor*> actor_registry::g_UpdateOrder;
+
 namespace {
 
 constexpr int SPAWN_MARK = 3;
@@ -28,7 +30,7 @@ constexpr int EVENT_HUMAN_STATE = 14;
 constexpr int EVENT_CPU_STATE = 15;
 
 // Update order; a vector so that removal and spawning during the update keep a valid position.
-std::vector<Actor*> s_ActorList;
+std::vector<Actor*>& s_ActorList = actor_registry::g_UpdateOrder;
 std::set<const Actor*> s_ActorSet;
 std::map<std::u16string, Actor*, std::less<>> s_NameMap;
 // The position whose behaviour is running; a removal at or before it moves it so no actor is skipped.
@@ -311,16 +313,6 @@ void DestroyAllActors()
     CallGame(s_Game.ClearSprites);
     CallGame(s_Game.DestroyIntro);
     s_ToFrontQueue.clear();
-}
-
-int GetActorCount()
-{
-    return static_cast<int>(s_ActorList.size());
-}
-
-Actor* GetActorAt(int index)
-{
-    return index >= 0 && index < GetActorCount() ? s_ActorList[static_cast<std::size_t>(index)] : nullptr;
 }
 
 bool IsOnlineLesson()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class Actor;
 using ActorBehaviour = void (*)(Actor* actor);
@@ -107,10 +108,22 @@ void UpdateActors();
 // Every actor leaves the registry; deletion waits for the next purge. From inside a behaviour it also ends the
 // update pass: actors spawned afterwards first run in the next frame.
 void DestroyAllActors();
+namespace actor_registry {
+// The update order, owned by the registry. Read inline below: the table walks it several times a frame.
+extern std::vector<Actor*> g_UpdateOrder;
+} // namespace actor_registry
+
 // Registered actors, for tests and the console.
-int GetActorCount();
+inline int GetActorCount()
+{
+    return static_cast<int>(actor_registry::g_UpdateOrder.size());
+}
 // The registered actor at that place of the update order; null outside it.
-Actor* GetActorAt(int index);
+inline Actor* GetActorAt(int index)
+{
+    return index >= 0 && index < GetActorCount() ? actor_registry::g_UpdateOrder[static_cast<std::size_t>(index)]
+                                                  : nullptr;
+}
 // True when the running game mode is an online lesson (3 or 4); the scene loader sets the mode.
 bool IsOnlineLesson();
 // True when the running game mode is a physical lesson (1 or 2); false for the menus and while a switch is pending.
