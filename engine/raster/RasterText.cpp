@@ -50,20 +50,22 @@ bool IsBlank(char32_t c)
     return c == U' ' || c == U'\t';
 }
 
+// The code point at text[i] (a lone surrogate as U+FFFD); i steps past its units.
+char32_t DecodeAt(std::u16string_view text, std::size_t& i)
+{
+    const char16_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i++] - 0xDC00);
+    }
+    return c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c;
+}
+
 std::vector<char32_t> DecodeUtf16(std::u16string_view text)
 {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            out.push_back(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            out.push_back(0xFFFD);
-        } else {
-            out.push_back(c);
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        out.push_back(DecodeAt(text, i));
     }
     return out;
 }
@@ -642,6 +644,34 @@ TESSEL_WIDE void DrawSpriteRowsWide(const TextSprite& sprite, const PixelTarget&
 {
     const int rows = sprite.box.Height();
     const std::size_t plane = static_cast<std::size_t>(sprite.stride) * rows;
+    if (x0 == at.left && x1 == at.right) {
+        // No column is clipped (the usual case): each row blends its span whole, in blends of sixteen while the
+        // target row has room for the last one.
+        for (int layer = 0; layer < sprite.planes; ++layer) {
+            const std::uint8_t* cov = sprite.coverage.data() + plane * layer +
+                                      static_cast<std::ptrdiff_t>(y0 - at.top) * sprite.stride;
+            const CoveredSpan* span = sprite.spans.data() + static_cast<std::ptrdiff_t>(layer) * rows + (y0 - at.top);
+            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y0) * target.pitch + at.left;
+            for (int y = y0; y < y1; ++y, cov += sprite.stride, ++span, d += target.pitch) {
+                const int count = span->right - span->left;
+                if (count <= 0) {
+                    continue;
+                }
+                const int room = target.width - (at.left + span->left);
+                if (((count + 15) & ~15) > room) {
+                    BlendSpanWide<SPREAD>(d + span->left, cov + span->left, count, room, colour);
+                    continue;
+                }
+                for (int x = span->left; x < span->right; x += 16) {
+                    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cov + x));
+                    if (_mm_testz_si128(sixteen, sixteen) == 0) {
+                        BlendSixteen<SPREAD>(d + x, sixteen, colour);
+                    }
+                }
+            }
+        }
+        return;
+    }
     for (int layer = 0; layer < sprite.planes; ++layer) {
         const std::uint8_t* const coverage = sprite.coverage.data() + plane * layer;
         const CoveredSpan* const spans = sprite.spans.data() + static_cast<std::ptrdiff_t>(layer) * rows;
@@ -776,8 +806,11 @@ int TextLineWidth(const RasterFont& font, std::u16string_view text)
 
 int FirstGlyphOverhang(const RasterFont& font, std::u16string_view text)
 {
-    const std::vector<char32_t> chars = DecodeUtf16(text);
-    return chars.empty() ? 0 : font.GlyphOf(chars[0]).left;
+    if (text.empty()) {
+        return 0;
+    }
+    std::size_t i = 0;
+    return font.GlyphOf(DecodeAt(text, i)).left;
 }
 
 bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRect& rect, std::uint32_t format,
