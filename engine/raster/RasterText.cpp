@@ -602,8 +602,10 @@ const TextSprite* KeptSprite(const RasterFont& font, std::u16string_view text, s
         return nullptr;
     }
     TextSprite& kept = found->second;
+    // The text compared as bytes: the character-wise comparison costs more than the rest of finding it.
     if (kept.font != font.Serial() || kept.format != format || kept.width != width || kept.height != height ||
-        kept.text != text) {
+        kept.text.size() != text.size() ||
+        std::memcmp(kept.text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         return nullptr;
     }
     if (!kept.built) {
