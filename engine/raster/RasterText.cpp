@@ -501,8 +501,16 @@ std::uint64_t SpriteKey(std::uint64_t font, std::u16string_view text, std::uint3
     std::uint64_t h = font * 0x9E3779B97F4A7C15ULL ^ (static_cast<std::uint64_t>(format) << 32) ^
                       (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 16) ^
                       static_cast<std::uint32_t>(height);
-    for (const char16_t c : text) {
-        h = (h ^ c) * 0x100000001B3ULL;
+    // Four characters a step: a text is hashed each time it is drawn.
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        h = (h ^ four) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 32;
+    }
+    for (; i < text.size(); ++i) {
+        h = (h ^ text[i]) * 0x100000001B3ULL;
     }
     return h ^ (h >> 29);
 }
