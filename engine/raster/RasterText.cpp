@@ -50,20 +50,22 @@ bool IsBlank(char32_t c)
     return c == U' ' || c == U'\t';
 }
 
+// The code point at text[i] (a lone surrogate as U+FFFD); i steps past its units.
+char32_t DecodeAt(std::u16string_view text, std::size_t& i)
+{
+    const char16_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i++] - 0xDC00);
+    }
+    return c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c;
+}
+
 std::vector<char32_t> DecodeUtf16(std::u16string_view text)
 {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            out.push_back(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            out.push_back(0xFFFD);
-        } else {
-            out.push_back(c);
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        out.push_back(DecodeAt(text, i));
     }
     return out;
 }
@@ -238,38 +240,49 @@ template <std::uint32_t SPREAD>
 #endif
 
 #if TESSEL_WIDE_BLENDS
-// One channel: source * a + below * rest, shifted down by 5.
-TESSEL_WIDE [[gnu::always_inline]] inline __m256i MixSixteen(int source, __m256i below, __m256i a, __m256i rest)
+// One channel's change, from below towards source by a / 32: (source * a + below * (32 - a)) >> 5 is
+// below + (((source - below) * a) >> 5) with the shift rounding down, and the product fits 16 bits with its sign.
+// Returned shifted left by shift, in place in the pixel.
+template <int SHIFT>
+TESSEL_WIDE [[gnu::always_inline]] inline __m256i ChangeSixteen(__m256i source, __m256i below, __m256i a)
 {
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_set1_epi16(static_cast<short>(source)), a),
-                         _mm256_mullo_epi16(below, rest)),
-        5);
+    const __m256i product = _mm256_mullo_epi16(_mm256_sub_epi16(source, below), a);
+    if constexpr (SHIFT == 5) {
+        return _mm256_and_si256(product, _mm256_set1_epi16(static_cast<short>(~0x1F)));
+    } else {
+        return _mm256_slli_epi16(_mm256_srai_epi16(product, 5), SHIFT);
+    }
 }
 
-// BlendEight's mix over sixteen pixels: the same operations lane by lane, so the same pixels.
+// BlendEight's mix over sixteen pixels, the sixteen coverage bytes given: each channel's change added to the pixel
+// gives the mixed channel without a carry into the next, so the sum is the mix's pixel. A pixel without coverage
+// changes by nothing; in 555 only the mix clears the unused top bit, as BlendEight does.
 template <std::uint32_t SPREAD>
-TESSEL_WIDE [[gnu::always_inline]] inline void BlendSixteen(std::uint16_t* d, const std::uint8_t* cov,
-                                                            std::uint16_t colour)
+TESSEL_WIDE [[gnu::always_inline]] inline void BlendSixteen(std::uint16_t* d, __m128i cov, std::uint16_t colour)
 {
     constexpr bool IS_565 = SPREAD == SPREAD_565;
     constexpr int RED_SHIFT = IS_565 ? 11 : 10;
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i five = _mm256_set1_epi16(0x1F);
-    const __m256i greenMask = _mm256_set1_epi16(IS_565 ? 0x3F : 0x1F);
-    const __m256i coverage = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cov)));
+    const __m256i coverage = _mm256_cvtepu8_epi16(cov);
     const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(coverage, _mm256_set1_epi16(4)), 3);
-    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(32), a);
     const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i blue = MixSixteen(colour & 0x1F, _mm256_and_si256(dest, five), a, rest);
-    const __m256i green = MixSixteen((colour >> 5) & (IS_565 ? 0x3F : 0x1F),
-                                     _mm256_and_si256(_mm256_srli_epi16(dest, 5), greenMask), a, rest);
-    const __m256i red =
-        MixSixteen((colour >> RED_SHIFT) & 0x1F, _mm256_and_si256(_mm256_srli_epi16(dest, RED_SHIFT), five), a, rest);
-    const __m256i mixed =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(red, RED_SHIFT), _mm256_slli_epi16(green, 5)), blue);
-    const __m256i bare = _mm256_cmpeq_epi16(coverage, zero);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(mixed, dest, bare));
+    const __m256i blue = ChangeSixteen<0>(_mm256_set1_epi16(static_cast<short>(colour & 0x1F)),
+                                          _mm256_and_si256(dest, five), a);
+    const __m256i green = ChangeSixteen<5>(
+        _mm256_set1_epi16(static_cast<short>((colour >> 5) & (IS_565 ? 0x3F : 0x1F))),
+        _mm256_and_si256(_mm256_srli_epi16(dest, 5), _mm256_set1_epi16(IS_565 ? 0x3F : 0x1F)), a);
+    // In 565 the shift leaves red alone; in 555 the unused top bit must go.
+    const __m256i redBelow = IS_565 ? _mm256_srli_epi16(dest, RED_SHIFT)
+                                    : _mm256_and_si256(_mm256_srli_epi16(dest, RED_SHIFT), five);
+    const __m256i red = ChangeSixteen<RED_SHIFT>(
+        _mm256_set1_epi16(static_cast<short>((colour >> RED_SHIFT) & 0x1F)), redBelow, a);
+    __m256i mixed = _mm256_add_epi16(_mm256_add_epi16(dest, blue), _mm256_add_epi16(green, red));
+    if constexpr (!IS_565) {
+        const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi16(coverage, _mm256_setzero_si256()),
+                                             _mm256_set1_epi16(0x7FFF));
+        mixed = _mm256_and_si256(mixed, keep);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), mixed);
 }
 #endif
 
@@ -340,10 +353,9 @@ TESSEL_WIDE [[gnu::always_inline]] inline void BlendCoverageRowWide(std::uint16_
 {
     int x = 0;
     for (; x + 16 <= count; x += 16) {
-        std::uint64_t halves[2];
-        std::memcpy(halves, cov + x, sizeof halves);
-        if ((halves[0] | halves[1]) != 0) {
-            BlendSixteen<SPREAD>(d + x, cov + x, colour);
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cov + x));
+        if (_mm_testz_si128(sixteen, sixteen) == 0) {
+            BlendSixteen<SPREAD>(d + x, sixteen, colour);
         }
     }
     BlendCoverageRow<SPREAD>(d + x, cov + x, count - x, room - x, colour, true);
@@ -448,6 +460,11 @@ std::vector<Line> LayOutText(const RasterFont& font, std::u16string_view text, s
 // each pixel still takes its blends in the glyphs' order.
 bool s_TextSprites = true;
 
+struct CoveredSpan {
+    int left = 0;
+    int right = 0;
+};
+
 struct TextSprite {
     std::u16string text;
     std::uint64_t font = 0;
@@ -458,7 +475,13 @@ struct TextSprite {
     bool usable = false;    // false: drawn glyph by glyph (not built yet, too large, too many overlaps)
     RasterRect box;         // of all glyphs, from the rectangle's top left
     int planes = 0;
-    std::vector<std::uint8_t> coverage;  // planes of box's size, one after the other
+    // Bytes from one coverage row to the next: the box's width and a blend's worth of zeros, so that a blend
+    // that starts within a row's covered span reads nothing but that row.
+    int stride = 0;
+    std::vector<std::uint8_t> coverage;  // planes of stride by box's height, one after the other
+    // Each plane row's columns with coverage, from the box's left (empty: left == right): the drawing blends
+    // only these.
+    std::vector<CoveredSpan> spans;
     std::vector<RasterRect> glyphs;      // each glyph's box, for what the drawing writes
 };
 
@@ -467,6 +490,8 @@ constexpr int MAX_SPRITE_PIXELS = 256 * 1024;
 constexpr int MAX_SPRITE_PLANES = 4;
 // What all kept sprites may hold before they are dropped and kept anew.
 constexpr std::size_t MAX_SPRITE_BYTES = 4 * 1024 * 1024;
+// Zeros after each coverage row: as many as one blend of sixteen reads past a row's last covered column.
+constexpr int SPRITE_ROW_PADDING = 16;
 
 std::unordered_map<std::uint64_t, TextSprite> s_Sprites;
 std::size_t s_SpriteBytes = 0;
@@ -476,8 +501,16 @@ std::uint64_t SpriteKey(std::uint64_t font, std::u16string_view text, std::uint3
     std::uint64_t h = font * 0x9E3779B97F4A7C15ULL ^ (static_cast<std::uint64_t>(format) << 32) ^
                       (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 16) ^
                       static_cast<std::uint32_t>(height);
-    for (const char16_t c : text) {
-        h = (h ^ c) * 0x100000001B3ULL;
+    // Four characters a step: a text is hashed each time it is drawn.
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        h = (h ^ four) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 32;
+    }
+    for (; i < text.size(); ++i) {
+        h = (h ^ text[i]) * 0x100000001B3ULL;
     }
     return h ^ (h >> 29);
 }
@@ -507,13 +540,14 @@ void BuildSprite(const RasterFont& font, std::u16string_view text, TextSprite& s
     if (area > MAX_SPRITE_PIXELS) {
         return;
     }
-    const std::size_t plane = static_cast<std::size_t>(area);
+    const int stride = box.Width() + SPRITE_ROW_PADDING;
+    const std::size_t plane = static_cast<std::size_t>(stride) * box.Height();
     std::vector<std::uint8_t> depth(plane, 0);
     for (const Placed& p : placed) {
         sprite.glyphs.push_back(p.box);
         for (int y = 0; y < p.glyph.height; ++y) {
             const std::uint8_t* cov = p.glyph.coverage + static_cast<std::ptrdiff_t>(y) * p.glyph.pitch;
-            const std::size_t row = static_cast<std::size_t>(p.box.top - box.top + y) * box.Width() +
+            const std::size_t row = static_cast<std::size_t>(p.box.top - box.top + y) * stride +
                                     static_cast<std::size_t>(p.box.left - box.left);
             for (int x = 0; x < p.glyph.width; ++x) {
                 if (cov[x] == 0) {
@@ -533,7 +567,25 @@ void BuildSprite(const RasterFont& font, std::u16string_view text, TextSprite& s
             }
         }
     }
+    sprite.spans.assign(static_cast<std::size_t>(sprite.planes) * box.Height(), CoveredSpan{});
+    for (int layer = 0; layer < sprite.planes; ++layer) {
+        for (int y = 0; y < box.Height(); ++y) {
+            const std::uint8_t* row = sprite.coverage.data() + plane * layer + static_cast<std::size_t>(y) * stride;
+            int left = 0;
+            int right = box.Width();
+            while (left < right && row[left] == 0) {
+                ++left;
+            }
+            while (right > left && row[right - 1] == 0) {
+                --right;
+            }
+            if (left < right) {
+                sprite.spans[static_cast<std::size_t>(layer) * box.Height() + y] = CoveredSpan{left, right};
+            }
+        }
+    }
     sprite.box = box;
+    sprite.stride = stride;
     sprite.usable = true;
 }
 
@@ -558,8 +610,10 @@ const TextSprite* KeptSprite(const RasterFont& font, std::u16string_view text, s
         return nullptr;
     }
     TextSprite& kept = found->second;
+    // The text compared as bytes: the character-wise comparison costs more than the rest of finding it.
     if (kept.font != font.Serial() || kept.format != format || kept.width != width || kept.height != height ||
-        kept.text != text) {
+        kept.text.size() != text.size() ||
+        std::memcmp(kept.text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         return nullptr;
     }
     if (!kept.built) {
@@ -576,18 +630,78 @@ const TextSprite* KeptSprite(const RasterFont& font, std::u16string_view text, s
 }
 
 #if TESSEL_WIDE_BLENDS
+// A kept text's row from its span's first column to its last: every blend of sixteen reads coverage of the row
+// alone (zeros past its last column), so the row's end needs no blend of its own while the target row has room.
+template <std::uint32_t SPREAD>
+TESSEL_WIDE [[gnu::always_inline]] inline void BlendSpanWide(std::uint16_t* d, const std::uint8_t* cov, int count,
+                                                             int room, std::uint16_t colour)
+{
+    int x = 0;
+    for (; x < count && x + 16 <= room; x += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cov + x));
+        if (_mm_testz_si128(sixteen, sixteen) == 0) {
+            BlendSixteen<SPREAD>(d + x, sixteen, colour);
+        }
+    }
+    if (x < count) {
+        BlendCoverageRow<SPREAD>(d + x, cov + x, count - x, room - x, colour, true);
+    }
+}
+
 template <std::uint32_t SPREAD>
 TESSEL_WIDE void DrawSpriteRowsWide(const TextSprite& sprite, const PixelTarget& target, const RasterRect& at, int x0,
                                     int x1, int y0, int y1, std::uint16_t colour)
 {
-    const std::size_t plane = static_cast<std::size_t>(sprite.box.Width()) * sprite.box.Height();
+    const int rows = sprite.box.Height();
+    const std::size_t plane = static_cast<std::size_t>(sprite.stride) * rows;
+    if (x0 == at.left && x1 == at.right) {
+        // No column is clipped (the usual case): each row blends its span whole, in blends of sixteen while the
+        // target row has room for the last one.
+        for (int layer = 0; layer < sprite.planes; ++layer) {
+            const std::uint8_t* cov = sprite.coverage.data() + plane * layer +
+                                      static_cast<std::ptrdiff_t>(y0 - at.top) * sprite.stride;
+            const CoveredSpan* span = sprite.spans.data() + static_cast<std::ptrdiff_t>(layer) * rows + (y0 - at.top);
+            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y0) * target.pitch + at.left;
+            for (int y = y0; y < y1; ++y, cov += sprite.stride, ++span, d += target.pitch) {
+                const int count = span->right - span->left;
+                if (count <= 0) {
+                    continue;
+                }
+                const int room = target.width - (at.left + span->left);
+                if (((count + 15) & ~15) > room) {
+                    BlendSpanWide<SPREAD>(d + span->left, cov + span->left, count, room, colour);
+                    continue;
+                }
+                for (int x = span->left; x < span->right; x += 16) {
+                    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cov + x));
+                    if (_mm_testz_si128(sixteen, sixteen) == 0) {
+                        BlendSixteen<SPREAD>(d + x, sixteen, colour);
+                    }
+                }
+            }
+        }
+        return;
+    }
     for (int layer = 0; layer < sprite.planes; ++layer) {
         const std::uint8_t* const coverage = sprite.coverage.data() + plane * layer;
+        const CoveredSpan* const spans = sprite.spans.data() + static_cast<std::ptrdiff_t>(layer) * rows;
         for (int y = y0; y < y1; ++y) {
+            const CoveredSpan& span = spans[y - at.top];
+            const int right = at.left + span.right;
+            const int sx0 = std::max(x0, at.left + span.left);
+            const int sx1 = std::min(x1, right);
+            if (sx1 <= sx0) {
+                continue;
+            }
             const std::uint8_t* cov =
-                coverage + static_cast<std::ptrdiff_t>(y - at.top) * sprite.box.Width() + (x0 - at.left);
-            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x0;
-            BlendCoverageRowWide<SPREAD>(d, cov, x1 - x0, target.width - x0, colour);
+                coverage + static_cast<std::ptrdiff_t>(y - at.top) * sprite.stride + (sx0 - at.left);
+            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + sx0;
+            if (sx1 == right) {
+                BlendSpanWide<SPREAD>(d, cov, sx1 - sx0, target.width - sx0, colour);
+            } else {
+                // Cut by the clip: the coverage past it must not be blended.
+                BlendCoverageRowWide<SPREAD>(d, cov, sx1 - sx0, target.width - sx0, colour);
+            }
         }
     }
 }
@@ -606,20 +720,28 @@ void DrawSpriteInFormat(const TextSprite& sprite, const PixelTarget& target, con
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
-    const std::size_t plane = static_cast<std::size_t>(sprite.box.Width()) * sprite.box.Height();
 #if TESSEL_WIDE_BLENDS
     if (s_SixteenWide && s_WideGlyphs) {
         DrawSpriteRowsWide<SPREAD>(sprite, target, at, x0, x1, y0, y1, colour);
         return;
     }
 #endif
+    const int rows = sprite.box.Height();
+    const std::size_t plane = static_cast<std::size_t>(sprite.stride) * rows;
     for (int layer = 0; layer < sprite.planes; ++layer) {
         const std::uint8_t* const coverage = sprite.coverage.data() + plane * layer;
+        const CoveredSpan* const spans = sprite.spans.data() + static_cast<std::ptrdiff_t>(layer) * rows;
         for (int y = y0; y < y1; ++y) {
+            const CoveredSpan& span = spans[y - at.top];
+            const int sx0 = std::max(x0, at.left + span.left);
+            const int sx1 = std::min(x1, at.left + span.right);
+            if (sx1 <= sx0) {
+                continue;
+            }
             const std::uint8_t* cov =
-                coverage + static_cast<std::ptrdiff_t>(y - at.top) * sprite.box.Width() + (x0 - at.left);
-            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + x0;
-            BlendCoverageRow<SPREAD>(d, cov, x1 - x0, target.width - x0, colour, true);
+                coverage + static_cast<std::ptrdiff_t>(y - at.top) * sprite.stride + (sx0 - at.left);
+            std::uint16_t* d = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + sx0;
+            BlendCoverageRow<SPREAD>(d, cov, sx1 - sx0, target.width - sx0, colour, true);
         }
     }
 }
@@ -628,10 +750,19 @@ void DrawSprite(const TextSprite& sprite, const PixelTarget& target, const Raste
                 std::uint16_t colour, RasterRect* written)
 {
     if (written != nullptr) {
-        for (const RasterRect& g : sprite.glyphs) {
-            *written = Union(*written, RasterRect{std::max(left + g.left, clip.left), std::max(top + g.top, clip.top),
-                                                  std::min(left + g.right, clip.right),
-                                                  std::min(top + g.bottom, clip.bottom)});
+        const RasterRect at{left + sprite.box.left, top + sprite.box.top, left + sprite.box.right,
+                            top + sprite.box.bottom};
+        if (!sprite.glyphs.empty() && at.left >= clip.left && at.top >= clip.top && at.right <= clip.right &&
+            at.bottom <= clip.bottom) {
+            // No glyph is cut: together they write their box.
+            *written = Union(*written, at);
+        } else {
+            for (const RasterRect& g : sprite.glyphs) {
+                *written = Union(*written, RasterRect{std::max(left + g.left, clip.left),
+                                                      std::max(top + g.top, clip.top),
+                                                      std::min(left + g.right, clip.right),
+                                                      std::min(top + g.bottom, clip.bottom)});
+            }
         }
     }
     if (target.is565) {
@@ -685,8 +816,11 @@ int TextLineWidth(const RasterFont& font, std::u16string_view text)
 
 int FirstGlyphOverhang(const RasterFont& font, std::u16string_view text)
 {
-    const std::vector<char32_t> chars = DecodeUtf16(text);
-    return chars.empty() ? 0 : font.GlyphOf(chars[0]).left;
+    if (text.empty()) {
+        return 0;
+    }
+    std::size_t i = 0;
+    return font.GlyphOf(DecodeAt(text, i)).left;
 }
 
 bool RenderText(const RasterFont* font, std::u16string_view text, const RasterRect& rect, std::uint32_t format,

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 using namespace rastertest;
 
@@ -466,17 +468,23 @@ TEST(RasterTextBlend, WideBlendsDrawWhatOneByOneBlendsDraw)
 // blending them glyph by glyph gives: in both formats, over a background whose every pixel differs, in every font
 // (the slanted headings' glyphs overlap their neighbours), wrapped, cut with an ellipsis, centred, right and
 // bottom aligned, clipped by their rectangle and by the buffer's edges, unclipped, and moved by the overhang rule;
-// each text is drawn at three places, as a text is kept from its second drawing on.
+// each text is drawn at three places, as a text is kept from its second drawing on. Blended several pixels at a
+// time and one by one.
 TEST(RasterTextSprites, KeptTextsDrawWhatGlyphByGlyphDraws)
 {
     struct Restore {
-        ~Restore() { UseTextSprites(true); }
+        ~Restore()
+        {
+            UseTextSprites(true);
+            UseWideGlyphBlends(true);
+        }
     } restore;
     plat::headless::SetScreenMetrics(plat::ScreenMetrics{1024, 768, 1024, 740});
     const std::u16string texts[] = {u"fjord Wave ffi ij AVA To. 0123", u"Yj", u"A long line wraps at its blanks here",
                                     u"\u00c5ngstr\u00f6m \u00e9t\u00e9 \u00fcber", u"x"};
-    for (const bool is565 : {true, false}) {
-        SCOPED_TRACE(is565 ? "565" : "555");
+    for (const auto& [is565, wide] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
+        SCOPED_TRACE(std::string(is565 ? "565" : "555") + (wide ? " wide" : " one by one"));
+        UseWideGlyphBlends(wide);
         std::vector<std::uint16_t> drawn[2];
         std::vector<RasterRect> written[2];
         for (const bool kept : {true, false}) {
