@@ -1052,6 +1052,17 @@ std::int64_t AreaOf(const RasterRect& r)
     return r.right <= r.left || r.bottom <= r.top ? 0 : static_cast<std::int64_t>(r.Width()) * r.Height();
 }
 
+// What of outer lies around hidden, a part of it: the rows above and below hidden, and its rows left and right of it.
+std::array<RasterRect, 4> AroundHidden(const RasterRect& outer, const RasterRect& hidden)
+{
+    return {{
+        {outer.left, outer.top, outer.right, hidden.top},
+        {outer.left, hidden.top, hidden.left, hidden.bottom},
+        {hidden.right, hidden.top, outer.right, hidden.bottom},
+        {outer.left, hidden.bottom, outer.right, outer.bottom},
+    }};
+}
+
 } // namespace
 
 void Raster::ListOccluders()
@@ -1106,14 +1117,7 @@ void Raster::DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const
         DrawQueuedTexture(record);
         return;
     }
-    // The bounds around the hidden part: the rows above and below it, and its rows left and right of it.
-    const RasterRect parts[] = {
-        {bounds.left, bounds.top, bounds.right, hidden.top},
-        {bounds.left, hidden.top, hidden.left, hidden.bottom},
-        {hidden.right, hidden.top, bounds.right, hidden.bottom},
-        {bounds.left, hidden.bottom, bounds.right, bounds.bottom},
-    };
-    for (const RasterRect& part : parts) {
+    for (const RasterRect& part : AroundHidden(bounds, hidden)) {
         if (AreaOf(part) > 0) {
             DrawQueuedTexture(record, &part);
         }
@@ -1148,12 +1152,7 @@ void Raster::DrawTilesUnderOccluders(const DrawPrimitive& record, int n, const R
                 ++i;
                 continue;
             }
-            const RasterRect parts[] = {
-                {piece.left, piece.top, piece.right, hidden.top},
-                {piece.left, hidden.top, hidden.left, hidden.bottom},
-                {hidden.right, hidden.top, piece.right, hidden.bottom},
-                {piece.left, hidden.bottom, piece.right, piece.bottom},
-            };
+            const std::array<RasterRect, 4> parts = AroundHidden(piece, hidden);
             // The piece gives way to its parts; those already cut by this occluder are not looked at again.
             pieces[i] = pieces[--count];
             for (const RasterRect& part : parts) {
