@@ -1153,7 +1153,7 @@ void Raster::DrawTilesUnderOccluders(const DrawPrimitive& record, int n, const R
                 continue;
             }
             const std::array<RasterRect, 4> parts = AroundHidden(piece, hidden);
-            // The piece gives way to its parts; those already cut by this occluder are not looked at again.
+            // The piece gives way to its parts. They lie outside this occluder: met again, they are passed over.
             pieces[i] = pieces[--count];
             for (const RasterRect& part : parts) {
                 if (AreaOf(part) > 0) {

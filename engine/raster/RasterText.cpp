@@ -667,17 +667,8 @@ TESSEL_WIDE void DrawSpriteRowsWide(const TextSprite& sprite, const PixelTarget&
                 if (count <= 0) {
                     continue;
                 }
-                const int room = target.width - (at.left + span->left);
-                if (((count + 15) & ~15) > room) {
-                    BlendSpanWide<SPREAD>(d + span->left, cov + span->left, count, room, colour);
-                    continue;
-                }
-                for (int x = span->left; x < span->right; x += 16) {
-                    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cov + x));
-                    if (_mm_testz_si128(sixteen, sixteen) == 0) {
-                        BlendSixteen<SPREAD>(d + x, sixteen, colour);
-                    }
-                }
+                BlendSpanWide<SPREAD>(d + span->left, cov + span->left, count,
+                                      target.width - (at.left + span->left), colour);
             }
         }
         return;
