@@ -6,6 +6,7 @@
 #include "cards/CardDatabase.h"
 #include "cards/FormattedTextLayout.h"
 #include "cards/LifeToken.h"
+#include "cards/PhysQuitButton.h"
 #include "cards/TableScene.h"
 #include "engine/core/DataFault.h"
 #include "engine/core/DirectXProbe.h"
@@ -537,6 +538,9 @@ void ShutdownApplication()
     // So are the life tokens, with their box and their actors: a later life change must not reach them.
     Step("DestroyLifeTokens");
     DestroyLifeTokens();
+    // The table's quit button too: left registered, it would lie over the next run's menu.
+    Step("DestroyPhysQuitButton");
+    DestroyPhysQuitButton();
     Step("DeleteAllScreens");
     DeleteAllScreens();
     Step("GUI_System::Shutdown");
