@@ -146,6 +146,47 @@ void UpdateCursorAt(int x, int y)
     display->UpdateCursor(x, y, x >= 0 && y >= 0 && x < width && y < height);
 }
 
+// Where a left press landed: the page, and how many windows had been made by then.
+struct PressMoment {
+    int screen = -1;
+    int sceneTag = -1;
+    std::uint64_t windowsMade = 0;
+};
+
+PressMoment s_LastPress;
+
+PressMoment PressMomentNow()
+{
+    PressMoment moment;
+    if (const GameDisplay* const display = GetGameDisplay()) {
+        moment.screen = display->GetScreen();
+        moment.sceneTag = display->m_SceneTag;
+    }
+    moment.windowsMade = GUI_Window::WindowsMade();
+    return moment;
+}
+
+// The window calls a second press within its double-click time a double click wherever it lands. On what came after
+// the first press (another page, a window made since) it is a click of its own; on what was there, the learner
+// meant one click. A card's window counts as its card, which the table gives a new window each frame.
+plat::Event WithDoubleClickOnWhatWasThere(const plat::Event& received)
+{
+    plat::Event event = received;
+    if (event.button != plat::BUTTON_LEFT ||
+        (event.type != plat::EventType::ButtonDown && event.type != plat::EventType::DoubleClick))
+        return event;
+    const PressMoment now = PressMomentNow();
+    if (event.type == plat::EventType::DoubleClick) {
+        const GUI_Window* const window = GetGUIManager()->GetWindowAt(event.x, event.y);
+        const bool newWindow = window != nullptr && GetCardWindowActor(window) == nullptr &&
+                               window->GetSerial() > s_LastPress.windowsMade;
+        if (newWindow || now.screen != s_LastPress.screen || now.sceneTag != s_LastPress.sceneTag)
+            event.type = plat::EventType::ButtonDown;
+    }
+    s_LastPress = now;
+    return event;
+}
+
 void OfferToToolkit(const plat::Event& event)
 {
     GUI_Manager* const manager = GetGUIManager();
@@ -400,13 +441,15 @@ void ResetMainLoopState()
     s_ClientWidth = 0;
     s_ClientHeight = 0;
     s_PresentFlag = 1;
+    s_LastPress = PressMoment{};
     ResetStillScreen();
 }
 
-int MainWndProc(const plat::Event& event)
+int MainWndProc(const plat::Event& received)
 {
     if (s_bShuttingDown)
         return 0;
+    const plat::Event event = WithDoubleClickOnWhatWasThere(received);
     NoteLoopEvent();
     OfferToToolkit(event);
     switch (event.type) {
