@@ -7,6 +7,7 @@
 #include "cards/FormattedTextLayout.h"
 #include "cards/LifeToken.h"
 #include "cards/TableScene.h"
+#include "cards/UndefinedCards.h"
 #include "engine/core/DataFault.h"
 #include "engine/core/DirectXProbe.h"
 #include "engine/core/LanguageManager.h"
@@ -128,6 +129,7 @@ void ResetApplicationState()
     s_bConsoleOpen = false;
     ClearQuitRequest();
     ClearDataFaults();
+    ForgetLoadedCards(u"");
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
     GetGameDisplay()->ResetForNewRun();
     GetGameBlock() = GameBlock();
