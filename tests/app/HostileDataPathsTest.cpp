@@ -71,6 +71,29 @@ std::vector<std::string> WatchedEvents(int fd)
     return names;
 }
 
+// The clicks into the basic lesson, through its splash pages' Next, to "Surprise me", which deals the game.
+std::string ClicksToTheDeal()
+{
+    std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";
+    for (int frame = 61; frame < 241; frame += 30) {
+        clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
+                  std::to_string(frame + 3) + " up left\n";
+    }
+    return clicks + "241 move 440 338\n243 down left\n244 up left\n";
+}
+
+// Settings in the folder that start past the splash pages, in a window of 800x600, as the clicks expect.
+void WriteSettingsForTheClicks(const std::string& folder)
+{
+    const std::string previous = plat::ConfigFolder();
+    plat::SetConfigFolder(folder);
+    for (const auto& [name, value] : std::vector<std::pair<std::u16string, int>>{
+             {u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}})
+        GetRegistrySettings()->SetInt(name, value);
+    DeleteRegistrySettings();
+    plat::SetConfigFolder(previous);
+}
+
 TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTheFile)
 {
     // Each reader names a bait file of its own beside the install; the SmallCard of one card names a file that
@@ -100,8 +123,8 @@ TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTh
     };
     struct Form {
         const char* name;
-        // The path to a file beside the install, named from a folder depth levels below the install folder (data_en\
-        // for SmallCard, data\fonts\ for the font table).
+        // The path to a file beside the install, named from a folder depth levels below the install folder: the
+        // language folder for SmallCard, the fonts folder for the font table.
         std::string (*path)(const std::string& outside, const std::string& file, int depth);
     };
     const std::vector<Form> forms = {
@@ -121,26 +144,10 @@ TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTh
              return path;
          }},
     };
-    const std::string toLesson = [] {
-        std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";  // the basic lesson
-        for (int frame = 61; frame < 241; frame += 30) {                       // its splash pages' Next
-            clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
-                      std::to_string(frame + 3) + " up left\n";
-        }
-        return clicks + "241 move 440 338\n243 down left\n244 up left\n300 quit\n";  // "Surprise me" deals
-    }();
+    const std::string toLesson = ClicksToTheDeal() + "300 quit\n";
     const test::TempDir config;
     const test::TempDir runtime;
-    {
-        // Past the splash pages, in a window of 800x600, as the clicks expect.
-        const std::string previous = plat::ConfigFolder();
-        plat::SetConfigFolder(config.Path());
-        for (const auto& [name, value] : std::vector<std::pair<std::u16string, int>>{
-                 {u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}})
-            GetRegistrySettings()->SetInt(name, value);
-        DeleteRegistrySettings();
-        plat::SetConfigFolder(previous);
-    }
+    WriteSettingsForTheClicks(config.Path());
     const fs::path game = TESSEL_GAME_DIR;
     const std::string bait = ReadBytes(game / "data/table/fxborder_bk.bmp");
     // A face FreeType would read and draw with.
@@ -278,15 +285,7 @@ TEST(HostileDataPaths, ACardWhosePictureCannotBeReadOrWrittenIsDealtAsItIsWithou
     };
     const test::TempDir config;
     const test::TempDir runtime;
-    {
-        const std::string previous = plat::ConfigFolder();
-        plat::SetConfigFolder(config.Path());
-        for (const auto& [name, value] : std::vector<std::pair<std::u16string, int>>{
-                 {u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}})
-            GetRegistrySettings()->SetInt(name, value);
-        DeleteRegistrySettings();
-        plat::SetConfigFolder(previous);
-    }
+    WriteSettingsForTheClicks(config.Path());
     const fs::path game = TESSEL_GAME_DIR;
     std::string dealt;  // the intact install's frame of the dealt grid
     for (const Case& c : cases) {
@@ -302,13 +301,8 @@ TEST(HostileDataPaths, ACardWhosePictureCannotBeReadOrWrittenIsDealtAsItIsWithou
         std::string cards = ReadUtf16((game / "data_en/cards_phys_u.cfg").string());
         c.damage(install, cards);
         root.Write("install/data_en/cards_phys_u.cfg", test::Utf16Le(cards));
-        // The basic lesson, its splash pages, "Surprise me"; the deck lies dealt on the grid by frame 700.
-        std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";
-        for (int frame = 61; frame < 241; frame += 30)
-            clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
-                      std::to_string(frame + 3) + " up left\n";
-        clicks += "241 move 440 338\n243 down left\n244 up left\n700 save " + root.File("dealt.bmp") + "\n701 quit\n";
-        root.Write("run.txt", clicks);
+        // The deck lies dealt on the grid by frame 700.
+        root.Write("run.txt", ClicksToTheDeal() + "700 save " + root.File("dealt.bmp") + "\n701 quit\n");
         const std::string errors = root.File("errors.txt");
         const int pid = test::SpawnProgram(
             "/bin/sh",
