@@ -269,11 +269,15 @@ void AddEntry(std::u16string_view key, std::u16string& text)
     }
 }
 
+// How ParseStringTable tells of an entry the data ends inside.
+enum class CutEntry { Unsaid, Said, SaidOnceWithFile };
+
 // Hands each entry to add; returns how many ended with their end line. An entry the data ends inside is handed
-// over too (it ends there) but not counted, and its lines are reported naming the file (path; empty: not reported):
-// a file in another encoding or of random bytes reads as one such entry.
+// over too (it ends there) but not counted, and its lines are reported as told (naming path once for the run, or
+// every time without a file): a file in another encoding or of random bytes reads as one such entry.
 template <typename Add>
-std::size_t ParseStringTable(const std::uint8_t* data, std::size_t size, std::u16string_view path, Add add)
+std::size_t ParseStringTable(const std::uint8_t* data, std::size_t size, CutEntry tell, std::u16string_view path,
+                             Add add)
 {
     if (data == nullptr) {
         return 0;
@@ -298,10 +302,13 @@ std::size_t ParseStringTable(const std::uint8_t* data, std::size_t size, std::u1
         const bool ended = ReadEntryText(reader, key, text);
         add(key, text);
         if (!ended) {
-            if (!path.empty())
-                SayOnce(path, "lines " + std::to_string(keyLine) + " to " +
-                                  std::to_string(std::max(reader.Line(), keyLine)) +
-                                  " hold no end line (\"zzzz\"); they are no entry (the file may be cut short)");
+            const std::string lines = "lines " + std::to_string(keyLine) + " to " +
+                                      std::to_string(std::max(reader.Line(), keyLine)) +
+                                      " hold no end line (\"zzzz\"); they are no entry";
+            if (tell == CutEntry::SaidOnceWithFile)
+                SayOnce(path, lines + " (the file may be cut short)");
+            else if (tell == CutEntry::Said)
+                plat::OutputDebugStringA("String table: " + lines + "\n");
             break;
         }
         ++entries;
@@ -322,13 +329,13 @@ bool LoadStringTables()
     if (!plat::ReadFileBytes(path, bytes)) {
         return false;
     }
-    ParseStringTable(bytes.data(), bytes.size(), path, AddEntry);
+    ParseStringTable(bytes.data(), bytes.size(), CutEntry::SaidOnceWithFile, path, AddEntry);
     return true;
 }
 
 std::size_t ReadStringTableData(const std::uint8_t* data, std::size_t size)
 {
-    return ParseStringTable(data, size, u"", AddEntry);
+    return ParseStringTable(data, size, CutEntry::Said, u"", AddEntry);
 }
 
 void ReportMissingStrings(const std::vector<std::u16string>& keys, std::u16string_view shownBy)
@@ -352,7 +359,9 @@ bool StringTableFileHasEntries(std::u16string_view path)
     if (!plat::ReadFileBytes(path, bytes)) {
         return false;
     }
-    return ParseStringTable(bytes.data(), bytes.size(), u"", [](std::u16string_view, std::u16string&) {}) > 0;
+    // The language check reads the file that LoadStringTables tells of.
+    return ParseStringTable(bytes.data(), bytes.size(), CutEntry::Unsaid, u"",
+                            [](std::u16string_view, std::u16string&) {}) > 0;
 }
 
 void ClearStringTables()

@@ -65,7 +65,7 @@ struct FormattedText {
 };
 
 // Empties both tables, then reads the current language's file. False when the file cannot be read (both tables
-// stay empty). Plain texts live in the private heap: a scene load resets it before calling this.
+// stay empty). An entry the file ends inside is named once for the run, with the file. Plain texts live in the private heap: a scene load resets it before calling this.
 bool LoadStringTables();
 // Reads the contents of a string-table file (UTF-16LE, a byte-order mark skipped) into the tables as they are.
 // Returns the entries that ended with their end line.
