@@ -8,6 +8,7 @@
 #include "cards/LifeToken.h"
 #include "cards/PhysQuitButton.h"
 #include "cards/TableScene.h"
+#include "cards/UndefinedCards.h"
 #include "engine/core/DataFault.h"
 #include "engine/core/DirectXProbe.h"
 #include "engine/core/LanguageManager.h"
@@ -129,6 +130,7 @@ void ResetApplicationState()
     s_bConsoleOpen = false;
     ClearQuitRequest();
     ClearDataFaults();
+    ForgetLoadedCards(u"");
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
     GetGameDisplay()->ResetForNewRun();
     GetGameBlock() = GameBlock();
