@@ -142,6 +142,9 @@ private:
     bool m_AstrayDone = false;
     int m_QuitStay = 0;
     bool m_QuitVisited = false;
+    // The last gesture was a misclick, and the quit warning up was opened by one: the learner did not mean it.
+    bool m_Misclicked = false;
+    bool m_StrayWarning = false;
     int m_InstantsCast = 0;
     int m_AbilitiesUsed = 0;
     int m_OpponentCardsClicked = 0;
