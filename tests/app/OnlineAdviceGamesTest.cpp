@@ -77,6 +77,8 @@ struct AdviceGame {
     int turns = 0;
     int longestTurn = 0;
     int longestTurnNumber = 0;
+    // The longest turn with the frames the learner held a menu open in it.
+    int longestTurnWithMenus = 0;
     int mostShowings = 0;
     int answered = 0;
     // What the learner did, to tell advice that a game never asked for from advice that failed to show.
@@ -327,12 +329,14 @@ AdviceGame PlayGame(int mode, int first, int second, unsigned seed, bool instant
     // settings menu open, which is no fault of the game's.
     int frame = 0;
     int menuFrames = 0;
+    int turnMenuFrames = 0;
     for (int wallFrame = 0; frame < bound; ++wallFrame) {
         bot.Step();
         wake.Tick();
         buttons.Look();
         game.frames = wallFrame + 1;
         if (GetGameDisplay()->m_bQuitPromptOpen || GetTableSelection().settingsMenuOpen) {
+            ++turnMenuFrames;
             if (++menuFrames > TURN_FRAME_BOUND) {
                 stand("still", StoodAt("a menu open for " + std::to_string(TURN_FRAME_BOUND) + " frames", policy,
                                        seed, 0));
@@ -371,8 +375,10 @@ AdviceGame PlayGame(int mode, int first, int second, unsigned seed, bool instant
             }
             turn = s_TurnNumber;
             turnStart = frame;
+            turnMenuFrames = 0;
             shownThisTurn.clear();
         }
+        game.longestTurnWithMenus = std::max(game.longestTurnWithMenus, frame - turnStart + turnMenuFrames);
         // A box that comes up, or a new number in it, is one piece of advice shown.
         const int number = GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0;
         if (number != 0 && number != shownNumber) {
@@ -569,11 +575,12 @@ TEST_P(OnlinePolicyGamesTest, TheGameEnds)
         OnlinePolicyTable().Add(c.policy, c.mode, row);
         std::printf("%s mode %d colours %d%d seed %u: %s in %d turns, %d frames, longest turn %d (%d frames), one "
                     "advice at most %d times between two plays; %d lands, %d casts, %d instants, %d other spells, "
-                    "%d abilities, %d attackers, %d blocks, %d clicks on the opponent's cards, %d drags, %d menus\n%s",
+                    "%d abilities, %d attackers, %d blocks, %d clicks on the opponent's cards, %d drags, %d menus "
+                    "(longest turn with them %d frames)\n%s",
                     test::PolicyName(c.policy), c.mode, first, second, seed, game.end.c_str(), game.turns, game.frames,
                     game.longestTurnNumber, game.longestTurn, game.mostShowings, game.lands, game.casts,
                     game.instants, game.others, game.abilities, game.attackers, game.blocks, game.opponentClicks,
-                    game.drags, game.menus, Table(game.shown).c_str());
+                    game.drags, game.menus, game.longestTurnWithMenus, Table(game.shown).c_str());
     }
 }
 

@@ -324,12 +324,6 @@ void OnlineBot::Step()
             Answer(Prompt::Field);
         m_FieldPressedAt.clear();
     }
-    // A quit warning its misclick opened the learner answers with No at once.
-    if (m_Menu == 0 && m_Misclicked && GetGameDisplay()->m_bQuitPromptOpen) {
-        m_Menu = 1;
-        m_MenuFrames = 0;
-        m_MenuCloseTries = 0;
-    }
     if (m_Menu != 0) {
         StayInMenu();
         return;
@@ -338,8 +332,7 @@ void OnlineBot::Step()
     if (m_Pending.empty())
         return;
     m_Hesitation.Acted();
-    m_Misclicked = m_Policy == LearnerPolicy::Misclicks && m_Dice.Chance(30);
-    if (m_Misclicked) {
+    if (m_Policy == LearnerPolicy::Misclicks && m_Dice.Chance(30)) {
         m_FieldPressedAt.clear();
         Misclick();
     }

@@ -171,8 +171,6 @@ private:
     int m_Menu = 0;
     int m_MenuFrames = 0;
     int m_MenuCloseTries = 0;
-    // The last click was a misclick: a quit warning up now was opened by it.
-    bool m_Misclicked = false;
     std::vector<std::string> m_History;
     int m_Wait = 0;
     // Frames spent waiting for a land that could pay but cannot be clicked yet (still sliding under another card).

@@ -50,6 +50,13 @@ public:
     // Hand cards the hasty learner pressed low on, and those presses that took nothing.
     int HastyPresses() const { return m_HastyPresses; }
     int HastyPressesMissed() const { return m_HastyMisses; }
+    // For a test that stages a moment: a misclick at this point, played by the next Steps.
+    void MisclickAt(int x, int y)
+    {
+        Click(x, y);
+        m_Misclicked = true;
+        ++m_Misclicks;
+    }
 
 private:
     void Click(int x, int y)
