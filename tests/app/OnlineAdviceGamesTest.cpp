@@ -590,6 +590,18 @@ INSTANTIATE_TEST_SUITE_P(EveryPolicy, OnlinePolicyGamesTest,
                              return test::PolicyCaseName(info.param);
                          });
 
+// In one turn of this game the learner who visits the menus holds the quit warning and the settings menu open for
+// longer than a turn may last: the game stands meanwhile, so only its own frames count, and the game ends.
+TEST_F(OnlineAdviceGamesTest, MenusHeldOpenLongInOneTurnDoNotCountAsTheGamesTime)
+{
+    AdviceGame game;
+    plat::headless::SetTime(0);
+    RunInside([&] { game = PlayGame(4, COLOUR_WHITE, COLOUR_RED, 9, false, test::LearnerPolicy::VisitsMenus); });
+    EXPECT_TRUE(game.ended) << game.stillAt;
+    EXPECT_GT(game.longestTurnWithMenus, TURN_FRAME_BOUND) << "no turn held the menus open that long";
+    EXPECT_GE(game.menus, 1);
+}
+
 // The advice box lies inside the window at both table sizes while the first land, a payment, a block and the pass
 // with its hint arrow are advised; with TESSEL_SAVE_FRAMES set the frame of each is saved to be looked at.
 struct TableSize {
