@@ -69,11 +69,11 @@ void CensusCard(CardActor& card, GameDisplay& display)
         CreateCardWindowForActor(&card, width, height + (barBelow ? HIGHLIGHT_BAR_HEIGHT : 0));
 }
 
-// Card actors that still count as library cards: deck-marked, or the human's held cards in the library; a card
-// parked on the table after a draw by hand is out of the pile. Without all, cards on their way (dragged or still
-// gliding) no longer count, but the card a draw by hand lays on the pile counts until the learner picks it up: the
-// pile's raised top, and so where that card rests, moves with the count. The opening hand's actors lie on the pile
-// from the intro's start, long before its draw step: they count from then.
+// Card actors that still count as library cards: deck-marked, or the human's held cards in the library, but not a
+// drawn card parked on the table. Without all, cards on their way (dragged or still gliding) no longer count; the
+// card a draw by hand lays on the pile counts until picked up, though it may rest a pixel off its target as the
+// pile's raised top moves with the count. The opening hand's actors lie on the pile from the intro's start, long
+// before its draw step: they count from then.
 int CountLibraryCardActors(bool all)
 {
     const TableFlowState& flow = GetTableFlow();
