@@ -118,12 +118,15 @@ void ClearAdviceCards()
 
 bool IsAdviceBlocked()
 {
-    const TableFlowState& flow = GetTableFlow();
-    for (const CardActor* const card : flow.pendingSlots)
+    return GetTableFlow().cardDrawnByHand != nullptr || IsAdviceBlockedApartFromDraw();
+}
+
+bool IsAdviceBlockedApartFromDraw()
+{
+    for (const CardActor* const card : GetTableFlow().pendingSlots)
         if (card != nullptr)
             return true;
-    if (s_pBlockErrorCard != nullptr || s_pRefusedAttacker != nullptr || flow.cardDrawnByHand != nullptr ||
-        GetQuitWarningBox() != nullptr)
+    if (s_pBlockErrorCard != nullptr || s_pRefusedAttacker != nullptr || GetQuitWarningBox() != nullptr)
         return true;
     if (!IsLessonBoxShowing())
         return false;

@@ -33,8 +33,10 @@ void SetRefusedAttacker(CardActor* card);
 // Every scene load: no pending card.
 void ClearAdviceCards();
 
-// True while a pending card is parked, the card drawn by hand is in flight, the quit warning is up, or the lesson
+// True while a pending card is parked, a card drawn by hand waits to be taken, the quit warning is up, or the lesson
 // box shows an attack error (kind 34) or the end of the game (kind 18).
 bool IsAdviceBlocked();
+// The same without the card drawn by hand: the prompt that asks for that draw must stay while the card waits.
+bool IsAdviceBlockedApartFromDraw();
 // The player's library glows while the display asks for it and no advice blocks the table.
 bool IsLibraryHighlightWanted();

@@ -208,6 +208,8 @@ void RecordDraw()
 
 void TakeIntoHand(CardActor* card, int sortKey)
 {
+    // Out of the library for good: the pile no longer counts it.
+    card->m_DeckCardMarker = 0;
     card->SetInLibrary(false);
     card->SetHeld(true);
     card->SetSortKey(sortKey);

@@ -282,6 +282,18 @@ bool MayPickUp(const CardActor* card)
     return IsPendingCard(card);
 }
 
+// A hand card pressed while a drawn card waits on the pile stays in the hand, and the lesson says the draw comes
+// first; a parked card's own error already says what holds the hand.
+bool RefuseWhileDrawing(const CardActor* card)
+{
+    const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
+    if (drawn == nullptr || drawn->IsDragging() || card == drawn || card->GetOwner() != PLAYER_HUMAN ||
+        !card->IsHeld() || card->IsInLibrary() || IsRefusedCardParked())
+        return false;
+    ShowDrawFirstError(drawn);
+    return true;
+}
+
 void PickUp(CardActor* card)
 {
     card->BeginDrag(MouseState.x, MouseState.y);
@@ -322,7 +334,7 @@ void HandleCardTapPhysical(CardActor* card)
         return;
     if (TapForAbility(card) == TapResult::Done)
         return;
-    if (TapInHumanStep(card) == TapResult::Done)
+    if (TapInHumanStep(card) == TapResult::Done || RefuseWhileDrawing(card))
         return;
     if (MayPickUp(card))
         PickUp(card);

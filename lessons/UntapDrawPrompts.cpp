@@ -10,6 +10,7 @@
 #include "lessons/CardDropPhysical.h"
 #include "lessons/DrawingHand.h"
 #include "lessons/LessonBox.h"
+#include "lessons/PlayChecks.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 
@@ -128,5 +129,20 @@ bool ShowDrawStepPrompt()
     }
     PlayVoice(clip, 1, true);
     ShowPlainBox(KIND_DRAW_STEP, PROMPT_WIDTH, PROMPT_HEIGHT, key, true);
+    return true;
+}
+
+bool ShowDrawFirstError(const CardActor* drawn)
+{
+    if (IsRegisteredKind(KIND_PLAY_ERROR))
+        return false;
+    LessonBoxContent content;
+    content.kind = KIND_PLAY_ERROR;
+    content.width = 300;
+    content.height = 140;
+    content.textKey = u"PHYSDLG_Error_DrawFirst";
+    content.avoidCard = drawn;
+    ShowLessonBox(content);
+    PlayVoice(u"vo_phys\\Error_DrawFirst.wav", -1, true);
     return true;
 }

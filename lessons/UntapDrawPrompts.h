@@ -3,6 +3,8 @@
 // basic lesson is in its early turns, which box kinds belong to the untap family.
 #pragma once
 
+class CardActor;
+
 // Non-zero when the CPU took the first turn (the learner then draws on its first turn); -1 before the first game,
 // which counts as a CPU start.
 extern int s_bCpuStarted;
@@ -27,3 +29,6 @@ bool ShowSkippedUntapError();
 // The learner acted before drawing: the basic lesson's error, the advanced lesson's draw-step box.
 bool ShowSkippedDrawError();
 bool ShowDrawStepPrompt();
+// A hand card pressed while a drawn card waits on the pile: the draw comes first. Kept as the play errors are, so it
+// stands in place of a spell's draw prompt until the card is drawn. False when another error already shows.
+bool ShowDrawFirstError(const CardActor* drawn);

@@ -69,12 +69,14 @@ void CensusCard(CardActor& card, GameDisplay& display)
         CreateCardWindowForActor(&card, width, height + (barBelow ? HIGHLIGHT_BAR_HEIGHT : 0));
 }
 
-// Card actors that still count as library cards: deck-marked, or the human's held cards in the library. Without
-// all, cards on their way (dragged, still gliding, or the one the learner draws by hand) no longer count. The
-// opening hand's actors lie on the pile from the intro's start, long before its draw step: they count from then.
+// Card actors that still count as library cards: deck-marked, or the human's held cards in the library, but not a
+// drawn card parked on the table. Without all, cards on their way (dragged or still gliding) no longer count; the
+// card a draw by hand lays on the pile counts until picked up, though it may rest a pixel off its target as the
+// pile's raised top moves with the count. The opening hand's actors lie on the pile from the intro's start, long
+// before its draw step: they count from then.
 int CountLibraryCardActors(bool all)
 {
-    const CardActor* const drawnByHand = GetTableFlow().cardDrawnByHand;
+    const TableFlowState& flow = GetTableFlow();
     int count = 0;
     for (int i = 0; i < GetActorCount(); ++i) {
         const CardActor* const card = AsCardActor(GetActorAt(i));
@@ -82,10 +84,10 @@ int CountLibraryCardActors(bool all)
             continue;
         const bool library = card->m_DeckCardMarker != 0 ||
                              (card->GetOwner() == 0 && card->IsHeld() && card->IsInLibrary());
-        if (!library)
+        if (!library || std::find(flow.pendingSlots.begin(), flow.pendingSlots.end(), card) != flow.pendingSlots.end())
             continue;
         const bool moving = card->m_Position.x != card->m_TargetPoint.x || card->m_Position.y != card->m_TargetPoint.y;
-        if (!all && (card->IsDragging() || moving || card == drawnByHand))
+        if (!all && (card->IsDragging() || (moving && card != flow.cardDrawnByHand)))
             continue;
         ++count;
     }

@@ -1009,7 +1009,8 @@ void SpellStack::RunResolutionPrompts()
     }
     if (!IsPaused() || !IsWindowUp())
         return;
-    const bool hide = ShownLessonBoxKind() == LESSON_TAG_HIDES_STACK || IsAdviceBlocked() ||
+    // The card a draw by hand lays on the pile is the one the prompt asks for: it leaves the prompt up.
+    const bool hide = ShownLessonBoxKind() == LESSON_TAG_HIDES_STACK || IsAdviceBlockedApartFromDraw() ||
                       IsGraveyardDialogOpen(PLAYER_HUMAN) || IsGraveyardDialogOpen(PLAYER_CPU);
     s_pStackWindow->SetHidden(hide);
 }

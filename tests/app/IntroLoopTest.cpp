@@ -810,9 +810,9 @@ int CardsOutOfLibrary(int player, const Intro_Physical* intro)
 {
     int out = 0;
     for (const CardActor* const card : GetCardActors()) {
-        // The card the learner draws by hand waits on the pile, already drawn.
-        const bool drawn = card == GetTableFlow().cardDrawnByHand;
-        if (card->GetOwner() != player || card->m_DeckCardMarker != 0 || (card->IsInLibrary() && !drawn))
+        // The card the learner draws by hand lies in the pile until it is picked up.
+        const bool pickedUp = card == GetTableFlow().cardDrawnByHand && card->IsDragging();
+        if (card->GetOwner() != player || (!pickedUp && (card->m_DeckCardMarker != 0 || card->IsInLibrary())))
             continue;
         // The intro's stand-ins for the decks are not cards of the game.
         if (intro != nullptr && (card == intro->m_pCpuLibraryCard || card == intro->m_pHumanLibraryCard))

@@ -358,7 +358,12 @@ TEST_F(DrawingHandTest, TheLearnersLibraryCountsTheCardsStillOnThePile)
     EXPECT_EQ(CardsLeftInLibrary(true), 32);
     EXPECT_EQ(CardsLeftInLibrary(false), 31) << "a card on its way off the pile is drawn";
     GetTableFlow().cardDrawnByHand = resting;
-    EXPECT_EQ(CardsLeftInLibrary(false), 30) << "nor is the card the learner draws by hand";
+    // The pile's raised top moves with its count: the card may rest a pixel off its target.
+    resting->m_TargetPoint.y += 1.0f;
+    EXPECT_EQ(CardsLeftInLibrary(false), 31) << "the card a draw by hand lays on the pile is in it until picked up";
+    resting->BeginDrag(0, 0);
+    EXPECT_EQ(CardsLeftInLibrary(false), 30) << "the card the learner picked up is drawn";
+    resting->EndDrag();
     GetTableFlow().cardDrawnByHand = nullptr;
     Human().m_NextDrawIndex = 45;
     moving->m_DeckCardMarker = 0;

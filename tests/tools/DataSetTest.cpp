@@ -490,6 +490,9 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYSDLG_Error_EnchantmentInWrongPlace", "drag it back into your hand", ""},
         {"PHYSDLG_Error_SorceryInWrongPlace", "drag it back into your hand", ""},
         {"PHYSDLG_Error_InstantInWrongPlace", "drag it back into your hand", ""},
+        // A hand card pressed during a draw by hand stays there: the drawn card is dragged, and no other card moves.
+        {"PHYSDLG_Error_DrawFirst", "drag the top card of your library into your hand", "click"},
+        {"vo_phys\\Error_DrawFirst", "drag the top card of your library into your hand", "click"},
         // One text for a creature mistimed in either player's combat.
         {"PHYSDLG_ERROR_MistimeCreature_Combat", "your own main phases", "after combat"},
         // The intro's links raise their cards when pointed at.
