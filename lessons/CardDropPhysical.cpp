@@ -20,6 +20,7 @@
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
 #include "gui/WordBalloon.h"
+#include "lessons/CombatAdvice.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
 #include "lessons/PaymentAdvice.h"
@@ -323,7 +324,8 @@ bool ReturnParkedCard(CardActor* card, int sortKey)
     TakeIntoHand(card, sortKey);
     parked->set(nullptr);
     StopVoices();
-    if (IsLessonBoxShowing() && GetLessonBox()->GetKindNumber() != KIND_BAD_DRAW)
+    // A fight's result that replaced the error box still waits for the fight's dead.
+    if (IsLessonBoxShowing() && GetLessonBox()->GetKindNumber() != KIND_BAD_DRAW && !IsCombatResultShowing())
         CloseLessonBox();
     return true;
 }

@@ -69,9 +69,16 @@ bool IsPendingCard(const CardActor* card)
            card == GetTableFlow().cardDrawnByHand;
 }
 
+// A creature that died in combat waits on the table for the learner to bury it, as a pending card waits: neither
+// holds the other, whichever the learner takes first.
+bool IsWaitingForLearner(const CardActor* card)
+{
+    return IsPendingCard(card) || (card->GetOwner() == PLAYER_HUMAN && IsCardPendingForOwner(card));
+}
+
 bool IsFlowCard(const CardActor* card)
 {
-    return IsPendingCard(card) || card == GetTableFlow().currentCard || card == GetRefusedAttacker();
+    return IsWaitingForLearner(card) || card == GetTableFlow().currentCard || card == GetRefusedAttacker();
 }
 
 // A box of the lesson with the standard OK row; new boxes go to the advice position.
@@ -263,23 +270,23 @@ bool MayPickUp(const CardActor* card)
         return false;
     const bool damageStep = StateOf(GetHumanPlayerActor()) == STATE_COMBAT_DAMAGE ||
                             StateOf(GetCpuPlayerActor()) == STATE_COMBAT_DAMAGE;
-    if (damageStep && IsOnTable(card) && !IsCardInCombatSet(card) && !IsCardPendingForOwner(card))
+    if (damageStep && IsOnTable(card) && !IsCardInCombatSet(card) && !IsWaitingForLearner(card))
         return false;
     if (card == GetCardMoveState().survivingCreature || GetTableFlow().currentCard != nullptr ||
         GetRefusedAttacker() != nullptr)
         return false;
-    // A pending card holds every other card, but never another pending card: a parked card and a card drawn by hand
-    // each wait for the learner, in whatever order the learner takes them.
+    // A pending card holds every other card, but never another card that waits for the learner: a parked card, a
+    // card drawn by hand and a dead creature are taken in whatever order the learner takes them.
     const CardActor* const pendings[] = {GetUnaffordableCard(), GetCardBeingPaid(), GetMistimedCard(),
                                          GetTableFlow().cardDrawnByHand};
-    if (!IsPendingCard(card))
+    if (!IsWaitingForLearner(card))
         for (const CardActor* pending : pendings)
             if (pending != nullptr)
                 return false;
     const bool landOnTable = IsOnTable(card) && card->IsLand() && !card->IsExitMoveBackward();
     if (!IsAdviceBlocked() && !landOnTable)
         return true;
-    return IsPendingCard(card);
+    return IsWaitingForLearner(card);
 }
 
 // A hand card pressed while a drawn card waits on the pile stays in the hand, and the lesson says the draw comes

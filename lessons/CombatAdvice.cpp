@@ -9,6 +9,7 @@
 #include "gamestate/CardMoveState.h"
 #include "gamestate/PhysicalAdviceState.h"
 #include "gui/Messagebox.h"
+#include "lessons/CardDropPhysical.h"
 #include "lessons/HandDemos.h"
 #include "lessons/LessonBox.h"
 #include "lessons/PlayerResponse.h"
@@ -295,6 +296,12 @@ bool ShowCombatResult(int side)
     if (chosen.clip != nullptr)
         PlayVoice(chosen.clip, -1);
     return true;
+}
+
+bool IsCombatResultShowing()
+{
+    return GetShownLessonBox(KIND_RESULT) != nullptr || GetShownLessonBox(KIND_RESULT_WITH_CARD) != nullptr ||
+           GetShownLessonBox(KIND_LOST_DAMAGE) != nullptr;
 }
 
 CombatResultCard GetCombatResultCard()

@@ -13,6 +13,8 @@ bool IsBlockPromptShowing();
 // a result was taken (a box shown, or a fight with nothing to say). With the queue empty the creatures hit in
 // combat that are on their way to the graveyard become pending cards, and the result is false.
 bool ShowCombatResult(int side);
+// A fight's result (or its lost damage) is up: it waits for the fight's dead, whatever else the learner does.
+bool IsCombatResultShowing();
 
 // The basic lesson's one-on-one result (kind 31) names the learner's creature of the fight and the damage it took.
 struct CombatResultCard {

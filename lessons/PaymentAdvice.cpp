@@ -9,8 +9,10 @@
 #include "gamestate/TableFlowState.h"
 #include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
+#include "lessons/LessonBox.h"
 #include "lessons/PaymentTexts.h"
 #include "rules/ManaPool.h"
+#include "rules/PlayerState.h"
 
 #include <array>
 
@@ -27,6 +29,10 @@ constexpr int BUTTON_SPACING = 5;
 constexpr int BUTTON_COUNT = 2;
 constexpr int EVENT_SPELL_PAYMENT = 6;
 constexpr int EVENT_ABILITY_ACTIVATION = 8;
+
+// The shown payment box answers the done button: it tells of the pool as the button found it (nothing tapped, or
+// the wrong mana, since untapped), which the next land tapped makes untrue.
+bool s_AnswersDone = false;
 
 // The text of a payment box: a formatted record, or a plain text.
 struct PaymentText {
@@ -159,6 +165,32 @@ bool IsDraisnelState(int paymentState)
     return paymentState >= PAY_NOTHING_YET && paymentState <= PAY_TOO_MUCH;
 }
 
+PaymentText SpellPrompt(const CardActor& card)
+{
+    return KeyedText(SpellCost(card), u"PHYS_PayforSpell");
+}
+
+PaymentText AbilityPrompt(const CardActor& card)
+{
+    if (card.GetId() == CD_DRAISNEL)
+        return {GetFormattedText(u"FMT_PHYSDLG_PayforAbility_Draisnel"), nullptr};
+    const CostShape cost = AbilityCost(card);
+    const std::u16string prompt = AbilityPromptTemplate(TextOf(u"PHYS_PayforAbility"), cost.generic, cost.colored);
+    return BuildText(cost, prompt);
+}
+
+// Once mana is in the pool again the box that answered the done button goes back to the opening prompt, in its
+// place and without a new clip: what it said is no longer so.
+void FollowPool(int kind, const PaymentText& prompt)
+{
+    if (!s_AnswersDone || GetShownLessonBox(kind) == nullptr || GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Total() == 0)
+        return;
+    s_AnswersDone = false;
+    ShowPaymentBox(kind, prompt);
+    if (HintRegistry* const hints = GetHintRegistry())
+        hints->StopVoices();
+}
+
 } // namespace
 
 const char16_t* PaymentKeySuffix(int generic, int colored)
@@ -192,9 +224,10 @@ bool ShowSpellPaymentBox(CardActor* card, int paymentState, int firstPrompt)
     if (card == nullptr || paymentState < PAY_NOTHING_YET || paymentState > PAY_WRONG_COLOURS)
         return false;
     const CostShape cost = SpellCost(*card);
+    s_AnswersDone = paymentState != PAY_NOTHING_YET || firstPrompt == 0;
     if (paymentState == PAY_NOTHING_YET) {
         if (firstPrompt != 0)
-            return ShowSpellBox(KeyedText(cost, u"PHYS_PayforSpell"), u"vo_phys\\PayForSpell.wav");
+            return ShowSpellBox(SpellPrompt(*card), u"vo_phys\\PayForSpell.wav");
         return ShowSpellBox(KeyedText(cost, u"PHYS_TappedNoLands"), u"vo_phys\\PayForSpell_misclickdone.wav");
     }
     // The learner starts again from untapped lands and an empty pool.
@@ -209,14 +242,15 @@ bool ShowAbilityPaymentBox(CardActor* card, int paymentState, int firstPrompt)
 {
     if (card == nullptr || paymentState < PAY_NOTHING_YET || paymentState > PAY_WRONG_COLOURS)
         return false;
-    // Draisnel's own texts cover states 1-3; wrong colours are told as for any other card.
-    if (card->GetId() == CD_DRAISNEL && IsDraisnelState(paymentState))
+    // Draisnel's own texts cover states 1-3, the first of them its prompt also after Done; wrong colours are told
+    // as for any other card.
+    const bool draisnel = card->GetId() == CD_DRAISNEL && IsDraisnelState(paymentState);
+    s_AnswersDone = paymentState != PAY_NOTHING_YET || (firstPrompt == 0 && !draisnel);
+    if (draisnel)
         return ShowDraisnelBox(card, paymentState);
     const CostShape cost = AbilityCost(*card);
-    if (paymentState == PAY_NOTHING_YET && firstPrompt != 0) {
-        const std::u16string prompt = AbilityPromptTemplate(TextOf(u"PHYS_PayforAbility"), cost.generic, cost.colored);
-        return ShowAbilityBox(card, BuildText(cost, prompt), u"vo_phys\\adv_PayforAbility.wav");
-    }
+    if (paymentState == PAY_NOTHING_YET && firstPrompt != 0)
+        return ShowAbilityBox(card, AbilityPrompt(*card), u"vo_phys\\adv_PayforAbility.wav");
     SettleTappedSources();
     if (firstPrompt == 0)
         return ShowAbilityBox(card, KeyedText(cost, u"PHYS_PayforAbility_WrongLand"),
@@ -224,4 +258,16 @@ bool ShowAbilityPaymentBox(CardActor* card, int paymentState, int firstPrompt)
     // The pool was already wrong when the payment started.
     return ShowAbilityBox(card, {nullptr, GetString(u"PHYS_PayforAbility_WrongLand")},
                           u"vo_phys\\adv_PayforAbility_wronglands_firsttime.wav");
+}
+
+void FollowSpellPaymentPool(const CardActor* card)
+{
+    if (card != nullptr)
+        FollowPool(PAYMENT_BOX_SPELL, SpellPrompt(*card));
+}
+
+void FollowAbilityPaymentPool(const CardActor* card)
+{
+    if (card != nullptr)
+        FollowPool(PAYMENT_BOX_ABILITY, AbilityPrompt(*card));
 }

@@ -17,6 +17,10 @@ constexpr int PAYMENT_BUTTON_CANCEL = 1;
 // when the cost is paid (or the state asks for no box), and nothing is shown.
 bool ShowSpellPaymentBox(CardActor* card, int paymentState, int firstPrompt);
 bool ShowAbilityPaymentBox(CardActor* card, int paymentState, int firstPrompt);
+// Called every frame the payment box waits: a box that answered the done button goes back to the opening prompt
+// once the learner taps a land.
+void FollowSpellPaymentPool(const CardActor* card);
+void FollowAbilityPaymentPool(const CardActor* card);
 
 // The key suffix of a cost of generic g and coloured c: N, C, CC, 1C, 1CC, NC or NCC.
 const char16_t* PaymentKeySuffix(int generic, int colored);

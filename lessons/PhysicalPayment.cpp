@@ -145,6 +145,8 @@ void PayAbility(TableSelection& selection)
                 MarkAbilityPaid(selection);
         } else if (answer == BUTTON_CANCEL) {
             CancelAbility(card, true);
+        } else {
+            FollowAbilityPaymentPool(card);
         }
         return;
     }
@@ -209,6 +211,8 @@ void PaySpell(const TableSelection& selection, CardActor* card)
         } else if (answer == BUTTON_CANCEL) {
             CancelSpell(card);
             StopVoices();
+        } else {
+            FollowSpellPaymentPool(card);
         }
         return;
     }

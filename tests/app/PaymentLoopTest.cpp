@@ -4,10 +4,12 @@
 // frames of the box are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
+#include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
 #include "cards/CardActor.h"
+#include "cards/CardBehaviour.h"
 #include "cards/CardWindows.h"
 #include "gui/GUI_Manager.h"
 #include "cards/CardIds.h"
@@ -93,9 +95,9 @@ void TapLand(CardActor& land)
 }
 
 // The text of the shown payment box, as its record's segments.
-std::u16string PaymentBoxText()
+std::u16string PaymentBoxText(int kind = PAYMENT_BOX_SPELL)
 {
-    const Messagebox* const box = GetShownLessonBox(PAYMENT_BOX_SPELL);
+    const Messagebox* const box = GetShownLessonBox(kind);
     if (box == nullptr)
         return u"<none>";
     const FormattedText* const record = box->GetTextBlock();
@@ -422,5 +424,143 @@ TEST_F(PaymentLoopTest, ARefusedCreaturesBoxKeepsEachLineOfItsTextWhole)
     }
 }
 
-} // namespace
+// What the learner pays for, and how.
+enum class Paid {
+    // A creature dragged onto the play area, paid in the turn driver's cast.
+    Creature,
+    // Savotnel aimed at the CPU, paid as an instant.
+    Instant,
+    // Pelinton's ability, started by a click on it.
+    Ability,
+};
 
+struct FollowCase {
+    const char* name;
+    int mode;
+    Paid paid;
+    // Done is first pressed with lands tapped that do not pay the cost, rather than with none.
+    bool wrongLands;
+};
+
+class PaymentBoxFollowsLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<FollowCase> {};
+
+// A green creature without a target or an ability costing two and a green: three lands to tap.
+int FindTwoAndGreenCreature()
+{
+    for (int id = CD_FOREST4 + 1; id < CD_NUMBER_OF_CARD_DEFS; ++id) {
+        const CARD& card = g_CardDefs[id];
+        const ManaCost& cost = *card.GetManaCounters();
+        if (card.GetCardType() == CT_CREATURE && cost.generic == 2 && cost.green == 1 && cost.Total() == 3 &&
+            !card.HasActivatedAbility() && !card.HasStaticAbility() && card.GetSpellEffect() != nullptr &&
+            !card.GetSpellEffect()->needsTarget)
+            return id;
+    }
+    return 0;
+}
+
+void ClickCard(const CardActor* card)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(test::VisiblePoint(card, x, y)) << "the card does not show";
+    test::Click(x, y, 1);
+}
+
+// The learner presses Done; the box that answers it stays up.
+void PressDone(int kind)
+{
+    ASSERT_TRUE(test::PressBoxButton(kind, PAYMENT_BUTTON_DONE, 1)) << "no Done to press";
+    ASSERT_TRUE(TickUntil([kind] { return GetShownLessonBox(kind) != nullptr; }, 30)) << "the payment box went";
+}
+
+// Done pressed with no land tapped, or with lands that do not pay, is answered in the payment box; each land the
+// learner then taps brings the box back to what it asked at first, never the answer about the lands tapped before.
+// The cost paid, the game goes on to the CPU's turn.
+TEST_P(PaymentBoxFollowsLoopTest, TheBoxFollowsTheLandsTappedAfterDone)
+{
+    const FollowCase c = GetParam();
+    RunInside([c] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(c.mode);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, test::IsQuietMainPhase, 40000))
+            << "the learner's main phase never came";
+        const int id = c.paid == Paid::Creature ? FindTwoAndGreenCreature()
+                       : c.paid == Paid::Instant ? CD_SAVOTNEL
+                                                 : CD_PELINTON;
+        ASSERT_NE(id, 0);
+        CardActor* const card = test::DealCard(id, PLAYER_HUMAN, c.paid != Paid::Ability);
+        ASSERT_NE(card, nullptr);
+        card->m_Position.z = CARD_START_DEPTH;
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        AnswerCardDialogs(6);
+        // The lands that pay, and two that do not: Mountains for a green cost, Forests for a red one, one land too
+        // many for Pelinton's two.
+        const bool red = c.paid == Paid::Instant;
+        const int payCount = c.paid == Paid::Creature ? 3 : c.paid == Paid::Instant ? 1 : 2;
+        std::vector<CardActor*> paying;
+        for (int i = 0; i < payCount; ++i)
+            paying.push_back(test::DealCard(red ? CD_MOUNTAIN1 : CD_FOREST1, PLAYER_HUMAN, false));
+        std::vector<CardActor*> wrong;
+        for (int i = 0; i < (c.paid == Paid::Ability ? 1 : 2); ++i)
+            wrong.push_back(test::DealCard(red ? CD_FOREST1 : CD_MOUNTAIN1, PLAYER_HUMAN, false));
+        if (c.paid == Paid::Ability)
+            wrong.insert(wrong.begin(), paying.begin(), paying.end());
+        for (CardActor* const land : paying)
+            land->m_Position.z = CARD_START_DEPTH;
+        UpdateHumanAvailableMana();
+        for (int i = 0; i < 40; ++i)
+            Tick();
+
+        const int kind = c.paid == Paid::Ability ? PAYMENT_BOX_ABILITY : PAYMENT_BOX_SPELL;
+        if (c.paid == Paid::Ability) {
+            ASSERT_NO_FATAL_FAILURE(ClickCard(card));
+        } else {
+            int x = 0;
+            int y = 0;
+            ASSERT_TRUE(test::VisiblePoint(card, x, y)) << "the card does not show in the hand";
+            RasterRect area;
+            GetGameDisplay()->GetPlayAreaRect(area);
+            test::DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        }
+        if (c.paid == Paid::Instant) {
+            ASSERT_TRUE(TickUntil([] { return IsTargetPromptOpen(); }, 120)) << "no target prompt";
+            const RasterRect mat = GetGameDisplay()->GetZoneRectByIndex(0);
+            test::Click((mat.left + mat.right) / 2, (mat.top + mat.bottom) / 2);
+        }
+        ASSERT_TRUE(TickUntil([kind] { return GetShownLessonBox(kind) != nullptr; }, 120)) << "no payment box";
+        const std::u16string prompt = PaymentBoxText(kind);
+
+        if (c.wrongLands)
+            for (const CardActor* const land : wrong)
+                ASSERT_NO_FATAL_FAILURE(ClickCard(land));
+        ASSERT_NO_FATAL_FAILURE(PressDone(kind));
+        const std::u16string answer = PaymentBoxText(kind);
+        EXPECT_NE(answer, prompt) << "Done is not answered";
+        test::DrawFrame(std::string("payment-follows-") + c.name + "-done");
+        for (std::size_t i = 0; i < paying.size(); ++i) {
+            ASSERT_NO_FATAL_FAILURE(ClickCard(paying[i]));
+            ASSERT_EQ(paying[i]->GetTapState(), TAP_TAPPED) << "land " << i + 1 << " is not tapped";
+            EXPECT_EQ(PaymentBoxText(kind), prompt) << "with " << i + 1 << " lands tapped the box still answers Done";
+        }
+        test::DrawFrame(std::string("payment-follows-") + c.name + "-tapped");
+        ASSERT_TRUE(test::PressBoxButton(kind, PAYMENT_BUTTON_DONE, 1));
+        EXPECT_EQ(GetShownLessonBox(kind), nullptr) << "the tapped lands did not pay";
+        EXPECT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 20000))
+            << "the turn stands still after the payment";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentBoxFollowsLoopTest,
+    ::testing::Values(FollowCase{"BasicCreatureNothingTapped", 1, Paid::Creature, false},
+                      FollowCase{"AdvancedCreatureNothingTapped", 2, Paid::Creature, false},
+                      FollowCase{"BasicCreatureWrongLands", 1, Paid::Creature, true},
+                      FollowCase{"BasicInstantNothingTapped", 1, Paid::Instant, false},
+                      FollowCase{"BasicAbilityTooManyLands", 1, Paid::Ability, true}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -16,20 +16,26 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/AdviceState.h"
 #include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TurnFlags.h"
+#include "gui/CardSpecificDialog.h"
+#include "gui/DialogManager.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
+#include "lessons/HumanTurnSteps.h"
 #include "lessons/LessonBox.h"
 #include "lessons/OpponentBalloon.h"
 #include "lessons/PhysicalTurnAdvice.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
+#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -546,6 +552,314 @@ INSTANTIATE_TEST_SUITE_P(
                       CombatMoment{"DamageStep", CPU_STEP_DAMAGE_STACK, KIND_COMBAT_DAMAGE, true},
                       CombatMoment{"DamageShown", CPU_STEP_END_COMBAT, KIND_RESULT, false}),
     [](const ::testing::TestParamInfo<CombatMoment>& info) { return std::string(info.param.name); });
+
+enum class Combat { Cpus, Learners };
+
+// When the learner lets a creature of its hand go on the play area, in a fight where a creature of its own dies.
+enum class DropMoment {
+    // The block is dragged (the CPU's combat) or the attacker clicked (the learner's own), the page still up.
+    Declared,
+    // The damage waits on the stack: in the basic lesson these are the last frames before it is dealt.
+    DamageComing,
+    // The learner's combat: the CPU's balloon names its blocks and waits for OK.
+    BlocksNamed,
+    // The damage is dealt, the dead creature waits on the table for the learner.
+    DeadOnTable,
+};
+
+// Which the learner takes first when a parked card and its dead creature both wait for it.
+enum class First { Bury, TakeBack };
+
+struct ParkedFightCase {
+    const char* name;
+    int mode;
+    Combat combat;
+    DropMoment moment;
+    First first;
+    // Whether a card dropped then is parked.
+    bool parks;
+};
+
+class ParkedInFightTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<ParkedFightCase> {};
+
+constexpr int KIND_MAIN1 = 4;
+constexpr int KIND_ATTACK_DECLARE = 49;
+constexpr int BALLOON_CPU_BLOCKS = 58;
+
+int HumanStep()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    return human != nullptr ? human->GetState() : -1;
+}
+
+bool IsParked(const CardActor* card)
+{
+    return card == GetMistimedCard() || card == GetUnaffordableCard() || card == GetCardBeingPaid();
+}
+
+bool IsInGraveyard(const CardActor* card)
+{
+    const PlayerState& owner = *GetPlayerState(card->GetOwner());
+    const auto end = owner.m_Graveyard.begin() + owner.m_GraveyardCount;
+    return std::find(owner.m_Graveyard.begin(), end, card) != end;
+}
+
+bool IsResultShown()
+{
+    return GetShownLessonBox(KIND_RESULT) != nullptr || GetShownLessonBox(KIND_RESULT_WITH_CARD) != nullptr;
+}
+
+bool IsCardDialogUp()
+{
+    const CardSpecificDialog* const dialog = GetCurrentDialog();
+    return dialog != nullptr && GetGameDisplay()->IsWindowRegistered(dialog) && !dialog->IsHidden();
+}
+
+// No box, balloon or card dialog waits for the learner's answer.
+bool NothingAsks()
+{
+    const WordBalloon* const balloon = GetCpuTurnBalloon();
+    return !IsLessonBoxShowing() && (balloon == nullptr || !GetGameDisplay()->IsWindowRegistered(balloon)) &&
+           !IsCardDialogUp();
+}
+
+// The CPU attacks, and the learner drags a creature that dies in the fight onto the attacker; the blocking page is
+// still up. The blocker is returned.
+CardActor* BlockWithACreatureThatDies(test::ScriptedLearner& learner)
+{
+    if (!PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); })) {
+        ADD_FAILURE() << "the CPU's turn never came";
+        return nullptr;
+    }
+    int attackerId = 0;
+    int blockerId = 0;
+    if (!FindFighters([](const CreatureStats& a, const CreatureStats& b) { return b.toughness <= a.power && b.power < a.toughness; },
+                      attackerId, blockerId)) {
+        ADD_FAILURE() << "no fighters";
+        return nullptr;
+    }
+    CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+    if (!PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; }) || !attacker->IsAttacking()) {
+        ADD_FAILURE() << "the CPU did not attack";
+        return nullptr;
+    }
+    CardActor* const blocker = DealCreature(blockerId, PLAYER_HUMAN);
+    if (!PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }, 6000)) {
+        ADD_FAILURE() << "no blocking advice";
+        return nullptr;
+    }
+    DragToBlock(blocker, attacker);
+    EXPECT_EQ(blocker->GetBlockedAttacker(), attacker) << "the drag made no block";
+    return blocker;
+}
+
+// In its second turn the learner attacks with a creature that one of the CPU's blocks and kills; the attack page is
+// still up, its Done not pressed. The attacker is returned.
+CardActor* AttackIntoADeadlyBlocker(test::ScriptedLearner& learner)
+{
+    if (!PlayUntil(learner, [&] {
+            return s_HumanTurn && s_HumanTurnCount >= 2 && HumanStep() == HUMAN_STEP_MAIN &&
+                   GetShownLessonBox(KIND_MAIN1) != nullptr && learner.Idle();
+        })) {
+        ADD_FAILURE() << "the learner's main phase never came";
+        return nullptr;
+    }
+    int attackerId = 0;
+    int blockerId = 0;
+    if (!FindFighters([](const CreatureStats& a, const CreatureStats& b) { return b.power >= a.toughness && b.toughness > a.power; },
+                      attackerId, blockerId)) {
+        ADD_FAILURE() << "no fighters";
+        return nullptr;
+    }
+    CardActor* const attacker = DealCreature(attackerId, PLAYER_HUMAN);
+    DealCreature(blockerId, PLAYER_CPU);
+    // On the learner's half of the play area, where a creature it played would lie.
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    attacker->m_Position.x = static_cast<float>(area.left + 40);
+    attacker->m_Position.y = static_cast<float>((area.top + area.bottom) / 2 + 20);
+    attacker->m_TargetPoint = attacker->m_Position;
+    // The learner reads the tips on the new cards, then goes to combat itself: it would not attack into that blocker.
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    if (!PlayUntil(learner, [&] { return GetShownLessonBox(KIND_MAIN1) != nullptr && !IsCardDialogUp() && learner.Idle(); },
+                   600) ||
+        !test::PressBoxButton(KIND_MAIN1, 0)) {
+        ADD_FAILURE() << "the main phase's page went";
+        return nullptr;
+    }
+    // It reads the explanations of the attack; the attack page waits for it.
+    if (!PlayUntil(learner, [&] { return GetShownLessonBox(KIND_ATTACK_DECLARE) != nullptr && learner.Idle(); }, 6000)) {
+        ADD_FAILURE() << "no attack page";
+        return nullptr;
+    }
+    int x = 0;
+    int y = 0;
+    if (!VisiblePoint(attacker, x, y)) {
+        ADD_FAILURE() << "the attacker does not show";
+        return nullptr;
+    }
+    test::Click(x, y);
+    EXPECT_TRUE(attacker->IsAttacking()) << "the click declared no attacker";
+    return attacker;
+}
+
+// A creature of the learner's hand.
+CardActor* HandCreature()
+{
+    int x = 0;
+    int y = 0;
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() &&
+            card->GetCardType() == CT_CREATURE && VisiblePoint(card, x, y))
+            return card;
+    return nullptr;
+}
+
+// The learner plays on until it is free and `ready` holds. Then, first answering the CPU's balloon when asked to,
+// it takes the hand card, carries it over the play area, holds it there until `moment` holds and lets it go.
+void DropAtMoment(test::ScriptedLearner& learner, CardActor* card, const std::function<bool()>& ready,
+                  const std::function<bool()>& moment, bool answerBalloon)
+{
+    ASSERT_TRUE(PlayUntil(learner, [&] { return learner.Idle() && ready(); }, 6000)) << "the learner never got ready";
+    if (answerBalloon) {
+        const WordBalloon* const balloon = GetCpuTurnBalloon();
+        ASSERT_NE(balloon, nullptr);
+        ASSERT_TRUE(test::ClickCentre(balloon->GetButton(0), 0));
+    }
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(card, x, y)) << "the hand card does not show";
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    const int toX = (area.left + area.right) / 2;
+    const int toY = (area.top + area.bottom) / 2;
+    test::Mouse(plat::EventType::MouseMove, x, y);
+    test::Mouse(plat::EventType::ButtonDown, x, y);
+    test::Mouse(plat::EventType::MouseMove, (x + toX) / 2, (y + toY) / 2);
+    test::Mouse(plat::EventType::MouseMove, toX, toY);
+    ASSERT_TRUE(card->IsDragging()) << "the hand card was not taken";
+    ASSERT_TRUE(test::TickUntil(moment, 1200)) << "the moment never came";
+    test::Mouse(plat::EventType::ButtonUp, toX, toY);
+}
+
+// The card comes back into the hand; a fight's result that stood in for its error box stays.
+void TakeBack(CardActor* card)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(card, x, y)) << "the parked card does not show";
+    const bool result = IsResultShown();
+    test::DragPointer(x, y, 400, 575);
+    EXPECT_FALSE(IsParked(card)) << "the parked card cannot be taken back";
+    EXPECT_TRUE(card->IsHeld()) << "the parked card is not back in the hand";
+    EXPECT_TRUE(IsResultShown() || !result) << "taking the card back took the fight's result away";
+}
+
+void Bury(CardActor* dead)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(dead, x, y)) << "the dead creature does not show";
+    RasterRect grave;
+    GetGameDisplay()->GetPlayerGraveyardRect(grave, false);
+    test::DragPointer(x, y, (grave.left + grave.right) / 2, (grave.top + grave.bottom) / 2);
+    EXPECT_TRUE(IsInGraveyard(dead)) << "the dead creature cannot be buried";
+}
+
+// The learner leaves the parked card where it lies and answers the CPU's balloons, until the dead creature waits for
+// it or the fight goes no further.
+void LeaveParkedCard(const CardActor* dead)
+{
+    for (int frame = 0; frame < 120 && !IsCardPendingForOwner(dead); ++frame) {
+        const WordBalloon* const balloon = GetCpuTurnBalloon();
+        if (balloon != nullptr && GetGameDisplay()->IsWindowRegistered(balloon) && balloon->GetAnswer() < 0)
+            test::ClickCentre(balloon->GetButton(0));
+        else
+            Tick();
+    }
+}
+
+// The learner drops a creature of its hand on the play area at a moment of a fight in which a creature of its own
+// dies. A card parked then comes back into the hand whenever the learner takes it, and the dead creature goes to the
+// graveyard whatever lies parked, in the order of the case; the game goes on to the next turn.
+TEST_P(ParkedInFightTest, TheParkedCardComesBackAndTheDeadCreatureIsBuried)
+{
+    const ParkedFightCase c = GetParam();
+    RunInside([c] {
+        StartGame(c.mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        const bool cpus = c.combat == Combat::Cpus;
+        CardActor* const dead = cpus ? BlockWithACreatureThatDies(learner) : AttackIntoADeadlyBlocker(learner);
+        ASSERT_NE(dead, nullptr);
+        if (!cpus && c.moment != DropMoment::Declared)
+            ASSERT_TRUE(test::PressBoxButton(KIND_ATTACK_DECLARE, 0)) << "no Done to press";
+        std::function<bool()> ready = [] { return true; };
+        std::function<bool()> moment = ready;
+        switch (c.moment) {
+        case DropMoment::Declared:
+            break;
+        case DropMoment::DamageComing:
+            // The CPU's combat leaves the learner time to take a card; in its own the learner answers the balloon
+            // that names the CPU's blocks and snatches a card at once.
+            moment = [cpus] {
+                return (cpus ? CpuStep() == CPU_STEP_DAMAGE_STACK : HumanStep() == HUMAN_STEP_DAMAGE_STACK) &&
+                       GetSpellStack().GetCount() > 0;
+            };
+            ready = [cpus, moment] {
+                return cpus ? NothingAsks() || moment() : GetShownOpponentBalloon(BALLOON_CPU_BLOCKS) != nullptr;
+            };
+            break;
+        case DropMoment::BlocksNamed:
+            ready = [] { return GetShownOpponentBalloon(BALLOON_CPU_BLOCKS) != nullptr; };
+            break;
+        case DropMoment::DeadOnTable:
+            ready = [dead] { return IsCardPendingForOwner(dead); };
+            break;
+        }
+        CardActor* const card = HandCreature();
+        ASSERT_NE(card, nullptr) << "no creature in the hand";
+        ASSERT_NO_FATAL_FAILURE(
+            DropAtMoment(learner, card, ready, moment, !cpus && c.moment == DropMoment::DamageComing));
+        SaveFrame(std::string("parked-fight-") + c.name);
+        ASSERT_EQ(IsParked(card), c.parks);
+        LeaveParkedCard(dead);
+        if (IsParked(card) && IsCardPendingForOwner(dead)) {
+            SaveFrame(std::string("parked-fight-both-") + c.name);
+            if (c.first == First::Bury) {
+                ASSERT_NO_FATAL_FAILURE(Bury(dead));
+                ASSERT_NO_FATAL_FAILURE(TakeBack(card));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(TakeBack(card));
+                ASSERT_NO_FATAL_FAILURE(Bury(dead));
+            }
+        } else if (IsParked(card)) {
+            ASSERT_NO_FATAL_FAILURE(TakeBack(card));
+        }
+        EXPECT_TRUE(card->IsHeld()) << "the card is not in the hand";
+        const auto nextTurn = [cpus] { return cpus ? s_HumanTurn : s_CpuTurn && !s_HumanTurn; };
+        EXPECT_TRUE(PlayUntil(learner, nextTurn, 6000))
+            << "the game stands still after the fight, box "
+            << (IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1);
+        EXPECT_TRUE(IsInGraveyard(dead)) << "the dead creature was never buried";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ParkedInFightTest,
+    ::testing::Values(
+        ParkedFightCase{"BasicCpusBlockDragged", 1, Combat::Cpus, DropMoment::Declared, First::TakeBack, true},
+        ParkedFightCase{"BasicCpusDamageComingBuryFirst", 1, Combat::Cpus, DropMoment::DamageComing, First::Bury, true},
+        ParkedFightCase{"BasicCpusDamageComingTakeBackFirst", 1, Combat::Cpus, DropMoment::DamageComing, First::TakeBack, true},
+        ParkedFightCase{"BasicCpusDeadOnTable", 1, Combat::Cpus, DropMoment::DeadOnTable, First::Bury, false},
+        ParkedFightCase{"AdvancedCpusDamageComingBuryFirst", 2, Combat::Cpus, DropMoment::DamageComing, First::Bury, true},
+        ParkedFightCase{"BasicOwnAttackerClicked", 1, Combat::Learners, DropMoment::Declared, First::TakeBack, true},
+        ParkedFightCase{"BasicOwnBlocksNamed", 1, Combat::Learners, DropMoment::BlocksNamed, First::TakeBack, true},
+        ParkedFightCase{"BasicOwnDamageComingBuryFirst", 1, Combat::Learners, DropMoment::DamageComing, First::Bury, true},
+        ParkedFightCase{"BasicOwnDamageComingTakeBackFirst", 1, Combat::Learners, DropMoment::DamageComing, First::TakeBack, true},
+        ParkedFightCase{"BasicOwnDeadOnTable", 1, Combat::Learners, DropMoment::DeadOnTable, First::Bury, false},
+        ParkedFightCase{"AdvancedOwnDamageComingBuryFirst", 2, Combat::Learners, DropMoment::DamageComing, First::Bury, true}),
+    [](const ::testing::TestParamInfo<ParkedFightCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Fights, CpuAttackResultTest,
