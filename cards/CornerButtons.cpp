@@ -143,12 +143,11 @@ void GameDisplay::UpdateCornerButtons()
                 PostQuitMessage(0);
             }
         }
-        if (launchMode == 0)
-            m_CornerButtonStates[BUTTON_BACK] = STATE_PRESSED;
         Raster* const raster = GetRaster();
         for (std::size_t i = 0; i < m_CornerButtonImages.size() && raster != nullptr; ++i) {
             const auto& images = m_CornerButtonImages[i];
-            if (images[0] == -1)
+            // Started without the launcher, no menu lies behind the pages: Back would lead nowhere.
+            if (images[0] == -1 || (i == BUTTON_BACK && launchMode == 0))
                 continue;
             const int image = images[static_cast<std::size_t>(m_CornerButtonStates[i])];
             const RasterRect& r = m_CornerButtonRects[i];

@@ -175,8 +175,9 @@ void Main(Actor* actor)
 void Attack(Actor* actor)
 {
     GameDisplay* const display = GetGameDisplay();
+    // The prompt says the opponent is about to attack: it has decided so first.
     if (!Cpu().m_TurnFlag && s_Words.combatStep == 0 && CountCreaturesReadyToAttack(PLAYER_CPU) > 0 &&
-        OffersInstantWindow(1, STOP_BEGIN_COMBAT)) {
+        OffersInstantWindow(1, STOP_BEGIN_COMBAT) && PlanCpuAttack()) {
         s_DeclaringAttack = false;
         if (display != nullptr)
             display->m_CurrentPhase = 5;
@@ -265,6 +266,7 @@ void RunState(Actor* actor)
     case 0:
         GetPlayerState(PLAYER_HUMAN)->SetAttackDeclared(false);
         Cpu().SetAttackDeclared(false);
+        ForgetCpuAttackPlan();
         actor->SetState(1);
         [[fallthrough]];
     case 1:

@@ -313,6 +313,7 @@ void TurnStart(Actor* actor)
     actor->SetState(CPU_STEP_UNTAP);
     Human().SetAttackDeclared(false);
     Cpu().SetAttackDeclared(false);
+    ForgetCpuAttackPlan();
     advice.perTurnAdvice = {};
     // Each attack of the CPU explains blocking from its first page.
     GetTurnAdviceState().blockAdviceStep = 0;

@@ -24,6 +24,7 @@
 #include "lessons/PlayerResponse.h"
 #include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
+#include "rules/CpuAttack.h"
 #include "rules/CpuResponse.h"
 #include "rules/ManaPool.h"
 #include "rules/PendingCards.h"
@@ -755,14 +756,16 @@ bool AnnounceCpuAttack(Actor* cpu)
         }
         return !able;
     }
+    // The CPU decides before it speaks: the balloon says whether it attacks, and Respond comes only before an attack.
+    const bool attacks = PlanCpuAttack();
     OpponentBalloonContent content;
     content.kind = BALLOON_ANNOUNCE;
     content.width = 270;
-    content.text = Text(u"PHYSDLG_OpponentStartsAttack");
-    content.respondButton = !IsBasic();
+    content.text = Text(attacks ? u"PHYSDLG_OpponentStartsAttack" : u"PHYSDLG_OpponentNoAttack");
+    content.respondButton = attacks && !IsBasic();
     ShowOpponentBalloon(content);
     if (AreCardDialogsQuiet())
-        PlayVoice(u"vo_phys\\opp_combat_start.wav");
+        PlayVoice(attacks ? u"vo_phys\\opp_combat_start.wav" : u"vo_phys\\opp_combat_noattack.wav");
     return false;
 }
 

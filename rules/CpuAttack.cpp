@@ -10,6 +10,7 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -109,6 +110,35 @@ bool ShouldAttack(CardActor* attacker, int ableAttackers)
     return verdict;
 }
 
+bool MayAttack(const CardActor* card)
+{
+    return card->GetOwner() == PLAYER_CPU && card->GetStats().power > 0 && IsAbleToAttack(card);
+}
+
+// The attackers the CPU weighs worth it; with declare each is declared at once, so that its tap counts for those
+// weighed after it.
+std::vector<CardActor*> ChooseAttackers(bool declare)
+{
+    std::vector<CardActor*> chosen;
+    const int ableAttackers = CountAbleAttackers(PLAYER_CPU);
+    if (ableAttackers < 1)
+        return chosen;
+    for (CardActor* const attacker : GetCardActors()) {
+        if (!MayAttack(attacker) || !ShouldAttack(attacker, ableAttackers))
+            continue;
+        if (declare)
+            DeclareAttacker(attacker);
+        chosen.push_back(attacker);
+    }
+    return chosen;
+}
+
+bool IsPlanned(const PlayerState& cpu, const CardActor* card)
+{
+    return std::find(cpu.m_PlannedAttackers.begin(), cpu.m_PlannedAttackers.end(), card->GetSerial()) !=
+           cpu.m_PlannedAttackers.end();
+}
+
 } // namespace
 
 bool FirstKillsSecondAndSurvives(const CardActor* a, const CardActor* b)
@@ -173,19 +203,40 @@ CardActor* FindKillableCreature(bool ignoreShields, int amount, int owner, const
     return best;
 }
 
+bool PlanCpuAttack()
+{
+    PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+    if (!cpu.m_AttackPlanned) {
+        cpu.m_PlannedAttackers.clear();
+        for (const CardActor* const attacker : ChooseAttackers(false))
+            cpu.m_PlannedAttackers.push_back(attacker->GetSerial());
+        cpu.m_AttackPlanned = true;
+    }
+    for (const CardActor* const card : GetCardActors())
+        if (MayAttack(card) && IsPlanned(cpu, card))
+            return true;
+    return false;
+}
+
+void ForgetCpuAttackPlan()
+{
+    PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+    cpu.m_PlannedAttackers.clear();
+    cpu.m_AttackPlanned = false;
+}
+
 bool CpuDeclareAttackers()
 {
-    const int ableAttackers = CountAbleAttackers(PLAYER_CPU);
-    if (ableAttackers < 1)
-        return false;
+    PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+    if (!cpu.m_AttackPlanned)
+        return !ChooseAttackers(true).empty();
     bool declared = false;
     for (CardActor* const attacker : GetCardActors()) {
-        if (attacker->GetOwner() != PLAYER_CPU || attacker->GetStats().power <= 0 || !IsAbleToAttack(attacker))
-            continue;
-        if (!ShouldAttack(attacker, ableAttackers))
+        if (!MayAttack(attacker) || !IsPlanned(cpu, attacker))
             continue;
         DeclareAttacker(attacker);
         declared = true;
     }
+    ForgetCpuAttackPlan();
     return declared;
 }

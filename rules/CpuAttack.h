@@ -4,7 +4,12 @@
 
 class CardActor;
 
-// Declares the CPU's attackers; true when at least one attacks.
+// The CPU decides its attack before it says whether it attacks: the attackers are chosen once and kept to their
+// declaration (a new turn forgets them). True when one of them can still attack.
+bool PlanCpuAttack();
+void ForgetCpuAttackPlan();
+// Declares the CPU's attackers: those of the kept choice that can still attack, else the ones it chooses now; the
+// choice is spent. True when at least one attacks.
 bool CpuDeclareAttackers();
 
 // Fight tests of creature a against creature b: powers against remaining toughness (shields counted, pending

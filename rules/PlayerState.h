@@ -6,6 +6,8 @@
 #include "rules/ManaCost.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class CardActor;
 
@@ -73,6 +75,9 @@ struct PlayerState {
     int m_LibraryScroll = 0;
     // The CPU's mana as its display shows it (the mana it set aside for a payment).
     ManaCost m_ShownMana;
+    // The attackers the CPU chose before it said whether it attacks (actor serials), kept to their declaration.
+    std::vector<std::uint64_t> m_PlannedAttackers;
+    bool m_AttackPlanned = false;
 };
 
 // The record of player 0 or 1; null for any other number.

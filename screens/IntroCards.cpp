@@ -4,6 +4,8 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
 #include "cards/Card.h"
+#include "cards/HandLayout.h"
+#include "gui/GUI_Manager.h"
 #include "lessons/DrawingHand.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
@@ -107,7 +109,14 @@ CardActor* FindHumanHandCardAt(int x, int y)
         if (IsInsideRect(rect, x, y))
             return card;
     }
-    return nullptr;
+    // The hand rises away from the mouse that raised it: as in the game, a press where no window lies takes the
+    // card that rose from there.
+    if (GetGUIManager()->GetWindowAt(x, y) != nullptr)
+        return nullptr;
+    int rowX = 0;
+    int rowY = 0;
+    CardActor* const risen = FindHandCardRisenFrom(x, y, rowX, rowY);
+    return risen != nullptr && IsHumanHandCard(*risen) ? risen : nullptr;
 }
 
 void FollowDraggedCard(CardActor* dragged, int x, int y, int spacing)

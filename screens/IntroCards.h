@@ -18,7 +18,8 @@ int CountCpuHand();
 // hand deals it otherwise).
 void StartCpuHandDeal(int cards);
 
-// The learner's held card under the point (not one still in the library), or null.
+// The learner's held card under the point (not one still in the library), or the one that rose from there; null
+// when none.
 CardActor* FindHumanHandCardAt(int x, int y);
 // The dragged card under the mouse and the rest of the hand lined up behind it, each a little further.
 void FollowDraggedCard(CardActor* dragged, int x, int y, int spacing);

@@ -3,8 +3,10 @@
 // lesson to its main phase; there the mouse comes in from the play area straight onto the lower part of a land in
 // the hand, presses in the same frame or a few frames later, when the land has risen from under the mouse, and
 // drags the land onto the table, the land under the pointer all the way. The land is laid, and the game plays on
-// to the learner's next turn.
+// to the learner's next turn. The advanced intro's mulligan takes the same press: the hand dragged from there goes
+// onto the library.
 #include "tests/app/AppFixture.h"
+#include "tests/app/IntroLearner.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 
@@ -14,6 +16,7 @@
 #include "cards/TableReset.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
+#include "engine/sound/VoiceQueue.h"
 #include "gamestate/CardMoveState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
@@ -24,6 +27,8 @@
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PendingCards.h"
+#include "screens/IntroChoice.h"
+#include "screens/PhysicalIntro.h"
 
 #include <algorithm>
 #include <string>
@@ -235,5 +240,96 @@ INSTANTIATE_TEST_SUITE_P(, HandPressLoopTest,
                                            QuickPress{1, 8, "BasicAfterEightFrames"},
                                            QuickPress{2, 12, "AdvancedAfterTwelveFrames"}),
                          [](const ::testing::TestParamInfo<QuickPress>& info) { return info.param.name; });
+
+struct HastyMulligan {
+    // Frames between the move onto the card and the press: 0 is the same frame.
+    int pressAfter;
+    const char* name;
+};
+
+class MulliganPressLoopTest : public test::AppFixture, public ::testing::WithParamInterface<HastyMulligan> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedTable({"level02_u.cfg"});
+        SetIntroChoice(IntroChoice::LessonIntros);
+        ForgetLastGame();
+    }
+};
+
+int HeldCards()
+{
+    int held = 0;
+    for (const CardActor* const card : GetCardActors())
+        held += card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() ? 1 : 0;
+    return held;
+}
+
+// "Drag your hand onto your library": the learner asks for a mulligan and presses low on a card of its hand, at
+// once or once the hand has risen, and drags to the library. The whole hand goes onto the pile, nothing stays on the
+// mouse, the learner shuffles and draws six, and the game plays on to the learner's next turn.
+TEST_P(MulliganPressLoopTest, AQuickPressLowOnAHandCardGivesTheWholeHandBack)
+{
+    const HastyMulligan press = GetParam();
+    RunInside([press] {
+        SetVoiceMuted(true);
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(23);
+        ResetTable(2);
+        Tick();
+        test::IntroLearner learner(1);
+        const auto redrawWaits = [] {
+            const auto* const intro = dynamic_cast<const Intro_Physical*>(s_pCurrentIntro);
+            return intro != nullptr && intro->m_Step == 58 && intro->m_RedrawState == 1;
+        };
+        for (int frame = 0; frame < 8000 && !redrawWaits(); ++frame) {
+            learner.Step();
+            Tick();
+        }
+        const auto* const intro = dynamic_cast<const Intro_Physical*>(s_pCurrentIntro);
+        ASSERT_TRUE(redrawWaits()) << "the mulligan's redraw never came, step " << (intro ? intro->m_Step : -1);
+        ASSERT_EQ(HeldCards(), 7);
+        const std::vector<CardActor*>& hand = GetTableInput().handList;
+        ASSERT_EQ(hand.size(), 7u);
+        CardActor* const card = hand[3];
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        RasterRect pile;
+        GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+        int x = 0;
+        int y = 0;
+
+        ASSERT_NO_FATAL_FAILURE(RestOverTable((area.left + area.right) / 2, area.top + 20));
+        ASSERT_TRUE(LowPoint(card, x, y));
+        ComeOnto(x, y, press.pressAfter);
+        PressAndDrag(x, y, (pile.left + pile.right) / 2, (pile.top + pile.bottom) / 2);
+        test::DrawFrame(std::string("mulligan-press-") + press.name);
+        EXPECT_GE(intro->m_RedrawState, 3) << "the hand was not given back";
+        EXPECT_EQ(GetDraggedCard(), nullptr) << "a card stayed on the mouse";
+        for (int frame = 0; frame < 200 && HeldCards() > 0; ++frame)
+            Tick();
+        EXPECT_EQ(HeldCards(), 0) << "cards stayed in the hand";
+
+        for (int frame = 0; frame < 8000 && s_pCurrentIntro != nullptr; ++frame) {
+            learner.Step();
+            Tick();
+        }
+        ASSERT_EQ(s_pCurrentIntro, nullptr) << "the intro never ended";
+        EXPECT_EQ(HeldCards(), 6);
+        test::ScriptedLearner on(test::LearnerPolicy::Sensible);
+        for (int frame = 0; frame < 40000 && s_HumanTurnCount < 2; ++frame) {
+            on.Step();
+            Tick();
+        }
+        EXPECT_GE(s_HumanTurnCount, 2) << "the learner's next turn never came";
+        SetVoiceMuted(false);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, MulliganPressLoopTest,
+                         ::testing::Values(HastyMulligan{0, "SameFrame"}, HastyMulligan{8, "AfterEightFrames"}),
+                         [](const ::testing::TestParamInfo<HastyMulligan>& info) { return info.param.name; });
 
 } // namespace

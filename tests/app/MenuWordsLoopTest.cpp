@@ -19,6 +19,8 @@ protected:
     {
         AppFixture::SetUp();
         UseShippedTable({"level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"});
+        // The menus are reached from a start by the launcher, where Back leads to the page before.
+        SetSetting(u"launchmode", 1);
     }
 };
 

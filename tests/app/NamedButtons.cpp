@@ -2,6 +2,7 @@
 
 #include "tests/TestSupport.h"
 
+#include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/GameDisplay.h"
@@ -186,7 +187,9 @@ void NamedButtonWatch::Look()
             const std::u16string id = u"menu page " + plat::FromUtf8(std::to_string(page));
             screen.texts[id] = std::u16string(raster->GetQueuedText());
             const char16_t* const back = GetString(u"STR_MENU_Back");
-            const bool backShown = display->m_CornerButtonImages[0][0] >= 0 && display->m_CornerButtonRects[0].right > 0;
+            // Started without the launcher the pages draw no Back.
+            const bool backShown = display->m_CornerButtonImages[0][0] >= 0 && display->m_CornerButtonRects[0].right > 0 &&
+                                   GetRegistrySettings()->GetInt(u"launchmode") == 1;
             if (backShown && back != nullptr)
                 screen.buttons.insert(back);
         }

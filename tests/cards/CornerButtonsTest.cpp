@@ -105,7 +105,6 @@ TEST_F(CornerButtonsTest, LaunchModeDecidesWhatExitAndBackDo)
     MouseState.leftHeld = 1;
     display.UpdateCornerButtons();
     EXPECT_TRUE(IsQuitRequested()) << "launch mode 0: Exit ends the program";
-    EXPECT_EQ(display.m_CornerButtonStates[0], 2) << "and Back shows pressed";
 
     ClearQuitRequest();
     GetRegistrySettings()->SetInt(u"launchmode", 1);

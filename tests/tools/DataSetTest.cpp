@@ -514,6 +514,9 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYSDLG_CARDSPECIFIC_SAVOTNEL", "it can finish", "use it"},
         // The opponent's balloons are its own words.
         {"PHYSDLG_OpponentDeclaresAttackers", "i attack", "your opponent"},
+        // The CPU says it stays home once it has decided so, after its creatures could attack.
+        {"PHYSDLG_OpponentNoAttack", "not to attack", "your opponent"},
+        {"vo_phys\\opp_combat_noattack", "not to attack", ""},
         {"PHYS_ATTACK_Blockers2", "is destroyed", "dies"},
         {"PHYS_PROMPT_ZOLAKSAR_SEARCH", "", "you may"},
         {"ONL_WaitingForInstants1", "this step", "phase stop"},
