@@ -3,7 +3,6 @@
 #include "cards/CardActor.h"
 #include "engine/raster/RasterBlit.h"
 #include "engine/scene/Actor.h"
-#include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Window.h"
 #include "rules/BoardQueries.h"
@@ -33,10 +32,10 @@ long long CoveredArea(const RasterRect& box, const std::vector<RasterRect>& rect
     return area;
 }
 
-RasterRect BoxAt(int left, int top, int width, int height)
+RasterRect BoxAt(int left, int top, int width, int height, const RasterRect& bounds)
 {
-    left = std::clamp(left, 0, std::max(s_ClientWidth - width, 0));
-    top = std::clamp(top, 0, std::max(s_ClientHeight - height, 0));
+    left = std::clamp(left, bounds.left, std::max(bounds.right - width, bounds.left));
+    top = std::clamp(top, bounds.top, std::max(bounds.bottom - height, bounds.top));
     return RasterRect{left, top, left + width, top + height};
 }
 
@@ -57,12 +56,14 @@ void CollectShownCardRects(const std::function<bool(const CardActor&)>& picks, s
             continue;
         RasterRect r;
         display->GetCardRect(card, r, false);
-        (picked ? named : others).push_back(r);
+        const int dx = static_cast<int>(card->m_TargetPoint.x) - static_cast<int>(card->m_Position.x);
+        const int dy = static_cast<int>(card->m_TargetPoint.y) - static_cast<int>(card->m_Position.y);
+        (picked ? named : others).push_back(RasterRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
     }
 }
 
 bool MoveBoxClear(GUI_Window& box, const std::vector<RasterRect>& named, const std::vector<RasterRect>& others,
-                  bool mayCoverOthers)
+                  const RasterRect& bounds)
 {
     const RasterRect now{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
     const long long covered = CoveredArea(now, named);
@@ -82,16 +83,13 @@ bool MoveBoxClear(GUI_Window& box, const std::vector<RasterRect>& named, const s
     RasterRect chosen = now;
     for (const RasterRect& r : around) {
         const RasterRect places[] = {
-            BoxAt(now.left, r.top - GAP - height, width, height),
-            BoxAt(now.left, r.bottom + GAP, width, height),
-            BoxAt(r.left - GAP - width, now.top, width, height),
-            BoxAt(r.right + GAP, now.top, width, height),
+            BoxAt(now.left, r.top - GAP - height, width, height, bounds),
+            BoxAt(now.left, r.bottom + GAP, width, height, bounds),
+            BoxAt(r.left - GAP - width, now.top, width, height, bounds),
+            BoxAt(r.right + GAP, now.top, width, height, bounds),
         };
         for (const RasterRect& place : places) {
-            const long long otherArea = CoveredArea(place, others);
-            if (!mayCoverOthers && otherArea != 0)
-                continue;
-            const Score score{CoveredArea(place, named), otherArea,
+            const Score score{CoveredArea(place, named), CoveredArea(place, others),
                               std::abs(place.left - now.left) + std::abs(place.top - now.top)};
             if (std::get<0>(score) < covered && (!found || score < best)) {
                 best = score;

@@ -71,11 +71,15 @@ void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& 
     CollectShownCardRects(
         [&cards](const CardActor& card) { return std::find(cards.begin(), cards.end(), &card) != cards.end(); },
         named, others);
-    // The mats hold the libraries, graveyards and life tracks: the box keeps off them too where it can.
-    if (const GameDisplay* const display = GetGameDisplay())
-        for (const int zone : {OPPONENT_MAT_ZONE, PLAYER_MAT_ZONE})
-            others.push_back(display->GetZoneRectByIndex(zone));
-    MoveBoxClear(box, named, others, true);
+    const GameDisplay* const display = GetGameDisplay();
+    if (display == nullptr)
+        return;
+    // The mats hold the libraries, graveyards and life tracks: the box keeps off them too where it can. It stays
+    // right of the side panel, which shows the card pointed at and the turn's steps.
+    for (const int zone : {OPPONENT_MAT_ZONE, PLAYER_MAT_ZONE})
+        others.push_back(display->GetZoneRectByIndex(zone));
+    const RasterRect bounds{display->GetZoneRectByIndex(SIDE_PANEL_ZONE).right, 0, s_ClientWidth, s_ClientHeight};
+    MoveBoxClear(box, named, others, bounds);
 }
 
 Messagebox* ShowLessonBox(const LessonBoxContent& content)

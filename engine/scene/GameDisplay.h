@@ -429,6 +429,8 @@ public:
     // Where the last lesson box closed after the intro; the next lesson box opens there. -1 when none.
     int m_LastLessonBoxX = -1;
     int m_LastLessonBoxY = -1;
+    // That place is one the learner chose by moving a box, not one worked out from the layout.
+    bool m_LastLessonBoxChosen = false;
     bool m_bQuitPromptOpen = false;
     bool m_bQuitConfirmed = false;
 

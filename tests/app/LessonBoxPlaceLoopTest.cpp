@@ -50,6 +50,15 @@ constexpr int HUMAN_MAIN = 5;
 
 using LessonBoxPlaceLoopTest = test::PhysicalTableFixture;
 
+// The basic lesson begun as the colour page begins it, on a seed the tests replay.
+void BeginBasicGame()
+{
+    Tick();
+    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+    plat::SeedRand(3);
+    ResetTable(1);
+}
+
 void SaveFrame(const std::string& moment)
 {
     GetRaster()->Invalidate();
@@ -122,10 +131,7 @@ CardActor* DealDearCreature()
 TEST_F(LessonBoxPlaceLoopTest, ABoxTheProgramMovedOffACardLeavesTheAdvicesPlaceAsItWas)
 {
     RunInside([] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(1);
+        BeginBasicGame();
         test::ScriptedLearner learner;
         PlayToMainPhaseBox(learner);
         const int adviceX = ShownBox()->GetLeft();
@@ -158,13 +164,14 @@ TEST_F(LessonBoxPlaceLoopTest, ABoxTheProgramMovedOffACardLeavesTheAdvicesPlaceA
         EXPECT_EQ(ShownBox()->GetLeft(), adviceX) << "the next box opens where the error box was moved";
         EXPECT_EQ(ShownBox()->GetTop(), adviceY);
 
-        // The learner drags that box by its top strip: the boxes after it open where the learner left it.
+        // The learner drags that box by its top strip, to a place clear of the CPU's creatures: the boxes after it
+        // open where the learner left it (the next, on the CPU's attack, would stand clear of the attacker).
         const Messagebox& box = *ShownBox();
         const int kind = box.GetKindNumber();
         const RasterRect& strip = box.GetDragArea();
         const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
         const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
-        Drag(grabX, grabY, grabX - 150, grabY + 60);
+        Drag(grabX, grabY, grabX - 140, grabY + 60);
         const int chosenX = box.GetLeft();
         const int chosenY = box.GetTop();
         ASSERT_TRUE(chosenX != adviceX || chosenY != adviceY) << "the box did not move";
@@ -217,10 +224,7 @@ CardActor* DealCpuAttacker()
 TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLeftABoxOver)
 {
     RunInside([] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(1);
+        BeginBasicGame();
         test::ScriptedLearner learner;
         PlayToMainPhaseBox(learner);
         const Messagebox& box = *ShownBox();
@@ -307,14 +311,6 @@ std::vector<int> PlainCreatures(int owner)
     return ids;
 }
 
-CardActor* DealOnTable(int id, int owner)
-{
-    CardActor* const card = test::DealCard(id, owner, false);
-    if (card != nullptr)
-        card->m_Position.z = CARD_START_DEPTH;
-    return card;
-}
-
 // Three of the CPU's creatures that attack, and two of the learner's that could block: the box asking for blocks
 // names them all.
 std::vector<const CardActor*> DealAttackersAndBlockers()
@@ -325,9 +321,9 @@ std::vector<const CardActor*> DealAttackersAndBlockers()
     if (big.empty() || small.empty())
         return named;
     for (int i = 0; i < 3; ++i)
-        named.push_back(DealOnTable(big.front(), PLAYER_CPU));
+        named.push_back(test::DealCardOnTable(big.front(), PLAYER_CPU));
     for (int i = 0; i < 2; ++i)
-        named.push_back(DealOnTable(small.back(), PLAYER_HUMAN));
+        named.push_back(test::DealCardOnTable(small.back(), PLAYER_HUMAN));
     return named;
 }
 
@@ -339,13 +335,13 @@ std::vector<const CardActor*> DealSpellAfterThreeCreatures()
     if (ids.empty())
         return {};
     for (int i = 0; i < 3; ++i)
-        DealOnTable(ids.front(), PLAYER_CPU);
+        test::DealCardOnTable(ids.front(), PLAYER_CPU);
     CardActor* const spell = test::DealCard(ids.front(), PLAYER_CPU, true);
     // Basic lands by colour counter (generic, red, green, blue, black, white).
     constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
     for (int counter = 0; counter < 6; ++counter)
         for (int i = 0; i < spell->GetCost().At(counter); ++i)
-            DealOnTable(LAND_OF_COUNTER[counter], PLAYER_CPU);
+            test::DealCardOnTable(LAND_OF_COUNTER[counter], PLAYER_CPU);
     return {spell};
 }
 
@@ -369,10 +365,7 @@ TEST_P(NamedCardsBoxLoopTest, ABoxStandsClearOfTheCardsItNames)
         SCOPED_TRACE(c.name);
         ForgetLastGame();
         RunInside([&c] {
-            Tick();
-            SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-            plat::SeedRand(3);
-            ResetTable(1);
+            BeginBasicGame();
             test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
             ASSERT_TRUE(PlayUntil(learner, [&] {
                 const Actor* const cpu = GetCpuPlayerActor();
@@ -422,10 +415,7 @@ RasterRect LifeTrack(int player)
 TEST_P(NamedCardsBoxLoopTest, TheHandLeavesTheLibraryAndTheLifeTrackInSightWhileACardIsDrawn)
 {
     RunInside([] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(1);
+        BeginBasicGame();
         test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
         ASSERT_TRUE(PlayUntil(learner, [&] {
             const CardActor* const card = GetTableFlow().cardDrawnByHand;
