@@ -432,6 +432,8 @@ public:
     // That place is one the learner chose by moving a box, not one worked out from the layout.
     bool m_LastLessonBoxChosen = false;
     bool m_bQuitPromptOpen = false;
+    // The warning was answered No in this frame: it closes as the next frame begins.
+    bool m_bQuitPromptClosing = false;
     bool m_bQuitConfirmed = false;
 
     // ---- Message windows (defined with the toolkit's game windows) -------------------------------------------
