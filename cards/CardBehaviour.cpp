@@ -89,9 +89,11 @@ void LayOutUnheld(CardActor& card)
     }
     if (IsPhysicalLesson() && flow.followSlots[1] == &card)
         return;
+    // The card jumps across the table and keeps its depth: a target's depth is only where the card started out.
     const Vector3 kept = card.m_TargetPoint;
     ChooseOnlineTarget(card);
-    card.m_Position = card.m_TargetPoint;
+    card.m_Position.x = card.m_TargetPoint.x;
+    card.m_Position.y = card.m_TargetPoint.y;
     card.m_TargetPoint = kept;
 }
 

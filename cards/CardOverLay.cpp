@@ -27,6 +27,7 @@ constexpr int COST_AREA_RIGHT = 184;
 // The online table's portraits, each with its life number.
 constexpr int ZONE_OPPONENT_PORTRAIT = 2;
 constexpr int ZONE_PLAYER_PORTRAIT = 3;
+constexpr int ZONE_MESSAGE_FIELD = 15;
 constexpr int COST_SYMBOL_SIZE = 12;
 constexpr int SMALL_SYMBOL_SIZE = 7;
 constexpr int PILE_SMALL = 5;
@@ -344,6 +345,19 @@ static void KeepClearOfPortraits(RasterRect& rect)
     }
 }
 
+// Online, the message field under the close-up asks what the learner must do: the close-up's own text box stands
+// above it.
+static void KeepClearOfMessageField(RasterRect& rect)
+{
+    if (!IsOnlineLesson())
+        return;
+    const RasterRect& field = GetGameDisplay()->GetZoneRectByIndex(ZONE_MESSAGE_FIELD);
+    const bool over = rect.left < field.right && field.left < rect.right && rect.top < field.bottom &&
+                      field.top < rect.bottom;
+    if (over)
+        OffsetRect4(rect, 0, std::max(field.top - 2 - rect.bottom, -rect.top));
+}
+
 void CardOverLay::DrawPopup(RasterRect& rect, const RasterRect* clearOf)
 {
     if (IsIntroRunning() && IntroGate(GATE_POPUP_HIDDEN) && !IntroGate(GATE_POPUP_SHOWN))
@@ -363,6 +377,7 @@ void CardOverLay::DrawPopup(RasterRect& rect, const RasterRect* clearOf)
     } else {
         rect.right = rect.left + m_PopupWidth;
         rect.bottom = rect.top + m_PopupHeight;
+        KeepClearOfMessageField(rect);
     }
     GameDisplay& display = *GetGameDisplay();
     display.DrawLabelBox(rect);

@@ -42,6 +42,20 @@ void ResetHoverState(GameDisplay& display)
         raster->Invalidate();
 }
 
+// Asks for the warning in this frame; its message id.
+int RequestWarning(GameDisplay& display)
+{
+    // Centred on the client area.
+    const int x = (s_ClientWidth - WARNING_WIDTH) / 2;
+    const int y = (s_ClientHeight - WARNING_HEIGHT) / 2;
+    // A missing text still asks: an empty request would be refused and the quit button would do nothing.
+    const char16_t* const text = GetString(u"QuitGameWarning");
+    // Button mode 2 reads no library player: the first-show flag has no further use here.
+    return display.AddMessageWindow(2, 1000, text != nullptr ? text : u"QuitGameWarning", WARNING_WIDTH,
+                                    WARNING_HEIGHT, nullptr, true, x, y, 2, u"psyesno", u"psyesmo", u"psnomo", 30, 0,
+                                    0);
+}
+
 // 0 while unanswered, 2 No, anything else Yes.
 int QuitWarningAnswer(GameDisplay& display)
 {
@@ -50,15 +64,7 @@ int QuitWarningAnswer(GameDisplay& display)
         s_WarningId = -1;
         return answer;
     }
-    // Centred on the client area.
-    const int x = (s_ClientWidth - WARNING_WIDTH) / 2;
-    const int y = (s_ClientHeight - WARNING_HEIGHT) / 2;
-    // A missing text still asks: an empty request would be refused and the quit button would do nothing.
-    const char16_t* const text = GetString(u"QuitGameWarning");
-    // Button mode 2 reads no library player: the first-show flag has no further use here.
-    s_WarningId = display.AddMessageWindow(2, 1000, text != nullptr ? text : u"QuitGameWarning", WARNING_WIDTH,
-                                           WARNING_HEIGHT, nullptr, true, x, y, 2, u"psyesno", u"psyesmo",
-                                           u"psnomo", 30, 0, 0);
+    s_WarningId = RequestWarning(display);
     s_WarningFirstShow = false;
     return 0;
 }
@@ -75,6 +81,7 @@ void ClearQuitPrompt()
 {
     GameDisplay& display = *GetGameDisplay();
     display.m_bQuitPromptOpen = false;
+    display.m_bQuitPromptClosing = false;
     display.m_bQuitConfirmed = false;
     s_WarningId = -1;
     s_WarningFirstShow = true;
@@ -93,6 +100,8 @@ void GameDisplay::UpdateCornerButtons()
         const bool pressed = MouseState.leftHeld != 0 || MouseState.leftClicked != 0;
         m_CornerButtonStates[i] = over ? (pressed ? STATE_PRESSED : 1) : 0;
     }
+    if (m_bQuitPromptClosing)
+        return;
     if (m_bQuitPromptOpen) {
         const int answer = QuitWarningAnswer(*this);
         if (answer == 0)
@@ -101,7 +110,10 @@ void GameDisplay::UpdateCornerButtons()
         MouseState.leftClicked = 0;
         s_WarningFirstShow = true;
         if (answer == 2) {
-            m_bQuitPromptOpen = false;
+            // No: the warning stays to the end of this frame, in which the game stood still behind it from the
+            // start, and closes as the next frame begins: every part of the game goes on from where it stood.
+            RequestWarning(*this);
+            m_bQuitPromptClosing = true;
             return;
         }
         m_CornerButtonStates[BUTTON_QUIT] = STATE_PRESSED;

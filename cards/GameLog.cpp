@@ -78,6 +78,34 @@ int ScrollButton(const RasterRect& log)
     return 0;
 }
 
+int TextWidth(const Raster& raster, std::u16string_view text)
+{
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+    return raster.MeasureText(text, 0, width, height, ascent) ? width : 0;
+}
+
+// The text, or its longest beginning that fits the width with "..." after it.
+std::u16string FitToWidth(const Raster& raster, std::u16string_view text, int width)
+{
+    if (TextWidth(raster, text) <= width)
+        return std::u16string(text);
+    std::size_t fits = 0;
+    std::size_t tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const std::size_t middle = (fits + tooLong) / 2;
+        if (TextWidth(raster, std::u16string(text.substr(0, middle)) + u"...") <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    std::u16string_view kept = text.substr(0, fits);
+    while (!kept.empty() && kept.back() == u' ')
+        kept.remove_suffix(1);
+    return std::u16string(kept) + u"...";
+}
+
 std::u16string TwoDigits(int value)
 {
     return std::u16string{static_cast<char16_t>(u'0' + value / 10 % 10), static_cast<char16_t>(u'0' + value % 10)};
@@ -166,11 +194,13 @@ void GameLog::Draw()
         raster->DrawTextureEx(s_Log.scrollTexture, static_cast<float>(bar.left), static_cast<float>(bar.top),
                               static_cast<float>(bar.right), static_cast<float>(bar.bottom), SCROLL_DEPTH, 0);
     }
-    RasterRect line = log;
+    // Each entry keeps to its own row: one too long for the panel is cut short rather than wrapped onto the next
+    // row, or below the panel.
+    RasterRect line{log.left, log.top, log.right, log.top + LINE_STEP};
     for (int i = 0; i < GAME_LOG_VISIBLE_LINES; ++i) {
         const std::u16string_view text = GetVisibleLine(i);
         if (!text.empty())
-            raster->DrawText(text, line, 0, 0, 0, true);
+            raster->DrawText(FitToWidth(*raster, text, line.Width()), line, 0, 0, 0, true);
         line.top += LINE_STEP;
         line.bottom += LINE_STEP;
     }

@@ -356,7 +356,9 @@ void UpdateHandLayout()
         if (input.insertingCard == nullptr)
             isHovered = !IsAdviceBlocked() && card == underMouse && !card->IsInLibrary() && !card->IsDragging() &&
                         (card->m_Flags & ACTOR_FLAG_PREVIEW_COPY) == 0;
-        else if (card != input.insertingCard)
+        // The card drawn by hand comes from the library beside the hand: a risen hand would cover the library and
+        // the life track while it is carried in.
+        else if (card != input.insertingCard && input.insertingCard != flow.cardDrawnByHand)
             isHovered = Meets(CardRect(*input.insertingCard), HandArea()) &&
                         Meets(CardRect(*input.insertingCard), CardRect(*card));
         if (isHovered) {

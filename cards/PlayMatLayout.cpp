@@ -793,9 +793,12 @@ void GameDisplay::PlaceTableCardsOnline()
         for (;;) {
             const int rowHeight = (half.Height() - 10) / rows;
             const int available = half.right - panelRight - 5;
-            const int columnWidth = available / (n < columns ? n : columns);
+            const int used = n < columns ? n : columns;
             height = std::clamp(rowHeight - 20, MIN_CARD_HEIGHT, BASE_CARD_HEIGHT);
-            if (columnWidth >= height + 20)
+            // The row's last column may hold a pile of lands turned sideways (as wide as a card is high), each a
+            // step right of the one under it: the row fits when that pile ends inside the half.
+            const int pileReach = height + (slots.stackLimit - 1) * slots.stepX;
+            if ((height + 25) * (used - 1) + pileReach <= available)
                 break;
             if (columns < 5) {
                 if (rows >= 5)

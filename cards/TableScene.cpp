@@ -23,7 +23,10 @@ void ClearGameLog()
 
 void ResetHover()
 {
+    // The pointing starts afresh; the online close-up goes on showing the card last pointed at.
+    CardActor* const shown = GetTableInput().lastPointedCard;
     ResetTableInput();
+    GetTableInput().lastPointedCard = shown;
     // The table is laid out for the client again and drawn whole; the cards jump to their new places.
     GameDisplay* const display = GetGameDisplay();
     display->m_RelayoutRequested = true;

@@ -64,6 +64,7 @@ void GameDisplay::UnregisterWindow(GUI_Window* window)
         s_Game.IsIntroFinished != nullptr && s_Game.IsIntroFinished()) {
         m_LastLessonBoxX = window->GetLeft();
         m_LastLessonBoxY = window->GetTop();
+        m_LastLessonBoxChosen = true;
         moved->SetMovedByLearner(false);
     }
     m_GameWindowSet.erase(window);
@@ -107,4 +108,5 @@ void GameDisplay::ClearWindows()
     m_MessageDialogs.clear();
     m_LastLessonBoxX = -1;
     m_LastLessonBoxY = -1;
+    m_LastLessonBoxChosen = false;
 }

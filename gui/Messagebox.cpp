@@ -260,6 +260,15 @@ void Messagebox::AutoSize()
         if (missing > 0)
             SetRect(m_Left, m_Top, m_Right + missing, m_Bottom, true);
     }
+    // A row of buttons wider than the text: the box widens until the row stands inside it.
+    if (m_Arrangement == 0 || m_Arrangement == 1) {
+        int row = 0;
+        for (const TextButton* const button : m_Buttons)
+            row += button->GetWidth() + (row > 0 ? m_Spacing : 0);
+        const int missing = row - m_TextRect.Width();
+        if (missing > 0)
+            SetRect(m_Left, m_Top, m_Right + missing, m_Bottom, true);
+    }
     int height = GetHeight();
     if (FormattedText* const block = GetTextBlock()) {
         block->m_Width = -1;

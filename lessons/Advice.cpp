@@ -22,6 +22,7 @@
 #include "rules/SpellStack.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +179,15 @@ int TurnOfSide(int side)
     return side == 0 ? s_HumanTurnCount : GetCpuPhysicalTurnWords().turnNumber;
 }
 
+// The cards the box on a spell of the opponent names: the spell and the card it is aimed at.
+std::vector<const CardActor*> SpellCards(const StackEntry& entry)
+{
+    std::vector<const CardActor*> cards = {entry.card};
+    if (entry.targetCard != nullptr)
+        cards.push_back(entry.targetCard);
+    return cards;
+}
+
 // The n-th attacker of the side with more than one blocker, in actor order.
 CardActor* FindGangBlockedAttacker(int side, int n)
 {
@@ -209,7 +219,9 @@ bool ShowOpponentSpellAdvice(const StackEntry* entry, int* answer)
     } else if (memory.opponentSpellAdvice) {
         result = 1;
     } else {
-        if (const Messagebox* const box = GetShownLessonBox(KIND_OPPONENT_SPELL)) {
+        if (Messagebox* const box = GetShownLessonBox(KIND_OPPONENT_SPELL)) {
+            // The spell reaches its place on the table while the box waits: the box keeps clear of it there.
+            KeepLessonBoxClearOf(*box, SpellCards(*entry));
             const int pressed = box->GetAnswer();
             if (pressed == 0) {
                 DropLessonBox();
@@ -234,6 +246,7 @@ bool ShowOpponentSpellAdvice(const StackEntry* entry, int* answer)
         content.height = 200;
         content.builtText = advice.text;
         AddAnswerButtons(content);
+        content.namedCards = SpellCards(*entry);
         // The lines wrap at the box's width: fitted to its longest line, a box would reach over the table.
         ShowLessonBox(content);
         if (advice.clip != nullptr && (entry->isAbility || entry->card != GetPhysicalAdviceState().lastSpokenOpponentCard)) {

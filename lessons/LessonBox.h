@@ -34,6 +34,9 @@ struct LessonBoxContent {
     LessonBoxPlacing placing = LessonBoxPlacing::NewOrOtherKind;
     // The box is moved off this card before it is shown.
     const CardActor* avoidCard = nullptr;
+    // The cards the text talks about: the box stands clear of them where the client allows, unless the learner
+    // has put it where it is.
+    std::vector<const CardActor*> namedCards;
     // An explanation link shown under the text as a link label (-1: none).
     int explanationLink = -1;
 };
@@ -41,6 +44,8 @@ struct LessonBoxContent {
 // Fills and shows the lesson box: made when missing, reset, sized, kinded, texted, buttoned, auto-sized, placed as
 // the content says, moved off its card and registered. The voice cue is the raiser's. Returns the box.
 Messagebox* ShowLessonBox(const LessonBoxContent& content);
+// The box stands clear of the cards where the client allows (a box the learner has moved stays where it is).
+void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards);
 // The box a flow fills itself: a new one when there is none, else the current one taken off the display.
 Messagebox* ReuseLessonBox();
 // Closes only a registered box: unregisters and deletes it and stops the voices.

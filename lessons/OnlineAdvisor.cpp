@@ -1,7 +1,9 @@
 #include "lessons/OnlineAdvisor.h"
 
+#include "cards/BoxPlacement.h"
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
+#include "cards/LibraryDialog.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
@@ -111,54 +113,71 @@ bool IsPaymentAdvice(int number)
     return GetPaymentState().paying || (number >= FIRST_PAYMENT_ADVICE && number <= LAST_PAYMENT_ADVICE);
 }
 
-bool Overlaps(const RasterRect& a, const RasterRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+// The layout's zones the box keeps inside of.
+constexpr int CPU_PORTRAIT_ZONE = 2;
+constexpr int HUMAN_PORTRAIT_ZONE = 3;
+constexpr int CPU_STATUS_ZONE = 6;
+constexpr int HUMAN_STATUS_ZONE = 7;
+constexpr int HAND_ROW_ZONE = 9;
+constexpr int CPU_HALF_ZONE = 12;
 
-bool CoversAny(const RasterRect& rect, const std::vector<RasterRect>& cards)
+// What the box must leave in sight: a payment's box the untapped lands it asks to be clicked; while the learner
+// blocks, its untapped creatures and the attackers; any other box the learner's own cards. It covers the least
+// of the rest. The place the advice stood in is kept for the next boxes, which belong there, not beside the cards.
+void KeepClearOfCards(Messagebox& box, bool payment)
 {
-    return std::any_of(cards.begin(), cards.end(), [&rect](const RasterRect& r) { return Overlaps(rect, r); });
-}
-
-// The box moves above the learner's lands, or else below, rather than lie over them once the learner's row reaches
-// its place: a payment's box off the untapped lands it asks to be clicked, wherever it lands; any other off all of
-// them, only to a place where it covers no other card of the table or the learner's hand.
-void KeepClearOfLands(Messagebox& box, bool readyOnly)
-{
-    const GameDisplay& display = *GetGameDisplay();
-    const RasterRect boxRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
-    std::vector<RasterRect> lands;
+    const bool blocking = s_HumanBlockStep == 1 && s_HumanBlockingEntered;
+    std::vector<RasterRect> named;
     std::vector<RasterRect> others;
-    RasterRect pile{};
-    for (const CardActor* const card : GetCardActors()) {
-        if (card->IsInLibrary() || !card->IsNotLeaving())
-            continue;
-        const bool ownHand = card->IsHeld() && card->GetOwner() == PLAYER_HUMAN;
-        if (!ownHand && (card->IsHeld() || card->GetTapState() == TAP_OFF_TABLE))
-            continue;
-        RasterRect r;
-        display.GetCardRect(card, r, false);
-        const bool land = !ownHand && card->GetOwner() == PLAYER_HUMAN && card->IsLand() &&
-                          (!readyOnly || card->GetTapState() == TAP_READY);
-        if (land) {
-            lands.push_back(r);
-            pile = Union(pile, r);
-        }
-        others.push_back(r);
+    CollectShownCardRects(
+        [payment, blocking](const CardActor& card) {
+            if (payment)
+                return card.GetOwner() == PLAYER_HUMAN && card.IsLand() && !card.IsHeld() &&
+                       card.GetTapState() == TAP_READY;
+            if (blocking)
+                return (card.GetOwner() == PLAYER_HUMAN && card.GetCardType() == CT_CREATURE && !card.IsHeld() &&
+                        card.GetTapState() != TAP_TAPPED) ||
+                       card.IsAttacking();
+            return card.GetOwner() == PLAYER_HUMAN;
+        },
+        named, others);
+    // A search's list of the library shows the cards to choose from: the box keeps off it as off the cards.
+    const SpellStack& stack = GetSpellStack();
+    if (stack.IsLibraryListOpen() && stack.GetLibraryList() != nullptr) {
+        const GUI_Window& list = *stack.GetLibraryList();
+        named.push_back(RasterRect{list.GetLeft(), list.GetTop(), list.GetRight(), list.GetBottom()});
     }
-    if (!CoversAny(boxRect, lands))
+    // The box stays on the table right of the portraits and their panels, above the game log.
+    const GameDisplay& display = *GetGameDisplay();
+    int left = 0;
+    for (const int zone : {CPU_PORTRAIT_ZONE, HUMAN_PORTRAIT_ZONE, CPU_STATUS_ZONE, HUMAN_STATUS_ZONE})
+        left = std::max(left, display.GetZoneRectByIndex(zone).right);
+    const RasterRect& hand = display.GetZoneRectByIndex(HAND_ROW_ZONE);
+    const RasterRect bounds{left, display.GetZoneRectByIndex(CPU_HALF_ZONE).top, hand.right, hand.bottom};
+    const MatPoint before{box.GetLeft(), box.GetTop()};
+    if (MoveBoxClear(box, named, others, bounds) && !s_PlaceBeforeLands)
+        s_PlaceBeforeLands = before;
+}
+
+// The play area the box was placed by: a new layout (the window resized) gives another.
+RasterRect s_PlacedInArea;
+
+void PlaceAgainInNewArea(Messagebox& box)
+{
+    GameDisplay& display = *GetGameDisplay();
+    RasterRect area;
+    display.GetPlayAreaRect(area);
+    if (area.left == s_PlacedInArea.left && area.top == s_PlacedInArea.top && area.right == s_PlacedInArea.right &&
+        area.bottom == s_PlacedInArea.bottom)
         return;
-    const int height = box.GetHeight();
-    for (const int top : {pile.top - 2 - height, pile.bottom + 2}) {
-        const RasterRect moved{boxRect.left, top, boxRect.right, top + height};
-        if (top < 0 || moved.bottom > s_ClientHeight || (!readyOnly && CoversAny(moved, others)))
-            continue;
-        if (!s_PlaceBeforeLands)
-            s_PlaceBeforeLands = MatPoint{box.GetLeft(), box.GetTop()};
-        box.MoveTo(box.GetLeft(), top, true);
-        return;
+    s_PlacedInArea = area;
+    // The advice's place the program chose belongs to the old layout; one the learner chose stays.
+    s_PlaceBeforeLands.reset();
+    if (!display.m_LastLessonBoxChosen) {
+        display.m_LastLessonBoxX = -1;
+        display.m_LastLessonBoxY = -1;
     }
+    display.PlaceAdviceWindow(&box);
 }
 
 void BuildBox(const Advice& a, OnlineAdvisorState& m)
@@ -197,7 +216,8 @@ void BuildBox(const Advice& a, OnlineAdvisorState& m)
         box.MoveTo(x, y, true);
     }
     display->PlaceAdviceWindow(&box);
-    KeepClearOfLands(box, IsPaymentAdvice(a.number));
+    display->GetPlayAreaRect(s_PlacedInArea);
+    KeepClearOfCards(box, IsPaymentAdvice(a.number));
     display->RegisterWindow(&box);
 }
 
@@ -555,9 +575,12 @@ void OnlineAdvisor()
     const AdviceSituation s = TakeAdviceSituation();
     if (PassGates(m, s.advisedCard, s))
         NewSituation(m);
-    // Lands that come under a box already up push it aside too, unless the learner has put it there.
-    if (IsBoxUp() && !s_pAdviceBox->WasMovedByLearner())
-        KeepClearOfLands(*s_pAdviceBox, IsPaymentAdvice(m.advice));
+    // Cards that come under a box already up push it aside too, unless the learner has put it there; a table laid
+    // out anew for another size takes the box back to the advice's place there first.
+    if (IsBoxUp() && !s_pAdviceBox->WasMovedByLearner()) {
+        PlaceAgainInNewArea(*s_pAdviceBox);
+        KeepClearOfCards(*s_pAdviceBox, IsPaymentAdvice(m.advice));
+    }
     // After the advice of this frame is chosen: the arrow belongs to the box on the screen now.
     DrawArrow();
 }

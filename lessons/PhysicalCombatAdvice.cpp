@@ -592,10 +592,16 @@ bool ShowBlockAdvice()
     const int before = GetLessonBox() != nullptr ? GetLessonBox()->GetKindNumber() : -2;
     if (before == KIND_BLOCKS_NEXT || before == 33 || before == 11)
         content.placing = LessonBoxPlacing::OnlyNew;
+    // The box speaks of the attackers and of the creatures that may block them: the learner drags one onto the other.
+    content.namedCards.assign(attackers.begin(), attackers.end());
+    for (const CardActor* const creature : CreaturesOf(PLAYER_HUMAN))
+        if (IsAbleToBlock(creature))
+            content.namedCards.push_back(creature);
     Messagebox* const box = ShowLessonBox(content);
     if (content.kind == KIND_BLOCKS_ASSIGN) {
         box->Layout(3, 5);
         box->AutoSize();
+        KeepLessonBoxClearOf(*box, content.namedCards);
     }
     if (voice != nullptr)
         PlayVoice(voice, stopFirst);

@@ -119,6 +119,10 @@ void GameDisplay::CreateTransparentTexture()
 
 void GameDisplay::BeginFrame()
 {
+    if (m_bQuitPromptClosing) {
+        m_bQuitPromptClosing = false;
+        m_bQuitPromptOpen = false;
+    }
     Raster* const raster = GetRaster();
     raster->BeginFrame();
     if (m_FullRepaintPending) {

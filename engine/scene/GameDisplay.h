@@ -429,7 +429,11 @@ public:
     // Where the last lesson box closed after the intro; the next lesson box opens there. -1 when none.
     int m_LastLessonBoxX = -1;
     int m_LastLessonBoxY = -1;
+    // That place is one the learner chose by moving a box, not one worked out from the layout.
+    bool m_LastLessonBoxChosen = false;
     bool m_bQuitPromptOpen = false;
+    // The warning was answered No in this frame: it closes as the next frame begins.
+    bool m_bQuitPromptClosing = false;
     bool m_bQuitConfirmed = false;
 
     // ---- Message windows (defined with the toolkit's game windows) -------------------------------------------

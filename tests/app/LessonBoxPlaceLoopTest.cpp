@@ -12,6 +12,7 @@
 #include "cards/CardBehaviour.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
+#include "cards/TableInput.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -30,11 +31,13 @@
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,15 @@ constexpr int KIND_PLAY_ERROR = 11;
 constexpr int HUMAN_MAIN = 5;
 
 using LessonBoxPlaceLoopTest = test::PhysicalTableFixture;
+
+// The basic lesson begun as the colour page begins it, on a seed the tests replay.
+void BeginBasicGame()
+{
+    Tick();
+    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+    plat::SeedRand(3);
+    ResetTable(1);
+}
 
 void SaveFrame(const std::string& moment)
 {
@@ -119,10 +131,7 @@ CardActor* DealDearCreature()
 TEST_F(LessonBoxPlaceLoopTest, ABoxTheProgramMovedOffACardLeavesTheAdvicesPlaceAsItWas)
 {
     RunInside([] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(1);
+        BeginBasicGame();
         test::ScriptedLearner learner;
         PlayToMainPhaseBox(learner);
         const int adviceX = ShownBox()->GetLeft();
@@ -155,13 +164,14 @@ TEST_F(LessonBoxPlaceLoopTest, ABoxTheProgramMovedOffACardLeavesTheAdvicesPlaceA
         EXPECT_EQ(ShownBox()->GetLeft(), adviceX) << "the next box opens where the error box was moved";
         EXPECT_EQ(ShownBox()->GetTop(), adviceY);
 
-        // The learner drags that box by its top strip: the boxes after it open where the learner left it.
+        // The learner drags that box by its top strip, to a place clear of the CPU's creatures: the boxes after it
+        // open where the learner left it (the next, on the CPU's attack, would stand clear of the attacker).
         const Messagebox& box = *ShownBox();
         const int kind = box.GetKindNumber();
         const RasterRect& strip = box.GetDragArea();
         const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
         const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
-        Drag(grabX, grabY, grabX - 150, grabY + 60);
+        Drag(grabX, grabY, grabX - 140, grabY + 60);
         const int chosenX = box.GetLeft();
         const int chosenY = box.GetTop();
         ASSERT_TRUE(chosenX != adviceX || chosenY != adviceY) << "the box did not move";
@@ -214,10 +224,7 @@ CardActor* DealCpuAttacker()
 TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLeftABoxOver)
 {
     RunInside([] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(1);
+        BeginBasicGame();
         test::ScriptedLearner learner;
         PlayToMainPhaseBox(learner);
         const Messagebox& box = *ShownBox();
@@ -247,6 +254,210 @@ TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLef
         EXPECT_EQ(token.actor->GetState(), TOKEN_SETTLED);
         EXPECT_EQ(GetLifeAtTokenRect(PLAYER_HUMAN, token.rect),
                   WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife()));
+    });
+}
+
+} // namespace
+
+namespace {
+
+struct TableSize {
+    int width;
+    int height;
+};
+
+class NamedCardsBoxLoopTest : public test::AppFixture, public ::testing::WithParamInterface<TableSize> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"}, GetParam().width, GetParam().height);
+        ForgetLastGame();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NamedCardsBoxLoopTest, ::testing::Values(TableSize{800, 600}, TableSize{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+std::string Text(const RasterRect& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+RasterRect CardRect(const CardActor* card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    return r;
+}
+
+// The plain creatures of the owner's deck, toughest first: no ability or keyword changes who attacks or blocks.
+std::vector<int> PlainCreatures(int owner)
+{
+    std::vector<int> ids;
+    const PlayerState& record = *GetPlayerState(owner);
+    for (int i = 0; i < record.m_LibraryCount; ++i) {
+        const int id = record.m_Library[static_cast<std::size_t>(i)];
+        const CARD& card = g_CardDefs[static_cast<std::size_t>(id)];
+        if (card.GetCardType() == CT_CREATURE && !card.HasActivatedAbility() && !card.HasStaticAbility() &&
+            card.GetCreatureStats()->power > 0)
+            ids.push_back(id);
+    }
+    std::stable_sort(ids.begin(), ids.end(), [](int a, int b) {
+        return g_CardDefs[static_cast<std::size_t>(a)].GetCreatureStats()->toughness >
+               g_CardDefs[static_cast<std::size_t>(b)].GetCreatureStats()->toughness;
+    });
+    return ids;
+}
+
+// Three of the CPU's creatures that attack, and two of the learner's that could block: the box asking for blocks
+// names them all.
+std::vector<const CardActor*> DealAttackersAndBlockers()
+{
+    const std::vector<int> big = PlainCreatures(PLAYER_CPU);
+    const std::vector<int> small = PlainCreatures(PLAYER_HUMAN);
+    std::vector<const CardActor*> named;
+    if (big.empty() || small.empty())
+        return named;
+    for (int i = 0; i < 3; ++i)
+        named.push_back(test::DealCardOnTable(big.front(), PLAYER_CPU));
+    for (int i = 0; i < 2; ++i)
+        named.push_back(test::DealCardOnTable(small.back(), PLAYER_HUMAN));
+    return named;
+}
+
+// Three of the CPU's creatures on its table, and in its hand a fourth with the lands to pay for it: cast, it lands
+// in the fourth place of the row, the box on it names it.
+std::vector<const CardActor*> DealSpellAfterThreeCreatures()
+{
+    const std::vector<int> ids = PlainCreatures(PLAYER_CPU);
+    if (ids.empty())
+        return {};
+    for (int i = 0; i < 3; ++i)
+        test::DealCardOnTable(ids.front(), PLAYER_CPU);
+    CardActor* const spell = test::DealCard(ids.front(), PLAYER_CPU, true);
+    // Basic lands by colour counter (generic, red, green, blue, black, white).
+    constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
+    for (int counter = 0; counter < 6; ++counter)
+        for (int i = 0; i < spell->GetCost().At(counter); ++i)
+            test::DealCardOnTable(LAND_OF_COUNTER[counter], PLAYER_CPU);
+    return {spell};
+}
+
+struct NamedCardsCase {
+    const char* name;
+    // At the CPU's main phase: deals the cards and gives those the box will name.
+    std::vector<const CardActor*> (*deal)();
+    int kind;
+};
+
+const NamedCardsCase NAMED_CARDS_CASES[] = {
+    {"the blocking advice names the attackers and the blockers", DealAttackersAndBlockers, 24},
+    {"the box on the CPU's spell names the spell", DealSpellAfterThreeCreatures, 20},
+};
+
+// Each box that names cards of the table stands clear of them once they lie at rest, inside the client, its
+// buttons inside it; the learner answers it and the game goes on to the learner's next turn.
+TEST_P(NamedCardsBoxLoopTest, ABoxStandsClearOfTheCardsItNames)
+{
+    for (const NamedCardsCase& c : NAMED_CARDS_CASES) {
+        SCOPED_TRACE(c.name);
+        ForgetLastGame();
+        RunInside([&c] {
+            BeginBasicGame();
+            test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+            ASSERT_TRUE(PlayUntil(learner, [&] {
+                const Actor* const cpu = GetCpuPlayerActor();
+                return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN && learner.Idle();
+            })) << "the CPU's turn never came";
+            const std::vector<const CardActor*> named = c.deal();
+            ASSERT_FALSE(named.empty());
+            ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(c.kind) != nullptr && learner.Idle(); }))
+                << "the box never came";
+            // The cards settle while the learner reads.
+            ASSERT_TRUE(TickUntil([] { return !IsAnyCardMoving(); }, 300));
+            for (int i = 0; i < 30; ++i)
+                Tick();
+            SaveFrame(std::string("named-") + std::to_string(c.kind) + "-" + std::to_string(s_ClientWidth));
+            const Messagebox& box = *GetShownLessonBox(c.kind);
+            const RasterRect boxRect = WindowRect(box);
+            for (const CardActor* const card : named)
+                EXPECT_FALSE(Overlap(boxRect, CardRect(card)))
+                    << "the box at " << Text(boxRect) << " covers a card it names at " << Text(CardRect(card));
+            EXPECT_TRUE(boxRect.left >= 0 && boxRect.top >= 0 && boxRect.right <= s_ClientWidth &&
+                        boxRect.bottom <= s_ClientHeight)
+                << "the box at " << Text(boxRect) << " leaves the client";
+            for (int i = 0; i < box.GetButtonCount(); ++i) {
+                const RasterRect button = WindowRect(*box.GetButton(i));
+                EXPECT_TRUE(button.left >= boxRect.left && button.right <= boxRect.right && button.top >= boxRect.top &&
+                            button.bottom <= boxRect.bottom)
+                    << "button " << i << " at " << Text(button) << " outside the box at " << Text(boxRect);
+            }
+            const int turns = s_HumanTurnCount;
+            EXPECT_TRUE(PlayUntil(learner, [turns] { return s_HumanTurn && s_HumanTurnCount > turns; }))
+                << "the learner's next turn never came";
+        });
+    }
+}
+
+RasterRect LifeTrack(int player)
+{
+    const RasterRect first = GetLifeTrackCell(player, LIFE_TRACK_CELLS);
+    const RasterRect last = GetLifeTrackCell(player, 1);
+    return RasterRect{std::min(first.left, last.left), std::min(first.top, last.top), std::max(first.right, last.right),
+                      std::max(first.bottom, last.bottom)};
+}
+
+// The learner drags the turn's card from its library down into the hand, slowly, over the hand: the hand stays
+// down, clear of the library the card comes from and of the life track beside it; dropped, the card joins the hand
+// and the game goes on to the CPU's turn.
+TEST_P(NamedCardsBoxLoopTest, TheHandLeavesTheLibraryAndTheLifeTrackInSightWhileACardIsDrawn)
+{
+    RunInside([] {
+        BeginBasicGame();
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            const CardActor* const card = GetTableFlow().cardDrawnByHand;
+            return s_HumanTurnCount >= 2 && card != nullptr && !card->IsDragging() && learner.Idle();
+        })) << "no card waits on the library";
+        for (int i = 0; i < 30; ++i)
+            Tick();
+        const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
+        const int handBefore = GetTableInput().handCount;
+        RasterRect library;
+        GetGameDisplay()->GetPlayerLibraryRect(library, true);
+        const RasterRect track = LifeTrack(PLAYER_HUMAN);
+        const int fromX = static_cast<int>(drawn->m_Position.x) + 20;
+        const int fromY = static_cast<int>(drawn->m_Position.y) + 20;
+        const int toX = GetGameDisplay()->m_HandSlots[0].x + 20;
+        const int toY = GetGameDisplay()->m_HandSlots[0].y + 20;
+        test::Mouse(plat::EventType::MouseMove, fromX, fromY);
+        test::Mouse(plat::EventType::ButtonDown, fromX, fromY);
+        bool covered = false;
+        for (int step = 1; step <= 20 && !covered; ++step) {
+            test::Mouse(plat::EventType::MouseMove, fromX + (toX - fromX) * step / 20, fromY + (toY - fromY) * step / 20);
+            for (int rest = 0; rest < 10; ++rest)
+                Tick();
+            for (const CardActor* const card : GetTableInput().handList) {
+                if (card == drawn)
+                    continue;
+                const RasterRect r = CardRect(card);
+                if (Overlap(r, library) || Overlap(r, track)) {
+                    SaveFrame("drawn-card-" + std::to_string(s_ClientWidth));
+                    ADD_FAILURE() << "a hand card at " << Text(r) << " covers the library " << Text(library)
+                                  << " or the life track " << Text(track);
+                    covered = true;
+                    break;
+                }
+            }
+        }
+        test::Mouse(plat::EventType::ButtonUp, toX, toY);
+        ASSERT_TRUE(TickUntil([] { return GetTableFlow().cardDrawnByHand == nullptr; }, 300)) << "the card was not taken";
+        for (int i = 0; i < 30; ++i)
+            Tick();
+        EXPECT_EQ(GetTableInput().handCount, handBefore + 1) << "the card did not join the hand";
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_CpuTurn && !s_HumanTurn; })) << "the CPU's turn never came";
     });
 }
 

@@ -18,6 +18,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
+#include "gui/Messagebox.h"
 #include "gui/OldButton.h"
 #include "gui/OldDialog.h"
 #include "gamestate/OnlineTurnState.h"
@@ -1235,6 +1236,49 @@ TEST_F(OnlineOwnTurnTest, NothingMovesBehindTheQuitWarningAtAnyMoment)
             EXPECT_TRUE(tried[m]) << WARNING_MOMENTS[m].name << " never came: turn " << s_TurnNumber << ", lives "
                                   << GetPlayerState(PLAYER_HUMAN)->GetLife() << " "
                                   << GetPlayerState(PLAYER_CPU)->GetLife();
+    });
+}
+
+// The advice on the screen as the learner reads it: its number and its words.
+std::string AdviceWords()
+{
+    const Messagebox* const box = GetOnlineAdviceBox();
+    return box == nullptr ? "none" : std::to_string(GetOnlineAdvice()) + " '" + plat::ToUtf8(box->GetText()) + "'";
+}
+
+// A learner who plays its cards and attacks opens the quit warning over each advice without a button of its own
+// (the words send it to the field's OK), once for each advice: after No the same advice stands in the same words,
+// not the words it has for the next time, and the game plays on. The attack's advice is among them.
+TEST_F(OnlineOwnTurnTest, NoResumesTheAdviceTheWarningCameOver)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        const GameDisplay& display = *GetGameDisplay();
+        std::set<int> tried;
+        for (int frame = 0; frame < 30000 && s_TurnNumber < 12; ++frame) {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            if (box == nullptr || box->GetButtonCount() != 0 || bot.ClickPending() || tried.count(GetOnlineAdvice()) != 0) {
+                bot.Step();
+                Tick();
+                continue;
+            }
+            tried.insert(GetOnlineAdvice());
+            const std::string words = AdviceWords();
+            SCOPED_TRACE(words);
+            const RasterRect quit = display.m_CornerButtonRects[4];
+            ClickAt((quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+            ASSERT_TRUE(display.m_bQuitPromptOpen) << "no quit warning";
+            for (int held = 0; held < 100; ++held)
+                Tick();
+            ASSERT_NO_FATAL_FAILURE(AnswerQuitWarningNo());
+            ASSERT_FALSE(display.m_bQuitPromptOpen) << "No did not close the warning";
+            EXPECT_EQ(AdviceWords(), words) << "No did not resume where the game stood";
+        }
+        EXPECT_EQ(tried.count(47), 1u) << "the learner's attack never came to its advice";
+        EXPECT_GE(s_TurnNumber, 12) << "the game stands still";
     });
 }
 

@@ -3,6 +3,7 @@
 // each land of the pile, through input events, taps it for the payment. The frames are saved when
 // TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/cards/DealtCard.h"
 
@@ -10,7 +11,10 @@
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
 #include "cards/CardWindows.h"
+#include "cards/GameLog.h"
+#include "cards/LibraryDialog.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -28,8 +32,11 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -296,6 +303,295 @@ TEST_P(OnlinePaymentBoxLoopTest, ATappedLandLeavesTheNextOfItsPileWholeToClick)
         }
         EXPECT_NE(s_TurnNumber, turn) << "the game stands still";
     });
+}
+
+// ---- Where the boxes, cards and texts of the online table stand ---------------------------------------------------
+
+// What a moment shows: a box (or a spread of cards, or a text) that must lie inside its bounds, clear of the
+// rectangles it must leave in sight, with its parts (buttons) inside it.
+struct Placement {
+    RasterRect box{};
+    RasterRect within{};
+    std::vector<RasterRect> clearOf;
+    std::vector<RasterRect> parts;
+    // Where the parts stand: inside the box's frame.
+    RasterRect inner{};
+};
+
+std::string Text(const RasterRect& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+bool Inside(const RasterRect& inner, const RasterRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+RasterRect Client()
+{
+    return RasterRect{0, 0, s_ClientWidth, s_ClientHeight};
+}
+
+RasterRect CardRect(const CardActor* card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    return r;
+}
+
+// The bot plays (lands only) until the moment; false when it never came.
+bool PlayTo(test::OnlineBot& bot, const std::function<bool()>& moment, int frames = 6000)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        if (moment() && !bot.ClickPending())
+            return true;
+        bot.Step();
+        Tick();
+    }
+    return false;
+}
+
+bool InCpuMainPhase()
+{
+    return s_GameBegun && !s_HumanTurn && s_MulliganState == 1 && test::CpuState() == 5 && s_TurnNumber >= 2 &&
+           GetSpellStack().GetCount() == 0 && !GetPaymentState().paying;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 30 || IsAnyCardMoving(); ++i)
+        Tick();
+}
+
+Placement AdviceBoxPlacement(std::vector<RasterRect> clearOf)
+{
+    Placement p;
+    const Messagebox* const box = GetOnlineAdviceBox();
+    if (box == nullptr)
+        return p;
+    p.box = test::WindowRect(*box);
+    p.within = Client();
+    p.clearOf = std::move(clearOf);
+    for (int i = 0; i < box->GetButtonCount(); ++i)
+        p.parts.push_back(test::WindowRect(*box->GetButton(i)));
+    // The buttons stand inside the frame, not on it.
+    p.inner = RasterRect{p.box.left + box->GetInsetLeft(), p.box.top + box->GetInsetTop(),
+                         p.box.right - box->GetInsetRight(), p.box.bottom - box->GetInsetBottom()};
+    return p;
+}
+
+// In the opponent's turn the learner casts a spell of two modes from its pool: the question of which mode asks in
+// the advice box, with its two buttons.
+Placement SpellModes(test::OnlineBot& bot)
+{
+    if (!PlayTo(bot, InCpuMainPhase))
+        return {};
+    CardActor* const card = OwnHandCard();
+    if (card == nullptr)
+        return {};
+    card->SetCard(&g_CardDefs[CD_WENORTH]);
+    GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_WENORTH].m_Cost;
+    bot.ClickCardNow(card);
+    test::PlayQueuedClick(bot);
+    Settle();
+    return GetOnlineAdvice() == 153 ? AdviceBoxPlacement({}) : Placement{};
+}
+
+// The opponent attacks with three creatures; the learner's five fill its first row. While it blocks, the advice
+// leaves its creatures and the attackers in sight: those are what it clicks.
+Placement BlockingWithAFullRow(test::OnlineBot& bot)
+{
+    if (!PlayTo(bot, InCpuMainPhase))
+        return {};
+    std::vector<const CardActor*> named;
+    for (int i = 0; i < 5; ++i)
+        named.push_back(test::DealCardOnTable(CD_KAVORVIN, PLAYER_HUMAN));
+    for (int i = 0; i < 3; ++i)
+        named.push_back(test::DealCardOnTable(CD_CELARNEL, PLAYER_CPU));
+    if (!PlayTo(bot, [] { return s_HumanBlockStep == 1 && s_HumanBlockingEntered && GetOnlineAdviceBox() != nullptr; }))
+        return {};
+    Settle();
+    std::vector<RasterRect> clearOf;
+    for (const CardActor* const card : named)
+        clearOf.push_back(CardRect(card));
+    return AdviceBoxPlacement(clearOf);
+}
+
+// A creature whose coming into play searches the library: while the list of the library shows, the advice stands
+// clear of it.
+Placement LandSearch(test::OnlineBot& bot)
+{
+    if (!PlayTo(bot, InOwnMainPhase, 3000))
+        return {};
+    for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
+        test::DealCardOnTable(forest, PLAYER_HUMAN);
+    CardActor* const creature = OwnHandCard();
+    if (creature == nullptr)
+        return {};
+    creature->SetCard(&g_CardDefs[CD_ROSOTSK]);
+    Settle();
+    bot.ClickCardNow(creature);
+    SpellStack& stack = GetSpellStack();
+    if (!PlayTo(bot, [&] { return stack.GetCount() == 1 && stack.GetTopEntry()->isAbility && stack.m_PromptState == 2; },
+                1200))
+        return {};
+    bot.PressFieldButtonNow(0);
+    for (int frame = 0; frame < 120 && !stack.IsLibraryListOpen(); ++frame) {
+        bot.Step();
+        Tick();
+    }
+    if (!stack.IsLibraryListOpen())
+        return {};
+    Settle();
+    return AdviceBoxPlacement({test::WindowRect(*stack.GetLibraryList())});
+}
+
+// Five creatures and a pile of five tapped lands, the pile last in the learner's first row: every card, turned
+// or not, stays inside the learner's half of the table.
+Placement PileAtTheEndOfTheRow(test::OnlineBot& bot)
+{
+    if (!PlayTo(bot, InOwnMainPhase, 3000))
+        return {};
+    std::vector<CardActor*> cards;
+    for (int i = 0; i < 5; ++i)
+        cards.push_back(test::DealCardOnTable(CD_KAVORVIN, PLAYER_HUMAN));
+    for (const int land : {CD_MOUNTAIN1, CD_MOUNTAIN2, CD_MOUNTAIN3, CD_MOUNTAIN4, CD_MOUNTAIN1}) {
+        CardActor* const mountain = test::DealCardOnTable(land, PLAYER_HUMAN);
+        mountain->SetTapState(TAP_TAPPED);
+        cards.push_back(mountain);
+    }
+    Settle();
+    Placement p;
+    p.within = GetGameDisplay()->GetZoneRectByIndex(13);
+    p.box = CardRect(cards.front());
+    for (const CardActor* const card : cards) {
+        const RasterRect r = CardRect(card);
+        p.box = RasterRect{std::min(p.box.left, r.left), std::min(p.box.top, r.top), std::max(p.box.right, r.right),
+                           std::max(p.box.bottom, r.bottom)};
+    }
+    return p;
+}
+
+// A log entry longer than the panel is wide: each entry drawn keeps to the log panel.
+Placement LongLogLine(test::OnlineBot& bot)
+{
+    if (!PlayTo(bot, InOwnMainPhase, 3000))
+        return {};
+    const char16_t* const format = GetString(u"ONL_GL_OppPaysManaSink");
+    if (format == nullptr)
+        return {};
+    GameLog::Add(true, format, {u"3", u"Hosurber"});
+    Tick(true);
+    const RasterRect log = GameLog::GetLogRect();
+    const std::u16string_view texts = GetRaster()->GetQueuedText();
+    Placement p;
+    p.within = log;
+    bool any = false;
+    for (const DrawPrimitive& text : GetRaster()->GetFramePrimitives()) {
+        const RasterRect rect{static_cast<int>(text.x0), static_cast<int>(text.y0), static_cast<int>(text.x1),
+                              static_cast<int>(text.y1)};
+        if ((text.flags & PRIM_TEXT) == 0 || rect.left != log.left || rect.top < log.top || rect.top >= log.bottom)
+            continue;
+        RasterRect drawn;
+        GetRaster()->DrawTextNow(texts.substr(static_cast<std::size_t>(text.item), static_cast<std::size_t>(text.textLength)),
+                                 rect, &drawn, static_cast<int>(text.w2), static_cast<int>(text.w0));
+        p.box = any ? RasterRect{std::min(p.box.left, drawn.left), std::min(p.box.top, drawn.top),
+                                 std::max(p.box.right, drawn.right), std::max(p.box.bottom, drawn.bottom)}
+                    : drawn;
+        any = true;
+    }
+    return any ? p : Placement{};
+}
+
+// The learner rests the pointer on the close-up after pointing at a card of its hand, one with a long text: the
+// text shows in a pale box, which leaves the message field under the close-up in sight.
+Placement CloseUpText(test::OnlineBot& bot)
+{
+    if (!PlayTo(bot, InOwnMainPhase, 3000))
+        return {};
+    CardActor* const card = OwnHandCard();
+    if (card == nullptr)
+        return {};
+    card->SetCard(&g_CardDefs[CD_ROSOTSK]);
+    Settle();
+    int x = 0;
+    int y = 0;
+    if (!test::VisiblePoint(card, x, y, s_ClientWidth, s_ClientHeight))
+        return {};
+    test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+    for (int i = 0; i < 90; ++i)
+        Tick();
+    const RasterRect& closeUp = GetGameDisplay()->m_PreviewRect;
+    test::QueueLeftMouse(plat::EventType::MouseMove, (closeUp.left + closeUp.right) / 2,
+                         (closeUp.top + closeUp.bottom) / 2);
+    for (int i = 0; i < 90; ++i)
+        Tick();
+    const test::Frame frame = test::DrawFrame("closeup-text-" + std::to_string(s_ClientWidth));
+    // The box's pale fill: red and green full, blue at 224 of 255 (27 of 31).
+    Placement p;
+    bool any = false;
+    for (int py = 0; py < frame.height; ++py) {
+        for (int px = 0; px < frame.width; ++px) {
+            const std::uint16_t pixel = test::PixelAt(frame, px, py);
+            if (pixel != ((31u << 11) | (63u << 5) | 27u))
+                continue;
+            p.box = any ? RasterRect{std::min(p.box.left, px), std::min(p.box.top, py), std::max(p.box.right, px + 1),
+                                     std::max(p.box.bottom, py + 1)}
+                        : RasterRect{px, py, px + 1, py + 1};
+            any = true;
+        }
+    }
+    p.within = Client();
+    p.clearOf = {GetGameDisplay()->GetZoneRectByIndex(15)};
+    test::QueueLeftMouse(plat::EventType::MouseMove, s_ClientWidth / 2, 10);
+    Tick();
+    return any ? p : Placement{};
+}
+
+struct PlacementCase {
+    const char* name;
+    // Names the saved frame.
+    const char* tag;
+    Placement (*reach)(test::OnlineBot&);
+};
+
+const PlacementCase PLACEMENT_CASES[] = {
+    {"the question of a spell's two modes", "spell-modes", SpellModes},
+    {"the advice while the learner blocks with a full first row", "blocking", BlockingWithAFullRow},
+    {"the advice while a search shows the library", "search", LandSearch},
+    {"a pile of tapped lands last in the first row", "pile", PileAtTheEndOfTheRow},
+    {"a log entry longer than the panel", "log", LongLogLine},
+    {"the close-up's text", "close-up", CloseUpText},
+};
+
+// At each moment the box (or the spread of cards, or the text) lies inside its bounds, clear of what it must leave
+// in sight, its buttons inside its frame; then the game goes on to its next turn.
+TEST_P(OnlinePaymentBoxLoopTest, WhatTheTableShowsStandsInsideItsBoundsAndClearOfWhatItLeavesInSight)
+{
+    for (const PlacementCase& c : PLACEMENT_CASES) {
+        SCOPED_TRACE(c.name);
+        ForgetLastGame();
+        RunInside([&c] {
+            test::OnlineBot bot;
+            SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+            ResetTable(3);
+            plat::SeedRand(3);
+            bot.SetLandsOnly(true);
+            const Placement p = c.reach(bot);
+            test::DrawFrame(std::string("placement-") + c.tag + "-" + std::to_string(s_ClientWidth));
+            ASSERT_GT(p.box.right, p.box.left) << "the moment never came";
+            EXPECT_TRUE(Inside(p.box, p.within)) << Text(p.box) << " reaches out of " << Text(p.within);
+            for (const RasterRect& r : p.clearOf)
+                EXPECT_FALSE(test::Overlap(p.box, r)) << Text(p.box) << " covers " << Text(r);
+            for (const RasterRect& part : p.parts)
+                EXPECT_TRUE(Inside(part, p.inner)) << "a button at " << Text(part) << " lies out of " << Text(p.inner);
+            const int turn = s_TurnNumber;
+            EXPECT_TRUE(PlayTo(bot, [turn] { return s_TurnNumber != turn; })) << "the game stands still";
+        });
+    }
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // table drawn; a box near the edge of a shrinking window comes in whole.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
+#include "tests/app/OnlineBot.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
 #include "cards/CardActor.h"
+#include "cards/CardIds.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
 #include "cards/TableReset.h"
@@ -25,13 +27,16 @@
 #include "gui/OldButton.h"
 #include "gui/TextButton.h"
 #include "lessons/LessonBox.h"
+#include "lessons/OnlineAdvisor.h"
 #include "gui/OldDialog.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 #include "screens/CoinToss.h"
 
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -510,6 +515,145 @@ TEST_F(BoxResizeLoopTest, ALessonBoxLeftAtTheCornerStaysWholeWhenTheWindowShrink
             << "the press did not answer the box";
         EXPECT_TRUE(test::PlayUntilBetweenGestures(learner, [turns] { return s_HumanTurnCount > turns; }, 40000))
             << "the learner's next turn never came";
+    });
+}
+
+// The online game played a few turns by a learner who only plays lands, to its main phase with a pile of its lands
+// on the table, one of them tapped for mana by a click.
+class OnlineResizeLoopTest : public TableResizeLoopTestBase {};
+
+bool InOwnMainPhase()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    return s_GameBegun && s_HumanTurn && s_MulliganState == 1 && human != nullptr && human->GetState() == 5 &&
+           s_TurnNumber >= 7 && GetSpellStack().GetCount() == 0 && !IsAnyCardMoving();
+}
+
+RasterRect CardRect(const CardActor* card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    return r;
+}
+
+RasterRect Around(const RasterRect& a, const RasterRect& b)
+{
+    return RasterRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+}
+
+// The learner's lands on the table, and the rectangle of its largest pile.
+std::vector<const CardActor*> OwnLands(RasterRect& pile)
+{
+    std::vector<const CardActor*> lands;
+    std::map<int, std::pair<int, RasterRect>> kinds;
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->IsLand() || card->IsHeld() || card->IsInLibrary() ||
+            card->GetTapState() == TAP_OFF_TABLE)
+            continue;
+        lands.push_back(card);
+        auto& [count, rect] = kinds[card->GetBasicLandKind()];
+        rect = count++ == 0 ? CardRect(card) : Around(rect, CardRect(card));
+    }
+    int most = 0;
+    for (const auto& [kind, entry] : kinds) {
+        if (entry.first > most) {
+            most = entry.first;
+            pile = entry.second;
+        }
+    }
+    return lands;
+}
+
+// The window shrinks under the learner's main phase: the advice the program placed stands clear of the learner's
+// lands at the new size. Then, the quit warning open, the window grows and shrinks back: the close-up keeps the card
+// it showed, the pile's tapped land stays behind the others, nothing of the table is drawn over the warning (the
+// three show as before), and after No the game goes on to its next turn.
+TEST_F(OnlineResizeLoopTest, AResizedOnlineTableKeepsItsBoxesCardsAndWarningWhereTheyBelong)
+{
+    StartMaximisedOn(BIG_WIDTH, BIG_HEIGHT);
+    RunInside([] {
+        TickOnce();
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        plat::SeedRand(7);
+        ResetTable(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        for (int frame = 0; frame < 20000 && !(InOwnMainPhase() && !bot.ClickPending()); ++frame) {
+            bot.Step();
+            test::Tick();
+        }
+        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase never came";
+        // Lands of four more kinds fill the learner's first row to the right, where the advice stands.
+        for (const int land : {CD_MOUNTAIN1, CD_ISLAND1, CD_PLAINS1, CD_SWAMP1})
+            test::DealCardOnTable(land, PLAYER_HUMAN);
+        RunFramesOf20(SETTLE_FRAMES);
+
+        QueueSize(SMALL_WIDTH, SMALL_HEIGHT, SIZE_RESTORED);
+        RunFramesOf20(SETTLE_FRAMES);
+        ASSERT_EQ(s_ClientWidth, SMALL_WIDTH);
+        GetRaster()->Invalidate();
+        RunFramesOf20(1);
+        SavedFrame("online-shrunk");
+        RasterRect pile;
+        const Messagebox* const box = GetOnlineAdviceBox();
+        ASSERT_NE(box, nullptr) << "no advice in the main phase";
+        for (const CardActor* const land : OwnLands(pile))
+            EXPECT_FALSE(test::Overlap(WindowRect(*box), CardRect(land)))
+                << "the advice at " << Text(WindowRect(*box)) << " covers a land at " << Text(CardRect(land));
+
+        // A Forest drawn in a draw step joins the pile (its first frame puts it at the table's depth; it aims from
+        // where the draw left it), tapped as paying for a spell leaves it; the learner points at it, and the
+        // close-up shows it.
+        CardActor* const drawn = test::DealCardOnTable(CD_FOREST4, PLAYER_HUMAN);
+        ASSERT_NE(drawn, nullptr);
+        drawn->SetTapState(TAP_TAPPED);
+        RunFramesOf20(SETTLE_FRAMES);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(test::VisiblePoint(drawn, x, y, s_ClientWidth, s_ClientHeight));
+        test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+        RunFramesOf20(40);
+        test::QueueLeftMouse(plat::EventType::MouseMove, SMALL_WIDTH / 2, 10);
+        RunFramesOf20(SETTLE_FRAMES);
+        OwnLands(pile);
+
+        const RasterRect& quit = GetGameDisplay()->m_CornerButtonRects[4];
+        Click((quit.left + quit.right) / 2, (quit.top + quit.bottom) / 2);
+        RunFramesOf20(10);
+        ASSERT_TRUE(GetGameDisplay()->m_bQuitPromptOpen) << "no quit warning";
+        GetRaster()->Invalidate();
+        RunFramesOf20(1);
+        const plat::headless::Frame before = SavedFrame("online-warning-before-resize");
+        QueueSize(BIG_WIDTH, BIG_HEIGHT, SIZE_RESTORED);
+        RunFramesOf20(SETTLE_FRAMES);
+        QueueSize(SMALL_WIDTH, SMALL_HEIGHT, SIZE_RESTORED);
+        RunFramesOf20(SETTLE_FRAMES);
+        GetRaster()->Invalidate();
+        RunFramesOf20(1);
+        const plat::headless::Frame after = SavedFrame("online-warning-after-resize");
+        const OldDialog& warning = *GetGameDisplay()->GetMessageDialog(2);
+        const struct {
+            const char* what;
+            RasterRect rect;
+        } regions[] = {{"the close-up", GetGameDisplay()->m_PreviewRect},
+                       {"the pile", pile},
+                       {"the quit warning", WindowRect(warning)}};
+        for (const auto& region : regions)
+            EXPECT_EQ(test::ChangedPixels(before, after, region.rect), 0)
+                << region.what << " at " << Text(region.rect) << " shows otherwise after the resize";
+
+        const OldButton* const yesNo = warning.GetButtonA();
+        ASSERT_NE(yesNo, nullptr);
+        Click(yesNo->GetRight() - (yesNo->GetRight() - yesNo->GetLeft()) / 4, (yesNo->GetTop() + yesNo->GetBottom()) / 2);
+        RunFramesOf20(3);
+        ASSERT_FALSE(GetGameDisplay()->m_bQuitPromptOpen) << "No did not close the warning";
+        const int turn = s_TurnNumber;
+        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+            bot.Step();
+            test::Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still after the resize";
     });
 }
 

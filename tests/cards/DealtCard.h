@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cards/CardActor.h"
+#include "cards/CardBehaviour.h"
 #include "engine/scene/Actor.h"
 #include "gamestate/HandAnimationLists.h"
 #include "rules/Decks.h"
@@ -27,6 +28,15 @@ inline CardActor* DealCard(int id, int owner, bool held)
     card->m_DealMark = 0;
     card->SetTapState(held ? TAP_OFF_TABLE : TAP_READY);
     card->SetPlayedMark(held ? 0 : 1);
+    return card;
+}
+
+// A card dealt onto the table at the depth its first frame would give it.
+inline CardActor* DealCardOnTable(int id, int owner)
+{
+    CardActor* const card = DealCard(id, owner, false);
+    if (card != nullptr)
+        card->m_Position.z = CARD_START_DEPTH;
     return card;
 }
 
