@@ -1139,6 +1139,11 @@ TEST_F(OnlineOwnTurnTest, ARefusedClickSaysWhyInTheField)
                         ? std::string("nothing")
                         : plat::ToUtf8(GetGameDisplay()->GetFieldPromptsDrawn()[0].text));
             EXPECT_EQ(ClickEffects(clicked), before) << "the refused click did something";
+            EXPECT_EQ(ReadField().faults, "") << "the note";
+            // The payment's symbols belong to its sentence, which the note stands in for.
+            for (const PaymentState::Symbol& symbol : GetPaymentState().symbols)
+                if (symbol.kind > 0)
+                    EXPECT_EQ(ShownInField(GetLargeSymbolTexture(symbol.kind)), 0) << "symbol " << symbol.kind;
             const int turn = s_TurnNumber;
             for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
                 bot.Step();

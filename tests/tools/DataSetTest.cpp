@@ -595,6 +595,8 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         // The message field's notes on a refused click: a summoning-sick creature still blocks, a card for the main
         // phase waits for the learner's own, and Fenansar's ability works in any step of its controller's turn.
         {"ONL_Refuse_SummoningSick", "can't attack or tap until your next turn", "block"},
+        // Said in the opponent's turn as well, when the creature came in the learner's turn before.
+        {"ONL_Refuse_SummoningSick", "", "this turn"},
         {"ONL_Refuse_MainPhaseOnly", "your own main phase", "play"},
         {"ONL_Refuse_LandMainPhaseOnly", "played only in your own main phase", "cast"},
         {"ONL_Refuse_OwnTurnOnly", "your own turn", "main phase"},
