@@ -88,7 +88,6 @@ void CardActor::CopyForPreview(const CardActor& source)
     m_NoRegeneration = source.m_NoRegeneration;
     m_PaidMana = source.m_PaidMana;
     m_StackIndex = source.m_StackIndex;
-    m_SummoningSick = source.m_SummoningSick;
     m_Attachments = source.m_Attachments;
     m_pHost = source.m_pHost;
     m_Blockers = source.m_Blockers;
@@ -491,7 +490,6 @@ void CardActor::ClearPlayState(bool full)
 {
     m_Damage = 0;
     m_Shields = 0;
-    m_SummoningSick = false;
     m_RegenerationShield = false;
     m_NoRegeneration = false;
     m_StackIndex = -1;
@@ -742,6 +740,11 @@ void CardActor::SetTapState(int tapState)
         m_ManaReady = false;
 }
 
+int CardActor::ArrivalTapState() const
+{
+    return GetCardType() == CT_CREATURE && !m_Stats.haste ? TAP_NEW : TAP_READY;
+}
+
 bool CardActor::IsTappedManaSource() const
 {
     return m_TapState == TAP_TAPPED && GetAbility()->effect.effectType == EFFECT_PRODUCEMANA &&
@@ -750,7 +753,7 @@ bool CardActor::IsTappedManaSource() const
 
 bool CardActor::CanAct() const
 {
-    return !IsHeld() && IsNotLeaving() && !m_SummoningSick && !m_InLibrary && !m_OnStack &&
+    return !IsHeld() && IsNotLeaving() && !m_InLibrary && !m_OnStack &&
            m_TapState != TAP_OFF_TABLE && (m_PlayedMark != 0 || GetCardType() == CT_LAND);
 }
 

@@ -164,8 +164,12 @@ public:
     void SetStackIndex(int index) { m_StackIndex = index; }
     bool IsOnStack() const { return m_OnStack; }
     void SetOnStack(bool onStack) { m_OnStack = onStack; }
-    // Nothing sets it: summoning sickness is tap state 2.
-    bool IsSummoningSick() const { return m_SummoningSick; }
+    // Summoning sickness is tap state 2 and nothing else: a creature without haste that came onto the table this
+    // turn, until its controller's next turn begins. It may not attack or pay a tap cost; it may block, and a
+    // non-creature permanent never has it.
+    bool IsSummoningSick() const { return m_TapState == TAP_NEW; }
+    // The tap state a permanent comes onto the table in.
+    int ArrivalTapState() const;
     // Inline: the table walks every slot of every card it draws, each frame.
     CardActor* GetAttachment(int slot) const
     {
@@ -223,7 +227,6 @@ public:
     bool m_NoRegeneration = false;
     ManaCost m_PaidMana;
     int m_StackIndex = -1;  // the spell-stack entry the card stands in
-    bool m_SummoningSick = false;
     std::array<CardActor*, CARD_SLOT_COUNT> m_Attachments{};
     CardActor* m_pHost = nullptr;
     std::array<CardActor*, CARD_SLOT_COUNT> m_Blockers{};

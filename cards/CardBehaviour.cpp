@@ -136,9 +136,6 @@ void Move(CardActor& card)
         if (!card.m_EasingStopped)
             StepTowards(card.m_Position.x, card.m_Position.y, card.m_TargetPoint.x, card.m_TargetPoint.y,
                         CARD_EASING_RATE);
-        if (IsOnlineLesson() && card.IsSummoningSick() && card.m_Position.x == card.m_TargetPoint.x &&
-            card.m_Position.y == card.m_TargetPoint.y)
-            card.m_Arrived = true;
         return;
     }
     if (MouseState.leftHeld == 0) {

@@ -254,7 +254,7 @@ bool UpdateCardZoom()
     if (MouseState.leftHeld != 0)
         return false;
     CardActor* const hovered = input.hoveredCard;
-    if (IsOnlineLesson() && IsIntroFinished() && hovered != nullptr && !hovered->IsSummoningSick() && IsMouseInHoverCorner()) {
+    if (IsOnlineLesson() && IsIntroFinished() && hovered != nullptr && IsMouseInHoverCorner()) {
         input.zoomShown = true;
         return false;
     }
@@ -334,9 +334,9 @@ void DrawCardPreview()
     if (overlay == nullptr) {
         if (IsOnlineLesson())
             DrawPileImage(rect, 6, EMPTY_PREVIEW_DEPTH);
-    } else if (!input.focusedCard->m_Arrived || input.focusedCard->IsSummoningSick()) {
+    } else if (!input.focusedCard->m_Arrived) {
         CardActor* const pending = GetSpellStack().GetTopCard();
-        const int style = pending != nullptr && !input.focusedCard->IsSummoningSick() && IsMouseInHoverCorner() ? 2 : 1;
+        const int style = pending != nullptr && IsMouseInHoverCorner() ? 2 : 1;
         if (IsPhysicalLesson())
             DrawFrameRect(static_cast<float>(rect.left - 1), static_cast<float>(rect.top - 1),
                           static_cast<float>(rect.right + 1), static_cast<float>(rect.bottom + 1), PREVIEW_DEPTH,

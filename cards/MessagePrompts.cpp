@@ -283,9 +283,11 @@ int GameDisplay::ShowSymbolPrompt(std::u16string_view text, int kind, const int*
     const TextFlow flow =
         buttoned ? FlowFor(field, button.left, button.top) : FlowFor(field, field.right, field.bottom);
     // The symbols stand where the text breaks ("Pay" and its symbols), and the sentence goes on after them. The
-    // string table joins a plain key's lines with a space, so without a line break the first word is the lead.
-    std::size_t split = shown.find(u'\n');
-    if (split == std::u16string_view::npos)
+    // string table joins a plain key's lines with a space, so without a line break the first word is the lead. A
+    // note stands in for that sentence: it shows whole, without the symbols.
+    const bool noted = !s_FieldNote.empty();
+    std::size_t split = noted ? std::u16string_view::npos : shown.find(u'\n');
+    if (split == std::u16string_view::npos && !noted)
         split = shown.find(u' ');
     std::u16string_view lead = shown.substr(0, split);
     while (!lead.empty() && (lead.back() == u'\r' || lead.back() == u' '))
@@ -297,7 +299,7 @@ int GameDisplay::ShowSymbolPrompt(std::u16string_view text, int kind, const int*
     const int symbolsLeft = flow.inner.left + TextWidth(lead, FIELD_FONT) + TextWidth(u" ", FIELD_FONT);
     const int symbolTop = flow.inner.top + (LineHeight(FIELD_FONT) - SYMBOL_SIZE) / 2;
     int symbolsEnd = symbolsLeft;
-    for (int i = 0; symbolSlots != nullptr && i < SYMBOL_SLOTS; ++i) {
+    for (int i = 0; symbolSlots != nullptr && !noted && i < SYMBOL_SLOTS; ++i) {
         const int code = symbolSlots[i * 3];
         if (code <= 0 || code >= static_cast<int>(m_LargeSymbols.size()))
             continue;

@@ -759,7 +759,7 @@ void DrawOnlineTable()
     const std::vector<CardActor*>& cards = TableCards();
     const auto shown = [](const CardActor* card, bool& land) {
         return card->GetTapState() != TAP_OFF_TABLE && card->IsNotLeaving() && !card->IsHeld() &&
-               !card->IsSummoningSick() && IsShownOnline(card, land);
+               IsShownOnline(card, land);
     };
 
     for (const CardActor* card : cards) {
@@ -816,7 +816,7 @@ void DrawOnlineTable()
         DrawShields(card, x, y, depth, turned);
         if (card->GetDamage() > 0)
             DrawDamageMarks(*card, turned, depth);
-        if (card->GetTapState() == TAP_NEW && !card->IsSummoningSick())
+        if (card->IsSummoningSick())
             DrawSick(rect, depth);
         DrawPowerToughness(*card, width, height, depth);
         DrawCardStateLabels(*card, width, height, depth);

@@ -546,7 +546,7 @@ bool TryInstants(const Context& ctx)
 {
     for (CardActor* card : GetCardActors()) {
         if (card->GetOwner() != PLAYER_CPU || card->GetCardType() != CT_INSTANT || !card->IsHeld() ||
-            !card->IsNotLeaving() || card->IsSummoningSick() || card->IsInLibrary() || card->IsOnStack() ||
+            !card->IsNotLeaving() || card->IsInLibrary() || card->IsOnStack() ||
             !CanPay(PLAYER_CPU, card->GetCost(), true))
             continue;
         Decision d;

@@ -4,7 +4,6 @@
 #include "cards/CornerButtons.h"
 #include "cards/GameLog.h"
 #include "cards/HandLayout.h"
-#include "cards/MessagePrompts.h"
 #include "cards/TableEffects.h"
 #include "cards/TableInput.h"
 #include "engine/core/TextHelpers.h"
@@ -363,17 +362,6 @@ bool TryLandPlay()
     return true;
 }
 
-// A creature or sorcery waits for an empty stack: the click on it is answered in the field, not ignored.
-void RefuseCastOnStack()
-{
-    CardActor* const c = Pointed();
-    if (!ClickPending() || !IsHumanHandCard(c) || c->IsInLibrary() || c->GetCardType() == CT_LAND ||
-        c->GetCardType() == CT_INSTANT)
-        return;
-    ConsumeClick();
-    ShowFieldNote(KeyText(u"ONL_CastWaitsForStack"));
-}
-
 void MainPhase(Actor* actor)
 {
     SpellStack& stack = GetSpellStack();
@@ -669,8 +657,6 @@ void HumanOnlineTurn(Actor* actor)
     if (stack.GetTopController() != 0) {
         if (actor->GetState() == 5 && s_HumanTurn && !s_Words.landPlayed)
             TryLandPlay();
-        if (actor->GetState() == 5 && s_HumanTurn)
-            RefuseCastOnStack();
         return;
     }
     if (FindActorByName(u"cointoss") != nullptr || GetGlobeRunningWord() != 0 || stack.IsPaused() ||
@@ -753,6 +739,11 @@ bool DiscardHumanCard(CardActor* card)
     card->SetHeld(false);
     card->LeavePlay(LEAVE_DISCARD);
     return true;
+}
+
+bool HasHumanPlayedLand()
+{
+    return s_Words.landPlayed;
 }
 
 CardActor* GetHumanCastingCard()

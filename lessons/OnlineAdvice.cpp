@@ -65,7 +65,7 @@ CardActor* AffordableLearnerCard(int id)
 
 bool IsJustCast(const CardActor& card)
 {
-    return card.IsSummoningSick() || card.IsOnStack();
+    return card.IsOnStack();
 }
 
 std::u16string ActorName(const Actor* actor)

@@ -69,7 +69,7 @@ int PumpSearchStart(OnlineAdvisorState& m);
 // The learner's card of that id in hand that its available mana pays for, or null.
 CardActor* AffordableLearnerCard(int id);
 std::u16string ActorName(const Actor* actor);
-// A spell just cast: its card waits on the stack (or carries the just-cast mark).
+// A spell just cast: its card waits on the stack.
 bool IsJustCast(const CardActor& card);
 // The text of a key, empty when the table lacks it.
 std::u16string KeyString(std::u16string_view key);

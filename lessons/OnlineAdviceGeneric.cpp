@@ -6,6 +6,7 @@
 #include "rules/BoardQueries.h"
 #include "rules/GameQueries.h"
 #include "rules/PlayerState.h"
+#include "rules/Usability.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ bool IsSpellType(int type)
 bool OnTable(const CardActor& c)
 {
     return !c.IsHeld() && c.GetTapState() != TAP_OFF_TABLE;
+}
+
+// A click on the card would start its activated ability now.
+bool IsAbilityUsableNow(CardActor& c)
+{
+    return c.CanActivate(nullptr, 0) != nullptr && WhyAbilityRefused(c).key == nullptr;
 }
 
 // The explanation of the card, or none; a formatted-only explanation leaves its record with the payment texts.
@@ -130,13 +137,14 @@ AdviceChoice AdviseAbilities(const AdviceSituation& s, OnlineAdvisorState& /*m*/
     if (s.humanTurn && s.activeStep == STEP_MAIN) {
         if (s.advisedCard != nullptr || s.paying || s.stackCount != 0)
             return std::nullopt;
-        for (const CardActor* c : cards) {
+        for (CardActor* c : cards) {
             const int type = c->GetCardType();
             if (c->GetOwner() != PLAYER_HUMAN || !c->IsNotLeaving() || !(IsTableType(type) || IsSpellType(type)))
                 continue;
             AdviceChoice a;
+            // The stops say that the ability can be used now: they wait for a moment where a click starts it.
             if (OnTable(*c) && !c->IsSummoningSick() && !c->IsOnStack())
-                a = Explanation(*c, 1, true);
+                a = Explanation(*c, 1, IsAbilityUsableNow(*c));
             else if (c->IsHeld() && !c->IsInLibrary())
                 a = Explanation(*c, 1, false);
             if (a)
@@ -147,7 +155,7 @@ AdviceChoice AdviseAbilities(const AdviceSituation& s, OnlineAdvisorState& /*m*/
         if (c->GetOwner() != PLAYER_CPU || !OnTable(*c) || !c->IsNotLeaving())
             continue;
         const int type = c->GetCardType();
-        const bool settled = !c->IsSummoningSick() && !c->IsOnStack() && IsTableType(type);
+        const bool settled = !c->IsOnStack() && IsTableType(type);
         const bool justCast = IsJustCast(*c) && IsSpellType(type);
         if (!settled && !justCast)
             continue;

@@ -15,7 +15,8 @@ std::int32_t HashText(std::u16string_view text);
 // localized text), built once per (numbers, text); also stored through out when given. False when none.
 bool BuildPaymentText(int generic, int colorIndex, int colored, std::u16string_view text,
                       FormattedText** out = nullptr);
-// Audience 1 the learner's card, 2 the opponent's; inPlay false for a card in hand. The plain text, or none; a
+// Audience 1 the learner's card, 2 the opponent's; inPlay false for a card in hand, and for the learner's card on
+// the table whose ability cannot be used now (the stop topics say that it can). The plain text, or none; a
 // formatted-only explanation is left in the advisor's formatted record instead.
 std::optional<std::u16string> PickAbilityExplanation(int cardId, int audience, bool inPlay);
 bool IsAbilityUnexplained(int topic, int bits);

@@ -6,6 +6,7 @@
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/HumanOnlineTurn.h"
 #include "lessons/HumanPhysicalTurn.h"
+#include "lessons/OnlineRefusals.h"
 
 namespace {
 
@@ -22,10 +23,12 @@ void PlayerBehaviour(Actor* actor)
 {
     if (QuitWarningHolds())
         return;
-    if (IsOnlineLesson())
+    if (IsOnlineLesson()) {
         HumanOnlineTurn(actor);
-    else
+        ExplainRefusedClick(actor);
+    } else {
         HumanPhysicalTurn(actor);
+    }
 }
 
 void CpuPlayerBehaviour(Actor* actor)

@@ -30,11 +30,6 @@ bool IsCreature(const CardActor& card)
     return card.GetCardType() == CT_CREATURE;
 }
 
-bool IsSick(const CardActor& card)
-{
-    return card.IsSummoningSick();
-}
-
 // The strongest by the first strictly greater power from 0: ties keep the first, a result has power 1 or more.
 template <class Test>
 CardActor* FindStrongest(Test test)
@@ -158,7 +153,7 @@ int CountBlockersOfPlayer(int player)
 int CountUntappedCreatures(int player)
 {
     return CountCards([player](const CardActor& c) {
-        return c.GetOwner() == player && IsCreature(c) && !c.IsHeld() && !IsSick(c) &&
+        return c.GetOwner() == player && IsCreature(c) && !c.IsHeld() &&
                c.GetTapState() != TAP_TAPPED && c.IsNotLeaving();
     });
 }
@@ -166,7 +161,7 @@ int CountUntappedCreatures(int player)
 int CountCreaturesReadyToAttack(int player)
 {
     return CountCards([player](const CardActor& c) {
-        return c.GetOwner() == player && IsCreature(c) && !c.IsHeld() && !IsSick(c) &&
+        return c.GetOwner() == player && IsCreature(c) && !c.IsHeld() &&
                c.GetTapState() == TAP_READY && !c.GetStats().cannotAttack && c.IsNotLeaving();
     });
 }
@@ -174,7 +169,7 @@ int CountCreaturesReadyToAttack(int player)
 int CountCreaturesSharingColour(int player, const ManaCost& colours)
 {
     return CountCards([player, &colours](const CardActor& c) {
-        if (c.GetOwner() != player || !IsCreature(c) || !c.IsNotLeaving() || IsSick(c) || c.IsHeld())
+        if (c.GetOwner() != player || !IsCreature(c) || !c.IsNotLeaving() || c.IsHeld())
             return false;
         return SharesColour(c, colours) || (c.GetSubType() == ARTIFACT_CREATURE && colours.generic != 0);
     });
@@ -202,7 +197,7 @@ CardActor* FindLandForCost(int player, const ManaCost& cost)
 int CountArtifactLikeCards(int player)
 {
     return CountCards([player](const CardActor& c) {
-        return !c.IsHeld() && !IsSick(c) && c.IsNotLeaving() && c.GetOwner() == player &&
+        return !c.IsHeld() && c.IsNotLeaving() && c.GetOwner() == player &&
                (c.GetCardType() == CT_ARTIFACT || c.GetSubType() == ARTIFACT_CREATURE);
     });
 }
@@ -210,7 +205,7 @@ int CountArtifactLikeCards(int player)
 int CountEnchantmentsInPlay(int player)
 {
     return CountCards([player](const CardActor& c) {
-        return !c.IsHeld() && !IsSick(c) && c.IsNotLeaving() && c.GetOwner() == player &&
+        return !c.IsHeld() && c.IsNotLeaving() && c.GetOwner() == player &&
                c.GetCardType() == CT_ENCHANT;
     });
 }
@@ -226,7 +221,7 @@ CardActor* FindStrongestHumanAttacker()
 CardActor* FindStrongestUntappedHumanCreature()
 {
     return FindStrongest([](const CardActor& c) {
-        return c.GetOwner() == PLAYER_HUMAN && !c.IsHeld() && IsCreature(c) && c.IsNotLeaving() && !IsSick(c) &&
+        return c.GetOwner() == PLAYER_HUMAN && !c.IsHeld() && IsCreature(c) && c.IsNotLeaving() &&
                c.GetTapState() != TAP_TAPPED;
     });
 }

@@ -184,7 +184,7 @@ int CountFearBlockers(int player)
 {
     return Count([player](const CardActor& c) {
         return c.GetOwner() == player && c.GetTapState() != TAP_TAPPED && c.IsNotLeaving() && !c.IsHeld() &&
-               !c.IsSummoningSick() && CanBlockFearAttacker(&c);
+               CanBlockFearAttacker(&c);
     });
 }
 
@@ -218,7 +218,7 @@ int CountMustAttackCreatures(int player, CardActor** card)
 int CountCreaturesMatchingFlags(int player, int mask, bool skipWalls)
 {
     return Count([=](const CardActor& c) {
-        return c.GetOwner() == player && IsCreature(c) && c.IsNotLeaving() && !c.IsHeld() && !c.IsSummoningSick() &&
+        return c.GetOwner() == player && IsCreature(c) && c.IsNotLeaving() && !c.IsHeld() &&
                c.GetTapState() != TAP_TAPPED && !(skipWalls && c.GetStats().isWall) && (BlockerBits(c) & mask) != 0;
     });
 }
@@ -226,7 +226,7 @@ int CountCreaturesMatchingFlags(int player, int mask, bool skipWalls)
 int CountTappedCreaturesMatchingFlags(int player, int mask, bool skipWalls)
 {
     return Count([=](const CardActor& c) {
-        return c.GetOwner() == player && IsCreature(c) && c.IsNotLeaving() && !c.IsHeld() && !c.IsSummoningSick() &&
+        return c.GetOwner() == player && IsCreature(c) && c.IsNotLeaving() && !c.IsHeld() &&
                c.GetTapState() == TAP_TAPPED && !(skipWalls && c.GetStats().isWall) && (BlockerBits(c) & mask) != 0;
     });
 }
@@ -234,7 +234,7 @@ int CountTappedCreaturesMatchingFlags(int player, int mask, bool skipWalls)
 int CountCreaturesWithFlagsInCombat(int player, int mask, bool onlyAttacking, bool onlyBlocking)
 {
     return Count([=](const CardActor& c) {
-        return c.GetOwner() == player && IsCreature(c) && c.IsNotLeaving() && !c.IsHeld() && !c.IsSummoningSick() &&
+        return c.GetOwner() == player && IsCreature(c) && c.IsNotLeaving() && !c.IsHeld() &&
                (!onlyAttacking || c.IsAttacking()) && (!onlyBlocking || c.GetBlockedAttacker() != nullptr) &&
                (BlockerBits(c) & mask) != 0;
     });
@@ -243,16 +243,15 @@ int CountCreaturesWithFlagsInCombat(int player, int mask, bool onlyAttacking, bo
 int CountSickCreatures(int player)
 {
     return Count([player](const CardActor& c) {
-        return c.GetOwner() == player && IsCreature(c) && c.GetTapState() == TAP_NEW && c.IsNotLeaving() &&
-               !c.IsHeld();
+        return c.GetOwner() == player && IsCreature(c) && c.IsSummoningSick() && c.IsNotLeaving() && !c.IsHeld();
     });
 }
 
 CardActor* FindNextSickHumanCreature(int& position)
 {
     return FindFrom(position, [](const CardActor& c) {
-        return c.GetOwner() == PLAYER_HUMAN && IsCreature(c) && c.GetTapState() == TAP_NEW && c.IsNotLeaving() &&
-               !c.IsSummoningSick() && !c.IsHeld();
+        return c.GetOwner() == PLAYER_HUMAN && IsCreature(c) && c.IsSummoningSick() && c.IsNotLeaving() &&
+               !c.IsHeld();
     });
 }
 
@@ -560,7 +559,7 @@ void ApplyStaticAbilities()
     GetPlayerState(1)->m_CreatureBonus = CreatureStats();
     for (int p = 0; p < 2; ++p) {
         for (const CardActor* const card : GetCardActors()) {
-            if (card->GetOwner() != p || card->GetId() == 0 || card->IsSummoningSick() || !card->CanAct() ||
+            if (card->GetOwner() != p || card->GetId() == 0 || !card->CanAct() ||
                 !card->HasStaticAbility())
                 continue;
             const CardAbility& ability = *card->GetAbility();

@@ -142,7 +142,7 @@ int CountReadyCreatures(int player)
     int count = 0;
     for (const CardActor* const card : GetCardActors()) {
         if (card->GetOwner() == player && card->GetCardType() == CT_CREATURE && card->IsNotLeaving() &&
-            !card->IsSummoningSick() && !card->IsHeld())
+            !card->IsHeld())
             ++count;
     }
     return count;
@@ -275,8 +275,7 @@ int GetTappedPermanentKinds(int player)
     for (const CardActor* const card : GetCardActors()) {
         if (kinds == (TAPPED_LAND | TAPPED_CREATURE))
             break;
-        if (card->GetOwner() != player || card->IsHeld() || !card->IsNotLeaving() || card->IsSummoningSick() ||
-            card->GetTapState() != TAP_TAPPED)
+        if (card->GetOwner() != player || card->IsHeld() || !card->IsNotLeaving() || card->GetTapState() != TAP_TAPPED)
             continue;
         if (card->GetCardType() == CT_LAND)
             kinds |= TAPPED_LAND;

@@ -775,7 +775,7 @@ void OnlineLookAtTop(SpellStack& stack)
         card->SetHeld(false);
         card->m_PaidState = 1;
         card->SetExitMove(0);
-        card->SetTapState(TAP_NEW);
+        card->SetTapState(card->ArrivalTapState());
     }
     stack.CloseLibraryList();
     stack.EndResolution(false);

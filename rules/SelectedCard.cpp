@@ -1,7 +1,6 @@
 #include "rules/SelectedCard.h"
 
 #include "cards/CardActor.h"
-#include "cards/CardIds.h"
 #include "cards/MessagePrompts.h"
 #include "cards/TableInput.h"
 #include "engine/core/RegistrySettings.h"
@@ -93,21 +92,18 @@ void StartAbility(CardActor& clicked)
     CardActor* const card = clicked.CanActivate(&payer, 0);
     if (card == nullptr || IsManaAbility(*card->GetAbility()) || !IsClickPending())
         return;
-    if (GetFreePlayFlag() == 0 && card->GetId() == CD_FENANSAR)
-        return;
     selection.pendingAbility = nullptr;
     selection.pendingSpell = nullptr;
+    UpdateHumanAvailableMana();
+    if (WhyAbilityRefused(clicked).key != nullptr)
+        return;
     const CardAbility& ability = *card->GetAbility();
     CardActor& tapped = payer != nullptr ? *payer : *card;
-    if (IsTapCost(ability.costType) && tapped.GetTapState() != TAP_READY)
-        return;
     if (!ability.effect.needsTarget) {
         if (ability.costType == COSTTYPE_TAP)
             tapped.SetTapState(TAP_TAPPED);
         selection.abilityStep = ABILITY_PAY;
     } else {
-        if (!CanUseCardNow(card, true))
-            return;
         selection.abilityStep = ABILITY_CHOOSE_TARGET;
         PostDialogEvent(LESSON_EVENT_ABILITY_TARGET, card);
     }
@@ -122,13 +118,10 @@ void StartInstant(CardActor& card)
     if (card.GetCardType() != CT_INSTANT || !card.IsHeld() || card.IsInLibrary() || !IsClickPending())
         return;
     UpdateHumanAvailableMana();
-    if (!CanAffordCard(&card, false, true))
+    if (WhyInstantRefused(card).key != nullptr)
         return;
-    if (card.GetSpellEffect()->effectType == EFFECT_COUNTER) {
-        if (!CanUseCardNow(&card, false))
-            return;
+    if (card.GetSpellEffect()->effectType == EFFECT_COUNTER)
         card.SetChosenTarget(GetSpellStack().GetTopCard());
-    }
     ClearCpuChoiceTable();
     selection.spellPayment = true;
     selection.pendingSpell = &card;
@@ -137,15 +130,21 @@ void StartInstant(CardActor& card)
     ConsumeClick();
 }
 
-void PickUpSelectedCard()
+// No ability, block, X or payment under way takes the click, and the mouse is not over the stack.
+bool IsSelectionFree()
 {
     const TableSelection& selection = GetTableSelection();
-    CardActor* const card = selection.selectedCard;
-    if (card == nullptr || card->GetOwner() != PLAYER_HUMAN || selection.abilityStep != ABILITY_IDLE ||
-        selection.blocking || selection.xCostCollecting || GetSpellStack().IsMouseOverStack())
-        return;
+    if (selection.abilityStep != ABILITY_IDLE || selection.blocking || selection.xCostCollecting ||
+        GetSpellStack().IsMouseOverStack())
+        return false;
     // Something else is being paid for (the learner's cast from the hand): a click does not start another.
-    if (IsOnlineLesson() && GetPaymentState().paying)
+    return !(IsOnlineLesson() && GetPaymentState().paying);
+}
+
+void PickUpSelectedCard()
+{
+    CardActor* const card = GetTableSelection().selectedCard;
+    if (card == nullptr || card->GetOwner() != PLAYER_HUMAN || !IsSelectionFree())
         return;
     if (card->CanAct())
         StartAbility(*card);
@@ -245,6 +244,12 @@ void ProcessSelectedCard()
     default:
         break;
     }
+}
+
+bool TakesCardClicks()
+{
+    const TableSelection& selection = GetTableSelection();
+    return !IsDriverWaiting() && selection.pendingAbility == nullptr && !selection.spellPayment && IsSelectionFree();
 }
 
 bool PayXCost(CardActor* card)

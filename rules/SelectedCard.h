@@ -6,6 +6,9 @@ class CardActor;
 
 // Per frame from the camera.
 void ProcessSelectedCard();
+// True while a click on one of the learner's cards goes to this driver, to start an ability or an instant: no
+// prompt, payment, choice or declaration holds the clicks.
+bool TakesCardClicks();
 // True while X is still being collected for the card.
 bool PayXCost(CardActor* card);
 // The learner confirmed the X amount (the prompt's button).

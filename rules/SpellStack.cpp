@@ -364,8 +364,7 @@ void SpellStack::Resolve()
                     RemoveEntry(m_Count - 1);
                     return;
                 }
-                const bool ready = card->GetCardType() != CT_CREATURE || card->GetStats().haste;
-                card->SetTapState(ready ? TAP_READY : TAP_NEW);
+                card->SetTapState(card->ArrivalTapState());
             }
             m_ResolvingCard = card;
             m_ResolvingIsAbility = top.isAbility;
@@ -1029,11 +1028,11 @@ void SpellStack::HandleRaise()
         break;
     case RAISETUTOR_TOPLAY:
     case RAISETUTOR_TOPLAYTAPPED:
-        // Only a creature turns or is new to the table; another permanent comes back untapped.
-        if (card->GetCardType() == CT_CREATURE)
-            card->SetTapState(m_ResolvingEffect->raiseTutorType == RAISETUTOR_TOPLAY ? TAP_NEW : TAP_TAPPED);
+        // Only a creature turns; another permanent comes back untapped.
+        if (card->GetCardType() == CT_CREATURE && m_ResolvingEffect->raiseTutorType == RAISETUTOR_TOPLAYTAPPED)
+            card->SetTapState(TAP_TAPPED);
         else
-            card->SetTapState(TAP_READY);
+            card->SetTapState(card->ArrivalTapState());
         card->SetExitMove(0);
         card->SetHeld(false);
         card->SetPlayedMark(1);

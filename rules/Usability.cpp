@@ -1,12 +1,15 @@
 #include "rules/Usability.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardIds.h"
 #include "cards/GraveyardLists.h"
 #include "cards/HandLayout.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/RulesLessonCalls.h"
+#include "gamestate/TurnFlags.h"
 #include "gui/DialogManager.h"
 #include "rules/BoardQueries.h"
+#include "rules/GameQueries.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
@@ -39,6 +42,42 @@ bool CanUseCardNow(CardActor* card, bool isAbility)
             return true;
     }
     return false;
+}
+
+Refusal WhyAbilityRefused(CardActor& clicked)
+{
+    CardActor* payer = nullptr;
+    CardActor* const card = clicked.CanActivate(&payer, 0);
+    if (card == nullptr)
+        return {};
+    const CardAbility& ability = *card->GetAbility();
+    const int effect = ability.effect.effectType;
+    if (effect == EFFECT_PRODUCEMANA || effect == EFFECT_CHOOSEMANA)
+        return {};
+    const CardActor& tapped = payer != nullptr ? *payer : *card;
+    if (ability.costType == COSTTYPE_TAP || ability.costType == COSTTYPE_TAPSAC) {
+        if (tapped.IsSummoningSick())
+            return {u"ONL_Refuse_SummoningSick", &tapped};
+        if (tapped.GetTapState() != TAP_READY)
+            return {u"ONL_Refuse_Tapped", &tapped};
+    }
+    // Its card says so: the ability is for its controller's own turn.
+    if (card->GetId() == CD_FENANSAR && GetFreePlayFlag() == 0 && !s_HumanTurn)
+        return {u"ONL_Refuse_OwnTurnOnly", card};
+    if (ability.cost.Total() != 0 && !CanAffordCard(card, true, true))
+        return {u"ONL_Refuse_CantPayAbility", card};
+    if (ability.effect.needsTarget && !CanUseCardNow(card, true))
+        return {u"ONL_Refuse_NoTarget", card};
+    return {};
+}
+
+Refusal WhyInstantRefused(CardActor& card)
+{
+    if (!CanAffordCard(&card, false, true))
+        return {u"ONL_Refuse_CantAfford", &card};
+    if (card.GetSpellEffect()->effectType == EFFECT_COUNTER && !CanUseCardNow(&card, false))
+        return {u"ONL_Refuse_NoTarget", &card};
+    return {};
 }
 
 void FinishPayment(CardActor* card)

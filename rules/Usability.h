@@ -5,6 +5,19 @@
 class CardActor;
 
 bool CanUseCardNow(CardActor* card, bool isAbility);
+
+// Why a click of the learner's would not start the use of a card now: the string key of the reason and the card
+// whose name it gives; no key when the click would start it.
+struct Refusal {
+    const char16_t* key = nullptr;
+    const CardActor* card = nullptr;
+};
+// The activated ability of the card clicked on the table (its own, or its aura's): a tap cost wants its payer
+// ready, neither summoning-sick nor tapped; the mana cost must be payable and a target there. A card without
+// such an ability, and a mana ability (tapped for mana, not started), give no key.
+Refusal WhyAbilityRefused(CardActor& clicked);
+// The instant clicked in the hand: its cost payable, and a spell on the stack for a counterspell.
+Refusal WhyInstantRefused(CardActor& card);
 void FinishPayment(CardActor* card);
 // Returns how many activations went on the stack.
 int FinishAbilityPayment(CardActor* card);

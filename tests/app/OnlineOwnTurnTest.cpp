@@ -13,6 +13,7 @@
 #include "cards/TableReset.h"
 #include "cards/TableScene.h"
 #include "engine/core/StringTable.h"
+#include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -26,6 +27,8 @@
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "lessons/HumanOnlineTurn.h"
+#include "lessons/OnlineAdvice.h"
+#include "lessons/OnlineAdviceState.h"
 #include "lessons/OnlineAdvisor.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
@@ -129,11 +132,15 @@ struct OwnTurnCase {
     bool instant;
     int cpuLifeChange;
     int learnerLifeChange;
+    // Red mana in the learner's pool for the ability's cost.
+    int redInPool = 0;
 };
 
 const OwnTurnCase OWN_TURN_CASES[] = {
     {"basic game, Savotnel at the opponent", 3, CD_SAVOTNEL, true, -2, 0},
     {"full game, Selotric's tap ability", 4, CD_SELOTRIC, false, 0, 1},
+    // Its ability is for its controller's own turn.
+    {"full game, Fenansar's ability", 4, CD_FENANSAR, false, 0, 2, 2},
 };
 
 // In its own main phase the learner casts an instant (aimed at the opponent with a click on its panel) or uses a
@@ -162,6 +169,7 @@ TEST_F(OnlineOwnTurnTest, TheLearnerCastsInstantsAndUsesAbilitiesInItsOwnMainPha
             } else {
                 clicked = SettledOwnCreature(c.id);
                 ASSERT_NE(clicked, nullptr);
+                human.m_ManaPool.red += c.redInPool;
             }
             // A card still sliding to its place cannot be clicked yet: a person waits for it.
             for (int frame = 0; frame < 300 && !bot.ClickCardNow(clicked); ++frame)
@@ -751,11 +759,12 @@ CardActor* OtherHandCard(const CardActor* besides)
     return nullptr;
 }
 
-bool FieldShows(const char16_t* key)
+// The field says the key's text, with the card's name for %0.
+bool FieldShows(const char16_t* key, std::u16string_view name = {})
 {
     const char16_t* const text = GetString(key);
     for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
-        if (text != nullptr && prompt.text == text)
+        if (text != nullptr && prompt.text == FormatString(text, {name}))
             return true;
     return false;
 }
@@ -972,6 +981,251 @@ TEST_F(OnlineOwnTurnTest, TheNoteOnARefusedCastGivesWayWhileTheMouseRests)
         EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
         for (const std::string& missed : wake.Missed())
             ADD_FAILURE() << "the window would have stood still until the mouse moved: " << missed;
+    });
+}
+
+// Every land of the learner's on the table tapped and its pool empty: no mana is left.
+void SpendOwnMana()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && card->IsNotLeaving())
+            card->SetTapState(TAP_TAPPED);
+    GetPlayerState(PLAYER_HUMAN)->m_ManaPool.Clear();
+}
+
+// A card of the learner's hand made into the card.
+CardActor* OwnHandCardAs(int id)
+{
+    CardActor* const card = OwnHandCard();
+    if (card != nullptr)
+        card->SetCard(&g_CardDefs[id]);
+    return card;
+}
+
+// A creature or permanent of the learner's on the table in the tap state.
+CardActor* OwnPermanent(int id, int tapState)
+{
+    CardActor* const card = SettledOwnCreature(id);
+    if (card != nullptr)
+        card->SetTapState(tapState);
+    return card;
+}
+
+enum class RefusalMoment { OwnMain, OpponentsMain, DeclaringAttackers, Paying };
+
+struct RefusedClickCase {
+    const char* name;
+    int mode;
+    RefusalMoment moment;
+    // Stages the table at the moment and gives the card the learner clicks.
+    CardActor* (*stage)();
+    const char16_t* key;
+};
+
+const RefusedClickCase REFUSED_CLICK_CASES[] = {
+    {"a creature the lands cannot pay for", 3, RefusalMoment::OwnMain,
+     [] { SpendOwnMana(); return OwnHandCardAs(CD_HALENMEL); }, u"ONL_Refuse_CantAfford"},
+    {"an instant the lands cannot pay for", 4, RefusalMoment::OwnMain,
+     [] { SpendOwnMana(); return OwnHandCardAs(CD_SAVOTNEL); }, u"ONL_Refuse_CantAfford"},
+    {"a second land in one turn", 3, RefusalMoment::OwnMain, [] { return OwnHandCardAs(CD_MOUNTAIN2); },
+     u"ONL_Refuse_LandPlayed"},
+    {"a creature in the opponent's turn", 3, RefusalMoment::OpponentsMain, [] { return OwnHandCardAs(CD_MERENWYN); },
+     u"ONL_Refuse_MainPhaseOnly"},
+    {"a land in the opponent's turn", 4, RefusalMoment::OpponentsMain, [] { return OwnHandCardAs(CD_MOUNTAIN2); },
+     u"ONL_Refuse_LandMainPhaseOnly"},
+    {"a tap ability of a creature that came this turn", 4, RefusalMoment::OwnMain,
+     [] { return OwnPermanent(CD_ZOLEDMAR, TAP_NEW); }, u"ONL_Refuse_SummoningSick"},
+    {"a tap ability of a tapped creature", 4, RefusalMoment::OwnMain,
+     [] { return OwnPermanent(CD_ZOLEDMAR, TAP_TAPPED); }, u"ONL_Refuse_Tapped"},
+    {"an ability the lands cannot pay for", 4, RefusalMoment::OwnMain,
+     [] { SpendOwnMana(); return OwnPermanent(CD_ZOLEDMAR, TAP_READY); }, u"ONL_Refuse_CantPayAbility"},
+    {"a counterspell with no spell on the stack", 4, RefusalMoment::OwnMain,
+     [] {
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVEVNEL].m_Cost;
+         return OwnHandCardAs(CD_SAVEVNEL);
+     },
+     u"ONL_Refuse_NoTarget"},
+    {"Fenansar's ability in the opponent's turn", 4, RefusalMoment::OpponentsMain,
+     [] {
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool.red = 2;
+         return OwnPermanent(CD_FENANSAR, TAP_READY);
+     },
+     u"ONL_Refuse_OwnTurnOnly"},
+    {"an attacker that came this turn", 4, RefusalMoment::DeclaringAttackers,
+     [] { return OwnPermanent(CD_TAVEDRIK, TAP_NEW); }, u"ONL_Refuse_SummoningSick"},
+    {"a wall as an attacker", 3, RefusalMoment::DeclaringAttackers, [] { return OwnPermanent(CD_CASEVMEL, TAP_READY); },
+     u"ONL_Refuse_CantAttack"},
+    {"an instant while attackers are chosen", 4, RefusalMoment::DeclaringAttackers,
+     [] {
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+         return OwnHandCardAs(CD_SAVOTNEL);
+     },
+     u"ONL_Refuse_DeclaringAttackers"},
+    {"an instant while a creature is paid for", 4, RefusalMoment::Paying,
+     [] {
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+         CardActor* const instant = OtherHandCard(GetHumanCastingCard());
+         if (instant != nullptr)
+             instant->SetCard(&g_CardDefs[CD_SAVOTNEL]);
+         return instant;
+     },
+     u"ONL_Refuse_Paying"},
+};
+
+// The game plays on until the moment stands with nothing under way.
+void ReachRefusalMoment(RefusalMoment moment, test::OnlineBot& bot)
+{
+    if (moment == RefusalMoment::OpponentsMain) {
+        const auto cpuMain = [] {
+            return s_GameBegun && !s_HumanTurn && CpuState() == 5 && GetSpellStack().GetCount() == 0 &&
+                   !IsAnyCardMoving();
+        };
+        for (int frame = 0; frame < 6000 && !(cpuMain() && !bot.ClickPending()); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(cpuMain()) << "the opponent's main phase never came";
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+    if (moment == RefusalMoment::DeclaringAttackers) {
+        ASSERT_NE(OpenAttackStep(bot), nullptr);
+        ASSERT_EQ(HumanState(), 7) << "the main phase's OK did not open the attack step";
+    }
+    if (moment == RefusalMoment::Paying) {
+        CardActor* const creature = OwnHandCardAs(CD_MERENWYN);
+        ASSERT_NE(creature, nullptr);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(SettledOwnCreature(CD_MOUNTAIN1), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, creature));
+        ASSERT_TRUE(GetPaymentState().paying) << "the creature asked for no payment";
+    }
+}
+
+// What a refused click must leave as it was: the stack, the cards being cast, paid or used, the attack.
+std::string ClickEffects(const CardActor* clicked)
+{
+    const TableSelection& selection = GetTableSelection();
+    return std::to_string(GetSpellStack().GetCount()) + "/" + std::to_string(selection.pendingAbility != nullptr) +
+           "/" + std::to_string(selection.pendingSpell != nullptr) + "/" +
+           std::to_string(GetHumanCastingCard() != nullptr) + "/" + std::to_string(clicked->IsHeld()) + "/" +
+           std::to_string(clicked->GetTapState()) + "/" + std::to_string(clicked->IsAttacking()) + "/" +
+           std::to_string(HasHumanPlayedLand());
+}
+
+// A click the game refuses, in every kind the online game has, says why in the message field with the card's
+// name, and changes nothing; the game goes on to its next turn.
+TEST_F(OnlineOwnTurnTest, ARefusedClickSaysWhyInTheField)
+{
+    for (const RefusedClickCase& c : REFUSED_CLICK_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(c.mode);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachRefusalMoment(c.moment, bot));
+            CardActor* const clicked = c.stage();
+            ASSERT_NE(clicked, nullptr);
+            for (int frame = 0; frame < 300 && IsAnyCardMoving(); ++frame)
+                Tick();
+            const std::string before = ClickEffects(clicked);
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, clicked));
+            SaveFrame(std::string("refused-") + plat::ToUtf8(c.key));
+            EXPECT_TRUE(FieldShows(c.key, clicked->GetNameField()))
+                << "the field says: "
+                << (GetGameDisplay()->GetFieldPromptsDrawn().empty()
+                        ? std::string("nothing")
+                        : plat::ToUtf8(GetGameDisplay()->GetFieldPromptsDrawn()[0].text));
+            EXPECT_EQ(ClickEffects(clicked), before) << "the refused click did something";
+            EXPECT_EQ(ReadField().faults, "") << "the note";
+            // The payment's symbols belong to its sentence, which the note stands in for.
+            for (const PaymentState::Symbol& symbol : GetPaymentState().symbols)
+                if (symbol.kind > 0)
+                    EXPECT_EQ(ShownInField(GetLargeSymbolTexture(symbol.kind)), 0) << "symbol " << symbol.kind;
+            const int turn = s_TurnNumber;
+            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+                bot.Step();
+                Tick();
+            }
+            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        });
+    }
+}
+
+// Everything the advice box shows while the learner reads each piece and presses its OK, until none comes for a
+// second.
+std::vector<std::u16string> ReadAdviceUntilQuiet(test::OnlineBot& bot)
+{
+    std::vector<std::u16string> texts;
+    for (int frame = 0, quiet = 0; frame < 3000 && quiet < 60; ++frame) {
+        if (GetOnlineAdviceBox() == nullptr || bot.ClickPending()) {
+            ++quiet;
+            if (bot.ClickPending())
+                bot.Step();
+            Tick();
+            continue;
+        }
+        quiet = 0;
+        texts.push_back(AdviceText(GetOnlineAdvisorState().shown));
+        if (!bot.ClickAdviceButtonNow(0))
+            Tick();
+    }
+    return texts;
+}
+
+bool Says(const std::vector<std::u16string>& texts, const char16_t* key)
+{
+    const char16_t* const text = GetString(key);
+    return text != nullptr && std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The full game's learner casts Zoledmar (1, tap: 1 damage to a creature) with its last two lands. That turn the
+// advisor does not say that its ability can be used now, and a click on it says why; in the learner's next turn,
+// its lands untapped, the advisor says so and the click starts the ability. The game goes on.
+TEST_F(OnlineOwnTurnTest, TheAdvisorOffersAnAbilityOnlyWhenAClickStartsIt)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_WHITE, COLOUR_WHITE, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(4);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+        SpendOwnMana();
+        CardActor* const plains[] = {SettledOwnCreature(CD_PLAINS1), SettledOwnCreature(CD_PLAINS2)};
+        CardActor* const zoledmar = OwnHandCardAs(CD_ZOLEDMAR);
+        ASSERT_TRUE(plains[0] != nullptr && plains[1] != nullptr && zoledmar != nullptr);
+        ReadAdviceUntilQuiet(bot);
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, zoledmar));
+        ASSERT_TRUE(GetPaymentState().paying) << "Zoledmar asked for no payment";
+        for (CardActor* const land : plains)
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, land));
+        ASSERT_TRUE(test::TickUntil([&] { return zoledmar->GetTapState() == TAP_NEW && GetSpellStack().GetCount() == 0; },
+                              900))
+            << "Zoledmar never came to the table";
+        ASSERT_EQ(HumanState(), 5);
+
+        const std::vector<std::u16string> castTurn = ReadAdviceUntilQuiet(bot);
+        EXPECT_FALSE(Says(castTurn, u"Zoledmar_Stop1_P") || Says(castTurn, u"Zoledmar_Stop2_P"))
+            << "the advisor offered the ability of a creature that came this turn, with no mana left";
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, zoledmar));
+        EXPECT_TRUE(FieldShows(u"ONL_Refuse_SummoningSick", u"Zoledmar")) << "the refused click is not explained";
+        EXPECT_EQ(GetTableSelection().pendingAbility, nullptr);
+
+        ASSERT_NO_FATAL_FAILURE(PlayOnToTheLearnersNextTurn(bot));
+        ASSERT_EQ(zoledmar->GetTapState(), TAP_READY) << "Zoledmar did not stay on the table";
+        EXPECT_TRUE(Says(ReadAdviceUntilQuiet(bot), u"Zoledmar_Stop1_P")) << "the usable ability was not offered";
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, zoledmar));
+        EXPECT_EQ(GetTableSelection().pendingAbility, zoledmar) << "the offered ability did not start";
+        const int turn = s_TurnNumber;
+        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
     });
 }
 

@@ -168,10 +168,8 @@ TEST_F(GameQueriesTest, TappedPermanentKindsAndTappedReadyCounts)
     CardActor& tappedLand = OnTable(land);
     tappedLand.SetTapState(TAP_TAPPED);
     EXPECT_EQ(GetTappedPermanentKinds(PLAYER_HUMAN), 1);
-    CardActor& sick = OnTable(bear);
-    sick.SetTapState(TAP_TAPPED);
-    sick.m_SummoningSick = true;
-    EXPECT_EQ(GetTappedPermanentKinds(PLAYER_HUMAN), 1) << "a summoning-sick creature does not count";
+    OnTable(bear).SetTapState(TAP_NEW);
+    EXPECT_EQ(GetTappedPermanentKinds(PLAYER_HUMAN), 1) << "a summoning-sick creature is not tapped";
     CardActor& tappedBear = OnTable(bear);
     tappedBear.SetTapState(TAP_TAPPED);
     EXPECT_EQ(GetTappedPermanentKinds(PLAYER_HUMAN), 3);
@@ -181,7 +179,7 @@ TEST_F(GameQueriesTest, TappedPermanentKindsAndTappedReadyCounts)
     int human = -1;
     int cpu = -1;
     CountTappedReadyCards(&human, &cpu);
-    EXPECT_EQ(human, 2);  // the sick creature cannot act
+    EXPECT_EQ(human, 2);
     EXPECT_EQ(cpu, 1);
     CountTappedReadyCards(nullptr, &cpu);
     EXPECT_EQ(cpu, 1);

@@ -598,6 +598,15 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"ONL_MulliganExpText2_SameHand", "same hand", "new hand"},
         {"data\\wavsonl\\b027_samehand", "same hand", "new one"},
         {"PHYSEXPL_TEXT_CREATUREENCHANTMENT", "put it on that creature", "next to"},
+        // The message field's notes on a refused click: a summoning-sick creature still blocks, a card for the main
+        // phase waits for the learner's own, and Fenansar's ability works in any step of its controller's turn.
+        {"ONL_Refuse_SummoningSick", "can't attack or tap until your next turn", "block"},
+        // Said in the opponent's turn as well, when the creature came in the learner's turn before.
+        {"ONL_Refuse_SummoningSick", "", "this turn"},
+        {"ONL_Refuse_MainPhaseOnly", "your own main phase", "play"},
+        {"ONL_Refuse_LandMainPhaseOnly", "played only in your own main phase", "cast"},
+        {"ONL_Refuse_OwnTurnOnly", "your own turn", "main phase"},
+        {"ONL_Refuse_Paying", "click cancel", ""},
     };
     for (const Row& row : rows) {
         std::string words;
