@@ -260,8 +260,10 @@ void Messagebox::AutoSize()
         if (missing > 0)
             SetRect(m_Left, m_Top, m_Right + missing, m_Bottom, true);
     }
-    // A row of buttons wider than the text: the box widens until the row stands inside it.
-    if (m_Arrangement == 0 || m_Arrangement == 1) {
+    // A choice's row of buttons wider than the text: the box widens until the row stands inside it. A lone button
+    // is left alone: a box sized to a narrow gap (an explanation tried beside its box) must stay that narrow to be
+    // found too tall and be moved.
+    if ((m_Arrangement == 0 || m_Arrangement == 1) && m_Buttons.size() > 1) {
         int row = 0;
         for (const TextButton* const button : m_Buttons)
             row += button->GetWidth() + (row > 0 ? m_Spacing : 0);

@@ -87,6 +87,8 @@ TEST_F(CornerButtonsTest, NoKeepsTheGameAndTheButtonAsksAgain)
     GetGameDisplay()->m_LastReplyId = id;
     GetGameDisplay()->m_LastReplyAnswer = 2;
     GetGameDisplay()->UpdateCornerButtons();
+    EXPECT_TRUE(IsQuitPromptPending()) << "the game stands behind the warning to the end of the frame that answered it";
+    GetGameDisplay()->BeginFrame();
     EXPECT_FALSE(IsQuitPromptPending());
     EXPECT_EQ(s_RequestedGameMode, 1);
     EXPECT_EQ(GetGameDisplay()->m_SceneTag, 1);
