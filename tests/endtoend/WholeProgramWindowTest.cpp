@@ -27,6 +27,13 @@ namespace {
 
 constexpr int SCREEN_W = 1024;
 constexpr int SCREEN_H = 768;
+// How long a send may go without effect before it is sent again: a frame on a machine busy on every core comes
+// well within it.
+constexpr int RETRY_SECONDS = 10;
+// More than the window's double-click time (half a second): two presses on one button closer than that, as the
+// program took them in, make a double click, which it counts as one click. The machine's load can bunch presses
+// sent far apart, so the time runs from the moment the screen showed the first one taken.
+constexpr int DOUBLE_CLICK_GAP_MS = 1000;
 
 struct Rgb {
     int r = 0;
@@ -165,6 +172,34 @@ protected:
         Xdo({"click", "1"});
     }
 
+    // Sends a click or key and waits until the screen shows the program took it. A send may be lost on a busy
+    // server, but sent twice it may count twice: it is sent again, each RETRY_SECONDS without effect, only when
+    // `before` is given and the screen still shows the page it was meant for, and only for sends whose second copy,
+    // arriving on the next page, meets nothing there. A click on a button that stays where it was is never
+    // repeated.
+    bool SendUntil(const std::string& name, const std::function<void()>& send,
+                   const std::function<bool(const Screen&)>& done,
+                   const std::function<bool(const Screen&)>& before = nullptr)
+    {
+        send();
+        if (!before)
+            return WaitForScreen(name, done);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test::PROGRAM_WAIT_SECONDS);
+        while (!WaitForScreen(name, done, RETRY_SECONDS)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            const std::optional<Screen> now = Shot();
+            if (now.has_value() && before(*now) && !done(*now))
+                send();
+        }
+        return true;
+    }
+    bool ClickUntil(const std::string& name, int x, int y, const std::function<bool(const Screen&)>& done,
+                    const std::function<bool(const Screen&)>& before = nullptr)
+    {
+        return SendUntil(name, [this, x, y] { Click(x, y); }, done, before);
+    }
+
     // A drag as a hand makes it: press, a few steps on the way with the button held, release.
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -213,6 +248,25 @@ protected:
     {
         const Rgb c = At(screen, 501, 293);
         return c.r > 40 && std::abs(c.r - c.b) < 20 && std::abs(c.g - c.b) < 20;
+    }
+
+    // The colour page, on its light backdrop.
+    bool ColourPageShows(const Screen& screen) const
+    {
+        const Rgb c = At(screen, 690, 390);
+        return c.r > 180 && c.g > 180 && c.b > 180;
+    }
+    // A colour of the colour page is chosen: a golden ring stands around its button.
+    bool ColourChosen(const Screen& screen, int x, int y) const
+    {
+        int gold = 0;
+        for (int v = y - 70; v < y + 70; ++v) {
+            for (int u = x - 70; u < x + 70; ++u) {
+                const Rgb c = At(screen, u, v);
+                gold += c.r > 230 && c.g > 180 && c.b < 110 ? 1 : 0;
+            }
+        }
+        return gold > 300;
     }
 
     // The screen pixel of a point of the program's 1024 by 768 picture, which the window's client, a little
@@ -385,38 +439,47 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
             m_ClientH = std::stoi(line.substr(7));
     }
 
-    // The first start offers the language choice over the menu; English reloads the scene without it.
+    // The first start offers the language choice over the menu; English reloads the scene without it. Where a
+    // click is sent again (see SendUntil), its second copy lands on the next page where nothing stands: below the
+    // menu's first button, on the first splash page's heading, below the colour page's buttons.
     ASSERT_TRUE(WaitForScreen("03-language-choice", [this](const Screen& s) { return LanguageChoiceShows(s); }));
-    Click(501, 253);
-    ASSERT_TRUE(WaitForScreen("04-menu", [this](const Screen& s) { return MenuShows(s); }));
+    ASSERT_TRUE(ClickUntil(
+        "04-menu", 501, 253, [this](const Screen& s) { return MenuShows(s); },
+        [this](const Screen& s) { return LanguageChoiceShows(s); }));
 
-    // The basic lesson: two splash pages with their text, the colour page on its light backdrop.
-    Click(500, 228);
-    ASSERT_TRUE(WaitForScreen("05-splash-welcome",
-                              [this](const Screen& s) { return WhiteCount(s, 250, 370, 770, 440) > 400; }))
+    // The basic lesson: two splash pages with their text, the colour page on its light backdrop. The second page's
+    // Next stands where the first page's did: a repeated click on the first could skip the second.
+    const auto welcome = [this](const Screen& s) { return WhiteCount(s, 250, 370, 770, 440) > 400; };
+    const auto colours = [this](const Screen& s) { return WhiteCount(s, 250, 220, 770, 340) > 400; };
+    ASSERT_TRUE(ClickUntil("05-splash-welcome", 500, 228, welcome, [this](const Screen& s) { return MenuShows(s); }))
         << "the first splash page shows no text under the logo";
-    Click(501, 564);
-    ASSERT_TRUE(WaitForScreen("06-splash-colours",
-                              [this](const Screen& s) { return WhiteCount(s, 250, 220, 770, 340) > 400; }))
-        << "the second splash page shows no text";
-    Click(501, 564);
-    ASSERT_TRUE(WaitForScreen("07-colour-page", [this](const Screen& s) {
-        const Rgb c = At(s, 690, 390);
-        return c.r > 180 && c.g > 180 && c.b > 180;
-    })) << "the colour page is not on its light backdrop";
-    // Green, un-chosen by a second click, then green and red.
-    Click(351, 275);
-    Click(351, 275);
-    Click(351, 275);
+    ASSERT_TRUE(ClickUntil("06-splash-colours", 501, 564, colours)) << "the second splash page shows no text";
+    ASSERT_TRUE(ClickUntil(
+        "07-colour-page", 501, 564, [this](const Screen& s) { return ColourPageShows(s); },
+        [&](const Screen& s) { return colours(s) && !ColourPageShows(s); }))
+        << "the colour page is not on its light backdrop";
+    // Green, un-chosen by a second click, then green and red. Each click on a colour is seen taken before the
+    // next, and the clicks on green lie further apart than a double click: a double click counts once.
+    const auto choose = [&](const std::string& name, int x, int y, bool chosen) {
+        const bool seen = ClickUntil(name, x, y, [&](const Screen& s) { return ColourChosen(s, x, y) == chosen; });
+        Pause(DOUBLE_CLICK_GAP_MS);
+        return seen;
+    };
+    ASSERT_TRUE(choose("07-green", 351, 275, true)) << "green was not chosen";
+    ASSERT_TRUE(choose("07-green-again", 351, 275, false)) << "green was not un-chosen";
+    ASSERT_TRUE(choose("07-green-chosen", 351, 275, true)) << "green was not chosen again";
     Click(383, 475);
 
-    // The intro's first box over the dealt deck: green and red cards.
-    ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) { return WhiteCount(s, 400, 290, 610, 430) > 400; }))
-        << "the intro's first box did not appear";
+    // The intro's first box over the dealt deck: green and red cards. The colour page's white buttons stand where
+    // the box will: the page must be gone.
+    ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) {
+        return !ColourPageShows(s) && WhiteCount(s, 400, 290, 610, 430) > 400;
+    })) << "the intro's first box did not appear";
     // Skipped through the console, as the program offers. The console takes what was typed in its own frame, and
     // a frame on a busy machine can come after all the keys: closing it before its frame had echoed the command
     // would leave the command unrun. The toggle and the command both undo themselves when repeated, so each is
-    // typed again only while the screen shows it has not taken effect.
+    // typed again only while the screen shows it has not taken effect: the toggle after RETRY_SECONDS, the command
+    // (the line emptied first of what may have reached it) after twice that, as the intro's frames keep coming.
     Xdo({"windowfocus", "--sync", m_Window});
     const auto toggleConsoleUntil = [&](bool open) {
         return test::RetryUntil(
@@ -428,13 +491,33 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
             [&] {
                 const std::optional<Screen> now = Shot();
                 return now.has_value() && ConsoleShows(*now) == open;
-            });
+            },
+            RETRY_SECONDS);
     };
-    ASSERT_TRUE(toggleConsoleUntil(true)) << "the console did not open";
-    Xdo({"type", "--delay", "60", "skipintro"});
-    Xdo({"key", "Return"});
-    ASSERT_TRUE(WaitForScreen("08-console-echo", [this](const Screen& s) { return ConsoleEchoShows(s); }))
-        << "the console did not take the command";
+    bool typed = false;
+    const bool echoed = test::RetryUntil(
+        [&] {
+            const std::optional<Screen> now = Shot();
+            if (now.has_value() && ConsoleEchoShows(*now))
+                return;
+            if (!toggleConsoleUntil(true))
+                return;
+            if (typed) {
+                std::vector<std::string> erase = {"key", "--delay", "60"};
+                erase.insert(erase.end(), 12, "BackSpace");
+                Xdo(erase);
+            }
+            Xdo({"type", "--delay", "60", "skipintro"});
+            Xdo({"key", "Return"});
+            typed = true;
+        },
+        [&] {
+            const std::optional<Screen> now = Shot();
+            return now.has_value() && ConsoleEchoShows(*now);
+        },
+        2 * RETRY_SECONDS);
+    WaitForScreen("08-console-echo", [this](const Screen& s) { return ConsoleEchoShows(s); }, 1);
+    ASSERT_TRUE(echoed) << "the console did not take the command";
     ASSERT_TRUE(toggleConsoleUntil(false)) << "the console did not close";
     // The table: the learner's life track stands at the bottom right, golden.
     ASSERT_TRUE(WaitForScreen("09-table", [this](const Screen& s) {
@@ -545,9 +628,14 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     ASSERT_TRUE(WaitForScreen("18-menu-again", [this](const Screen& s) { return MenuShows(s); }, 2))
         << "the language choice came back";
 
-    // Quit ends the program cleanly.
-    Click(500, 507);
-    test::WaitUntil([&] { return !test::ProcessAlive(tessel); });
+    // Quit ends the program cleanly; clicked again while the menu stays, as nothing comes after it.
+    test::RetryUntil(
+        [&] {
+            const std::optional<Screen> now = Shot();
+            if (now.has_value() && MenuShows(*now) && test::ProcessAlive(tessel))
+                Click(500, 507);
+        },
+        [&] { return !test::ProcessAlive(tessel); }, RETRY_SECONDS);
     EXPECT_FALSE(test::ProcessAlive(tessel)) << "Quit did not end the program";
 }
 
