@@ -172,11 +172,11 @@ protected:
         Xdo({"click", "1"});
     }
 
-    // Sends a click or key and waits until the screen shows the program took it. A send may be lost on a busy
-    // server, but sent twice it may count twice: it is sent again, each RETRY_SECONDS without effect, only when
-    // `before` is given and the screen still shows the page it was meant for, and only for sends whose second copy,
-    // arriving on the next page, meets nothing there. A click on a button that stays where it was is never
-    // repeated.
+    // Sends a click or key and waits until the screen shows the program took it. A send can come to nothing (a
+    // press the window took for the second of a double click), but sent twice it may count twice: it is sent
+    // again, each RETRY_SECONDS without effect, only when `before` is given and the screen still shows the page
+    // it was meant for, and only for sends whose second copy, arriving on the next page, meets nothing there. A
+    // click on a button that stays where it was is never repeated.
     bool SendUntil(const std::string& name, const std::function<void()>& send,
                    const std::function<bool(const Screen&)>& done,
                    const std::function<bool(const Screen&)>& before = nullptr)
