@@ -448,15 +448,20 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
         [this](const Screen& s) { return LanguageChoiceShows(s); }));
 
     // The basic lesson: two splash pages with their text, the colour page on its light backdrop. The second page's
-    // Next stands where the first page's did: a repeated click on the first could skip the second.
-    const auto welcome = [this](const Screen& s) { return WhiteCount(s, 250, 370, 770, 440) > 400; };
-    const auto colours = [this](const Screen& s) { return WhiteCount(s, 250, 220, 770, 340) > 400; };
+    // Next stands where the first page's did: a repeated click on the first could skip the second. Each page is
+    // told from the one before it, which also bears some white where its text stands: a wait that the page before
+    // passed would send the next click to it.
+    const auto welcome = [this](const Screen& s) {
+        return !MenuShows(s) && !ColourPageShows(s) && WhiteCount(s, 250, 370, 770, 440) > 2000;
+    };
+    const auto colours = [this](const Screen& s) {
+        return !ColourPageShows(s) && WhiteCount(s, 250, 370, 770, 440) < 100 &&
+               WhiteCount(s, 250, 220, 770, 340) > 2000;
+    };
     ASSERT_TRUE(ClickUntil("05-splash-welcome", 500, 228, welcome, [this](const Screen& s) { return MenuShows(s); }))
         << "the first splash page shows no text under the logo";
     ASSERT_TRUE(ClickUntil("06-splash-colours", 501, 564, colours)) << "the second splash page shows no text";
-    ASSERT_TRUE(ClickUntil(
-        "07-colour-page", 501, 564, [this](const Screen& s) { return ColourPageShows(s); },
-        [&](const Screen& s) { return colours(s) && !ColourPageShows(s); }))
+    ASSERT_TRUE(ClickUntil("07-colour-page", 501, 564, [this](const Screen& s) { return ColourPageShows(s); }, colours))
         << "the colour page is not on its light backdrop";
     // Green, un-chosen by a second click, then green and red. Each click on a colour is seen taken before the
     // next, and the clicks on green lie further apart than a double click: a double click counts once.
@@ -526,14 +531,17 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     })) << "the table did not come after the intro";
 
     // The CPU begins; its turn ends with its balloon, answered OK.
-    ASSERT_TRUE(WaitForScreen("10-cpu-done", [this](const Screen& s) {
+    const auto balloon = [this](const Screen& s) {
         const Rgb c = At(s, 165, 67);
         return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
-    })) << "the CPU's turn did not end with its balloon";
-    Click(165, 67);
-    // The learner's draw step: the box asking for the draw stands right of the table.
-    ASSERT_TRUE(WaitForScreen("11-draw-prompt",
-                              [this](const Screen& s) { return WhiteCount(s, 760, 140, 990, 210) > 300; }))
+    };
+    ASSERT_TRUE(WaitForScreen("10-cpu-done", balloon)) << "the CPU's turn did not end with its balloon";
+    // The learner's draw step: the phase list lights the draw, and the box asking for it stands right of the
+    // table. The list tells it from the balloon's moment, when a white card of the CPU's may stand there.
+    const auto drawStep = [this](const Screen& s, int left) {
+        return CyanCount(s, 20, 580, 100, 596) > 40 && WhiteCount(s, left, 140, 990, 210) > 300;
+    };
+    ASSERT_TRUE(ClickUntil("11-draw-prompt", 165, 67, [&](const Screen& s) { return drawStep(s, 760); }))
         << "the draw step's box did not appear";
 
     // The learner's first turn: the card waiting on the library pile dragged down into the hand; the phase list
@@ -541,25 +549,36 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     const auto mainPhase = [this](const Screen& s) {
         return CyanCount(s, 20, 580, 100, 596) == 0 && CyanCount(s, 20, 597, 100, 647) > 40;
     };
-    // A box's button right of the table, found by its blue: the box's height follows its text.
-    const auto okButton = [this](const Screen& s, int& x, int& y) {
+    // A box's button right of the table, found by its blue (the box's height follows its text), with its width
+    // along its top edge: End Turn is half as wide again as OK.
+    const auto boxButton = [this](const Screen& s, int& x, int& y, int& width) {
         for (y = 140; y < 340; y += 2) {
             int run = 0;
-            for (x = 600; x < 1000; ++x) {
-                const Rgb c = At(s, x, y);
-                run = c.b > 130 && c.g > 90 && c.b > c.r + 50 ? run + 1 : 0;
-                if (run == 30) {
-                    x -= 15;
+            for (int u = 600; u <= 1000; ++u) {
+                const Rgb c = At(s, u, y);
+                if (u < 1000 && c.b > 130 && c.g > 90 && c.b > c.r + 50) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 30) {
+                    x = u - run / 2;
+                    width = run;
                     return true;
                 }
+                run = 0;
             }
         }
         return false;
     };
+    const auto okButton = [&](const Screen& s, int& x, int& y) {
+        int width = 0;
+        return boxButton(s, x, y, width);
+    };
     const auto endTurnBox = [&](const Screen& s) {
         int x = 0;
         int y = 0;
-        return okButton(s, x, y);
+        int width = 0;
+        return boxButton(s, x, y, width) && width > 90;
     };
     const auto drawCard = [&](const std::string& name) {
         Drag(884, 625, 484, 725);
@@ -567,8 +586,9 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
         return WaitForScreen(name, mainPhase);
     };
     ASSERT_TRUE(drawCard("12-drawn")) << "the drawn card did not reach the hand";
-    // A Forest of the opening hand, third in it, dropped on the table: the main-phase box offers End Turn. The
-    // pointer rests on the hand first, which raises it whole, as a person looks before taking a card.
+    // A Forest of the opening hand, third in it, dropped on the table: the main-phase box offers End Turn where
+    // the advice on lands offered OK. The pointer rests on the hand first, which raises it whole, as a person
+    // looks before taking a card.
     Xdo({"mousemove", "--window", m_Window, "388", "725"});
     Pause(2500);
     Drag(388, 640, 500, 430);
@@ -578,41 +598,45 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
         int y = 0;
         const std::optional<Screen> now = Shot();
         ASSERT_TRUE(now.has_value() && okButton(*now, x, y));
-        Click(x, y);
+        ASSERT_TRUE(ClickUntil("13-turn-ended", x, y, [&](const Screen& s) { return !endTurnBox(s); }))
+            << "End Turn did not close its box";
     }
 
     // The CPU's turn: the advice on its spell answered OK, then its balloon. The advice stands right of the
-    // opponent's cards; its OK button is found by its blue.
-    const auto spellAdvice = [&](const Screen& s) {
-        int x = 0;
-        int y = 0;
-        return okButton(s, x, y);
-    };
-    const auto balloon = [this](const Screen& s) {
-        const Rgb c = At(s, 165, 67);
-        return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
-    };
+    // opponent's cards; its OK button is found by its blue. Each answer is waited on (its button gone from where
+    // it stood) before the next box is looked for.
     bool turnOver = false;
     for (int answers = 0; answers < 4 && !turnOver; ++answers) {
-        ASSERT_TRUE(WaitForScreen("14-cpu-turn-" + std::to_string(answers),
-                                  [&](const Screen& s) { return spellAdvice(s) || balloon(s); }))
+        const std::string name = "14-cpu-turn-" + std::to_string(answers);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(WaitForScreen(name, [&](const Screen& s) { return okButton(s, x, y) || balloon(s); }))
             << "the CPU's second turn did not end";
         const std::optional<Screen> now = Shot();
         turnOver = now.has_value() && balloon(*now);
-        int x = 165;
-        int y = 67;
-        if (!turnOver && now.has_value() && !okButton(*now, x, y)) {
+        if (turnOver || !now.has_value() || !okButton(*now, x, y)) {
             x = 165;
             y = 67;
         }
+        const int answeredX = x;
+        const int answeredY = y;
         Click(x, y);
-        Pause(1500);
+        // The next advice may come where this one stood: a box that seems to stay is answered in the next round.
+        WaitForScreen(
+            name + "-answered",
+            [&](const Screen& s) {
+                int nowX = 0;
+                int nowY = 0;
+                if (turnOver)
+                    return !balloon(s);
+                return !okButton(s, nowX, nowY) || std::abs(nowX - answeredX) > 20 || std::abs(nowY - answeredY) > 20;
+            },
+            RETRY_SECONDS);
     }
     ASSERT_TRUE(turnOver);
 
     // The learner's second turn: the draw box (placed where it covers no card) and the draw.
-    ASSERT_TRUE(WaitForScreen("15-second-draw",
-                              [this](const Screen& s) { return WhiteCount(s, 170, 140, 1000, 210) > 300; }))
+    ASSERT_TRUE(WaitForScreen("15-second-draw", [&](const Screen& s) { return drawStep(s, 170); }))
         << "the second turn's draw box did not appear";
     ASSERT_TRUE(drawCard("16-second-drawn")) << "the second draw did not reach the hand";
 
