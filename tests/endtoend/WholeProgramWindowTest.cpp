@@ -27,6 +27,13 @@ namespace {
 
 constexpr int SCREEN_W = 1024;
 constexpr int SCREEN_H = 768;
+// How long a send may go without effect before it is sent again: a frame on a machine busy on every core comes
+// well within it.
+constexpr int RETRY_SECONDS = 10;
+// More than the window's double-click time (half a second): two presses on one button closer than that, as the
+// program took them in, make a double click, which it counts as one click. The machine's load can bunch presses
+// sent far apart, so the time runs from the moment the screen showed the first one taken.
+constexpr int DOUBLE_CLICK_GAP_MS = 1000;
 
 struct Rgb {
     int r = 0;
@@ -165,6 +172,34 @@ protected:
         Xdo({"click", "1"});
     }
 
+    // Sends a click or key and waits until the screen shows the program took it. A send can come to nothing (a
+    // press the window took for the second of a double click), but sent twice it may count twice: it is sent
+    // again, each RETRY_SECONDS without effect, only when `before` is given and the screen still shows the page
+    // it was meant for, and only for sends whose second copy, arriving on the next page, meets nothing there. A
+    // click on a button that stays where it was is never repeated.
+    bool SendUntil(const std::string& name, const std::function<void()>& send,
+                   const std::function<bool(const Screen&)>& done,
+                   const std::function<bool(const Screen&)>& before = nullptr)
+    {
+        send();
+        if (!before)
+            return WaitForScreen(name, done);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test::PROGRAM_WAIT_SECONDS);
+        while (!WaitForScreen(name, done, RETRY_SECONDS)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            const std::optional<Screen> now = Shot();
+            if (now.has_value() && before(*now) && !done(*now))
+                send();
+        }
+        return true;
+    }
+    bool ClickUntil(const std::string& name, int x, int y, const std::function<bool(const Screen&)>& done,
+                    const std::function<bool(const Screen&)>& before = nullptr)
+    {
+        return SendUntil(name, [this, x, y] { Click(x, y); }, done, before);
+    }
+
     // A drag as a hand makes it: press, a few steps on the way with the button held, release.
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -213,6 +248,25 @@ protected:
     {
         const Rgb c = At(screen, 501, 293);
         return c.r > 40 && std::abs(c.r - c.b) < 20 && std::abs(c.g - c.b) < 20;
+    }
+
+    // The colour page, on its light backdrop.
+    bool ColourPageShows(const Screen& screen) const
+    {
+        const Rgb c = At(screen, 690, 390);
+        return c.r > 180 && c.g > 180 && c.b > 180;
+    }
+    // A colour of the colour page is chosen: a golden ring stands around its button.
+    bool ColourChosen(const Screen& screen, int x, int y) const
+    {
+        int gold = 0;
+        for (int v = y - 70; v < y + 70; ++v) {
+            for (int u = x - 70; u < x + 70; ++u) {
+                const Rgb c = At(screen, u, v);
+                gold += c.r > 230 && c.g > 180 && c.b < 110 ? 1 : 0;
+            }
+        }
+        return gold > 300;
     }
 
     // The screen pixel of a point of the program's 1024 by 768 picture, which the window's client, a little
@@ -385,38 +439,52 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
             m_ClientH = std::stoi(line.substr(7));
     }
 
-    // The first start offers the language choice over the menu; English reloads the scene without it.
+    // The first start offers the language choice over the menu; English reloads the scene without it. Where a
+    // click is sent again (see SendUntil), its second copy lands on the next page where nothing stands: below the
+    // menu's first button, on the first splash page's heading, below the colour page's buttons.
     ASSERT_TRUE(WaitForScreen("03-language-choice", [this](const Screen& s) { return LanguageChoiceShows(s); }));
-    Click(501, 253);
-    ASSERT_TRUE(WaitForScreen("04-menu", [this](const Screen& s) { return MenuShows(s); }));
+    ASSERT_TRUE(ClickUntil(
+        "04-menu", 501, 253, [this](const Screen& s) { return MenuShows(s); },
+        [this](const Screen& s) { return LanguageChoiceShows(s); }));
 
-    // The basic lesson: two splash pages with their text, the colour page on its light backdrop.
-    Click(500, 228);
-    ASSERT_TRUE(WaitForScreen("05-splash-welcome",
-                              [this](const Screen& s) { return WhiteCount(s, 250, 370, 770, 440) > 400; }))
+    // The basic lesson: two splash pages with their text, the colour page on its light backdrop. The second page's
+    // Next stands where the first page's did: a repeated click on the first could skip the second. Each page is
+    // told from the one before it, which also bears some white where its text stands: a wait that the page before
+    // passed would send the next click to it.
+    const auto welcome = [this](const Screen& s) {
+        return !MenuShows(s) && !ColourPageShows(s) && WhiteCount(s, 250, 370, 770, 440) > 2000;
+    };
+    const auto colours = [this](const Screen& s) {
+        return !ColourPageShows(s) && WhiteCount(s, 250, 370, 770, 440) < 100 &&
+               WhiteCount(s, 250, 220, 770, 340) > 2000;
+    };
+    ASSERT_TRUE(ClickUntil("05-splash-welcome", 500, 228, welcome, [this](const Screen& s) { return MenuShows(s); }))
         << "the first splash page shows no text under the logo";
-    Click(501, 564);
-    ASSERT_TRUE(WaitForScreen("06-splash-colours",
-                              [this](const Screen& s) { return WhiteCount(s, 250, 220, 770, 340) > 400; }))
-        << "the second splash page shows no text";
-    Click(501, 564);
-    ASSERT_TRUE(WaitForScreen("07-colour-page", [this](const Screen& s) {
-        const Rgb c = At(s, 690, 390);
-        return c.r > 180 && c.g > 180 && c.b > 180;
-    })) << "the colour page is not on its light backdrop";
-    // Green, un-chosen by a second click, then green and red.
-    Click(351, 275);
-    Click(351, 275);
-    Click(351, 275);
+    ASSERT_TRUE(ClickUntil("06-splash-colours", 501, 564, colours)) << "the second splash page shows no text";
+    ASSERT_TRUE(ClickUntil("07-colour-page", 501, 564, [this](const Screen& s) { return ColourPageShows(s); }, colours))
+        << "the colour page is not on its light backdrop";
+    // Green, un-chosen by a second click, then green and red. Each click on a colour is seen taken before the
+    // next, and the clicks on green lie further apart than a double click: a double click counts once.
+    const auto choose = [&](const std::string& name, int x, int y, bool chosen) {
+        const bool seen = ClickUntil(name, x, y, [&](const Screen& s) { return ColourChosen(s, x, y) == chosen; });
+        Pause(DOUBLE_CLICK_GAP_MS);
+        return seen;
+    };
+    ASSERT_TRUE(choose("07-green", 351, 275, true)) << "green was not chosen";
+    ASSERT_TRUE(choose("07-green-again", 351, 275, false)) << "green was not un-chosen";
+    ASSERT_TRUE(choose("07-green-chosen", 351, 275, true)) << "green was not chosen again";
     Click(383, 475);
 
-    // The intro's first box over the dealt deck: green and red cards.
-    ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) { return WhiteCount(s, 400, 290, 610, 430) > 400; }))
-        << "the intro's first box did not appear";
+    // The intro's first box over the dealt deck: green and red cards. The colour page's white buttons stand where
+    // the box will: the page must be gone.
+    ASSERT_TRUE(WaitForScreen("08-intro-deck", [this](const Screen& s) {
+        return !ColourPageShows(s) && WhiteCount(s, 400, 290, 610, 430) > 400;
+    })) << "the intro's first box did not appear";
     // Skipped through the console, as the program offers. The console takes what was typed in its own frame, and
     // a frame on a busy machine can come after all the keys: closing it before its frame had echoed the command
     // would leave the command unrun. The toggle and the command both undo themselves when repeated, so each is
-    // typed again only while the screen shows it has not taken effect.
+    // typed again only while the screen shows it has not taken effect: the toggle after RETRY_SECONDS, the command
+    // (the line emptied first of what may have reached it) after twice that, as the intro's frames keep coming.
     Xdo({"windowfocus", "--sync", m_Window});
     const auto toggleConsoleUntil = [&](bool open) {
         return test::RetryUntil(
@@ -428,13 +496,33 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
             [&] {
                 const std::optional<Screen> now = Shot();
                 return now.has_value() && ConsoleShows(*now) == open;
-            });
+            },
+            RETRY_SECONDS);
     };
-    ASSERT_TRUE(toggleConsoleUntil(true)) << "the console did not open";
-    Xdo({"type", "--delay", "60", "skipintro"});
-    Xdo({"key", "Return"});
-    ASSERT_TRUE(WaitForScreen("08-console-echo", [this](const Screen& s) { return ConsoleEchoShows(s); }))
-        << "the console did not take the command";
+    bool typed = false;
+    const bool echoed = test::RetryUntil(
+        [&] {
+            const std::optional<Screen> now = Shot();
+            if (now.has_value() && ConsoleEchoShows(*now))
+                return;
+            if (!toggleConsoleUntil(true))
+                return;
+            if (typed) {
+                std::vector<std::string> erase = {"key", "--delay", "60"};
+                erase.insert(erase.end(), 12, "BackSpace");
+                Xdo(erase);
+            }
+            Xdo({"type", "--delay", "60", "skipintro"});
+            Xdo({"key", "Return"});
+            typed = true;
+        },
+        [&] {
+            const std::optional<Screen> now = Shot();
+            return now.has_value() && ConsoleEchoShows(*now);
+        },
+        2 * RETRY_SECONDS);
+    WaitForScreen("08-console-echo", [this](const Screen& s) { return ConsoleEchoShows(s); }, 1);
+    ASSERT_TRUE(echoed) << "the console did not take the command";
     ASSERT_TRUE(toggleConsoleUntil(false)) << "the console did not close";
     // The table: the learner's life track stands at the bottom right, golden.
     ASSERT_TRUE(WaitForScreen("09-table", [this](const Screen& s) {
@@ -443,14 +531,17 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     })) << "the table did not come after the intro";
 
     // The CPU begins; its turn ends with its balloon, answered OK.
-    ASSERT_TRUE(WaitForScreen("10-cpu-done", [this](const Screen& s) {
+    const auto balloon = [this](const Screen& s) {
         const Rgb c = At(s, 165, 67);
         return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
-    })) << "the CPU's turn did not end with its balloon";
-    Click(165, 67);
-    // The learner's draw step: the box asking for the draw stands right of the table.
-    ASSERT_TRUE(WaitForScreen("11-draw-prompt",
-                              [this](const Screen& s) { return WhiteCount(s, 760, 140, 990, 210) > 300; }))
+    };
+    ASSERT_TRUE(WaitForScreen("10-cpu-done", balloon)) << "the CPU's turn did not end with its balloon";
+    // The learner's draw step: the phase list lights the draw, and the box asking for it stands right of the
+    // table. The list tells it from the balloon's moment, when a white card of the CPU's may stand there.
+    const auto drawStep = [this](const Screen& s, int left) {
+        return CyanCount(s, 20, 580, 100, 596) > 40 && WhiteCount(s, left, 140, 990, 210) > 300;
+    };
+    ASSERT_TRUE(ClickUntil("11-draw-prompt", 165, 67, [&](const Screen& s) { return drawStep(s, 760); }))
         << "the draw step's box did not appear";
 
     // The learner's first turn: the card waiting on the library pile dragged down into the hand; the phase list
@@ -458,25 +549,36 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     const auto mainPhase = [this](const Screen& s) {
         return CyanCount(s, 20, 580, 100, 596) == 0 && CyanCount(s, 20, 597, 100, 647) > 40;
     };
-    // A box's button right of the table, found by its blue: the box's height follows its text.
-    const auto okButton = [this](const Screen& s, int& x, int& y) {
+    // A box's button right of the table, found by its blue (the box's height follows its text), with its width
+    // along its top edge: End Turn is half as wide again as OK.
+    const auto boxButton = [this](const Screen& s, int& x, int& y, int& width) {
         for (y = 140; y < 340; y += 2) {
             int run = 0;
-            for (x = 600; x < 1000; ++x) {
-                const Rgb c = At(s, x, y);
-                run = c.b > 130 && c.g > 90 && c.b > c.r + 50 ? run + 1 : 0;
-                if (run == 30) {
-                    x -= 15;
+            for (int u = 600; u <= 1000; ++u) {
+                const Rgb c = At(s, u, y);
+                if (u < 1000 && c.b > 130 && c.g > 90 && c.b > c.r + 50) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 30) {
+                    x = u - run / 2;
+                    width = run;
                     return true;
                 }
+                run = 0;
             }
         }
         return false;
     };
+    const auto okButton = [&](const Screen& s, int& x, int& y) {
+        int width = 0;
+        return boxButton(s, x, y, width);
+    };
     const auto endTurnBox = [&](const Screen& s) {
         int x = 0;
         int y = 0;
-        return okButton(s, x, y);
+        int width = 0;
+        return boxButton(s, x, y, width) && width > 90;
     };
     const auto drawCard = [&](const std::string& name) {
         Drag(884, 625, 484, 725);
@@ -484,8 +586,9 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
         return WaitForScreen(name, mainPhase);
     };
     ASSERT_TRUE(drawCard("12-drawn")) << "the drawn card did not reach the hand";
-    // A Forest of the opening hand, third in it, dropped on the table: the main-phase box offers End Turn. The
-    // pointer rests on the hand first, which raises it whole, as a person looks before taking a card.
+    // A Forest of the opening hand, third in it, dropped on the table: the main-phase box offers End Turn where
+    // the advice on lands offered OK. The pointer rests on the hand first, which raises it whole, as a person
+    // looks before taking a card.
     Xdo({"mousemove", "--window", m_Window, "388", "725"});
     Pause(2500);
     Drag(388, 640, 500, 430);
@@ -495,41 +598,45 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
         int y = 0;
         const std::optional<Screen> now = Shot();
         ASSERT_TRUE(now.has_value() && okButton(*now, x, y));
-        Click(x, y);
+        ASSERT_TRUE(ClickUntil("13-turn-ended", x, y, [&](const Screen& s) { return !endTurnBox(s); }))
+            << "End Turn did not close its box";
     }
 
     // The CPU's turn: the advice on its spell answered OK, then its balloon. The advice stands right of the
-    // opponent's cards; its OK button is found by its blue.
-    const auto spellAdvice = [&](const Screen& s) {
-        int x = 0;
-        int y = 0;
-        return okButton(s, x, y);
-    };
-    const auto balloon = [this](const Screen& s) {
-        const Rgb c = At(s, 165, 67);
-        return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
-    };
+    // opponent's cards; its OK button is found by its blue. Each answer is waited on (its button gone from where
+    // it stood) before the next box is looked for.
     bool turnOver = false;
     for (int answers = 0; answers < 4 && !turnOver; ++answers) {
-        ASSERT_TRUE(WaitForScreen("14-cpu-turn-" + std::to_string(answers),
-                                  [&](const Screen& s) { return spellAdvice(s) || balloon(s); }))
+        const std::string name = "14-cpu-turn-" + std::to_string(answers);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(WaitForScreen(name, [&](const Screen& s) { return okButton(s, x, y) || balloon(s); }))
             << "the CPU's second turn did not end";
         const std::optional<Screen> now = Shot();
         turnOver = now.has_value() && balloon(*now);
-        int x = 165;
-        int y = 67;
-        if (!turnOver && now.has_value() && !okButton(*now, x, y)) {
+        if (turnOver || !now.has_value() || !okButton(*now, x, y)) {
             x = 165;
             y = 67;
         }
+        const int answeredX = x;
+        const int answeredY = y;
         Click(x, y);
-        Pause(1500);
+        // The next advice may come where this one stood: a box that seems to stay is answered in the next round.
+        WaitForScreen(
+            name + "-answered",
+            [&](const Screen& s) {
+                int nowX = 0;
+                int nowY = 0;
+                if (turnOver)
+                    return !balloon(s);
+                return !okButton(s, nowX, nowY) || std::abs(nowX - answeredX) > 20 || std::abs(nowY - answeredY) > 20;
+            },
+            RETRY_SECONDS);
     }
     ASSERT_TRUE(turnOver);
 
     // The learner's second turn: the draw box (placed where it covers no card) and the draw.
-    ASSERT_TRUE(WaitForScreen("15-second-draw",
-                              [this](const Screen& s) { return WhiteCount(s, 170, 140, 1000, 210) > 300; }))
+    ASSERT_TRUE(WaitForScreen("15-second-draw", [&](const Screen& s) { return drawStep(s, 170); }))
         << "the second turn's draw box did not appear";
     ASSERT_TRUE(drawCard("16-second-drawn")) << "the second draw did not reach the hand";
 
@@ -545,9 +652,14 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     ASSERT_TRUE(WaitForScreen("18-menu-again", [this](const Screen& s) { return MenuShows(s); }, 2))
         << "the language choice came back";
 
-    // Quit ends the program cleanly.
-    Click(500, 507);
-    test::WaitUntil([&] { return !test::ProcessAlive(tessel); });
+    // Quit ends the program cleanly; clicked again while the menu stays, as nothing comes after it.
+    test::RetryUntil(
+        [&] {
+            const std::optional<Screen> now = Shot();
+            if (now.has_value() && MenuShows(*now) && test::ProcessAlive(tessel))
+                Click(500, 507);
+        },
+        [&] { return !test::ProcessAlive(tessel); }, RETRY_SECONDS);
     EXPECT_FALSE(test::ProcessAlive(tessel)) << "Quit did not end the program";
 }
 
