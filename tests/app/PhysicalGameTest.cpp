@@ -5,6 +5,7 @@
 // the same seed replays the same game. Each case prints its games' table. With TESSEL_SAVE_FRAMES the moments of
 // one game are kept at 800x600 and 1024x768.
 #include "tests/app/AppFixture.h"
+#include "tests/app/ColourSets.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/WakeWatch.h"
@@ -869,15 +870,16 @@ const testing::Environment* const s_PolicyTablePrinter = testing::AddGlobalTestE
 class PhysicalGamePolicyTest : public PhysicalGameTest, public testing::WithParamInterface<test::PolicyCase> {};
 
 // The colour pairs a policy case plays: in the test command's run one pair, chosen so that over the policies of a
-// mode every pair is played; with TESSEL_POLICY_GAME_SEEDS every pair.
+// mode every pair is played; with TESSEL_POLICY_GAME_SEEDS every pair the colour page deals, in either order, since
+// the first colour is the deck the lesson's texts name.
 std::vector<std::pair<int, int>> PolicyPairs(const test::PolicyCase& c)
 {
+    if (std::getenv("TESSEL_POLICY_GAME_SEEDS") != nullptr)
+        return test::ColourPagePairs();
     std::vector<std::pair<int, int>> pairs;
     for (int first = 0; first < 5; ++first)
         for (int second = first + 1; second < 5; ++second)
             pairs.emplace_back(first, second);
-    if (std::getenv("TESSEL_POLICY_GAME_SEEDS") != nullptr)
-        return pairs;
     const std::vector<test::LearnerPolicy> policies = test::PhysicalPolicies();
     const auto index = static_cast<std::size_t>(std::find(policies.begin(), policies.end(), c.policy) - policies.begin());
     return {pairs[(index + 5 * static_cast<std::size_t>(c.mode - 1)) % pairs.size()]};
