@@ -132,8 +132,9 @@ if wants raster; then
 "$bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
     --benchmark_format=csv 2>/dev/null |
 awk -F, '
-    # Rows: "side/operation[_aggregate]",iterations,real_time,cpu_time,time_unit,...,error_occurred,error_message
-    # One row per run, then the aggregates of the runs.
+    # Rows: "side/operation[_aggregate]",iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,
+    # label,error_occurred,error_message. One row per run, then the aggregates of the runs. The raster side'"'"'s label
+    # says whether its pixels were compared with SDL2'"'"'s and found the same.
     {
         name = $1
         gsub(/"/, "", name)
@@ -151,6 +152,13 @@ awk -F, '
             next
         }
         scale = ($5 == "us") ? 1 : ($5 == "ms") ? 1000 : 0.001
+        if (part[1] == "raster" && aggregate == "") {
+            label = $8
+            gsub(/"/, "", label)
+            if (!(part[2] in checked) || label != "same") {
+                checked[part[2]] = label == "same"
+            }
+        }
         if (aggregate == "median") {
             time[part[1], part[2]] = $4 * scale
         } else if (aggregate == "") {
@@ -160,7 +168,8 @@ awk -F, '
     }
     END {
         count = split("copy keyed-copy-random keyed-copy-sprites stretch stretch-1.5x stretch-1.37x stretch-0.8x fill frame-200 glyphs-2000 triangles-1000", order, " ")
-        printf "%-22s %12s %12s %8s %10s\n", "operation (800x600)", "raster (us)", "SDL2 (us)", "ratio", "worst run"
+        printf "%-22s %12s %12s %8s %10s  %s\n", "operation (800x600)", "raster (us)", "SDL2 (us)", "ratio", "worst run",
+               "pixels"
         for (i = 1; i <= count; i++) {
             op = order[i]
             if (!(("raster", op) in time) && !(op in failed)) {
@@ -180,10 +189,13 @@ awk -F, '
                     worst = run["raster", op, k] / run["sdl", op, k]
                 }
             }
-            printf "%-22s %12.1f %12.1f %8.2f %10.2f\n", op, r, s, (s > 0) ? r / s : 0, worst
+            printf "%-22s %12.1f %12.1f %8.2f %10.2f  %s\n", op, r, s, (s > 0) ? r / s : 0, worst,
+                   checked[op] ? "same" : "not compared"
         }
         printf "ratio: of the medians; worst run: the highest ratio of a pair'"'"'s n-th runs\n"
-        printf "every pair drew the same pixels on both sides (a pair that did not is named above)\n"
+        printf "pixels: same where both sides drew once onto the same background before timing and gave the same\n"
+        printf "pixels (a pair that did not is named above); not compared where the two sides draw by rules of their\n"
+        printf "own (the triangles: each rasteriser places edges and samples texels its own way)\n"
         printf "\n%-22s %12s %12s %8s\n", "against the limit", "raster (us)", "limit (us)", "ratio"
         printf "%-22s %12.1f %12.1f %8.2f\n", "copy / memcpy", time["raster", "copy"], time["limit", "memcpy"],
                time["raster", "copy"] / time["limit", "memcpy"]
