@@ -6,7 +6,9 @@
 #include "cards/CardDatabase.h"
 #include "cards/FormattedTextLayout.h"
 #include "cards/LifeToken.h"
+#include "cards/PhysQuitButton.h"
 #include "cards/TableScene.h"
+#include "cards/UndefinedCards.h"
 #include "engine/core/DataFault.h"
 #include "engine/core/DirectXProbe.h"
 #include "engine/core/LanguageManager.h"
@@ -128,6 +130,7 @@ void ResetApplicationState()
     s_bConsoleOpen = false;
     ClearQuitRequest();
     ClearDataFaults();
+    ForgetLoadedCards(u"");
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
     GetGameDisplay()->ResetForNewRun();
     GetGameBlock() = GameBlock();
@@ -537,6 +540,9 @@ void ShutdownApplication()
     // So are the life tokens, with their box and their actors: a later life change must not reach them.
     Step("DestroyLifeTokens");
     DestroyLifeTokens();
+    // The table's quit button too: left registered, it would lie over the next run's menu.
+    Step("DestroyPhysQuitButton");
+    DestroyPhysQuitButton();
     Step("DeleteAllScreens");
     DeleteAllScreens();
     Step("GUI_System::Shutdown");

@@ -98,6 +98,16 @@ std::string DescribeActivity()
 
 constexpr std::array<std::u16string_view, 5> LEVEL_SCRIPTS = {
     u"", u"level01_u.cfg", u"level02_u.cfg", u"level03_u.cfg", u"level04_u.cfg"};
+// Images the table draws that only its level script loads: without them a game shows a black table that cannot be
+// played or left. Every table's boxes (the quit warning's Yes and No among them) and card borders; the physical
+// mat, piles, hand and Quit button (whose face sizes it); the online settings panel and game log.
+constexpr std::array<std::u16string_view, 5> TABLE_IMAGES = {u"psok", u"psokmo", u"psyesno", u"fr_tl",
+                                                             u"fxborder_bk"};
+constexpr std::array<std::u16string_view, 4> PHYSICAL_TABLE_IMAGES = {u"playmat_gold", u"cardback", u"hand_up",
+                                                                      u"physquit"};
+constexpr std::array<std::u16string_view, 2> ONLINE_TABLE_IMAGES = {u"gsm_menu", u"gamelogscroll"};
+// Named in full; the rest are counted.
+constexpr std::size_t NAMED_IMAGES = 3;
 
 // Slot -> key; an empty key leaves the slot empty.
 constexpr std::array<std::u16string_view, PHASE_NAME_COUNT> PHYSICAL_PHASES = {
@@ -144,6 +154,47 @@ void UpdateCursorAt(int x, int y)
     int height = 0;
     plat::GetClientSize(width, height);
     display->UpdateCursor(x, y, x >= 0 && y >= 0 && x < width && y < height);
+}
+
+// Where a left press landed: the page, and how many windows had been made by then.
+struct PressMoment {
+    int screen = -1;
+    int sceneTag = -1;
+    std::uint64_t windowsMade = 0;
+};
+
+PressMoment s_LastPress;
+
+PressMoment PressMomentNow()
+{
+    PressMoment moment;
+    if (const GameDisplay* const display = GetGameDisplay()) {
+        moment.screen = display->GetScreen();
+        moment.sceneTag = display->m_SceneTag;
+    }
+    moment.windowsMade = GUI_Window::WindowsMade();
+    return moment;
+}
+
+// The window calls a second press within its double-click time a double click wherever it lands. On what came after
+// the first press (another page, a window made since) it is a click of its own; on what was there, the learner
+// meant one click. A card's window counts as its card, which the table gives a new window each frame.
+plat::Event WithDoubleClickOnWhatWasThere(const plat::Event& received)
+{
+    plat::Event event = received;
+    if (event.button != plat::BUTTON_LEFT ||
+        (event.type != plat::EventType::ButtonDown && event.type != plat::EventType::DoubleClick))
+        return event;
+    const PressMoment now = PressMomentNow();
+    if (event.type == plat::EventType::DoubleClick) {
+        const GUI_Window* const window = GetGUIManager()->GetWindowAt(event.x, event.y);
+        const bool newWindow = window != nullptr && GetCardWindowActor(window) == nullptr &&
+                               window->GetSerial() > s_LastPress.windowsMade;
+        if (newWindow || now.screen != s_LastPress.screen || now.sceneTag != s_LastPress.sceneTag)
+            event.type = plat::EventType::ButtonDown;
+    }
+    s_LastPress = now;
+    return event;
 }
 
 void OfferToToolkit(const plat::Event& event)
@@ -329,11 +380,35 @@ void SwitchScene()
         settings->SetInt(u"launchmode", 1);
 }
 
-// A game's scene comes from its level script: one that cannot be read or sets up no table, players or hand (the
-// intro deals it) is a data fault, and so is a card it loads that the card file does not define.
-void RunLevelScriptOfMode(std::u16string_view script)
+// The table images of the mode that the level script did not load, named as a list ("" when it loaded them all).
+std::string MissingTableImages(int mode)
+{
+    std::vector<std::u16string_view> names(TABLE_IMAGES.begin(), TABLE_IMAGES.end());
+    if (mode == 1 || mode == 2)
+        names.insert(names.end(), PHYSICAL_TABLE_IMAGES.begin(), PHYSICAL_TABLE_IMAGES.end());
+    else
+        names.insert(names.end(), ONLINE_TABLE_IMAGES.begin(), ONLINE_TABLE_IMAGES.end());
+    std::vector<std::u16string_view> missing;
+    for (const std::u16string_view name : names) {
+        const TextureNameValue entry = GetTextureEntry(name);
+        if (entry.kind != TextureNameValue::Kind::Texture || entry.texture < 0)
+            missing.push_back(name);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < missing.size() && i < NAMED_IMAGES; ++i)
+        list += (i == 0 ? "" : ", ") + plat::ToUtf8(missing[i]);
+    if (missing.size() > NAMED_IMAGES)
+        list += " and " + std::to_string(missing.size() - NAMED_IMAGES) + " more";
+    return list;
+}
+
+// A game's scene comes from its level script: one that cannot be read, sets up no table, players or hand (the
+// intro deals it) or leaves out images the table draws is a data fault, and so is a card it loads that the card
+// file does not define. The cards its decks hold are checked as the intro deals them.
+void RunLevelScriptOfMode(std::u16string_view script, int mode)
 {
     TakeUndefinedLoadedCards();
+    ForgetLoadedCards(script);
     if (!RunLevelScript(script)) {
         ReportDataFault(script, "this level script is missing or cannot be read");
         return;
@@ -343,8 +418,11 @@ void RunLevelScriptOfMode(std::u16string_view script)
         if (FindActorByName(actor) == nullptr)
             missing += (missing.empty() ? "" : ", ") + plat::ToUtf8(actor);
     }
-    if (!missing.empty())
+    if (!missing.empty()) {
         ReportDataFault(script, "this level script sets up no table, players or hand (it spawns no " + missing + ")");
+    } else if (const std::string images = MissingTableImages(mode); !images.empty()) {
+        ReportDataFault(script, "this level script leaves out images the table draws: " + images);
+    }
     ReportUndefinedCards(TakeUndefinedLoadedCards(), plat::ToUtf8(script) + " loads");
 }
 
@@ -400,13 +478,15 @@ void ResetMainLoopState()
     s_ClientWidth = 0;
     s_ClientHeight = 0;
     s_PresentFlag = 1;
+    s_LastPress = PressMoment{};
     ResetStillScreen();
 }
 
-int MainWndProc(const plat::Event& event)
+int MainWndProc(const plat::Event& received)
 {
     if (s_bShuttingDown)
         return 0;
+    const plat::Event event = WithDoubleClickOnWhatWasThere(received);
     NoteLoopEvent();
     OfferToToolkit(event);
     switch (event.type) {
@@ -569,7 +649,7 @@ void LoadScene()
     if (mode != 0)
         LoadSmallCardSymbols();
     if (mode >= 1 && mode < static_cast<int>(LEVEL_SCRIPTS.size()))
-        RunLevelScriptOfMode(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)]);
+        RunLevelScriptOfMode(LEVEL_SCRIPTS[static_cast<std::size_t>(mode)], mode);
     if (mode != 0)
         ReleaseSmallCardAssets();
     // The display zeroes the tag at every load; a game's actors run only while it is 1.

@@ -18,6 +18,7 @@
 #include "platform/PathExists.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -31,6 +32,9 @@ constexpr std::u16string_view NULL_VALUE = u"NULL";
 constexpr std::u16string_view TRAILING_BLANKS = u" \t\v\f";
 // Trimmed from each piece of a type-bits value.
 constexpr std::u16string_view TYPE_PIECE_BLANKS = u" \t\r\n";
+// A card's face shows two digits: a power, toughness or amount past them is read as the largest it shows, which
+// also keeps every sum the rules make of them far from the int's limits.
+constexpr int CARD_NUMBER_LIMIT = 99;
 
 bool IsSeparator(char16_t ch)
 {
@@ -80,6 +84,18 @@ void LogBadValue(std::u16string_view key, std::u16string_view value)
                             std::u16string(value) + u"\n");
 }
 
+// The number, bounded to what a card shows; a number past it is named with its card and key.
+int ReadCardNumber(std::u16string_view idName, std::u16string_view key, std::u16string_view value)
+{
+    const int number = WStringToInt(value);
+    const int bounded = std::clamp(number, -CARD_NUMBER_LIMIT, CARD_NUMBER_LIMIT);
+    if (bounded != number)
+        plat::OutputDebugStringA("Tessel: " + plat::ToUtf8(ScriptFileName()) + ": " + plat::ToUtf8(idName) + "'s " +
+                                 plat::ToUtf8(key) + " " + std::to_string(number) +
+                                 " is past what a card shows; it is read as " + std::to_string(bounded) + "\n");
+    return bounded;
+}
+
 bool ReadFlag(std::u16string_view value)
 {
     return WStringToInt(value) != 0;
@@ -113,9 +129,10 @@ int ReadTypeBits(std::u16string_view key, std::u16string_view value)
 }
 
 // The 28 keys that fill a target and an effect record, numbered from SpellTargetColor.
-void ApplySpecKey(TargetSpec& target, EffectSpec& effect, int slot, int offset, std::u16string_view key,
-                  std::u16string_view value)
+void ApplySpecKey(TargetSpec& target, EffectSpec& effect, int slot, int offset, std::u16string_view idName,
+                  std::u16string_view key, std::u16string_view value)
 {
+    const auto number = [&] { return ReadCardNumber(idName, key, value); };
     const int family = GetCardKeyFamily(slot);
     switch (offset + KEY_SPELL_TARGET_COLOR) {
     case KEY_SPELL_TARGET_COLOR: target.color = ParseManaCost(value); break;
@@ -126,23 +143,23 @@ void ApplySpecKey(TargetSpec& target, EffectSpec& effect, int slot, int offset, 
     case KEY_SPELL_TARGET_OPPONENT: target.opponent = ReadFlag(value); break;
     case KEY_SPELL_EFFECT_TYPE: effect.effectType = ReadEnum(family, key, value); break;
     case KEY_SPELL_EFFECT_DURATION: effect.duration = ReadEnum(family, key, value); break;
-    case KEY_SPELL_EFFECT_DAMAGE_AMT: effect.damageAmt = WStringToInt(value); break;
-    case KEY_SPELL_EFFECT_POWER_MOD_AMT: effect.powerModAmt = WStringToInt(value); break;
-    case KEY_SPELL_EFFECT_TOUGH_MOD_AMT: effect.toughModAmt = WStringToInt(value); break;
+    case KEY_SPELL_EFFECT_DAMAGE_AMT: effect.damageAmt = number(); break;
+    case KEY_SPELL_EFFECT_POWER_MOD_AMT: effect.powerModAmt = number(); break;
+    case KEY_SPELL_EFFECT_TOUGH_MOD_AMT: effect.toughModAmt = number(); break;
     case KEY_SPELL_EFFECT_PTMOD_LAND_COLOR: effect.ptModLandColor = ParseManaCost(value); break;
-    case KEY_SPELL_EFFECT_MOD_LIFE_AMT: effect.modLifeAmt = WStringToInt(value); break;
-    case KEY_SPELL_EFFECT_DRAIN_LIFE_AMT: effect.drainLifeAmt = WStringToInt(value); break;
+    case KEY_SPELL_EFFECT_MOD_LIFE_AMT: effect.modLifeAmt = number(); break;
+    case KEY_SPELL_EFFECT_DRAIN_LIFE_AMT: effect.drainLifeAmt = number(); break;
     case KEY_SPELL_EFFECT_DRAIN_IS_DAMAGE: effect.drainIsDamage = ReadFlag(value); break;
-    case KEY_SPELL_EFFECT_DRAW_AMT: effect.drawAmt = WStringToInt(value); break;
-    case KEY_SPELL_EFFECT_DISCARD_AMT: effect.discardAmt = WStringToInt(value); break;
-    case KEY_SPELL_EFFECT_RAISE_TUTOR_AMT: effect.raiseTutorAmt = WStringToInt(value); break;
+    case KEY_SPELL_EFFECT_DRAW_AMT: effect.drawAmt = number(); break;
+    case KEY_SPELL_EFFECT_DISCARD_AMT: effect.discardAmt = number(); break;
+    case KEY_SPELL_EFFECT_RAISE_TUTOR_AMT: effect.raiseTutorAmt = number(); break;
     case KEY_SPELL_EFFECT_RAISE_TUTOR_TYPE: effect.raiseTutorType = ReadEnum(family, key, value); break;
-    case KEY_SPELL_EFFECT_SPY_AMT: effect.spyAmt = WStringToInt(value); break;
+    case KEY_SPELL_EFFECT_SPY_AMT: effect.spyAmt = number(); break;
     case KEY_SPELL_EFFECT_SPY_REARRANGE: effect.spyRearrange = ReadFlag(value); break;
     case KEY_SPELL_EFFECT_COUNTER_MANA_SINK: effect.counterManaSink = ParseManaCost(value); break;
     case KEY_SPELL_EFFECT_MANA_PRODUCED: effect.manaProduced = ParseManaCost(value); break;
     case KEY_SPELL_EFFECT_NO_REGEN: effect.noRegen = ReadFlag(value); break;
-    case KEY_SPELL_EFFECT_PREVENT_DMG_AMT: effect.preventDmgAmt = WStringToInt(value); break;
+    case KEY_SPELL_EFFECT_PREVENT_DMG_AMT: effect.preventDmgAmt = number(); break;
     case KEY_SPELL_NEEDS_TARGET: effect.needsTarget = ReadFlag(value); break;
     case KEY_SPELL_TARGET_ON_RESOLVE: effect.targetOnResolve = ReadFlag(value); break;
     case KEY_SPELL_TARGET_IS_GROUP: effect.targetIsGroup = ReadFlag(value); break;
@@ -150,15 +167,16 @@ void ApplySpecKey(TargetSpec& target, EffectSpec& effect, int slot, int offset, 
     }
 }
 
-void ApplyCardKey(CARD& card, int slot, std::u16string_view key, std::u16string_view value)
+void ApplyCardKey(CARD& card, int slot, std::u16string_view idName, std::u16string_view key,
+                  std::u16string_view value)
 {
     if (slot >= KEY_SPELL_TARGET_COLOR && slot <= KEY_SPELL_TARGET_IS_GROUP) {
-        ApplySpecKey(card.m_SpellTarget, card.m_SpellEffect, slot, slot - KEY_SPELL_TARGET_COLOR, key, value);
+        ApplySpecKey(card.m_SpellTarget, card.m_SpellEffect, slot, slot - KEY_SPELL_TARGET_COLOR, idName, key, value);
         return;
     }
     if (slot >= KEY_ABILITY_TARGET_COLOR && slot <= KEY_ABILITY_TARGET_IS_GROUP) {
-        ApplySpecKey(card.m_Ability.target, card.m_Ability.effect, slot, slot - KEY_ABILITY_TARGET_COLOR, key,
-                     value);
+        ApplySpecKey(card.m_Ability.target, card.m_Ability.effect, slot, slot - KEY_ABILITY_TARGET_COLOR, idName,
+                     key, value);
         return;
     }
 
@@ -186,8 +204,8 @@ void ApplyCardKey(CARD& card, int slot, std::u16string_view key, std::u16string_
     case KEY_FLAVOR_TEXT: card.m_FlavorText = value; break;
     case KEY_TEXT: card.m_Text = value; break;
     case KEY_CARD_TYPE: card.m_CardType = ReadEnum(family, key, value); break;
-    case KEY_POWER: stats.power = WStringToInt(value); break;
-    case KEY_TOUGHNESS: stats.toughness = WStringToInt(value); break;
+    case KEY_POWER: stats.power = ReadCardNumber(idName, key, value); break;
+    case KEY_TOUGHNESS: stats.toughness = ReadCardNumber(idName, key, value); break;
     case KEY_HAS_CANNOT_BLOCK: stats.hasCannotBlock = ReadFlag(value); break;
     case KEY_HAS_FEAR_ATTACK: stats.hasFearAttack = ReadFlag(value); break;
     case KEY_MUST_ATTACK: stats.mustAttack = ReadFlag(value); break;
@@ -202,8 +220,8 @@ void ApplyCardKey(CARD& card, int slot, std::u16string_view key, std::u16string_
     case KEY_FLY_BLOCK: stats.flyBlock = ReadFlag(value); break;
     case KEY_CANNOT_ATTACK: stats.cannotAttack = ReadFlag(value); break;
     case KEY_IS_UNBLOCKABLE: stats.isUnblockable = ReadFlag(value); break;
-    case KEY_MAX_BLOCKERS: stats.maxBlockers = WStringToInt(value); break;
-    case KEY_MIN_BLOCKERS: stats.minBlockers = WStringToInt(value); break;
+    case KEY_MAX_BLOCKERS: stats.maxBlockers = ReadCardNumber(idName, key, value); break;
+    case KEY_MIN_BLOCKERS: stats.minBlockers = ReadCardNumber(idName, key, value); break;
     case KEY_CARD_SUB_TYPE: card.m_SubType = ReadEnum(family, key, value); break;
     case KEY_ENCHANT_IS_OFFENSIVE: card.m_EnchantIsOffensive = ReadFlag(value); break;
     case KEY_ABILITY_COST: card.m_Ability.cost = ParseManaCost(value); break;
@@ -213,7 +231,7 @@ void ApplyCardKey(CARD& card, int slot, std::u16string_view key, std::u16string_
 }
 
 // "Key = Value": an unknown key or a line without "=" is skipped without a word.
-void ReadKeyLine(CARD& pending, std::u16string_view line)
+void ReadKeyLine(CARD& pending, std::u16string_view idName, std::u16string_view line)
 {
     std::size_t pos = 0;
     const std::u16string_view key = ScanLineToken(line, pos);
@@ -226,7 +244,7 @@ void ReadKeyLine(CARD& pending, std::u16string_view line)
     std::u16string_view value = TrimEnd(line.substr(pos), TRAILING_BLANKS);
     if (EqualsAsciiNoCase(value, NULL_VALUE))
         value = {};
-    ApplyCardKey(pending, slot, key, value);
+    ApplyCardKey(pending, slot, idName, key, value);
 }
 
 // Only the first four units count, without regard to case: "_END of the block" ends it too.
@@ -260,7 +278,7 @@ void Parse_DefineCard()
         }
         ended = IsCardBlockEnd(line);
         if (!ended)
-            ReadKeyLine(pending, line);
+            ReadKeyLine(pending, idName, line);
     }
     if (!ended) {
         plat::OutputDebugString(u"Parse_DefineCard() : Missing _end: " + idName + u"\n");
@@ -361,15 +379,14 @@ void ReportNoCardPicture(std::u16string_view path)
 }
 
 // The small images of the card: read from disk, composed and written when nothing stands at their paths, kept in
-// memory when they cannot be written or a file that is no picture stands there.
+// memory when they cannot be written, a file that is no picture stands there or the card file names no path the
+// program may use (the card is dealt all the same).
 void LoadSmallCardImages(const CARD& card, CardOverLay& overlay, std::u16string_view idName)
 {
     const std::u16string& path = card.m_SmallCardPath;
-    if (path.empty() || !IsInsideDataFolder(path, ScriptFileName()))
-        return;
     GameDisplay& display = *GetGameDisplay();
     RasterBitmap bitmap;
-    const bool present = plat::PathExists(path);
+    const bool present = !path.empty() && plat::PathExists(path);
     if (present && !LoadBitmapFile(path, bitmap))
         ReportNoCardPicture(path);
     if (bitmap.pixels.empty()) {
@@ -432,6 +449,7 @@ void Parse_LoadCard()
         NoteUndefinedLoadedCard(id);
         return;
     }
+    NoteLoadedCard(id);
     const CARD& card = g_CardDefs[id];
     const int art = LoadArtTexture(card.m_LargeArt);
     if (art >= 0)

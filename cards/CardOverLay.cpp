@@ -412,5 +412,5 @@ bool CardOverLay::RenderSmallCard(const std::u16string_view path)
             raster->BlitTexture(small, whole, large, true, true);
         }
     }
-    return raster->SaveSecondTextureBitmap(small, path);
+    return !path.empty() && raster->SaveSecondTextureBitmap(small, path);
 }

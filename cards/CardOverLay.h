@@ -45,8 +45,8 @@ public:
     // near the bottom of the screen); without one at rect's top-left. The box measures its text on the first frame
     // and fits it from the next.
     void DrawPopup(RasterRect& rect, const RasterRect* clearOf);
-    // Composes the small card in "smallcardtemp" and saves it at path; false when the picture could not be
-    // composed or written (the composed picture then stays in "smallcardtemp").
+    // Composes the small card in "smallcardtemp" and saves it at path (an empty path: nothing is written); false
+    // when the picture could not be composed or was not written (the composed picture then stays in "smallcardtemp").
     bool RenderSmallCard(const std::u16string_view path);
 
     const char16_t* m_Name = nullptr;

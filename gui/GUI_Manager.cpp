@@ -540,9 +540,10 @@ GUI_Skin* GUI_Manager::GetSkin(std::u16string_view fileName)
         return nullptr;
     auto skin = std::make_unique<GUI_Skin>();
     const std::u16string path = GUI_System::JoinPath(GUI_System::GetDataDirectory(), fileName);
-    if (!skin->ReadSkin(path)) {
+    const std::u16string named = GUI_System::DataFileName(fileName);
+    if (!skin->ReadSkin(path, named)) {
         if (m_UnreadableSkins.emplace(fileName).second)
-            ReportDataFault(path, plat::IsReadable(path) ? "this file is no skin" : "this skin is missing");
+            ReportDataFault(named, plat::IsReadable(path) ? "this file is no skin" : "this skin is missing");
         return nullptr;
     }
     skin->m_RefCount = 1;

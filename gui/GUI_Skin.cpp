@@ -86,9 +86,9 @@ SkinPieceValue ParseSkinPieceValue(std::u16string_view value)
     return out;
 }
 
-bool GUI_Skin::ReadSkin(std::u16string_view path)
+bool GUI_Skin::ReadSkin(std::u16string_view path, std::u16string_view name)
 {
-    m_Path = path;
+    m_Path = name.empty() ? path : name;
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(path, bytes))
         return false;

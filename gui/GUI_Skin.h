@@ -44,14 +44,15 @@ SkinPieceValue ParseSkinPieceValue(std::u16string_view value);
 
 class GUI_Skin {
 public:
-    // Reads the file at path (already resolved); false for a missing file, a wrong tag or another version.
-    bool ReadSkin(std::u16string_view path);
+    // Reads the file at path (already resolved); false for a missing file, a wrong tag or another version. name is
+    // the file as messages name it (empty: the path).
+    bool ReadSkin(std::u16string_view path, std::u16string_view name = {});
     // The file's bytes, byte-order mark included.
     bool Parse(const std::uint8_t* data, std::size_t size);
     // The value, or the empty string. Keys match exactly.
     const std::u16string& Lookup(std::u16string_view key) const;
     std::size_t GetKeyCount() const { return m_Values.size(); }
-    // The file ReadSkin read, empty for a parsed buffer.
+    // The file ReadSkin read, as messages name it; empty for a parsed buffer.
     const std::u16string& GetPath() const { return m_Path; }
 
     int m_RefCount = 0;

@@ -14,6 +14,8 @@ GUI_Manager* s_pGUIManager = nullptr;
 std::u16string s_DataDirectory;
 std::u16string s_LanguageDirectory;
 std::u16string s_FileBeingRead;
+// The data folder as given, for naming its files.
+std::u16string s_DataDirectoryName;
 GUI_System::LoadBitmapFunction s_pLoadBitmapFunction = nullptr;
 GUI_System::ReleaseTextureFunction s_pReleaseTextureFunction = nullptr;
 GUI_System::GetStringFunction s_pGetStringFunction = nullptr;
@@ -84,6 +86,7 @@ GUI_Manager* GetManager()
 void SetDataDirectory(const char16_t* path)
 {
     s_DataDirectory = ResolveFolder(path);
+    s_DataDirectoryName = path != nullptr ? path : u"";
 }
 
 void SetLanguageDirectory(const char16_t* path)
@@ -111,6 +114,11 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name)
     out += u'\\';
     out += name;
     return out;
+}
+
+std::u16string DataFileName(std::u16string_view name)
+{
+    return JoinPath(s_DataDirectoryName, name);
 }
 
 void SetFileBeingRead(std::u16string_view path)

@@ -40,6 +40,9 @@ const std::u16string& GetDataDirectory();
 const std::u16string& GetLanguageDirectory();
 // folder "\" name, or name alone when the folder is empty.
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
+// A file of the data folder as messages name it: from the install folder, as the data folder was given
+// ("data\GUI\Skins\Physical.skn"), whatever full path it is read from.
+std::u16string DataFileName(std::u16string_view name);
 // The layout or skin file being read, named when a path in it is refused; empty when none is.
 void SetFileBeingRead(std::u16string_view path);
 const std::u16string& GetFileBeingRead();

@@ -12,6 +12,8 @@
 
 namespace {
 
+std::uint64_t s_WindowsMade = 0;
+
 constexpr int NO_LIMIT = INT_MAX;
 int s_LoadNesting = 0;
 
@@ -86,6 +88,16 @@ bool ReadRecordFlag(RecordCursor& cursor, bool& out)
         return false;
     out = value > 0;
     return true;
+}
+
+std::uint64_t GUI_Window::NextSerial()
+{
+    return ++s_WindowsMade;
+}
+
+std::uint64_t GUI_Window::WindowsMade()
+{
+    return s_WindowsMade;
 }
 
 GUI_Window::GUI_Window(std::uint32_t kind) : m_Kind(kind) {}

@@ -105,6 +105,10 @@ public:
     int GetWidth() const { return m_Right - m_Left; }
     int GetHeight() const { return m_Bottom - m_Top; }
     std::uint32_t GetKind() const { return m_Kind; }
+    // The window's place in the order windows were made: a window made where a deleted one lay is told from it.
+    std::uint64_t GetSerial() const { return m_Serial; }
+    // How many windows the process has made: every window made later has a greater serial.
+    static std::uint64_t WindowsMade();
     void SetSize(int width, int height);
     void MoveBy(int dx, int dy, bool recursive);
     void MoveTo(int x, int y, bool recursive);
@@ -168,6 +172,7 @@ protected:
     // Loads one piece from a skin value into slot; true when it got a texture.
     bool LoadSkinPiece(const GUI_Skin& skin, std::u16string_view key, SkinPieceSlot& slot);
     static void ReleasePieces(SkinPieceSet& set);
+    static std::uint64_t NextSerial();
     // Places a set of nine pieces over the rectangle as the window places its own.
     void LayoutPieces(SkinPieceSet& set, const GUI_Colour& centreColour, bool centreAlpha, const GUI_Colour& borderColour,
                       bool borderAlpha);
@@ -178,6 +183,7 @@ protected:
 
     std::u16string m_Name;
     std::uint32_t m_Kind = 0;
+    std::uint64_t m_Serial = NextSerial();
     int m_Left = 0;
     int m_Top = 0;
     int m_Right = 0;

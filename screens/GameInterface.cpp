@@ -1,11 +1,13 @@
 #include "screens/GameInterface.h"
 
 #include "engine/core/DataFault.h"
+#include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/Wave.h"
 #include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
 #include "gui/GUI_System.h"
 #include "gui/GUI_Window.h"
 #include "platform/Platform.h"
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <string>
+#include <vector>
 
 GameInterface::~GameInterface() = default;
 
@@ -41,14 +45,30 @@ void GetScreenSize(int& width, int& height)
     }
 }
 
+void GameInterface::ReportMissingTexts(std::u16string_view file) const
+{
+    std::vector<std::u16string> missing;
+    ForEachWindow([&missing](GUI_Window& window) {
+        const GUI_Label* const label = WindowCast<GUI_Label>(&window);
+        if (label == nullptr || label->GetTextID().empty())
+            return;
+        const std::u16string& key = label->GetTextID();
+        if (::GetString(key) == nullptr && ::GetFormattedText(key) == nullptr &&
+            std::find(missing.begin(), missing.end(), key) == missing.end())
+            missing.push_back(key);
+    });
+    ReportMissingStrings(missing, file);
+}
+
 bool GameInterface::LoadLayout(std::u16string_view path, std::initializer_list<std::u16string_view> needed)
 {
-    const std::u16string file = GUI_System::JoinPath(GUI_System::GetDataDirectory(), path);
+    const std::u16string file = GUI_System::DataFileName(path);
     if (!LoadFromFile(path)) {
         ReportDataFault(file, "the screen's layout is missing or damaged");
         m_bUsable = false;
         return false;
     }
+    ReportMissingTexts(file);
     std::string missing;
     for (const std::u16string_view name : needed) {
         if (FindWindow(name, GUI_KIND_ANY) == nullptr)

@@ -36,7 +36,8 @@ public:
 protected:
     // Loads the layout (a path relative to the data folder). One that cannot be read, or that lacks any of the
     // windows named (those the learner goes on by and those that show what the screen is for), is kept as a data
-    // fault naming the file, and the screen counts as unusable.
+    // fault naming the file, and the screen counts as unusable. Texts it shows that the string table lacks are
+    // only named on stderr.
     bool LoadLayout(std::u16string_view path, std::initializer_list<std::u16string_view> needed);
     // The sender's click effect at full volume (the handlers play it before they act).
     static void PlayClickEffect(const GUI_InputEvent& event);
@@ -52,6 +53,9 @@ protected:
     void ForEachWindow(Visit visit) const;
 
 private:
+    // Texts of the layout's windows that the string table does not hold are named with it: they would be blank.
+    void ReportMissingTexts(std::u16string_view file) const;
+
     bool m_bUsable = true;
 };
 

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int OPENING_HAND = 7;
 
-// False when a deck holds a card the card file does not define: the file is told, and no game starts with holes.
+// False when a deck holds a card the card file does not define or the level script did not load: the file is told,
+// and no game starts with holes.
 bool DealBothDecks()
 {
     SetOpeningHandSize(OPENING_HAND);
@@ -24,7 +25,7 @@ bool DealBothDecks()
         const DeckList& deck = GetDeckList(player);
         dealt.insert(dealt.end(), deck.begin(), deck.end());
     }
-    if (ReportUndefinedCards(dealt, "the lesson's decks hold"))
+    if (ReportUndefinedCards(dealt, "the lesson's decks hold") || ReportUnloadedCards(dealt, "the lesson's decks hold"))
         return false;
     // An empty request only places channel 0's dialog in the middle of the screen for the messages to come.
     if (GameDisplay* const display = GetGameDisplay())

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +20,17 @@ constexpr std::u16string_view PLURAL_SUFFIX = u"_plural";
 
 std::map<std::u16string, const char16_t*, WStringOrder> s_PlainTable;
 std::map<std::u16string, std::unique_ptr<FormattedText>, WStringOrder> s_FormattedTable;
+// What was said of each string-table file, so that a scene load reading it again says nothing more.
+std::set<std::pair<std::u16string, std::string>> s_Said;
+// Keys named in full; the rest are counted.
+constexpr std::size_t NAMED_KEYS = 3;
+
+// "Tessel: <file>: <what>" once for the program's run.
+void SayOnce(std::u16string_view path, const std::string& what)
+{
+    if (s_Said.emplace(std::u16string(path), what).second)
+        plat::OutputDebugStringA("Tessel: " + plat::ToUtf8(path) + ": " + what + "\n");
+}
 
 // ---- Formatted-text parsing ---------------------------------------------------------------------------------
 
@@ -256,11 +269,15 @@ void AddEntry(std::u16string_view key, std::u16string& text)
     }
 }
 
+// How ParseStringTable tells of an entry the data ends inside.
+enum class CutEntry { Unsaid, Said, SaidOnceWithFile };
+
 // Hands each entry to add; returns how many ended with their end line. An entry the data ends inside is handed
-// over too (it ends there) but not counted, and its lines are reported: a file in another encoding or of random
-// bytes reads as one such entry.
+// over too (it ends there) but not counted, and its lines are reported as told (naming path once for the run, or
+// every time without a file): a file in another encoding or of random bytes reads as one such entry.
 template <typename Add>
-std::size_t ParseStringTable(const std::uint8_t* data, std::size_t size, Add add)
+std::size_t ParseStringTable(const std::uint8_t* data, std::size_t size, CutEntry tell, std::u16string_view path,
+                             Add add)
 {
     if (data == nullptr) {
         return 0;
@@ -285,9 +302,13 @@ std::size_t ParseStringTable(const std::uint8_t* data, std::size_t size, Add add
         const bool ended = ReadEntryText(reader, key, text);
         add(key, text);
         if (!ended) {
-            plat::OutputDebugStringA("String table: lines " + std::to_string(keyLine) + " to " +
-                                     std::to_string(std::max(reader.Line(), keyLine)) +
-                                     " hold no end line (\"zzzz\"); they are no entry\n");
+            const std::string lines = "lines " + std::to_string(keyLine) + " to " +
+                                      std::to_string(std::max(reader.Line(), keyLine)) +
+                                      " hold no end line (\"zzzz\"); they are no entry";
+            if (tell == CutEntry::SaidOnceWithFile)
+                SayOnce(path, lines + " (the file may be cut short)");
+            else if (tell == CutEntry::Said)
+                plat::OutputDebugStringA("String table: " + lines + "\n");
             break;
         }
         ++entries;
@@ -308,13 +329,28 @@ bool LoadStringTables()
     if (!plat::ReadFileBytes(path, bytes)) {
         return false;
     }
-    ReadStringTableData(bytes.data(), bytes.size());
+    ParseStringTable(bytes.data(), bytes.size(), CutEntry::SaidOnceWithFile, path, AddEntry);
     return true;
 }
 
 std::size_t ReadStringTableData(const std::uint8_t* data, std::size_t size)
 {
-    return ParseStringTable(data, size, AddEntry);
+    return ParseStringTable(data, size, CutEntry::Said, u"", AddEntry);
+}
+
+void ReportMissingStrings(const std::vector<std::u16string>& keys, std::u16string_view shownBy)
+{
+    if (keys.empty())
+        return;
+    std::string names;
+    for (std::size_t i = 0; i < keys.size() && i < NAMED_KEYS; ++i)
+        names += (i == 0 ? "" : ", ") + plat::ToUtf8(keys[i]);
+    if (keys.size() > NAMED_KEYS)
+        names += " and " + std::to_string(keys.size() - NAMED_KEYS) + " more";
+    // Once for the file, whichever screen finds it first: the learner sees blank texts on the next ones as well.
+    SayOnce(GetLanguageManager()->GetLocalizedPath(STRING_TABLE_FILE_NAME),
+            "this string table holds no text " + names + ", which " + plat::ToUtf8(shownBy) +
+                " shows; they are left blank (the file may be of another version or cut short)");
 }
 
 bool StringTableFileHasEntries(std::u16string_view path)
@@ -323,7 +359,9 @@ bool StringTableFileHasEntries(std::u16string_view path)
     if (!plat::ReadFileBytes(path, bytes)) {
         return false;
     }
-    return ParseStringTable(bytes.data(), bytes.size(), [](std::u16string_view, std::u16string&) {}) > 0;
+    // The language check reads the file that LoadStringTables tells of.
+    return ParseStringTable(bytes.data(), bytes.size(), CutEntry::Unsaid, u"",
+                            [](std::u16string_view, std::u16string&) {}) > 0;
 }
 
 void ClearStringTables()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr std::size_t STRING_KEY_MAX = 255;
 constexpr std::size_t STRING_TEXT_MAX = 1539;
@@ -64,7 +65,7 @@ struct FormattedText {
 };
 
 // Empties both tables, then reads the current language's file. False when the file cannot be read (both tables
-// stay empty). Plain texts live in the private heap: a scene load resets it before calling this.
+// stay empty). An entry the file ends inside is named once for the run, with the file. Plain texts live in the private heap: a scene load resets it before calling this.
 bool LoadStringTables();
 // Reads the contents of a string-table file (UTF-16LE, a byte-order mark skipped) into the tables as they are.
 // Returns the entries that ended with their end line.
@@ -72,6 +73,9 @@ std::size_t ReadStringTableData(const std::uint8_t* data, std::size_t size);
 // Whether the file can be read and holds at least one entry with its end line (start-up's language check: a file
 // in another encoding or of random bytes holds none).
 bool StringTableFileHasEntries(std::u16string_view path);
+// Names the current language's string table once for the program's run when a screen shows texts it does not hold
+// (keys; shownBy the file that names them): the program runs on with those texts blank.
+void ReportMissingStrings(const std::vector<std::u16string>& keys, std::u16string_view shownBy);
 // Empties the plain table and deletes every formatted record (before each reading and at shutdown).
 void ClearStringTables();
 

@@ -1,5 +1,6 @@
 #include "engine/raster/FontCatalogue.h"
 
+#include "engine/core/DataPath.h"
 #include "engine/core/TextHelpers.h"
 #include "platform/Platform.h"
 
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr std::u16string_view CATALOGUE_PATH = u"data\\fonts\\fonts.cfg";
-constexpr std::u16string_view FONT_FOLDER = u"data\\fonts\\";
+constexpr std::u16string_view FONT_FOLDER = u"data\\fonts";
 // Pitch-and-family bits of the roman (serif) family.
 constexpr int FAMILY_MASK = 0xF0;
 constexpr int FAMILY_ROMAN = 0x10;
@@ -57,7 +58,7 @@ std::unique_ptr<FontCatalogue> s_catalogue;
 
 } // namespace
 
-bool FontCatalogue::Parse(const std::vector<std::uint8_t>& bytes)
+bool FontCatalogue::Parse(const std::vector<std::uint8_t>& bytes, std::u16string_view namedBy)
 {
     m_Faces.clear();
     m_FoundFaces.clear();
@@ -94,6 +95,8 @@ bool FontCatalogue::Parse(const std::vector<std::uint8_t>& bytes)
                 comma = value.size();
             }
             files.files[i] = Trim(std::u16string_view(value).substr(start, comma - start));
+            if (!files.files[i].empty() && !IsInsideDataFolder(files.files[i], namedBy))
+                files.files[i].clear();
             start = comma + 1;
         }
         if (!files.files[0].empty()) {
@@ -166,9 +169,9 @@ void ReloadFontCatalogue(std::u16string_view path)
 {
     auto catalogue = std::make_unique<FontCatalogue>();
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(path, bytes) || !catalogue->Parse(bytes)) {
+    if (!plat::ReadFileBytes(path, bytes) || !catalogue->Parse(bytes, path)) {
         plat::OutputDebugString(u"Font table " + std::u16string(path) +
-                                u" not readable; using the system's DejaVu faces\n");
+                                u" not readable or names no face it may use; using the system's DejaVu faces\n");
         catalogue->UseBuiltIn();
     }
     s_catalogue = std::move(catalogue);
@@ -176,8 +179,10 @@ void ReloadFontCatalogue(std::u16string_view path)
 
 std::u16string FontFilePath(std::u16string_view fileName)
 {
-    std::u16string local(FONT_FOLDER);
-    local += fileName;
+    const std::u16string local = JoinDataPath(FONT_FOLDER, fileName, CATALOGUE_PATH);
+    if (local.empty()) {
+        return {};
+    }
     if (plat::IsReadable(local)) {
         return local;
     }

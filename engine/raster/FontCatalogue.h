@@ -25,8 +25,9 @@ struct ResolvedFace {
 class FontCatalogue {
 public:
     // Reads the table from the text of a fonts.cfg (UTF-8, or UTF-16LE with a byte-order mark); lines it does not
-    // understand are skipped. False when no face line was found.
-    bool Parse(const std::vector<std::uint8_t>& bytes);
+    // understand are skipped. A file name that leads out of the install is dropped and logged, naming namedBy: a
+    // face without its regular file is no face. False when no face line was found.
+    bool Parse(const std::vector<std::uint8_t>& bytes, std::u16string_view namedBy = {});
     void UseBuiltIn();
 
     // Face names compare without case; an empty or unknown name takes the face for its family (0x10 roman:
@@ -47,5 +48,6 @@ private:
 const FontCatalogue& GetFontCatalogue();
 // Loads the catalogue again from the given file (tests, language switches after an install).
 void ReloadFontCatalogue(std::u16string_view path);
-// Where a face file is opened from: data\fonts\ when the file is there, else the system's font folder.
+// Where a face file is opened from: data\fonts\ when the file is there, else the system's font folder; empty for a
+// name that leads out of the install.
 std::u16string FontFilePath(std::u16string_view fileName);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -411,7 +413,7 @@ bool Raster::SaveSecondTextureBitmap(int index, std::u16string_view path)
 // top bits gives the same pixel.
 bool Raster::SaveSurfaceBitmap(const RasterSurface* surface, std::u16string_view path) const
 {
-    if (surface == nullptr || surface->width <= 0 || surface->height <= 0) {
+    if (surface == nullptr || surface->width <= 0 || surface->height <= 0 || path.empty()) {
         return false;
     }
     const std::size_t rowBytes = (static_cast<std::size_t>(surface->width) * 3 + 3) & ~static_cast<std::size_t>(3);
@@ -444,7 +446,11 @@ bool Raster::SaveSurfaceBitmap(const RasterSurface* surface, std::u16string_view
         }
     }
     if (!plat::WriteFileAtomic(path, file.data(), file.size())) {
-        plat::MessageBox(u"Unable to Create Bitmap File", u"Error", plat::MB_OK);
+        // The picture stays in memory: a folder that cannot be written is no reason to stop the learner, once a card.
+        static std::set<std::u16string, std::less<>> s_Unwritten;
+        if (s_Unwritten.emplace(path).second)
+            plat::OutputDebugStringA("Tessel: " + plat::ToUtf8(path) +
+                                     ": this picture cannot be written; it is kept in memory\n");
         return false;
     }
     return true;

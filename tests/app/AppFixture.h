@@ -240,15 +240,31 @@ protected:
             std::filesystem::copy_file(game / file, here / file, std::filesystem::copy_options::overwrite_existing);
     }
 
-    // Level scripts that set up the table's camera, and the players and the intro in name only (actors that do
-    // nothing): a game's scene without cards, turns or a hand dealt.
+    // Level scripts that load the shipped table's images and set up the table's camera, and the players and the
+    // intro in name only (actors that do nothing): a game's scene without cards, turns or a hand dealt.
     void UseCameraOnlyLevels()
     {
-        for (const char* level : {"level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
-            m_Game.Write(level, Utf16Le("[DATA]\r\nspawn camera 0 camera 0 0 0 0 0 0\r\n"
-                                        "spawn player 0 slideshow 0 0 0 0 0 0\r\n"
-                                        "spawn cpuplayer 1 slideshow 0 0 0 0 0 0\r\n"
-                                        "spawn intro 0 slideshow 0 0 0 0 0 0\r\n"));
+        const std::filesystem::path game = TESSEL_GAME_DIR;
+        std::filesystem::copy(game / "data", std::filesystem::path(m_Game.Path()) / "data",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        for (const char* level : {"level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"}) {
+            std::vector<std::uint8_t> bytes;
+            plat::ReadFileBytes(plat::FromUtf8((game / level).string()), bytes);
+            std::string images;
+            std::string line;
+            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+                line.push_back(static_cast<char>(bytes[i]));
+                if (bytes[i] != '\n')
+                    continue;
+                if (line.starts_with("loadbmp "))
+                    images += line;
+                line.clear();
+            }
+            m_Game.Write(level, Utf16Le(images + "[DATA]\r\nspawn camera 0 camera 0 0 0 0 0 0\r\n"
+                                                 "spawn player 0 slideshow 0 0 0 0 0 0\r\n"
+                                                 "spawn cpuplayer 1 slideshow 0 0 0 0 0 0\r\n"
+                                                 "spawn intro 0 slideshow 0 0 0 0 0 0\r\n"));
+        }
     }
 
     // The shipped data set with the level scripts, on a screen of that size with the window maximised.

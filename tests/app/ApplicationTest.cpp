@@ -2,6 +2,8 @@
 // language data, the window, the intro movies, the teardown order, the settings and the single instance.
 #include "tests/app/AppFixture.h"
 
+#include "cards/PhysQuitButton.h"
+#include "cards/TableReset.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/PrivateHeap.h"
 #include "engine/core/QuitRequest.h"
@@ -10,6 +12,7 @@
 #include "gui/GUI_Interface.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
+#include "rules/Decks.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -390,7 +393,7 @@ TEST_F(StartupTest, ShutdownRunsInOrderAndSavesTheSettings)
         labels.push_back(label);
     const std::vector<std::string> expected = {
         "SaveSettings",          "DestroyIntro",          "SpellStack::Shutdown", "ClearCombatDamageRecords",
-        "CloseAllLessonDialogs", "ResetCpuPhysicalTurn",  "DestroyLifeTokens",
+        "CloseAllLessonDialogs", "ResetCpuPhysicalTurn",  "DestroyLifeTokens",    "DestroyPhysQuitButton",
         "DeleteAllScreens",
         "GUI_System::Shutdown",
         "DeleteHintRegistry",    "ReleaseCardOverlays",   "ClearStringTables",    "DestroyAllActors",
@@ -575,6 +578,38 @@ TEST_F(StartupTest, TheFirstInstanceComesForwardWhenASecondAsks)
     });
     EXPECT_EQ(raisedBefore, 0);
     EXPECT_EQ(plat::headless::RaiseCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class ProgramRunsTest : public test::PhysicalTableFixture {};
+
+// A process may run the program twice (the tests do): what the first run's table left must not lie over the
+// second run's menu, where the learner's click would go to it.
+TEST_F(ProgramRunsTest, ASecondRunsMenuTakesTheClicksOfItsOwnButtons)
+{
+    RunInside([] {
+        test::Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        ResetTable(1);
+        ASSERT_TRUE(test::TickUntil([] { return GetPhysQuitButton() != nullptr; }, 300)) << "no table was set up";
+    });
+    ForgetLastGame();
+    RunInside([] {
+        ASSERT_TRUE(test::TickUntil([] { return GetGameDisplay()->GetScreen() == 1; }, 120));
+        for (const char16_t* name : {u"btnBasic", u"btnAdvanced", u"btnOnline", u"btnQuit"}) {
+            const GUI_Window* button = nullptr;
+            for (GUI_Interface* const screen : GetGUIManager()->GetInterfaces())
+                if (!screen->IsHidden() && button == nullptr)
+                    button = screen->FindWindow(name, GUI_KIND_ANY);
+            ASSERT_NE(button, nullptr) << plat::ToUtf8(name);
+            const int x = (button->GetLeft() + button->GetRight()) / 2;
+            const int y = (button->GetTop() + button->GetBottom()) / 2;
+            EXPECT_EQ(GetGUIManager()->GetWindowAt(x, y), button) << plat::ToUtf8(name) << " is covered";
+        }
+    });
 }
 
 } // namespace

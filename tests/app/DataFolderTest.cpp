@@ -66,7 +66,10 @@ TEST_F(DataFolderTest, APathThatLeadsOutOfTheDataFolderIsNotReadAndItsFileIsName
     EXPECT_EQ(climbed, 0) << "the level script's image was read";
     EXPECT_EQ(log.Count("level01_u.cfg: the path data\\table\\..\\..\\data\\table\\fxborder_bk.bmp leads out"), 1)
         << log.Text();
-    EXPECT_EQ(log.Count("Physical.skn: the path borders\\..\\borders\\Phys_LT.bmp leads out"), 1) << log.Text();
+    // The skin is named from the install folder, as the level script is.
+    EXPECT_EQ(log.Count("Tessel: data\\GUI\\Skins\\Physical.skn: the path borders\\..\\borders\\Phys_LT.bmp leads out"),
+              1)
+        << log.Text();
 }
 
 // A missing menu layout or level script is named in the log and in a box, not left to a black window without a

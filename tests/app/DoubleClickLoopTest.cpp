@@ -32,6 +32,7 @@
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/TableSelection.h"
+#include "screens/ColorSelect.h"
 
 #include <algorithm>
 #include <functional>
@@ -324,6 +325,35 @@ TEST_F(DoubleClickLoopTest, TheSecondPressOfADoubleClickUndoesNothingAndTheGameP
             EXPECT_TRUE(turned) << "the game never reached its next turn";
         });
     }
+}
+
+} // namespace
+
+namespace {
+
+int ScreenShown()
+{
+    return GetGameDisplay()->GetScreen();
+}
+
+// A quick press on what came after the first press is a click of its own, though the window calls it the second of
+// a double click: Next on the first splash page and at once Next on the second turn both pages, and the game then
+// starts from the colour page. A double click on what stays is one click (the table's cases above).
+TEST_F(DoubleClickLoopTest, APressOnAPageThatCameAfterTheFirstPressIsAClickOfItsOwn)
+{
+    RunInside([] {
+        // Started without the launcher's values, the program opens on the first splash page.
+        ASSERT_TRUE(test::TickUntil([] { return ScreenShown() == 11; }, 120)) << "no splash page";
+        const RasterRect next = ComputeSplashRects().next;
+        DoubleClickAt((next.left + next.right) / 2, (next.top + next.bottom) / 2);
+        EXPECT_EQ(ScreenShown(), 13) << "the second page's Next, pressed at once, was taken for the first's";
+        // The colour page plays on: two colours start the game.
+        for (const int colour : {COLOUR_RED, COLOUR_GREEN}) {
+            const RasterRect& square = GetGameDisplay()->m_ColorSelectSquares[colour];
+            test::Click((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+        }
+        EXPECT_TRUE(test::TickUntil([] { return s_GameMode == 1; }, 300)) << "the colour page started no game";
+    });
 }
 
 } // namespace

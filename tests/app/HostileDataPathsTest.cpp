@@ -1,7 +1,7 @@
 // Paths that the data files name keep the real program inside its install. Headless, it enters the basic lesson
-// on a copy of the install whose level script and card file name files beside the install, by a climb and by an
-// absolute path written with '/' and with '\'. A watch on that folder sees nothing there opened, made or changed,
-// and stderr names the file each path came from. A file of the install that stands where a composed card image
+// on a copy of the install whose level script, card file and font table name files beside the install, by a climb
+// and by an absolute path written with '/' and with '\'. A watch on that folder sees nothing there opened, made or
+// changed, and stderr names the file each path came from. A file of the install that stands where a composed card image
 // would be written, and is no image, is left as it is and named.
 #include "engine/core/RegistrySettings.h"
 #include "platform/Platform.h"
@@ -14,8 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -69,6 +71,29 @@ std::vector<std::string> WatchedEvents(int fd)
     return names;
 }
 
+// The clicks into the basic lesson, through its splash pages' Next, to "Surprise me", which deals the game.
+std::string ClicksToTheDeal()
+{
+    std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";
+    for (int frame = 61; frame < 241; frame += 30) {
+        clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
+                  std::to_string(frame + 3) + " up left\n";
+    }
+    return clicks + "241 move 440 338\n243 down left\n244 up left\n";
+}
+
+// Settings in the folder that start past the splash pages, in a window of 800x600, as the clicks expect.
+void WriteSettingsForTheClicks(const std::string& folder)
+{
+    const std::string previous = plat::ConfigFolder();
+    plat::SetConfigFolder(folder);
+    for (const auto& [name, value] : std::vector<std::pair<std::u16string, int>>{
+             {u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}})
+        GetRegistrySettings()->SetInt(name, value);
+    DeleteRegistrySettings();
+    plat::SetConfigFolder(previous);
+}
+
 TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTheFile)
 {
     // Each reader names a bait file of its own beside the install; the SmallCard of one card names a file that
@@ -98,47 +123,40 @@ TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTh
     };
     struct Form {
         const char* name;
-        // The path to a file beside the install, named from the install folder (or from data_en\ for SmallCard).
-        std::string (*path)(const std::string& outside, const std::string& file, bool fromLanguageFolder);
+        // The path to a file beside the install, named from a folder depth levels below the install folder: the
+        // language folder for SmallCard, the fonts folder for the font table.
+        std::string (*path)(const std::string& outside, const std::string& file, int depth);
     };
     const std::vector<Form> forms = {
         {"a climb",
-         [](const std::string&, const std::string& file, bool fromLanguageFolder) {
-             return std::string(fromLanguageFolder ? "..\\..\\" : "..\\") + "outside\\" + file;
+         [](const std::string&, const std::string& file, int depth) {
+             std::string climb;
+             for (int level = 0; level <= depth; ++level)
+                 climb += "..\\";
+             return climb + "outside\\" + file;
          }},
         {"an absolute path with '/'",
-         [](const std::string& outside, const std::string& file, bool) { return outside + "/" + file; }},
+         [](const std::string& outside, const std::string& file, int) { return outside + "/" + file; }},
         {"an absolute path with '\\'",
-         [](const std::string& outside, const std::string& file, bool) {
+         [](const std::string& outside, const std::string& file, int) {
              std::string path = outside + "/" + file;
              std::replace(path.begin(), path.end(), '/', '\\');
              return path;
          }},
     };
-    const std::string toLesson = [] {
-        std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";  // the basic lesson
-        for (int frame = 61; frame < 241; frame += 30) {                       // its splash pages' Next
-            clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
-                      std::to_string(frame + 3) + " up left\n";
-        }
-        return clicks + "241 move 440 338\n243 down left\n244 up left\n300 quit\n";  // "Surprise me" deals
-    }();
+    const std::string toLesson = ClicksToTheDeal() + "300 quit\n";
     const test::TempDir config;
     const test::TempDir runtime;
-    {
-        // Past the splash pages, in a window of 800x600, as the clicks expect.
-        const std::string previous = plat::ConfigFolder();
-        plat::SetConfigFolder(config.Path());
-        for (const auto& [name, value] : std::vector<std::pair<std::u16string, int>>{
-                 {u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}})
-            GetRegistrySettings()->SetInt(name, value);
-        DeleteRegistrySettings();
-        plat::SetConfigFolder(previous);
-    }
+    WriteSettingsForTheClicks(config.Path());
     const fs::path game = TESSEL_GAME_DIR;
     const std::string bait = ReadBytes(game / "data/table/fxborder_bk.bmp");
+    // A face FreeType would read and draw with.
+    const std::string face = ReadBytes(plat::SystemFontFolder() + "/DejaVuSerif.ttf");
+    ASSERT_FALSE(face.empty());
     const std::string keptText = "a note of the learner's own, not a picture\n";
 
+    // How deep below the install the reader names its paths from: data_en\ for a card's small picture.
+    const auto depth = [](const Reader& reader) { return std::string(reader.name).starts_with("SmallCard") ? 1 : 0; };
     for (const Form& form : forms) {
         const test::TempDir root;
         const fs::path install = fs::path(root.Path()) / "install";
@@ -153,6 +171,12 @@ TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTh
                 root.Write(std::string("outside/") + reader.bait, bait);
         }
         root.Write("outside/small_r.bmp", keptText);
+        root.Write("outside/face.ttf", face);
+        // The font table's face of most texts, named from data\fonts\.
+        const std::string facePath = form.path(outside, "face.ttf", 2);
+        std::string fonts = ReadBytes(game / "data/fonts/fonts.cfg");
+        Replace(fonts, "Arial = DejaVuSans.ttf,", "Arial = " + facePath + ",");
+        root.Write("install/data/fonts/fonts.cfg", fonts);
         // Inside the install: a text where a card's turned picture would be written.
         root.Write("install/data_en/cards/CD_ESKINRIC_r.bmp", keptText);
 
@@ -160,15 +184,14 @@ TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTh
         std::string cards = ReadUtf16((game / "data_en/cards_phys_u.cfg").string());
         std::string hostile;
         for (const Reader& reader : readers) {
-            const bool small = std::string(reader.name).starts_with("SmallCard");
-            const std::string path = form.path(outside, reader.bait, small);
+            const std::string path = form.path(outside, reader.bait, depth(reader));
             if (reader.line != nullptr) {
                 std::string line = reader.line;
                 Replace(line, "%s", path);
                 hostile += line + "\r\n";
                 continue;
             }
-            const std::string key = small ? "SmallCard = " : "LargeArt = ";
+            const std::string key = depth(reader) == 1 ? "SmallCard = " : "LargeArt = ";
             const std::string block = std::string("definecard ") + reader.card + "\r\n";
             const std::size_t at = cards.find(block);
             ASSERT_NE(at, std::string::npos) << reader.card;
@@ -204,12 +227,14 @@ TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTh
         EXPECT_TRUE(ReadBytes(root.File("outside/small_r.bmp")) == keptText) << form.name << ": a text was replaced";
         std::string unsaid;
         for (const Reader& reader : readers) {
-            const bool small = std::string(reader.name).starts_with("SmallCard");
             const std::string named = reader.line != nullptr ? "level01_u.cfg" : "data_en\\cards_phys_u.cfg";
-            const std::string line = named + ": the path " + form.path(outside, reader.bait, small) + " leads out";
+            const std::string line =
+                named + ": the path " + form.path(outside, reader.bait, depth(reader)) + " leads out";
             if (said.find(line) == std::string::npos)
                 unsaid += std::string("  ") + reader.name + ": " + line + "\n";
         }
+        if (said.find("data\\fonts\\fonts.cfg: the path " + facePath + " leads out") == std::string::npos)
+            unsaid += "  fonts.cfg: data\\fonts\\fonts.cfg: the path " + facePath + " leads out\n";
         EXPECT_TRUE(unsaid.empty()) << form.name << ": stderr does not say\n" << unsaid << "It says:\n" << said;
         EXPECT_TRUE(ReadBytes(install / "data_en/cards/CD_ESKINRIC_r.bmp") == keptText) << form.name << ": a text was replaced";
         EXPECT_NE(said.find("data_en\\cards\\CD_ESKINRIC_r.bmp: this file is no card picture"), std::string::npos)
@@ -218,3 +243,89 @@ TEST(HostileDataPaths, NothingOutsideTheInstallIsOpenedOrWrittenAndStderrNamesTh
 }
 
 } // namespace
+
+// A card's small picture that cannot be read from or written to the install is composed in memory: the basic
+// lesson deals its 40 cards onto the grid as the intact install does, with no box for a picture the program did
+// not write or could not write, and stderr names each file once. The intact install here has no pictures yet, so
+// that it composes and writes them all.
+TEST(HostileDataPaths, ACardWhosePictureCannotBeReadOrWrittenIsDealtAsItIsWithoutABox)
+{
+    struct Case {
+        const char* name;
+        // Damages the install; the card file's text (ASCII of UTF-16LE) may be changed.
+        std::function<void(const fs::path& install, std::string& cards)> damage;
+        const char* said;  // a line stderr holds once; null: nothing more
+    };
+    const std::vector<Case> cases = {
+        {"the intact install", [](const fs::path&, std::string&) {}, nullptr},
+        {"every picture's path climbs out",
+         [](const fs::path&, std::string& cards) {
+             for (std::size_t at = cards.find("SmallCard = cards\\"); at != std::string::npos;
+                  at = cards.find("SmallCard = cards\\", at))
+                 cards.replace(at, 18, "SmallCard = ..\\..\\outside\\");
+         },
+         nullptr},
+        {"the pictures' folder is a file",
+         [](const fs::path& install, std::string&) {
+             fs::remove_all(install / "data_en/cards");
+             std::ofstream(install / "data_en/cards") << "not a folder\n";
+         },
+         "data_en\\cards\\CD_MAVOLNEL.bmp: this picture cannot be written; it is kept in memory"},
+        {"a folder stands at each picture's path",
+         [](const fs::path& install, std::string& cards) {
+             const std::string key = "SmallCard = ";
+             for (std::size_t at = cards.find(key); at != std::string::npos; at = cards.find(key, at + 1)) {
+                 const std::size_t from = at + key.size();
+                 std::string file = cards.substr(from, cards.find("\r\n", from) - from);
+                 std::replace(file.begin(), file.end(), '\\', '/');
+                 fs::create_directories(install / "data_en" / file);
+             }
+         },
+         "data_en\\cards\\CD_MAVOLNEL.bmp: this file is no card picture"},
+    };
+    const test::TempDir config;
+    const test::TempDir runtime;
+    WriteSettingsForTheClicks(config.Path());
+    const fs::path game = TESSEL_GAME_DIR;
+    std::string dealt;  // the intact install's frame of the dealt grid
+    for (const Case& c : cases) {
+        const test::TempDir root;
+        const fs::path install = fs::path(root.Path()) / "install";
+        fs::create_directories(install);
+        for (const char* folder : {"data", "data_en"})
+            fs::copy(game / folder, install / folder, fs::copy_options::recursive);
+        for (const char* level : {"level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
+            fs::copy_file(game / level, install / level);
+        fs::remove_all(install / "data_en/cards");
+        fs::create_directories(install / "data_en/cards");
+        std::string cards = ReadUtf16((game / "data_en/cards_phys_u.cfg").string());
+        c.damage(install, cards);
+        root.Write("install/data_en/cards_phys_u.cfg", test::Utf16Le(cards));
+        // The deck lies dealt on the grid by frame 700.
+        root.Write("run.txt", ClicksToTheDeal() + "700 save " + root.File("dealt.bmp") + "\n701 quit\n");
+        const std::string errors = root.File("errors.txt");
+        const int pid = test::SpawnProgram(
+            "/bin/sh",
+            {"-c", "exec \"$0\" \"$@\" 2>\"" + errors + "\"", TESSEL, "--headless", "--install-dir",
+             install.string(), "--script", root.File("run.txt")},
+            {"TESSEL_CONFIG_HOME=" + config.Path(), "XDG_RUNTIME_DIR=" + runtime.Path()});
+        EXPECT_EQ(test::WaitProgramExit(pid, 180), 0) << c.name;
+        const std::string said = ReadBytes(errors);
+        const std::string frame = ReadBytes(root.File("dealt.bmp"));
+        if (const char* const folder = std::getenv("TESSEL_SAVE_FRAMES"); folder != nullptr && !frame.empty())
+            fs::copy_file(root.File("dealt.bmp"), std::string(folder) + "/dealt-" + c.name + ".bmp",
+                          fs::copy_options::overwrite_existing);
+        ASSERT_FALSE(frame.empty()) << c.name << ": no frame saved\n" << said;
+        EXPECT_EQ(said.find("Unable to Create Bitmap File"), std::string::npos) << c.name << ": a box came:\n" << said;
+        if (c.said != nullptr) {
+            std::size_t lines = 0;
+            for (std::size_t at = said.find(c.said); at != std::string::npos; at = said.find(c.said, at + 1))
+                ++lines;
+            EXPECT_EQ(lines, 1u) << c.name << ":\n" << said;
+        }
+        if (dealt.empty())
+            dealt = frame;
+        else
+            EXPECT_TRUE(frame == dealt) << c.name << ": the dealt grid differs from the intact install's";
+    }
+}

@@ -557,6 +557,14 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
     };
     const std::string level = shipped("level01_u.cfg");
     const std::string cards = shipped("data_en/cards_phys_u.cfg");
+    // The level script's [DATA] alone: it spawns the table's actors and loads nothing.
+    const std::string spawnsOnly =
+        std::string("\xFF\xFE", 2) + level.substr(level.find(units("[DATA]\r\n")));
+    // The level script without its loadcard lines: the images are there, the cards of the decks are not.
+    std::string cardlessLevel = level;
+    for (std::size_t at = cardlessLevel.find(units("loadcard ")); at != std::string::npos;
+         at = cardlessLevel.find(units("loadcard ")))
+        cardlessLevel.erase(at, cardlessLevel.find(units("\r\n"), at) + units("\r\n").size() - at);
     // Without the basic lands: the level script loads none, the card file defines none, every deck holds some.
     std::string landlessLevel = level;
     std::string landlessCards = cards;
@@ -594,6 +602,10 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         {"a level script with a long token", "level01_u.cfg",
          replaced(level, "spawn intro 0", "spawn intro" + std::string(300, 'o') + " 0"), toLesson,
          "this level script sets up no table, players or hand (it spawns no intro)", false},
+        {"a level script without its [INIT]", "level01_u.cfg", spawnsOnly, toLesson,
+         "this level script leaves out images the table draws: psok, psokmo, psyesno and 6 more", false},
+        {"a level script that loads no card", "level01_u.cfg", cardlessLevel, toLesson,
+         "this level script loads no card CD_", false},
         {"a card file cut in the middle", "data_en/cards_phys_u.cfg", cards.substr(0, cards.size() / 4 * 2),
          toLesson, "this card file defines no card", false},
         {"a card file without the cards the decks hold", "data_en/cards_phys_u.cfg", landlessCards, toLesson,
@@ -624,8 +636,8 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         std::string file = c.file;
         std::replace(file.begin(), file.end(), '/', '\\');
         // stderr names the file once, and so does the box (a headless box writes "caption: text" there); a file
-        // of the data folder is named by its whole path.
-        const std::string line = file + ": " + c.named;
+        // of the data folder is named by its whole path from the install folder.
+        const std::string line = "Tessel: " + file + ": " + c.named;
         std::size_t lines = 0;
         for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
             ++lines;
@@ -657,6 +669,49 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(after), shown)) << c.name;
         EXPECT_GT(LitShare(shown), 0.9) << c.name;
         EXPECT_TRUE(shown == before) << c.name << ": the frame after the box is not the main menu";
+    }
+}
+
+// A string table that parses but lacks the texts the screens show, or that is cut in half, leaves the program
+// running; stderr names the file once, with its path in the install, however many times start-up and the scenes
+// on the way into a lesson read it.
+TEST_F(TesselProgramTest, AStringTableWithoutTheScreensTextsOrCutInHalfIsNamedOnceWithItsFile)
+{
+    const std::string table = "data_en/res_str_phys_u.txt";
+    std::vector<std::uint8_t> shipped;
+    ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(std::string(TESSEL_GAME_DIR) + "/" + table), shipped));
+    const std::vector<std::uint8_t> strangers = test::Utf16Le("PRE_APP_MESSAGE_0\r\nTessel\r\nzzzz\r\n"
+                                                             "SOME_OTHER_TEXT\r\nOf another program\r\nzzzz\r\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;  // after "data_en\\res_str_phys_u.txt: "
+    };
+    const std::vector<Case> cases = {
+        {"a table of other texts", std::string(strangers.begin(), strangers.end()),
+         "this string table holds no text STR_MENU_"},
+        {"a table cut in half", std::string(shipped.begin(), shipped.begin() + shipped.size() / 4 * 2), "lines "},
+    };
+    Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
+    // Into the basic lesson, whose scene reads the table again.
+    m_Work.Write("run.txt", "31 move 400 184\n33 down left\n34 up left\n200 quit\n");
+    for (const Case& c : cases) {
+        const test::TempDir install;
+        CopyInstall(install);
+        install.Write(table, c.bytes);
+        const std::string errors = m_Work.File("errors.txt");
+        const pid_t pid = RunKeepingErrors(
+            {"--headless", "--install-dir", install.Path(), "--script", m_Work.File("run.txt")}, Env(), errors);
+        EXPECT_EQ(WaitProgramExit(pid, 2 * test::PROGRAM_WAIT_SECONDS), 0) << c.name;
+        std::vector<std::uint8_t> text;
+        ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text)) << c.name;
+        const std::string said(text.begin(), text.end());
+        const std::string line = std::string("Tessel: data_en\\res_str_phys_u.txt: ") + c.said;
+        std::size_t lines = 0;
+        for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << c.name << ": " << said;
+        EXPECT_EQ(said.find("String table:"), std::string::npos) << c.name << ": a line without the file: " << said;
     }
 }
 

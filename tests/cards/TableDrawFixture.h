@@ -18,6 +18,9 @@ protected:
         SceneFixture::SetUp();
         MouseState = MouseRecord();
         MarkIntroEnded();
+        // No game until a test chooses one: an earlier fixture may have left a lesson's mode requested.
+        s_GameMode = 0;
+        s_RequestedGameMode = 0;
     }
 
     void TearDown() override
