@@ -204,8 +204,12 @@ still_screen() {
         echo "still screen: the program's window was not found; the pages after the first were not measured"
     fi
     end_measured
-    # The online table, each wait from a fresh start; the game gets there within its deadline or is left out.
+    # The online table, each wait from a fresh start; the game gets there within its deadline or is left out. The
+    # scripted learner's pointer follows its clicks only under a window manager.
     local target ready tries
+    if ! start_openbox "${display#:}"; then
+        echo "still screen: the online table was not measured (its window manager did not come up)"
+    fi
     for target in end-of-turn block; do
         if [[ ! -x $prompts ]]; then
             printf "%-34s %s\n" "online table, $target" "not measured ($prompts was not built)"
