@@ -1,10 +1,12 @@
 // The raster's drawing against SDL2's software blitter at its best doing the same work on 16-bit surfaces at
 // 800x600: colour keys with run-length acceleration (RLE), sprite-like images as well as a random key pattern,
-// and a frame of 200 keyed sprites queued at depths as the table queues cards. Before timing, each pair draws
-// once onto the same background and the two results must be equal pixel for pixel. The full-screen copy and
-// fill are also set against memcpy and memset of the same bytes. scripts/bench.sh runs this and prints the table.
+// a frame of 200 keyed sprites queued at depths as the table queues cards, 2000 glyphs and 1000 textured triangles.
+// Before timing, each pair but the triangles draws once onto the same background and the two results must be equal
+// pixel for pixel. The full-screen copy and fill are also set against memcpy and memset of the same bytes.
+// scripts/bench.sh runs this and prints the table.
 #include "engine/raster/Raster.h"
 #include "engine/raster/RasterFont.h"
+#include "engine/raster/RasterText.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -144,8 +147,8 @@ public:
     virtual void DrawRaster() = 0;
     virtual void DrawSdl() = 0;
 
-    // Both sides once onto the same patterned background; true when the results are equal.
-    bool SameResult()
+    // Both sides once onto the same patterned background; the pixels where the results differ.
+    int DifferentPixels()
     {
         const PixelTarget back = m_Raster.BackBuffer();
         for (int y = 0; y < H; ++y) {
@@ -158,12 +161,13 @@ public:
         }
         DrawRaster();
         DrawSdl();
+        int different = 0;
         for (int y = 0; y < H; ++y) {
-            if (std::memcmp(back.pixels + y * back.pitch, SdlRow(y), W * sizeof(std::uint16_t)) != 0) {
-                return false;
+            for (int x = 0; x < W; ++x) {
+                different += back.pixels[y * back.pitch + x] != SdlRow(y)[x] ? 1 : 0;
             }
         }
-        return true;
+        return different;
     }
 
 protected:
@@ -281,15 +285,20 @@ private:
 
 using WorkMaker = std::function<std::unique_ptr<Work>()>;
 
-// "raster/<name>" and "sdl/<name>"; the raster side refuses to run when the two sides disagree.
-void RegisterPair(const std::string& name, const WorkMaker& make)
+// "raster/<name>" and "sdl/<name>". A compared pair's raster side refuses to run when the two sides disagree, and
+// says "same" in its label once they agreed; a pair whose sides draw by rules of their own says "uncompared".
+void RegisterPair(const std::string& name, const WorkMaker& make, bool compared = true)
 {
-    benchmark::RegisterBenchmark(("raster/" + name).c_str(), [make](benchmark::State& state) {
+    benchmark::RegisterBenchmark(("raster/" + name).c_str(), [make, compared](benchmark::State& state) {
         const std::unique_ptr<Work> work = make();
-        if (!work->SameResult()) {
-            state.SkipWithError("the raster and SDL2 drew different pixels");
-            return;
+        if (compared) {
+            if (const int different = work->DifferentPixels(); different != 0) {
+                state.SkipWithError(
+                    ("the raster and SDL2 drew different pixels (" + std::to_string(different) + ")").c_str());
+                return;
+            }
         }
+        state.SetLabel(compared ? "same" : "uncompared");
         for (auto _ : state) {
             work->DrawRaster();
             benchmark::ClobberMemory();
@@ -328,6 +337,8 @@ void Memset_Screen(benchmark::State& state)
 
 // ---- Text -------------------------------------------------------------------------------------------------------
 
+constexpr int GLYPH_FONT = 4;
+
 std::u16string GlyphText()
 {
     const std::u16string words = u"The quick brown fox jumps over the lazy dog. ";
@@ -339,60 +350,90 @@ std::u16string GlyphText()
     return text;
 }
 
-void Raster_Text2000(benchmark::State& state)
-{
-    Raster& raster = StartRaster();
-    const std::u16string text = GlyphText();
-    for (auto _ : state) {
-        raster.DrawTextNow(text, RasterRect{0, 0, W, H}, nullptr, 0, 4);
-        benchmark::ClobberMemory();
-    }
-}
-
-// The same glyphs, pre-rendered as alpha surfaces, blended by SDL2 in the raster's layout positions.
-void Sdl_Text2000(benchmark::State& state)
-{
-    Raster& raster = StartRaster();
-    const RasterFont* font = raster.GetFont(4);
-    const std::u16string text = GlyphText();
-    std::vector<SDL_Surface*> glyphs(128, nullptr);
-    std::vector<SDL_Rect> places;
-    int penX = 0;
-    int baseline = font->Ascent();
-    for (const char16_t c : text) {
-        const plat::Glyph g = font->GlyphOf(c);
-        if (glyphs[c] == nullptr) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(g.width, 1), std::max(g.height, 1), 32,
-                                                            SDL_PIXELFORMAT_ARGB8888);
-            for (int y = 0; y < g.height; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < g.width; ++x) {
-                    row[x] = (static_cast<std::uint32_t>(g.coverage[y * g.pitch + x]) << 24) | 0xFFFFFF;
-                }
+// 2000 glyphs of one face in black, broken into lines where the next glyph would pass the right edge. The raster
+// lays out and blends each line glyph by glyph (texts kept from an earlier drawing are off: the row times the
+// glyphs, not the copy of a kept text); SDL2 blends the same glyphs, made once into alpha surfaces, at the same
+// places.
+class GlyphWork final : public Work {
+public:
+    GlyphWork()
+    {
+        UseTextSprites(false);
+        const RasterFont* font = m_Raster.GetFont(GLYPH_FONT);
+        const std::u16string text = GlyphText();
+        int penX = 0;
+        int top = 0;
+        std::u16string line;
+        for (const char16_t c : text) {
+            const plat::Glyph g = font->GlyphOf(c);
+            if (penX + g.advance > W) {
+                m_Lines.push_back({line, top});
+                line.clear();
+                penX = 0;
+                top += font->Height();
             }
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-            glyphs[c] = s;
+            if (m_Glyphs[c] == nullptr) {
+                m_Glyphs[c] = GlyphSurface(g);
+            }
+            m_Places.push_back({c, SDL_Rect{penX + g.left, top + font->Ascent() - g.top, g.width, g.height}});
+            line += c;
+            penX += g.advance;
         }
-        if (penX + g.advance > W) {
-            penX = 0;
-            baseline += font->Height();
+        m_Lines.push_back({line, top});
+        m_LineHeight = font->Height();
+    }
+    ~GlyphWork() override
+    {
+        for (SDL_Surface* s : m_Glyphs) {
+            SDL_FreeSurface(s);
         }
-        places.push_back(SDL_Rect{penX + g.left, baseline - g.top, g.width, g.height});
-        penX += g.advance;
+        UseTextSprites(true);
     }
-    SDL_Surface* target = SdlTarget();
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            SDL_Rect dest = places[i];
-            SDL_BlitSurface(glyphs[text[i]], nullptr, target, &dest);
+    void DrawRaster() override
+    {
+        for (const Line& line : m_Lines) {
+            m_Raster.DrawTextNow(line.text, RasterRect{0, line.top, W, line.top + m_LineHeight}, nullptr, 0,
+                                 GLYPH_FONT);
         }
-        benchmark::ClobberMemory();
     }
-    for (SDL_Surface* s : glyphs) {
-        SDL_FreeSurface(s);
+    void DrawSdl() override
+    {
+        for (const Place& place : m_Places) {
+            SDL_Rect dest = place.dest;
+            SDL_BlitSurface(m_Glyphs[place.c], nullptr, m_Target, &dest);
+        }
     }
-    SDL_FreeSurface(target);
-}
+
+private:
+    struct Line {
+        std::u16string text;
+        int top;
+    };
+    struct Place {
+        char16_t c;
+        SDL_Rect dest;
+    };
+
+    // The glyph's coverage as the alpha of black pixels.
+    static SDL_Surface* GlyphSurface(const plat::Glyph& g)
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(g.width, 1), std::max(g.height, 1), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < g.height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < g.width; ++x) {
+                row[x] = static_cast<std::uint32_t>(g.coverage[y * g.pitch + x]) << 24;
+            }
+        }
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        return s;
+    }
+
+    std::vector<Line> m_Lines;
+    std::vector<Place> m_Places;
+    std::array<SDL_Surface*, 128> m_Glyphs{};
+    int m_LineHeight = 0;
+};
 
 // ---- Triangles --------------------------------------------------------------------------------------------------
 
@@ -414,15 +455,35 @@ std::vector<Tri> Triangles()
     return out;
 }
 
-void Raster_Triangles1000(benchmark::State& state)
-{
-    Raster& raster = StartRaster();
-    const std::vector<std::uint16_t> pixels = Pattern(64, 64);
-    const int tex = raster.CreateTexture(64, 64, pixels.data(), 16, 0);
-    const std::vector<Tri> tris = Triangles();
-    for (auto _ : state) {
-        raster.BeginFrame();
-        for (const Tri& t : tris) {
+// 1000 textured triangles queued into a frame by the raster; SDL2's software renderer draws the same geometry
+// into the same kind of surface.
+class TriangleWork final : public Work {
+public:
+    TriangleWork() : m_Tris(Triangles())
+    {
+        const std::vector<std::uint16_t> pixels = Pattern(64, 64);
+        m_Texture = m_Raster.CreateTexture(64, 64, pixels.data(), 16, 0);
+        m_Renderer = SDL_CreateSoftwareRenderer(m_Target);
+        m_Image = SdlSurface(pixels, 64, 64);
+        m_SdlTexture = SDL_CreateTextureFromSurface(m_Renderer, m_Image);
+        for (const Tri& t : m_Tris) {
+            const float u[3] = {0.0f, 1.0f, 0.0f};
+            const float v[3] = {0.0f, 0.0f, 1.0f};
+            for (int i = 0; i < 3; ++i) {
+                m_Vertices.push_back(SDL_Vertex{{t.x[i], t.y[i]}, {255, 255, 255, 255}, {u[i], v[i]}});
+            }
+        }
+    }
+    ~TriangleWork() override
+    {
+        SDL_DestroyTexture(m_SdlTexture);
+        SDL_FreeSurface(m_Image);
+        SDL_DestroyRenderer(m_Renderer);
+    }
+    void DrawRaster() override
+    {
+        m_Raster.BeginFrame();
+        for (const Tri& t : m_Tris) {
             TriangleVertices v;
             v.x0 = t.x[0];
             v.x1 = t.x[1];
@@ -433,41 +494,27 @@ void Raster_Triangles1000(benchmark::State& state)
             v.z0 = v.z1 = v.z2 = 100.0f;
             v.u1 = 1.0f;
             v.v2 = 1.0f;
-            v.texture = tex;
-            raster.DrawTriangle(v);
+            v.texture = m_Texture;
+            m_Raster.DrawTriangle(v);
         }
-        raster.Invalidate();
-        raster.EndFrame();
-        benchmark::ClobberMemory();
+        m_Raster.Invalidate();
+        m_Raster.EndFrame();
     }
-}
+    void DrawSdl() override
+    {
+        SDL_RenderGeometry(m_Renderer, m_SdlTexture, m_Vertices.data(), static_cast<int>(m_Vertices.size()), nullptr,
+                           0);
+        SDL_RenderFlush(m_Renderer);
+    }
 
-// SDL2's software renderer drawing the same textured triangles into a 16-bit surface.
-void Sdl_Triangles1000(benchmark::State& state)
-{
-    SDL_Surface* target = SdlTarget();
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    SDL_Surface* image = SdlSurface(Pattern(64, 64), 64, 64);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
-    const std::vector<Tri> tris = Triangles();
-    std::vector<SDL_Vertex> vertices;
-    for (const Tri& t : tris) {
-        const float u[3] = {0.0f, 1.0f, 0.0f};
-        const float v[3] = {0.0f, 0.0f, 1.0f};
-        for (int i = 0; i < 3; ++i) {
-            vertices.push_back(SDL_Vertex{{t.x[i], t.y[i]}, {255, 255, 255, 255}, {u[i], v[i]}});
-        }
-    }
-    for (auto _ : state) {
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-        SDL_RenderFlush(renderer);
-        benchmark::ClobberMemory();
-    }
-    SDL_DestroyTexture(texture);
-    SDL_FreeSurface(image);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-}
+private:
+    std::vector<Tri> m_Tris;
+    int m_Texture = -1;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Surface* m_Image = nullptr;
+    SDL_Texture* m_SdlTexture = nullptr;
+    std::vector<SDL_Vertex> m_Vertices;
+};
 
 } // namespace
 
@@ -482,10 +529,9 @@ int main(int argc, char** argv)
     RegisterPair("stretch-0.8x", [] { return std::make_unique<StretchWork>(1000, 750); });
     RegisterPair("fill", [] { return std::make_unique<FillWork>(); });
     RegisterPair("frame-200", [] { return std::make_unique<FrameWork>(); });
-    benchmark::RegisterBenchmark("raster/glyphs-2000", Raster_Text2000);
-    benchmark::RegisterBenchmark("sdl/glyphs-2000", Sdl_Text2000);
-    benchmark::RegisterBenchmark("raster/triangles-1000", Raster_Triangles1000);
-    benchmark::RegisterBenchmark("sdl/triangles-1000", Sdl_Triangles1000);
+    RegisterPair("glyphs-2000", [] { return std::make_unique<GlyphWork>(); });
+    // The two rasterisers place a triangle's edges and sample its texels by rules of their own.
+    RegisterPair("triangles-1000", [] { return std::make_unique<TriangleWork>(); }, false);
     benchmark::RegisterBenchmark("limit/memcpy", Memcpy_Screen);
     benchmark::RegisterBenchmark("limit/memset", Memset_Screen);
     benchmark::Initialize(&argc, argv);

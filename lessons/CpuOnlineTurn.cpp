@@ -172,7 +172,8 @@ void Main(Actor* actor)
     }
 }
 
-void Attack(Actor* actor)
+// False while the attack waits for the learner: a prompt's answer, the learner's instants or blocks.
+bool Attack(Actor* actor)
 {
     GameDisplay* const display = GetGameDisplay();
     // The prompt says the opponent is about to attack: it has decided so first.
@@ -182,13 +183,13 @@ void Attack(Actor* actor)
         if (display != nullptr)
             display->m_CurrentPhase = 5;
         if (ShowKeyPrompt(u"ONL_BEGIN_COMBAT_IA", 1) == 0)
-            return;
+            return false;
         BuildActionableCards();
         if (ActionableCardsExist())
-            return;
+            return false;
     }
     if (s_HumanBlockStep != 0 && s_HumanBlockStep != 3)
-        return;
+        return false;
     const bool attack = Cpu().m_TurnFlag;
     switch (s_Words.combatStep) {
     case 0:
@@ -196,7 +197,7 @@ void Attack(Actor* actor)
         Cpu().m_TurnFlag = CpuDeclareAttackers();
         if (!Cpu().m_TurnFlag) {
             NoAttack(actor);
-            return;
+            return true;
         }
         if (display != nullptr)
             display->m_CurrentPhase = 6;
@@ -204,20 +205,20 @@ void Attack(Actor* actor)
     case 1:
         if (!attack) {
             NoAttack(actor);
-            return;
+            return true;
         }
         s_DeclaringAttack = false;
         break;
     case 2:
         if (!attack) {
             NoAttack(actor);
-            return;
+            return true;
         }
         if (OffersInstantWindow(1, STOP_DECLARE_ATTACKERS) && ShowKeyPrompt(u"ONL_OPP_DECL_ATT_IA", 1) == 0)
-            return;
+            return false;
         BuildActionableCards();
         if (ActionableCardsExist())
-            return;
+            return false;
         s_DeclaringAttack = true;
         if (display != nullptr)
             display->m_CurrentPhase = 7;
@@ -232,20 +233,22 @@ void Attack(Actor* actor)
         break;
     }
     ++s_Words.combatStep;
+    return true;
 }
 
-void EndOfTurn(Actor* actor)
+// False while the end of turn waits for the learner's OK.
+bool EndOfTurn(Actor* actor)
 {
     if (!s_Words.endPromptHandled) {
         if (OffersInstantWindow(1, STOP_END_OF_TURN) && ShowKeyPrompt(u"ONL_EOT_IA_PROMPT", 1) == 0)
-            return;
+            return false;
         DiscardCpuHandToSeven();
         s_Words.endPromptHandled = true;
         s_CpuDiscardDone = true;
-        return;
+        return true;
     }
     if (ShowCleanupReminder())
-        return;
+        return false;
     ResetOnlineLesson(0);
     ApplyManaBurn(PLAYER_HUMAN);
     actor->SetState(0);
@@ -257,9 +260,11 @@ void EndOfTurn(Actor* actor)
     ++s_TurnNumber;
     ++s_Words.turnsTaken;
     Log(u"ONL_GL_PlayerTurn", IntToWString(s_TurnNumber));
+    return true;
 }
 
-void RunState(Actor* actor)
+// One step of the turn; false when it waits for the learner, so that nothing need be drawn until the learner acts.
+bool RunState(Actor* actor)
 {
     SpellStack& stack = GetSpellStack();
     switch (actor->GetState()) {
@@ -286,7 +291,7 @@ void RunState(Actor* actor)
     case 21:
         if (s_Words.untapPause > 0.0f) {
             s_Words.untapPause -= static_cast<float>(std::max(s_FrameStepInt, 1));
-            return;
+            return true;
         }
         s_Words.untapPause = 0.0f;
         s_Words.combatStep = 0;
@@ -299,8 +304,7 @@ void RunState(Actor* actor)
         Main(actor);
         break;
     case 7:
-        Attack(actor);
-        break;
+        return Attack(actor);
     case 11:
         if (!AnyFirstStrikeInCombat()) {
             actor->SetState(9);
@@ -335,11 +339,11 @@ void RunState(Actor* actor)
         }
         break;
     case 18:
-        EndOfTurn(actor);
-        break;
+        return EndOfTurn(actor);
     default:
         break;
     }
+    return true;
 }
 
 bool ShowGameEnd()
@@ -408,15 +412,18 @@ void CpuOnlineTurn(Actor* actor)
     if (FindActorByName(u"cointoss") != nullptr || GetGlobeRunningWord() != 0 || stack.GetTopController() != 0 ||
         stack.m_ResolutionPaused || stack.m_PausedWord != 0 || HumanIsBusy() || GetTableSelection().settingsMenuOpen)
         return;
-    // The opponent counts its thinking in frames and plays on without the learner.
-    if (s_Words.thinkDelay > 0 || s_CpuTurn || s_CpuBlockStep == 1 || s_CpuBlockStep == 2)
-        RequestNextFrame();
+    // The opponent counts its thinking in frames.
     if (s_Words.thinkDelay > 0) {
+        RequestNextFrame();
         --s_Words.thinkDelay;
         return;
     }
-    if (IsAnyCardMoving())
+    const bool blocking = s_CpuBlockStep == 1 || s_CpuBlockStep == 2;
+    if (IsAnyCardMoving()) {
+        if (s_CpuTurn || blocking)
+            RequestNextFrame();
         return;
+    }
     if (Cpu().HasLost()) {
         ShowGameEnd();
         return;
@@ -424,14 +431,17 @@ void CpuOnlineTurn(Actor* actor)
     // The learner's driver shows the end's box: the game is over, and the opponent plays no further behind it.
     if (GetPlayerState(PLAYER_HUMAN)->HasLost())
         return;
-    if (s_CpuBlockStep == 1 || s_CpuBlockStep == 2) {
-        ChooseCpuBlockers();
+    // The opponent plays on by itself from step to step; the loop may sleep only while it waits for the learner.
+    if (blocking) {
+        if (ChooseCpuBlockers())
+            RequestNextFrame();
         return;
     }
     if (!s_CpuTurn)
         return;
     ++s_Words.framesInTurn;
-    RunState(actor);
+    if (RunState(actor))
+        RequestNextFrame();
 }
 
 int DiscardCpuHandToSeven()
@@ -470,23 +480,25 @@ int GetCpuThinkDelay()
     return s_Words.thinkDelay;
 }
 
-void ChooseCpuBlockers()
+bool ChooseCpuBlockers()
 {
     if (s_CpuBlockStep == 2) {
         if (CountAttackingCreatures(PLAYER_HUMAN) == 0) {
             s_CpuBlockStep = GetPlayerState(PLAYER_HUMAN)->IsAttackDeclared() ? 3 : 0;
-            return;
+            return true;
         }
         const char16_t* const prompt =
             CountBlockersOfPlayer(PLAYER_CPU) > 0 ? u"ONL_OPP_DECL_BLOCK_IA" : u"ONL_OPP_DECL_NOBLOCK_IA";
         if (OffersInstantWindow(0, STOP_DECLARE_BLOCKERS) && ShowKeyPrompt(prompt, 1) == 0)
-            return;
+            return false;
         s_DeclaringAttack = false;
         BuildActionableCards();
-        if (!ActionableCardsExist())
-            s_CpuBlockStep = 3;
-        return;
+        if (ActionableCardsExist())
+            return false;
+        s_CpuBlockStep = 3;
+        return true;
     }
     ChooseCpuBlocks(AttackerPower::AboveZero);
     s_CpuBlockStep = 2;
+    return true;
 }

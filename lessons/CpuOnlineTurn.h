@@ -7,8 +7,9 @@ class Actor;
 void CpuOnlineTurn(Actor* actor);
 // The end-of-turn discard: random hand cards go until the hand holds 7. Returns how many were discarded.
 int DiscardCpuHandToSeven();
-// The CPU's blocks for the human's declared attackers, all in one frame.
-void ChooseCpuBlockers();
+// The CPU's blocks for the human's declared attackers, all in one frame. False while it waits for the learner (the
+// prompt after the blocks, the learner's instants).
+bool ChooseCpuBlockers();
 void ResetCpuOnlineTurn();
 // Frames left before the CPU acts again.
 int GetCpuThinkDelay();

@@ -533,6 +533,17 @@ public:
             if (m_texture == nullptr)
                 return;
         }
+        // A frame that changed nothing is not shown again: the window still shows the last one, unless it has been
+        // uncovered or resized since, which leaves it to be drawn anew.
+        int outputWidth = 0;
+        int outputHeight = 0;
+        SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+        if (changed != nullptr && changedCount == 0 && m_exposures == m_shownExposures &&
+            outputWidth == m_shownWidth && outputHeight == m_shownHeight)
+            return;
+        m_shownExposures = m_exposures;
+        m_shownWidth = outputWidth;
+        m_shownHeight = outputHeight;
         // The texture keeps the last frame: only what changed since is copied into it.
         if (changed == nullptr) {
             SDL_UpdateTexture(m_texture, nullptr, pixels, pitchBytes);
@@ -751,6 +762,10 @@ private:
 
     SDL_Window* m_window = nullptr;
     unsigned m_exposures = 0;
+    // The exposures and the output size when a frame was last shown.
+    unsigned m_shownExposures = 0;
+    int m_shownWidth = 0;
+    int m_shownHeight = 0;
     int m_minWidth = 0;
     int m_minHeight = 0;
     SDL_Cursor* m_arrowCursor = nullptr;

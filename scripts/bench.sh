@@ -8,13 +8,86 @@
 # - table: times the whole table frame of each lesson against the same benchmark built from an anchor commit;
 # - cold-start: times Tessel's start to its first shown frame as whole processes against an SDL2 program that only
 #   opens a window of the same size and shows one frame (see the section for how);
-# - still-screen: the CPU a still screen costs in a real window: two splash pages and the lesson table while the
-#   learner thinks (--still-screen is the same).
+# - still-screen: the CPU a still screen costs in a real window: two splash pages, the lesson table while the
+#   learner thinks, and the online table at the opponent's end-of-turn prompt and the learner's block decision
+#   (--still-screen is the same).
 # Build output goes to stderr.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench="$root/build/bin/bench_RasterBench"
+
+# What the script starts in the background (X servers, window managers, the program) and its scratch folders go
+# on every way out: the end, a failed command, an interrupt.
+started=()
+scratch=()
+finish() {
+    local pid i
+    # The newest first: a window manager before its X server.
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    started=()
+    rm -rf "${scratch[@]}"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# No start may hang the script: a program that has not ended by its deadline is ended, and the run counts as
+# failed.
+START_DEADLINE=${BENCH_START_DEADLINE:-30}
+# The seconds the scripted learner may take to bring the online game to the prompt measured there.
+PROMPT_DEADLINE=${BENCH_PROMPT_DEADLINE:-240}
+
+# A private X server of 1024 x 768 on :$1 (its frame buffer in the folder $2, when given); false when it did not
+# come up within its deadline.
+start_xvfb() {
+    local display=$1 fbdir=${2:-} tries
+    local args=(":$display" -screen 0 1024x768x24 -nolisten tcp)
+    [[ -n $fbdir ]] && args+=(-fbdir "$fbdir")
+    Xvfb "${args[@]}" >/dev/null 2>&1 &
+    started+=($!)
+    for ((tries = 0; tries < 200; tries++)); do
+        DISPLAY=":$display" timeout 5 xprop -root >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    echo "bench: Xvfb on :$display did not come up" >&2
+    return 1
+}
+
+# openbox on :$1, once it handles events. It announces itself early in its start and may enter its loop with
+# events it read meanwhile still queued, sleeping until the next one: a window mapped in that moment stays unshown,
+# and SDL2 waits for it for good. Emptied desktop names wake it; it writes them back only from its loop.
+start_openbox() {
+    local display=$1 tries
+    DISPLAY=":$display" openbox >/dev/null 2>&1 &
+    started+=($!)
+    for ((tries = 0; tries < 200; tries++)); do
+        if DISPLAY=":$display" timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+            DISPLAY=":$display" timeout 5 xprop -root -f _NET_DESKTOP_NAMES 8u -set _NET_DESKTOP_NAMES "" \
+                2>/dev/null || true
+            if DISPLAY=":$display" timeout 5 xprop -root _NET_DESKTOP_NAMES 2>/dev/null | grep -q '"'; then
+                return 0
+            fi
+        fi
+        sleep 0.05
+    done
+    echo "bench: openbox on :$display did not come up" >&2
+    return 1
+}
+
+# A display number no X server uses, from $1 on.
+free_display() {
+    local display=$1
+    while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
+        display=$((display + 1))
+    done
+    echo "$display"
+}
 
 sections=("$@")
 sections=("${sections[@]/#--still-screen/still-screen}")
@@ -35,35 +108,42 @@ fi
 
 # ---- A still screen: the shipped program in a real window on a private Xvfb, the process's CPU time over 30 s
 # while the screen does not change: the first splash page, the second once its voice has ended, and the lesson
-# table while the learner thinks (the opponent's first turn over, its "your turn" balloon waiting for OK). The goal:
-# at most 0.5 % of one core. Each measured screen is kept as the X server's frame buffer (xwd) in
-# build/still-screens/, to see what was measured.
+# table while the learner thinks (the opponent's first turn over, its "your turn" balloon waiting for OK). Then the
+# online lesson's table where it waits for the learner in the opponent's turn: its end-of-turn prompt, and the
+# learner's block decision when it attacks (bench_OnlinePromptWindow plays there with the tests' scripted learner
+# and then runs the program's own paced loop). The goal: at most 0.5 % of one core. Each measured screen is kept as
+# the X server's frame buffer (xwd) in build/still-screens/, to see what was measured.
 still_screen() {
     local program="$root/build/game/Tessel"
+    local prompts="$root/build/bin/bench_OnlinePromptWindow"
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
         echo "still screen: not measured (Xvfb and xdotool are needed)"
         return
     fi
-    local display=":${TESSEL_BENCH_DISPLAY:-85}"
+    local display=${TESSEL_BENCH_DISPLAY:-$(free_display 85)}
     local shots="$root/build/still-screens"
-    local work xvfb tessel hz window
+    local work hz window measured servers=${#started[@]}
     work=$(mktemp -d)
+    scratch+=("$work")
     rm -rf "$shots"
     mkdir -p "$shots" "$work/fb"
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -fbdir "$work/fb" >/dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
+    if ! start_xvfb "$display" "$work/fb"; then
+        echo "still screen: not measured (the X server did not come up)"
+        return
+    fi
+    display=":$display"
     # A runtime folder of its own: the single-instance lock of another running copy would send this one away.
     mkdir -m 700 "$work/run"
     # A first start with the debug console on, so that the lesson's intro can be skipped as a tester does.
     printf 'TESSEL-REGISTRY 1\nkey\tSOFTWARE\\\\Quendral\\\\Varrow Tessel Edition Intl\\\\Config\n%s\nend\t00000000\n' \
         "$(printf 'dword\tconsoleenabled\t1')" >"$work/local-machine.reg"
-    DISPLAY=$display TESSEL_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy "$program" \
-        >/dev/null 2>&1 &
-    tessel=$!
+    local env=(env DISPLAY="$display" TESSEL_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy)
+    "${env[@]}" "$program" >/dev/null 2>&1 &
+    measured=$!
+    started+=("$measured")
     hz=$(getconf CLK_TCK)
-    # utime + stime of the process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
-    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$tessel/stat" 2>/dev/null || echo -1; }
+    # utime + stime of the measured process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$measured/stat" 2>/dev/null || echo -1; }
     measure() {
         local name=$1 shot=$2 before after
         before=$(cpu_ticks)
@@ -77,7 +157,12 @@ still_screen() {
         awk -v n="$name" -v t=$((after - before)) -v hz="$hz" \
             'BEGIN { printf "%-34s %8.2f %%   (goal: at most 0.50 %%)\n", n, 100 * t / hz / 30 }'
     }
-    xdo() { DISPLAY=$display xdotool "$@"; }
+    # Ends the measured program: it goes before the next one starts.
+    end_measured() {
+        kill "$measured" 2>/dev/null || true
+        wait "$measured" 2>/dev/null || true
+    }
+    xdo() { DISPLAY=$display timeout 10 xdotool "$@"; }
     # The pointer goes there first, then presses: a move and a press in one event are not always taken.
     click() {
         xdo mousemove --window "$window" "$1" "$2"
@@ -115,12 +200,47 @@ still_screen() {
         xdo key grave
         sleep 20
         measure "lesson table, learner thinking" lesson-table
+    else
+        echo "still screen: the program's window was not found; the pages after the first were not measured"
     fi
-    kill "$tessel" 2>/dev/null || true
-    wait "$tessel" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
+    end_measured
+    # The online table, each wait from a fresh start; the game gets there within its deadline or is left out. The
+    # scripted learner's pointer follows its clicks only under a window manager.
+    local target ready tries
+    if ! start_openbox "${display#:}"; then
+        echo "still screen: the online table was not measured (its window manager did not come up)"
+    fi
+    for target in end-of-turn block; do
+        if [[ ! -x $prompts ]]; then
+            printf "%-34s %s\n" "online table, $target" "not measured ($prompts was not built)"
+            continue
+        fi
+        ready="$work/ready-$target"
+        rm -rf "$work/online" && mkdir -p "$work/online"
+        env DISPLAY="$display" TESSEL_CONFIG_HOME="$work/online" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy \
+            "$prompts" "$target" "$ready" >/dev/null 2>&1 &
+        measured=$!
+        started+=("$measured")
+        for ((tries = 0; tries < 10 * PROMPT_DEADLINE; tries++)); do
+            [[ -e $ready ]] || ! kill -0 "$measured" 2>/dev/null && break
+            sleep 0.1
+        done
+        if [[ ! -e $ready ]]; then
+            printf "%-34s %s\n" "online table, $target" "not measured (the game did not get there in ${PROMPT_DEADLINE}s)"
+        else
+            # The pointer has come to rest; the last frames of the way there settle first.
+            sleep 3
+            measure "online table, $target ($(cut -d' ' -f2- "$ready" | tr -d '\n'))" "online-$target"
+        fi
+        end_measured
+    done
+    # The X server goes before the figures' footer is printed.
+    local i
+    for ((i = ${#started[@]} - 1; i >= servers; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+    started=("${started[@]:0:servers}")
     echo "screens measured: $shots/*.xwd (the X server's frame buffer)"
     echo "load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
 }
@@ -132,8 +252,9 @@ if wants raster; then
 "$bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
     --benchmark_format=csv 2>/dev/null |
 awk -F, '
-    # Rows: "side/operation[_aggregate]",iterations,real_time,cpu_time,time_unit,...,error_occurred,error_message
-    # One row per run, then the aggregates of the runs.
+    # Rows: "side/operation[_aggregate]",iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,
+    # label,error_occurred,error_message. One row per run, then the aggregates of the runs. The raster side'"'"'s label
+    # says whether its pixels were compared with SDL2'"'"'s and found the same.
     {
         name = $1
         gsub(/"/, "", name)
@@ -151,6 +272,13 @@ awk -F, '
             next
         }
         scale = ($5 == "us") ? 1 : ($5 == "ms") ? 1000 : 0.001
+        if (part[1] == "raster" && aggregate == "") {
+            label = $8
+            gsub(/"/, "", label)
+            if (!(part[2] in checked) || label != "same") {
+                checked[part[2]] = label == "same"
+            }
+        }
         if (aggregate == "median") {
             time[part[1], part[2]] = $4 * scale
         } else if (aggregate == "") {
@@ -160,7 +288,8 @@ awk -F, '
     }
     END {
         count = split("copy keyed-copy-random keyed-copy-sprites stretch stretch-1.5x stretch-1.37x stretch-0.8x fill frame-200 glyphs-2000 triangles-1000", order, " ")
-        printf "%-22s %12s %12s %8s %10s\n", "operation (800x600)", "raster (us)", "SDL2 (us)", "ratio", "worst run"
+        printf "%-22s %12s %12s %8s %10s  %s\n", "operation (800x600)", "raster (us)", "SDL2 (us)", "ratio", "worst run",
+               "pixels"
         for (i = 1; i <= count; i++) {
             op = order[i]
             if (!(("raster", op) in time) && !(op in failed)) {
@@ -180,10 +309,13 @@ awk -F, '
                     worst = run["raster", op, k] / run["sdl", op, k]
                 }
             }
-            printf "%-22s %12.1f %12.1f %8.2f %10.2f\n", op, r, s, (s > 0) ? r / s : 0, worst
+            printf "%-22s %12.1f %12.1f %8.2f %10.2f  %s\n", op, r, s, (s > 0) ? r / s : 0, worst,
+                   checked[op] ? "same" : "not compared"
         }
         printf "ratio: of the medians; worst run: the highest ratio of a pair'"'"'s n-th runs\n"
-        printf "every pair drew the same pixels on both sides (a pair that did not is named above)\n"
+        printf "pixels: same where both sides drew once onto the same background before timing and gave the same\n"
+        printf "pixels (a pair that did not is named above); not compared where the two sides draw by rules of their\n"
+        printf "own (the triangles: each rasteriser places edges and samples texels its own way)\n"
         printf "\n%-22s %12s %12s %8s\n", "against the limit", "raster (us)", "limit (us)", "ratio"
         printf "%-22s %12.1f %12.1f %8.2f\n", "copy / memcpy", time["raster", "copy"], time["limit", "memcpy"],
                time["raster", "copy"] / time["limit", "memcpy"]
@@ -225,7 +357,7 @@ fi
 echo
 echo "table frame: this tree against $anchor, pinned to CPU $cpu; load before: $(uptime | sed 's/.*load average: //')"
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+scratch+=("$results")
 for ((round = 1; round <= rounds; round++)); do
     sides=(anchor tree)
     ((round % 2 == 0)) && sides=(tree anchor)
@@ -317,46 +449,48 @@ cold_start() {
     fi
     local work display=${BENCH_DISPLAY:-}
     work=$(mktemp -d)
-    if [[ -z $display ]]; then
-        display=90
-        while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
-            display=$((display + 1))
-        done
+    scratch+=("$work")
+    [[ -n $display ]] || display=$(free_display 90)
+    local servers=${#started[@]}
+    if ! start_xvfb "$display" || ! start_openbox "$display"; then
+        echo "cold start: not measured (the X server or its window manager did not come up)"
+        return 0
     fi
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    local xvfb=$!
-    local tries=0
-    while [[ ! -e /tmp/.X11-unix/X$display ]] && ((tries++ < 100)); do
-        sleep 0.05
-    done
-    DISPLAY=":$display" openbox >/dev/null 2>&1 &
-    local wm=$!
-    sleep 0.5
     mkdir -p "$work/config" "$work/runtime"
     chmod 700 "$work/runtime"
     local env=(env DISPLAY=":$display" SDL_AUDIODRIVER=dummy TESSEL_CONFIG_HOME="$work/config"
                XDG_RUNTIME_DIR="$work/runtime")
+    local deadline=(timeout -k 5 "$START_DEADLINE")
     # The first run writes the settings, so every timed run is a learner's second start; the peer's window takes
     # the size Tessel's client area got.
-    "${env[@]}" "$tessel" --frames 1 >/dev/null 2>&1
     local width height
-    width=$(awk -F'\t' '$2 == "width" {print $3}' "$work/config/local-machine.reg")
-    height=$(awk -F'\t' '$2 == "height" {print $3}' "$work/config/local-machine.reg")
-    "${env[@]}" "$empty" "$width" "$height" >/dev/null 2>&1
-    local TIMEFORMAT='%3R %3U %3S' round side
+    "${deadline[@]}" "${env[@]}" "$tessel" --frames 1 >/dev/null 2>&1 || true
+    width=$(awk -F'\t' '$2 == "width" {print $3}' "$work/config/local-machine.reg" 2>/dev/null || true)
+    height=$(awk -F'\t' '$2 == "height" {print $3}' "$work/config/local-machine.reg" 2>/dev/null || true)
+    if [[ -z $width || -z $height ]]; then
+        echo "cold start: not measured (the first start wrote no window size within ${START_DEADLINE}s)"
+        return 0
+    fi
+    "${deadline[@]}" "${env[@]}" "$empty" "$width" "$height" >/dev/null 2>&1 || true
+    # Each start within its deadline: one that hangs (a window never mapped) is ended and its round left out.
+    local TIMEFORMAT='%3R %3U %3S' round side times status
+    local i
     for ((round = 0; round < runs; round++)); do
         for side in $( ((round % 2 == 0)) && echo "tessel empty" || echo "empty tessel"); do
-            if [[ $side == tessel ]]; then
-                { time "${env[@]}" taskset -c "$core" "$tessel" --frames 1 >/dev/null 2>&1; } 2>&1 |
-                    sed "s/^/tessel $round /"
-            else
-                { time "${env[@]}" taskset -c "$core" "$empty" "$width" "$height" >/dev/null 2>&1; } 2>&1 |
-                    sed "s/^/empty $round /"
-            fi
+            local program=("$tessel" --frames 1)
+            [[ $side == empty ]] && program=("$empty" "$width" "$height")
+            status=0
+            times=$({ time "${deadline[@]}" "${env[@]}" taskset -c "$core" "${program[@]}" >/dev/null 2>&1; } 2>&1) ||
+                status=$?
+            echo "$side $round $times $status"
         done
     done >"$work/times"
-    kill "$wm" "$xvfb" 2>/dev/null
-    wait "$wm" "$xvfb" 2>/dev/null
+    # The servers go before the figures are printed.
+    for ((i = ${#started[@]} - 1; i >= servers; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+    started=("${started[@]:0:servers}")
     awk -v runs="$runs" -v core="$core" -v size="${width}x$height" '
         function median(list, n,    sorted, i, j, v) {
             for (i = 1; i <= n; i++) {
@@ -371,20 +505,30 @@ cold_start() {
             for (i = 1; i <= n; i++) if (list[i] > w) w = list[i]
             return w
         }
+        # Rows: side round wall user sys status; a round counts only when both its starts ended by themselves.
         {
-            n[$1]++
-            wall[$1, n[$1]] = $3 * 1000
-            cpu[$1, n[$1]] = ($4 + $5) * 1000
+            wall[$1, $2] = $3 * 1000
+            cpu[$1, $2] = ($4 + $5) * 1000
+            if ($6 != 0) {
+                failed[$2] = 1
+                missed[$1]++
+            }
         }
         END {
-            for (i = 1; i <= n["tessel"]; i++) {
-                tw[i] = wall["tessel", i]; tc[i] = cpu["tessel", i]
-                ew[i] = wall["empty", i]; ec[i] = cpu["empty", i]
-                rw[i] = ew[i] > 0 ? tw[i] / ew[i] : 0
-                rc[i] = ec[i] > 0 ? tc[i] / ec[i] : 0
+            m = 0
+            for (r = 0; r < runs; r++) {
+                if ((r in failed) || !(("tessel", r) in wall) || !(("empty", r) in wall)) continue
+                m++
+                tw[m] = wall["tessel", r]; tc[m] = cpu["tessel", r]
+                ew[m] = wall["empty", r]; ec[m] = cpu["empty", r]
+                rw[m] = ew[m] > 0 ? tw[m] / ew[m] : 0
+                rc[m] = ec[m] > 0 ? tc[m] / ec[m] : 0
             }
-            m = n["tessel"]
             printf "\ncold start to the first shown frame (%d runs each, window %s, core %d)\n", m, size, core
+            if (missed["tessel"] + missed["empty"] > 0)
+                printf "left out: %d rounds whose start failed or missed its deadline (Tessel %d, the empty program %d)\n",
+                       runs - m, missed["tessel"], missed["empty"]
+            if (m == 0) exit
             printf "%-22s %12s %12s %12s %12s\n", "", "median (ms)", "worst (ms)", "empty median", "empty worst"
             printf "%-22s %12.1f %12.1f %12.1f %12.1f\n", "wall", median(tw, m), worst(tw, m), median(ew, m), worst(ew, m)
             printf "%-22s %12.1f %12.1f %12.1f %12.1f\n", "CPU (user + sys)", median(tc, m), worst(tc, m),
@@ -393,7 +537,6 @@ cold_start() {
                    median(tw, m) / median(ew, m), worst(rw, m), median(tc, m) / median(ec, m), worst(rc, m)
             printf "ratio: of the medians; worst round: the highest ratio of a round'"'"'s two runs\n"
         }' "$work/times"
-    rm -rf "$work"
 }
 
 if wants cold-start; then

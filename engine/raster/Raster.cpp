@@ -472,7 +472,9 @@ int Raster::EndFrame()
             m_PrimitivesDrawn += static_cast<std::uint64_t>(record.batchCount - 1);
             DrawQueuedBatch(record);
         } else if ((record.flags & PRIM_TEXTURE) != 0) {
-            DrawTextureUnderOccluders(record, position, m_FrameBounds.back());
+            if (!DrawPlainCopy(record, m_FrameBounds.back())) {
+                DrawTextureUnderOccluders(record, position, m_FrameBounds.back());
+            }
         } else if ((record.flags & PRIM_FILL) != 0) {
             FillNow(TruncCoordinate(record.x0), TruncCoordinate(record.y0), TruncCoordinate(record.x1),
                     TruncCoordinate(record.y1), static_cast<std::uint16_t>(record.item));
@@ -1088,6 +1090,30 @@ void Raster::ListOccluders()
             m_Occluders.push_back(Occluder{static_cast<int>(n), cover});
         }
     }
+}
+
+bool Raster::DrawPlainCopy(const DrawPrimitive& record, const RasterRect& bounds)
+{
+    // A whole texture at its size, too small to be cut around an occluder: most sprites of a frame.
+    if ((record.flags & (PRIM_TILED | PRIM_STRETCH)) != 0 || record.source.IsValidSource() ||
+        AreaOf(bounds) >= MIN_CUT_AREA || record.item < 0 || record.item >= m_TexIndex) {
+        return false;
+    }
+    const TextureEntry& entry = m_TexInfo[record.item];
+    if (entry.handle && entry.handle->lost) {
+        return false;
+    }
+    if (AreaOf(bounds) == 0) {
+        return true;
+    }
+    const bool keyed = (record.flags & PRIM_COLOR_KEY) != 0;
+    if (keyed && m_ClearPlan.FollowsWrites()) {
+        m_ClearPlan.MarkWritten(bounds);
+    }
+    const TexelSource texels{entry.handle ? entry.handle->pixels.data() : entry.converted.get(), entry.width,
+                             entry.height, &entry.runs};
+    BlitTexelsInto(texels, DrawTarget(), TruncCoordinate(record.x0), TruncCoordinate(record.y0), bounds, keyed);
+    return true;
 }
 
 void Raster::DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds)

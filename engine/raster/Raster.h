@@ -240,6 +240,9 @@ private:
     RasterRect OpaqueCover(const DrawPrimitive& record) const;
     // The frame just linked's large opaque records: what a record behind one writes where it paints never shows.
     void ListOccluders();
+    // Draws a texture record copied whole at its size into its bounds (RecordBounds), when it is one that is never
+    // cut around an occluder; false when it is not one.
+    bool DrawPlainCopy(const DrawPrimitive& record, const RasterRect& bounds);
     // Draws the texture record at position n of the frame, leaving out the part of its bounds that the largest
     // opaque record in front of it paints whole.
     void DrawTextureUnderOccluders(const DrawPrimitive& record, int n, const RasterRect& bounds);

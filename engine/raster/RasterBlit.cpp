@@ -638,6 +638,16 @@ bool BlitTexels(const TexelSource& source, const PixelTarget& target, int left, 
     return true;
 }
 
+void BlitTexelsInto(const TexelSource& source, const PixelTarget& target, int left, int top, const RasterRect& cover,
+                    bool keyed)
+{
+    if (source.pixels == nullptr || target.pixels == nullptr) {
+        return;
+    }
+    BlitCopy(target, cover.left, cover.top, source, cover.left - left, cover.top - top, cover.Width(), cover.Height(),
+             keyed);
+}
+
 RasterRect BlitCoverage(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight, int left, int top,
                         int right, int bottom, bool stretch, const RasterRect* sourceRect)
 {

@@ -31,6 +31,11 @@ void UseWideMoves(bool use);
 bool BlitTexels(const TexelSource& source, const PixelTarget& target, int left, int top, int right, int bottom,
                 bool stretch, bool keyed, const RasterRect* sourceRect);
 
+// An unstretched copy of the whole texture with its top-left corner at left, top, once its cover (BlitCoverage's
+// answer, inside the target) is known: the same pixels as BlitTexels, without working the clipping out again.
+void BlitTexelsInto(const TexelSource& source, const PixelTarget& target, int left, int top, const RasterRect& cover,
+                    bool keyed);
+
 // The rectangle of the target that such a copy writes every pixel of when not keyed; empty when it draws nothing.
 RasterRect BlitCoverage(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight, int left, int top,
                         int right, int bottom, bool stretch, const RasterRect* sourceRect);

@@ -68,6 +68,28 @@ std::uint64_t HashWords(const std::uint32_t* words, std::size_t count, std::uint
     return Fold(hash ^ rest, MIX ^ count);
 }
 
+// HashWords of a count known when compiled, the pairs unrolled: a record's fields are hashed for every record of
+// every frame.
+template <std::size_t COUNT>
+std::uint64_t HashFixedWords(const std::uint32_t* words, std::uint64_t seed)
+{
+    std::uint64_t hash = seed;
+#pragma GCC unroll 16
+    for (std::size_t pair = 0; pair < COUNT / 4; ++pair) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, words + 4 * pair, sizeof a);
+        std::memcpy(&b, words + 4 * pair + 2, sizeof b);
+        hash += Fold(a ^ WORD_SEEDS[(2 * pair) % 16], b ^ WORD_SEEDS[(2 * pair + 1) % 16]);
+    }
+    std::uint64_t rest = 0;
+#pragma GCC unroll 4
+    for (std::size_t i = COUNT / 4 * 4; i < COUNT; ++i) {
+        rest ^= static_cast<std::uint64_t>(words[i]) << ((i - COUNT / 4 * 4) * 32 % 64);
+    }
+    return Fold(hash ^ rest, MIX ^ COUNT);
+}
+
 std::uint64_t HashUnits(std::u16string_view text)
 {
     std::uint64_t hash = MIX;
@@ -240,7 +262,7 @@ std::uint64_t Raster::RecordHash(const DrawPrimitive& record) const
         const std::uint64_t triangles = HashWords(xy, static_cast<std::size_t>(record.batchCount) * 6, MIX);
         words[BATCH_WORD] = static_cast<std::uint32_t>(triangles ^ (triangles >> 32));
     }
-    return HashWords(words, FIELD_WORDS, WORD_SEEDS[7]);
+    return HashFixedWords<FIELD_WORDS>(words, WORD_SEEDS[7]);
 }
 
 std::uint64_t Raster::RecordGeneration(const DrawPrimitive& record) const
@@ -345,6 +367,15 @@ RasterRect Raster::RecordBounds(const DrawPrimitive& record) const
         }
         const bool stretch = (record.flags & PRIM_STRETCH) != 0;
         const RasterRect* source = record.source.IsValidSource() ? &record.source : nullptr;
+        if (!stretch && source == nullptr) {
+            // The whole texture at its size, as BlitCoverage gives it: the rectangle cut to the target and to the
+            // texture's size from its corner.
+            const int left = std::max(x0, 0);
+            const int top = std::max(y0, 0);
+            const int right = std::min({x1, m_Width, x0 + entry.width});
+            const int bottom = std::min({y1, m_Height, y0 + entry.height});
+            return right > left && bottom > top ? RasterRect{left, top, right, bottom} : RasterRect{};
+        }
         if (source != nullptr && !stretch) {
             x1 = x0 + source->Width();
             y1 = y0 + source->Height();

@@ -220,7 +220,8 @@ template <std::uint32_t SPREAD>
     const __m128i five = _mm_set1_epi16(0x1F);
     const __m128i greenMask = _mm_set1_epi16(IS_565 ? 0x3F : 0x1F);
     const __m128i coverage = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov)), zero);
-    const __m128i a = _mm_srli_epi16(_mm_add_epi16(coverage, _mm_set1_epi16(4)), 3);
+    const __m128i fifths = _mm_srli_epi16(coverage, 3);
+    const __m128i a = _mm_sub_epi16(fifths, _mm_cmpeq_epi16(fifths, _mm_set1_epi16(31)));
     const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(32), a);
     const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     const auto mix = [&](int source, __m128i below) {
@@ -233,7 +234,7 @@ template <std::uint32_t SPREAD>
     const __m128i red = mix((colour >> RED_SHIFT) & 0x1F, _mm_and_si128(_mm_srli_epi16(dest, RED_SHIFT), five));
     const __m128i mixed =
         _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, RED_SHIFT), _mm_slli_epi16(green, 5)), blue);
-    const __m128i bare = _mm_cmpeq_epi16(coverage, zero);
+    const __m128i bare = _mm_cmpeq_epi16(a, zero);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                      _mm_or_si128(_mm_and_si128(bare, dest), _mm_andnot_si128(bare, mixed)));
 }
@@ -263,8 +264,8 @@ TESSEL_WIDE [[gnu::always_inline]] inline void BlendSixteen(std::uint16_t* d, __
     constexpr bool IS_565 = SPREAD == SPREAD_565;
     constexpr int RED_SHIFT = IS_565 ? 11 : 10;
     const __m256i five = _mm256_set1_epi16(0x1F);
-    const __m256i coverage = _mm256_cvtepu8_epi16(cov);
-    const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(coverage, _mm256_set1_epi16(4)), 3);
+    const __m256i fifths = _mm256_srli_epi16(_mm256_cvtepu8_epi16(cov), 3);
+    const __m256i a = _mm256_sub_epi16(fifths, _mm256_cmpeq_epi16(fifths, _mm256_set1_epi16(31)));
     const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     const __m256i blue = ChangeSixteen<0>(_mm256_set1_epi16(static_cast<short>(colour & 0x1F)),
                                           _mm256_and_si256(dest, five), a);
@@ -278,7 +279,7 @@ TESSEL_WIDE [[gnu::always_inline]] inline void BlendSixteen(std::uint16_t* d, __
         _mm256_set1_epi16(static_cast<short>((colour >> RED_SHIFT) & 0x1F)), redBelow, a);
     __m256i mixed = _mm256_add_epi16(_mm256_add_epi16(dest, blue), _mm256_add_epi16(green, red));
     if constexpr (!IS_565) {
-        const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi16(coverage, _mm256_setzero_si256()),
+        const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi16(a, _mm256_setzero_si256()),
                                              _mm256_set1_epi16(0x7FFF));
         mixed = _mm256_and_si256(mixed, keep);
     }
@@ -334,11 +335,11 @@ template <std::uint32_t SPREAD>
     }
 #endif
     for (; x < count; ++x) {
-        const std::uint32_t c = cov[x];
-        if (c == 0) {
+        const std::uint32_t fifths = cov[x] >> 3;
+        const std::uint32_t a = fifths == 31 ? 32 : fifths;
+        if (a == 0) {
             continue;
         }
-        const std::uint32_t a = (c + 4) >> 3;  // 0-32
         const std::uint32_t dest = (d[x] | (static_cast<std::uint32_t>(d[x]) << 16)) & SPREAD;
         const std::uint32_t mixed = ((source * a + dest * (32 - a)) >> 5) & SPREAD;
         d[x] = static_cast<std::uint16_t>(mixed | (mixed >> 16));

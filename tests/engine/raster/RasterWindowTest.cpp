@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -231,7 +233,7 @@ TEST(RasterWindow, SdlWindowShowsTheHeadlessFrameUnderXvfb)
 
     // Wait for the child to show its frame, then until the screen holds it.
     std::string failure = "the child never showed its frame";
-    const bool matched = test::WaitUntil([&] {
+    const auto showsFrame = [&] {
         if (!fs::exists(dir.File("ready")))
             return false;
         const auto screen = ReadScreen(dir.File("Xvfb_screen0"));
@@ -253,7 +255,23 @@ TEST(RasterWindow, SdlWindowShowsTheHeadlessFrameUnderXvfb)
         }
         failure = std::to_string(mismatches) + " pixels differ";
         return mismatches == 0;
-    });
+    };
+    const bool matched = test::WaitUntil(showsFrame);
+    // The window taken off the screen and put back, as when it is uncovered: its contents are gone, and the child,
+    // which draws no changed frame, shows its frame again.
+    if (matched && ::access("/usr/bin/xdotool", X_OK) == 0) {
+        const std::vector<std::string> xenv = {"DISPLAY=" + server.Display()};
+        const std::string window = test::WaitForWindow(server.Display(), "Raster window test", config);
+        ASSERT_FALSE(window.empty());
+        EXPECT_EQ(test::WaitProgramExit(test::SpawnProgram("xdotool", {"windowunmap", "--sync", window}, xenv),
+                                        test::PROGRAM_WAIT_SECONDS),
+                  0);
+        EXPECT_TRUE(test::WaitUntil([&] { return !showsFrame(); })) << "the window never left the screen";
+        EXPECT_EQ(test::WaitProgramExit(test::SpawnProgram("xdotool", {"windowmap", "--sync", window}, xenv),
+                                        test::PROGRAM_WAIT_SECONDS),
+                  0);
+        EXPECT_TRUE(test::WaitUntil(showsFrame)) << "the uncovered window lost its frame: " << failure;
+    }
     std::ofstream(dir.File("done")) << "done";
     EXPECT_TRUE(matched) << failure;
     const int exitCode = child.Wait(test::PROGRAM_WAIT_SECONDS);
@@ -298,6 +316,125 @@ TEST(RasterWindowChild, DISABLED_ShowsTheTestFrame)
             return fs::exists(dir + "/done");
         },
         test::PROGRAM_WAIT_SECONDS, 50);
+    raster.Shutdown();
+    plat::DestroyMainWindow();
+    plat::Shutdown();
+}
+
+// A frame drawn from queued records, as the table draws each frame: a keyed texture, a triangle and a text whose
+// left edge may move.
+struct QueuedScene {
+    std::vector<std::uint16_t> texels;
+    int texture = -1;
+
+    void Draw(Raster& raster, int textLeft)
+    {
+        if (texture < 0) {
+            texels.assign(16 * 16, 0x7C1F);
+            texture = raster.CreateTexture(16, 16, texels.data(), 16, TEXTURE_KIND_SURFACE);
+        }
+        raster.BeginFrame();
+        raster.DrawTextureEx(texture, 40, 40, 200, 200, 500.0f, PRIM_COLOR_KEY);
+        TriangleVertices t;
+        t.x0 = 300.5f;
+        t.y0 = 60.25f;
+        t.x1 = 700.75f;
+        t.y1 = 150.5f;
+        t.x2 = 420.25f;
+        t.y2 = 520.5f;
+        t.z0 = t.z1 = t.z2 = 100.0f;
+        t.r0 = t.r1 = t.r2 = 0.9f;
+        raster.DrawTriangle(t);
+        raster.DrawTextAt(u"Only what changed is shown", textLeft, 560, 4, 0x00FFFF);
+        raster.Invalidate();
+        raster.EndFrame();
+        raster.Present(false);
+    }
+};
+
+// The frames SDL2's dummy window saved in the working folder, one a frame shown.
+int FramesShown()
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        count += entry.path().filename().string().rfind("SDL_window", 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// The window shows a frame again only when it changed, or when the window was uncovered or resized since: a frame
+// in which nothing changed costs the window nothing. A child run draws into SDL2's dummy window, which saves each
+// frame it is given to show.
+TEST(RasterWindow, AFrameThatChangedNothingIsShownAgainOnlyAfterTheWindowWasUncoveredOrResized)
+{
+    const test::TempDir dir;
+    const int child = test::SpawnProgram(
+        "/proc/self/exe",
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=RasterWindowChild.DISABLED_ShowsWhatChanged"},
+        {"SDL_VIDEODRIVER=dummy", "SDL_VIDEO_DUMMY_SAVE_FRAMES=1", "SDL_AUDIODRIVER=dummy",
+         "TESSEL_CONFIG_HOME=" + dir.Path(), "ASAN_OPTIONS=detect_leaks=0"},
+        dir.Path(), dir.File("child.log"));
+    ASSERT_GT(child, 0);
+    const int exitCode = test::WaitProgramExit(child, test::PROGRAM_WAIT_SECONDS);
+    std::ifstream log(dir.File("child.log"));
+    EXPECT_EQ(exitCode, 0) << std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+}
+
+// Run only as the child of the test above, in a folder of its own.
+TEST(RasterWindowChild, DISABLED_ShowsWhatChanged)
+{
+    ASSERT_TRUE(plat::Init(plat::BackendKind::Sdl));
+    plat::WindowDesc desc;
+    desc.title = u"Present test";
+    desc.width = CLIENT_W;
+    desc.height = CLIENT_H;
+    ASSERT_TRUE(plat::CreateMainWindow(desc));
+    Raster raster;
+    ASSERT_EQ(raster.Init(CLIENT_W, CLIENT_H, 1024.0f, 768.0f, u"", 20000.0f, 0, false), 1);
+    raster.SetActive(true);
+    // As in a game: the frame is cleared after each present and drawn again from the records queued.
+    raster.SetClearAfterPresent(true);
+    QueuedScene scene;
+    const auto pump = [] {
+        plat::Event event;
+        while (plat::PollEvent(event)) {
+        }
+    };
+    pump();
+    scene.Draw(raster, 40);
+    scene.Draw(raster, 40);
+    const int shown = FramesShown();
+    ASSERT_GT(shown, 0) << "no frame was shown";
+    for (int i = 0; i < 5; ++i) {
+        scene.Draw(raster, 40);
+        pump();
+    }
+    EXPECT_EQ(FramesShown(), shown) << "frames that changed nothing were shown again";
+    scene.Draw(raster, 60);
+    EXPECT_EQ(FramesShown(), shown + 1) << "a frame that changed was not shown";
+    scene.Draw(raster, 60);
+    EXPECT_EQ(FramesShown(), shown + 1);
+
+    // The window uncovered: the window manager asks for its contents again.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    pump();
+    scene.Draw(raster, 60);
+    EXPECT_EQ(FramesShown(), shown + 2) << "the uncovered window was not shown its frame again";
+
+    // The window grows past the back buffer: the frame keeps its size, the window around it is new.
+    plat::PlaceMainWindow(plat::Rect{0, 0, CLIENT_W + 100, CLIENT_H + 100});
+    pump();
+    scene.Draw(raster, 60);
+    EXPECT_EQ(FramesShown(), shown + 3) << "the resized window was not shown its frame again";
+    scene.Draw(raster, 60);
+    EXPECT_EQ(FramesShown(), shown + 3);
     raster.Shutdown();
     plat::DestroyMainWindow();
     plat::Shutdown();
