@@ -28,13 +28,14 @@ ctest --test-dir "$build" -j "$jobs" --timeout 600 --output-on-failure --no-test
 
 # Whole online games replay the same frames in the build type that ships too (the optimiser must not change them).
 # Several seeds of each online setup, since a fault one seed misses shows in another; the games are spread over
-# the cores, one program each. OnlineGameTest plays modes 3 and 4 with three colour pairs each.
+# the cores, one program each. OnlineGameTest plays modes 3 and 4 with each of the twenty colour sets of the
+# colour page.
 ship="$root/build"
 echo "== shipped build ($ship)"
 cmake -S "$root" -B "$ship" -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ship" -j "$jobs" --target test_app tessel_data
-seeds=${TESSEL_ONLINE_SEEDS:-12}
-games=$((2 * 3 * seeds))
+seeds=${TESSEL_ONLINE_SEEDS:-2}
+games=$((2 * 20 * seeds))
 logs="$ship/online-games"
 rm -rf "$logs"
 mkdir -p "$logs"

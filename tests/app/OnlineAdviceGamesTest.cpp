@@ -3,6 +3,7 @@
 // ends, and the advice shown is counted by number so that advice which never shows stands out. In one game the
 // learner also casts its instants in the opponent's turn, which the opponent answers with its own.
 #include "tests/app/AppFixture.h"
+#include "tests/app/ColourSets.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/ScriptParser.h"
 #include "gui/Messagebox.h"
 #include "engine/scene/FrameState.h"
+#include "gamestate/GameBlock.h"
 #include "gamestate/OnlineTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
@@ -75,6 +77,8 @@ struct AdviceGame {
     int turns = 0;
     int longestTurn = 0;
     int longestTurnNumber = 0;
+    // The longest turn with the frames the learner held a menu open in it.
+    int longestTurnWithMenus = 0;
     int mostShowings = 0;
     int answered = 0;
     // What the learner did, to tell advice that a game never asked for from advice that failed to show.
@@ -275,7 +279,7 @@ std::string StoodAt(const std::string& what, test::LearnerPolicy policy, unsigne
 {
     return what + (number != 0 ? " " + std::to_string(number) : "") + ": policy " +
            test::PolicyName(policy) + " seed " + std::to_string(seed) + " colours " +
-           std::to_string(GetDeckColour(PLAYER_HUMAN)) + "/" + std::to_string(GetDeckColour(PLAYER_CPU)) + " turn " +
+           std::to_string(GetGameBlock().menuWords[0]) + std::to_string(GetGameBlock().menuWords[1]) + " turn " +
            std::to_string(s_TurnNumber) +
            (s_HumanTurn ? " (learner's)" : " (CPU's)") + " learner state " + std::to_string(test::HumanState()) +
            " CPU state " + std::to_string(test::CpuState()) + " stack " + std::to_string(GetSpellStack().GetCount()) +
@@ -292,12 +296,12 @@ std::string StoodAt(const std::string& what, test::LearnerPolicy policy, unsigne
 
 // With a turn bound the game is played until it ends or its turn number passes the bound ("turns"). With a
 // coverage record the game notes what the learner cast, used and played, and stocks its hand for it.
-AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
+AdviceGame PlayGame(int mode, int first, int second, unsigned seed, bool instants,
                     test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0,
                     CardCoverage* coverage = nullptr)
 {
     AdviceGame game;
-    SetChosenColours(human, human, cpu, cpu, cpu);
+    test::ChooseColours(first, second);
     ResetTable(mode);
     plat::SeedRand(seed);
     test::OnlineBot bot;
@@ -317,14 +321,31 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
         game.end = end;
         game.stillAt = at + "; the learner's last actions: " + bot.History();
         test::DrawFrame("online-" + std::string(end) + "-" + test::PolicyName(policy) + "-" + std::to_string(mode) +
-                        "-" + std::to_string(seed) + "-turn" + std::to_string(s_TurnNumber));
+                        "-" + std::to_string(first) + std::to_string(second) + "-" + std::to_string(seed) + "-turn" +
+                        std::to_string(s_TurnNumber));
     };
     test::WakeWatch wake([&] { return StoodAt("the game went on", policy, seed, 0); });
-    for (int frame = 0; frame < bound; ++frame) {
+    // The bounds count the game's own frames: the game stands while the learner holds the quit warning or the
+    // settings menu open, which is no fault of the game's.
+    int frame = 0;
+    int menuFrames = 0;
+    int turnMenuFrames = 0;
+    for (int wallFrame = 0; frame < bound; ++wallFrame) {
         bot.Step();
         wake.Tick();
         buttons.Look();
-        game.frames = frame + 1;
+        game.frames = wallFrame + 1;
+        if (GetGameDisplay()->m_bQuitPromptOpen || GetTableSelection().settingsMenuOpen) {
+            ++turnMenuFrames;
+            if (++menuFrames > TURN_FRAME_BOUND) {
+                stand("still", StoodAt("a menu open for " + std::to_string(TURN_FRAME_BOUND) + " frames", policy,
+                                       seed, 0));
+                break;
+            }
+            continue;
+        }
+        menuFrames = 0;
+        ++frame;
         if (!milled && s_GameBegun) {
             MillLibraries();
             wake.Forget();
@@ -354,8 +375,10 @@ AdviceGame PlayGame(int mode, int human, int cpu, unsigned seed, bool instants,
             }
             turn = s_TurnNumber;
             turnStart = frame;
+            turnMenuFrames = 0;
             shownThisTurn.clear();
         }
+        game.longestTurnWithMenus = std::max(game.longestTurnWithMenus, frame - turnStart + turnMenuFrames);
         // A box that comes up, or a new number in it, is one piece of advice shown.
         const int number = GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0;
         if (number != 0 && number != shownNumber) {
@@ -415,8 +438,9 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
 {
     struct Setup {
         int mode;
-        int human;
-        int cpu;
+        // The learner's colours, first and second.
+        int first;
+        int second;
         unsigned seed;
         bool instants;
     };
@@ -427,7 +451,7 @@ TEST_F(OnlineAdviceGamesTest, WholeGamesOfBothOnlineModesEndWithTheAdviceAnswere
     for (const Setup& setup : setups) {
         AdviceGame game;
         plat::headless::SetTime(0);
-        RunInside([&] { game = PlayGame(setup.mode, setup.human, setup.cpu, setup.seed, setup.instants); });
+        RunInside([&] { game = PlayGame(setup.mode, setup.first, setup.second, setup.seed, setup.instants); });
         const std::string name = "mode " + std::to_string(setup.mode) + " seed " + std::to_string(setup.seed) +
                                  (setup.instants ? " with instants" : "");
         EXPECT_TRUE(game.ended) << name << ": no end within " << game.frames << " frames, turn " << game.turns;
@@ -509,21 +533,11 @@ const testing::Environment* const s_PolicyTablePrinter = testing::AddGlobalTestE
 
 class OnlinePolicyGamesTest : public OnlineAdviceGamesTest, public testing::WithParamInterface<test::PolicyCase> {};
 
-// The colour pairs of the online lesson: the learner's deck colour and the opponent's, never the same.
-std::vector<std::pair<int, int>> ColourPairs()
-{
-    std::vector<std::pair<int, int>> pairs;
-    for (int step = 1; step < 5; ++step)
-        for (int human = 0; human < 5; ++human)
-            pairs.emplace_back(human, (human + step) % 5);
-    return pairs;
-}
-
 // The pairs a policy plays: every pair with TESSEL_POLICY_GAME_SEEDS; else the policies share the pairs of the
 // mode out between them, so that every pair is played in each mode.
 std::vector<std::pair<int, int>> PolicyPairs(const test::PolicyCase& c)
 {
-    const std::vector<std::pair<int, int>> pairs = ColourPairs();
+    const std::vector<std::pair<int, int>> pairs = test::ColourPagePairs();
     if (test::PolicyTurnBound() == 0)
         return pairs;
     const std::vector<test::LearnerPolicy> policies = test::OnlinePolicies();
@@ -544,29 +558,29 @@ TEST_P(OnlinePolicyGamesTest, TheGameEnds)
         for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed)
             games.push_back({pair, seed});
     for (const auto& [pair, seed] : games) {
-        const int human = pair.first;
-        const int cpu = pair.second;
+        const auto [first, second] = pair;
         AdviceGame game;
         plat::headless::SetTime(0);
         RunInside([&] {
-            game = PlayGame(c.mode, human, cpu, seed, false, c.policy, test::PolicyTurnBound(), &Coverage()[c.mode]);
+            game = PlayGame(c.mode, first, second, seed, false, c.policy, test::PolicyTurnBound(), &Coverage()[c.mode]);
         });
         EXPECT_TRUE(game.ended || game.end == "turns") << game.stillAt;
         for (const std::string& fault : game.buttonFaults)
-            ADD_FAILURE() << test::PolicyName(c.policy) << " seed " << seed << " colours " << human << "/" << cpu
+            ADD_FAILURE() << test::PolicyName(c.policy) << " seed " << seed << " colours " << first << second
                           << ": a text names a button that is not there: " << fault;
         test::PolicyTable::Game row;
         row.end = game.end;
         row.turns = game.turns;
         row.shown = game.shown;
         OnlinePolicyTable().Add(c.policy, c.mode, row);
-        std::printf("%s mode %d colours %d/%d seed %u: %s in %d turns, %d frames, longest turn %d (%d frames), one "
+        std::printf("%s mode %d colours %d%d seed %u: %s in %d turns, %d frames, longest turn %d (%d frames), one "
                     "advice at most %d times between two plays; %d lands, %d casts, %d instants, %d other spells, "
-                    "%d abilities, %d attackers, %d blocks, %d clicks on the opponent's cards, %d drags, %d menus\n%s",
-                    test::PolicyName(c.policy), c.mode, human, cpu, seed, game.end.c_str(), game.turns, game.frames,
+                    "%d abilities, %d attackers, %d blocks, %d clicks on the opponent's cards, %d drags, %d menus "
+                    "(longest turn with them %d frames)\n%s",
+                    test::PolicyName(c.policy), c.mode, first, second, seed, game.end.c_str(), game.turns, game.frames,
                     game.longestTurnNumber, game.longestTurn, game.mostShowings, game.lands, game.casts,
                     game.instants, game.others, game.abilities, game.attackers, game.blocks, game.opponentClicks,
-                    game.drags, game.menus, Table(game.shown).c_str());
+                    game.drags, game.menus, game.longestTurnWithMenus, Table(game.shown).c_str());
     }
 }
 
@@ -575,6 +589,18 @@ INSTANTIATE_TEST_SUITE_P(EveryPolicy, OnlinePolicyGamesTest,
                          [](const testing::TestParamInfo<test::PolicyCase>& info) {
                              return test::PolicyCaseName(info.param);
                          });
+
+// In one turn of this game the learner who visits the menus holds the quit warning and the settings menu open for
+// longer than a turn may last: the game stands meanwhile, so only its own frames count, and the game ends.
+TEST_F(OnlineAdviceGamesTest, MenusHeldOpenLongInOneTurnDoNotCountAsTheGamesTime)
+{
+    AdviceGame game;
+    plat::headless::SetTime(0);
+    RunInside([&] { game = PlayGame(4, COLOUR_WHITE, COLOUR_RED, 9, false, test::LearnerPolicy::VisitsMenus); });
+    EXPECT_TRUE(game.ended) << game.stillAt;
+    EXPECT_GT(game.longestTurnWithMenus, TURN_FRAME_BOUND) << "no turn held the menus open that long";
+    EXPECT_GE(game.menus, 1);
+}
 
 // The advice box lies inside the window at both table sizes while the first land, a payment, a block and the pass
 // with its hint arrow are advised; with TESSEL_SAVE_FRAMES set the frame of each is saved to be looked at.

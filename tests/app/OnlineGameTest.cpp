@@ -1,5 +1,6 @@
 // Online games in the real frame loop with the shipped data: the scripted learner against the CPU's drivers.
 #include "tests/app/AppFixture.h"
+#include "tests/app/ColourSets.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/rules/RulesGame.h"
@@ -255,8 +256,9 @@ TEST_F(OnlineGameTest, ANewGameStartsWithNoStepLitAndItsStartingLifeShown)
 
 struct GameSetup {
     int mode;
-    int human;
-    int cpu;
+    // The learner's colours as chosen on the colour page; the CPU has the other three.
+    int first;
+    int second;
     unsigned seed;
     // When set, both libraries are milled down to this many cards once the hands are kept.
     int libraryLeft = -1;
@@ -403,7 +405,7 @@ int DeckingTurn()
 GameResult PlayGame(const GameSetup& setup, int frameCount = 0)
 {
     GameResult result;
-    SetChosenColours(setup.human, setup.human, setup.cpu, setup.cpu, setup.cpu);
+    test::ChooseColours(setup.first, setup.second);
     ResetTable(setup.mode);
     plat::SeedRand(setup.seed);
     test::OnlineBot bot;
@@ -646,8 +648,9 @@ TEST_F(OnlineGameTest, TheLearnerCastsEveryInstantItCanAndTheGameGoesOn)
                 AnsweredText(result).c_str());
 }
 
-// Whole games for several modes, colour pairs and seeds, every frame checked, each seed played twice for the
-// replay. Slow in the sanitizer build, so it runs only with TESSEL_ONLINE_GAMES set (a count of seeds per setup).
+// Whole games of both modes for every colour set the colour page deals and several seeds, every frame checked, each
+// seed played twice for the replay. Slow in the sanitizer build, so it runs only with TESSEL_ONLINE_GAMES set (a
+// count of seeds per setup).
 TEST_F(OnlineGameTest, WholeGamesEndWithTheTableSoundAndReplayTheSame)
 {
     const char* const env = std::getenv("TESSEL_ONLINE_GAMES");
@@ -656,9 +659,9 @@ TEST_F(OnlineGameTest, WholeGamesEndWithTheTableSoundAndReplayTheSame)
     const int seeds = std::max(1, std::atoi(env));
     std::vector<GameSetup> setups;
     for (const int mode : {3, 4})
-        for (const auto& [human, cpu] : {std::pair{0, 2}, std::pair{1, 3}, std::pair{4, 0}})
+        for (const auto& [first, second] : test::ColourPagePairs())
             for (int seed = 0; seed < seeds; ++seed)
-                setups.push_back({mode, human, cpu, static_cast<unsigned>(7 + seed)});
+                setups.push_back({mode, first, second, static_cast<unsigned>(7 + seed)});
     if (const char* only = std::getenv("TESSEL_ONLINE_ONLY")) {
         const std::size_t pick = static_cast<std::size_t>(std::atoi(only));
         setups = {setups.at(pick)};
@@ -673,8 +676,8 @@ TEST_F(OnlineGameTest, WholeGamesEndWithTheTableSoundAndReplayTheSame)
         RunInside([&] { first = PlayGame(setup); });
         plat::headless::SetTime(0);
         RunInside([&] { again = PlayGame(setup); });
-        const std::string name = "mode " + std::to_string(setup.mode) + " colours " + std::to_string(setup.human) +
-                                 "/" + std::to_string(setup.cpu) + " seed " + std::to_string(setup.seed);
+        const std::string name = "mode " + std::to_string(setup.mode) + " colours " + std::to_string(setup.first) +
+                                 std::to_string(setup.second) + " seed " + std::to_string(setup.seed);
         EXPECT_TRUE(first.faults.empty()) << name << ": " << (first.faults.empty() ? "" : first.faults.front());
         EXPECT_TRUE(first.ended) << name << (first.stall.empty() ? " no end within " + std::to_string(first.frameBound) +
                                                                    " frames, decking in turn " +

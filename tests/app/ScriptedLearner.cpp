@@ -855,11 +855,16 @@ bool ScriptedLearner::DropAstray()
 }
 
 // While the quit warning the learner opened is up, it stays a while, the game's clock running on; then it
-// answers that it stays at the table.
+// answers that it stays at the table. A warning its misclick opened it answers at once.
 bool ScriptedLearner::StaysAtQuitWarning()
 {
     const Messagebox* const warning = GetQuitWarningBox();
-    if (m_Policy != LearnerPolicy::OpensQuitWarning || !IsShown(warning))
+    if (!IsShown(warning)) {
+        m_StrayWarning = false;
+        return false;
+    }
+    m_StrayWarning = m_StrayWarning || m_Misclicked;
+    if (m_Policy != LearnerPolicy::OpensQuitWarning && !m_StrayWarning)
         return false;
     if (m_QuitStay > 0) {
         --m_QuitStay;
@@ -1180,7 +1185,8 @@ void ScriptedLearner::Step()
         CastInstant() || UseAbility() || PlayCards() || ClickOwnPermanent() || ClickOpponentCard() ||
         AnswerLessonBox() || PlaceLifeToken(true)) {
         m_Hesitation.Acted();
-        if (m_Policy == LearnerPolicy::Misclicks && m_Dice.Chance(30))
+        m_Misclicked = m_Policy == LearnerPolicy::Misclicks && m_Dice.Chance(30);
+        if (m_Misclicked)
             Misclick();
         else if (m_Pressed) {
             ++m_Answered[m_PressedKind];

@@ -50,6 +50,13 @@ public:
     // Hand cards the hasty learner pressed low on, and those presses that took nothing.
     int HastyPresses() const { return m_HastyPresses; }
     int HastyPressesMissed() const { return m_HastyMisses; }
+    // For a test that stages a moment: a misclick at this point, played by the next Steps.
+    void MisclickAt(int x, int y)
+    {
+        Click(x, y);
+        m_Misclicked = true;
+        ++m_Misclicks;
+    }
 
 private:
     void Click(int x, int y)
@@ -142,6 +149,9 @@ private:
     bool m_AstrayDone = false;
     int m_QuitStay = 0;
     bool m_QuitVisited = false;
+    // The last gesture was a misclick, and the quit warning up was opened by one: the learner did not mean it.
+    bool m_Misclicked = false;
+    bool m_StrayWarning = false;
     int m_InstantsCast = 0;
     int m_AbilitiesUsed = 0;
     int m_OpponentCardsClicked = 0;
