@@ -599,7 +599,7 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PHYSEXPL_TEXT_CREATUREENCHANTMENT", "put it on that creature", "next to"},
         // The X prompt's OK ends the payment, with nothing paid too.
         {"ONL_PAY_X_COST", "then click ok", "then ok."},
-        {"ONL_PAY_X_COST", "0 if you paid none", ""},
+        {"ONL_PAY_X_COST", "0 if none", ""},
         // A life below 0 ends the game as 0 does.
         {"ONL_INTRO_LifeTotal", "0 or below", ""},
         {"FMT_INTRO_DragLifeToken", "0 or below", "reaches 0"},
