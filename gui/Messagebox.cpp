@@ -144,6 +144,9 @@ void Messagebox::SetTextBlock(FormattedText* record, bool resize, bool withButto
     m_TextBlockKey = record != nullptr ? record->m_Key : std::u16string();
     if (record == nullptr)
         return;
+    // The block replaces the plain text: one kept from an earlier showing would be read back as the box's words.
+    m_Text.clear();
+    m_bHasText = false;
     record->m_Width = -1;
     const int textHeight = GUI_System::DrawFormattedText(record, m_TextRect, MESSAGEBOX_FONT, 0,
                                                              PackColour(255, 255, 255), -1, 0, true);

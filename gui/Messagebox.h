@@ -58,6 +58,7 @@ public:
     void SetText(const char16_t* text, bool copy, bool owned);
     void CopyText(std::u16string_view text);
     bool HasText() const { return m_bHasText; }
+    // The plain text; empty while a formatted block shows.
     const std::u16string& GetText() const { return m_Text; }
     void SetTextBlock(FormattedText* record, bool resize, bool withButtonRow, int count, int arrangement);
     // The attached formatted text, fetched again by its key (records die with each scene load).

@@ -150,8 +150,8 @@ void Opening()
                                     {KeyText(LANDS[h]), KeyText(COLOURS[h]), KeyText(LANDS[c]), KeyText(COLOURS[c])});
         if (s_GameMode == 3) {
             QueueVoice(u"data\\wavsonl\\b015.wav", true);
-            const std::u16string own = u"data\\wavsonl\\b0" + IntToWString(16 + h) + u".wav";
-            const std::u16string cpu = u"data\\wavsonl\\b0" + IntToWString(21 + c) + u".wav";
+            const std::u16string own = OpeningHandClip(PLAYER_HUMAN, h);
+            const std::u16string cpu = OpeningHandClip(PLAYER_CPU, c);
             QueueVoice(own.c_str(), false);
             QueueVoice(cpu.c_str(), false);
         }
@@ -628,6 +628,11 @@ void RunState(Actor* actor)
 }
 
 } // namespace
+
+std::u16string OpeningHandClip(int player, int colour)
+{
+    return u"data\\wavsonl\\b0" + IntToWString((player == PLAYER_HUMAN ? 16 : 21) + colour) + u".wav";
+}
 
 void HumanOnlineTurn(Actor* actor)
 {

@@ -4,11 +4,16 @@
 // for the learner.
 #pragma once
 
+#include <string>
+
 class Actor;
 class CardActor;
 
 void HumanOnlineTurn(Actor* actor);
 void ResetHumanOnlineTurn();
+// The basic game's clip after the opening hand that names a deck's colour (0-4 as the deck colours count): the
+// learner's deck and its lands, or the opponent's.
+std::u16string OpeningHandClip(int player, int colour);
 
 // The mulligan prompt's answer: 1 mulligan (a smaller hand dealt again), 2 keep. With no mulligan left a
 // mulligan is taken as keep.

@@ -4,6 +4,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -170,6 +171,11 @@ TopicAsk AskTopic(const ChainTopic& entry, int audience, bool inPlay)
     return audience == 1 ? TopicAsk{true, BIT_LEARNER, u"_P"} : TopicAsk{true, BIT_OPPONENT, u"_O"};
 }
 
+std::u16string ExplanationKey(const ExplanationChain& chain, const ChainTopic& entry, const TopicAsk& ask)
+{
+    return std::u16string(chain.word) + u"_" + TOPIC_KEY_PARTS[static_cast<std::size_t>(entry.topic)] + ask.ending;
+}
+
 } // namespace
 
 std::int32_t HashText(std::u16string_view text)
@@ -215,14 +221,31 @@ std::optional<std::u16string> PickAbilityExplanation(int cardId, int audience, b
         if (!ask.asked || !IsAbilityUnexplained(entry.topic, ask.bit))
             continue;
         MarkAbilityExplained(entry.topic, ask.bit);
-        const std::u16string key = std::u16string(chain->word) + u"_" +
-                                   TOPIC_KEY_PARTS[static_cast<std::size_t>(entry.topic)] + ask.ending;
+        const std::u16string key = ExplanationKey(*chain, entry, ask);
         if (const char16_t* const text = GetString(key))
             return std::u16string(text);
         s_AdvisorRecord = GetFormattedText(u"FMT_" + key);
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::vector<std::u16string> AbilityExplanationKeys()
+{
+    std::vector<std::u16string> keys;
+    for (const ExplanationChain& chain : CHAINS)
+        for (int i = 0; i < chain.count; ++i)
+            for (const int audience : {1, 2})
+                for (const bool inPlay : {false, true}) {
+                    const ChainTopic& entry = chain.topics[static_cast<std::size_t>(i)];
+                    const TopicAsk ask = AskTopic(entry, audience, inPlay);
+                    if (!ask.asked)
+                        continue;
+                    std::u16string key = ExplanationKey(chain, entry, ask);
+                    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                        keys.push_back(std::move(key));
+                }
+    return keys;
 }
 
 bool IsAbilityUnexplained(int topic, int bits)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct FormattedText;
 
@@ -19,6 +20,8 @@ bool BuildPaymentText(int generic, int colorIndex, int colored, std::u16string_v
 // the table whose ability cannot be used now (the stop topics say that it can). The plain text, or none; a
 // formatted-only explanation is left in the advisor's formatted record instead.
 std::optional<std::u16string> PickAbilityExplanation(int cardId, int audience, bool inPlay);
+// Every key PickAbilityExplanation can look up, for either audience, in hand and in play.
+std::vector<std::u16string> AbilityExplanationKeys();
 bool IsAbilityUnexplained(int topic, int bits);
 void MarkAbilityExplained(int topic, int bits);
 // Every topic unexplained again (a new game).

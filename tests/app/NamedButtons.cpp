@@ -22,9 +22,7 @@
 
 namespace test {
 
-namespace {
-
-std::u16string Words(const FormattedText* record)
+std::u16string FormattedWords(const FormattedText* record)
 {
     std::u16string words;
     for (const FormattedSegment* s = record != nullptr ? record->m_pFirst.get() : nullptr; s != nullptr;
@@ -40,10 +38,18 @@ std::u16string Words(const FormattedText* record)
     return words;
 }
 
+std::u16string BoxWords(const Messagebox& box)
+{
+    const FormattedText* const block = box.GetTextBlock();
+    return block != nullptr ? FormattedWords(block) : box.GetText();
+}
+
+namespace {
+
 std::u16string ButtonLabel(const GUI_Window* window)
 {
     if (const auto* button = dynamic_cast<const TextButton*>(window))
-        return !button->GetText().empty() ? button->GetText() : Words(button->GetFormattedText());
+        return !button->GetText().empty() ? button->GetText() : FormattedWords(button->GetFormattedText());
     if (const auto* button = dynamic_cast<const GUI_TextButton*>(window)) {
         const char16_t* const text = GetString(button->GetTextID());
         return text != nullptr ? std::u16string(text) : std::u16string();
@@ -51,8 +57,9 @@ std::u16string ButtonLabel(const GUI_Window* window)
     return {};
 }
 
-// Every button label the data set has: the button keys of the key list.
-const std::set<std::u16string>& Labels()
+} // namespace
+
+const std::set<std::u16string>& ButtonLabels()
 {
     static std::set<std::u16string> labels;
     if (!labels.empty())
@@ -74,9 +81,76 @@ const std::set<std::u16string>& Labels()
     return labels;
 }
 
+namespace {
+
 bool IsLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool IsCapital(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// The longest label standing at `from` as whole words, or empty.
+std::u16string LabelAt(const std::u16string& text, std::size_t from, const std::set<std::u16string>& labels)
+{
+    std::u16string best;
+    for (const std::u16string& label : labels) {
+        if (text.compare(from, label.size(), label) != 0)
+            continue;
+        const std::size_t end = from + label.size();
+        if (end < text.size() && IsLetter(text[end]))
+            continue;
+        if (label.size() > best.size())
+            best = label;
+    }
+    return best;
+}
+
+// The capitalised words from `from` on: "Go On" of "click Go On to go on".
+std::u16string CapitalisedWords(const std::u16string& text, std::size_t from)
+{
+    std::size_t end = from;
+    while (end < text.size() && IsCapital(text[end])) {
+        while (end < text.size() && (IsLetter(text[end]) || text[end] == u'\''))
+            ++end;
+        if (end + 1 >= text.size() || text[end] != u' ' || !IsCapital(text[end + 1]))
+            break;
+        ++end;
+    }
+    return text.substr(from, end - from);
+}
+
+struct ButtonWords {
+    std::set<std::u16string> named;
+    // Capitalised words after "click" or "press" that are no label.
+    std::set<std::u16string> unknown;
+};
+
+// Each label that follows "click" or "press" as whole words, and each one the same sentence offers with "or"
+// ("Click Attack to go to combat, or End Turn ...").
+ButtonWords ReadButtonWords(const std::u16string& text, const std::set<std::u16string>& labels)
+{
+    ButtonWords words;
+    for (const std::u16string_view verb : {u"click ", u"Click ", u"press ", u"Press "}) {
+        for (std::size_t at = text.find(verb); at != std::u16string::npos; at = text.find(verb, at + 1)) {
+            const std::size_t from = at + verb.size();
+            const std::u16string label = LabelAt(text, from, labels);
+            if (!label.empty())
+                words.named.insert(label);
+            else if (from < text.size() && IsCapital(text[from]))
+                words.unknown.insert(CapitalisedWords(text, from));
+            const std::size_t end = std::min(text.find_first_of(u".!?", from), text.size());
+            for (std::size_t alt = text.find(u" or ", from); alt < end; alt = text.find(u" or ", alt + 1)) {
+                const std::u16string offered = LabelAt(text, alt + 4, labels);
+                if (!offered.empty())
+                    words.named.insert(offered);
+            }
+        }
+    }
+    return words;
 }
 
 struct Screen {
@@ -91,7 +165,7 @@ void Read(const GUI_Window* window, Screen& screen)
         return;
     if (const auto* box = dynamic_cast<const Messagebox*>(window)) {
         const FormattedText* const block = box->GetTextBlock();
-        const std::u16string words = block != nullptr ? Words(block) : box->GetText();
+        const std::u16string words = BoxWords(*box);
         if (!words.empty())
             screen.texts[block != nullptr ? block->m_Key : words] = words;
     }
@@ -101,7 +175,7 @@ void Read(const GUI_Window* window, Screen& screen)
     } else if (const auto* label = dynamic_cast<const GUI_Label*>(window)) {
         // The menus' texts are labels of their screens.
         const FormattedText* const record = label->GetFormattedRecord();
-        const std::u16string words = record != nullptr ? Words(record) : label->GetResolvedText();
+        const std::u16string words = record != nullptr ? FormattedWords(record) : label->GetResolvedText();
         if (!words.empty())
             screen.texts[!label->GetTextID().empty() ? label->GetTextID() : words] = words;
     }
@@ -143,25 +217,12 @@ std::string BlockWordsFault(const std::u16string& id, const std::u16string& word
 
 std::set<std::u16string> NamedButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels)
 {
-    std::set<std::u16string> named;
-    for (const std::u16string_view verb : {u"click ", u"Click ", u"press ", u"Press "}) {
-        for (std::size_t at = text.find(verb); at != std::u16string::npos; at = text.find(verb, at + 1)) {
-            const std::size_t from = at + verb.size();
-            std::u16string best;
-            for (const std::u16string& label : labels) {
-                if (text.compare(from, label.size(), label) != 0)
-                    continue;
-                const std::size_t end = from + label.size();
-                if (end < text.size() && IsLetter(text[end]))
-                    continue;
-                if (label.size() > best.size())
-                    best = label;
-            }
-            if (!best.empty())
-                named.insert(best);
-        }
-    }
-    return named;
+    return ReadButtonWords(text, labels).named;
+}
+
+std::set<std::u16string> UnknownButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels)
+{
+    return ReadButtonWords(text, labels).unknown;
 }
 
 void NamedButtonWatch::Look()
@@ -211,8 +272,11 @@ void NamedButtonWatch::Look()
         shown.alive = false;
     for (const auto& [id, words] : screen.texts) {
         auto named = m_Checked.find(id);
-        if (named == m_Checked.end())
-            named = m_Checked.emplace(id, NamedButtonsIn(words, Labels())).first;
+        if (named == m_Checked.end()) {
+            named = m_Checked.emplace(id, NamedButtonsIn(words, ButtonLabels())).first;
+            for (const std::u16string& name : UnknownButtonsIn(words, ButtonLabels()))
+                m_Faults.insert(plat::ToUtf8(id) + ": names a '" + plat::ToUtf8(name) + "' button, and no button is called so");
+        }
         Shown& shown = m_Shown[id];
         shown.named = named->second;
         if (shown.frames == 0) {

@@ -1,7 +1,7 @@
 // Reads the screen as the learner does: every box, field, menu and page text that tells the learner to click a
 // named button ("click OK", "Click End Turn") must have that button on screen, on its box or elsewhere, at some
 // frame while the text shows. Call Look() after every frame; Faults() names each text that asked for a button
-// nobody could press.
+// nobody could press, or for one that no box has.
 // The texts that follow the blocks say whether a side blocked: each must say what the table holds when it comes.
 #pragma once
 
@@ -9,6 +9,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+class Messagebox;
+struct FormattedText;
 
 namespace test {
 
@@ -40,7 +43,15 @@ private:
 };
 
 // The button names a text asks for, by the labels given: each label that follows "click" or "press" as a whole
-// word (the longest such label at that place).
+// word (the longest such label at that place), and each the same sentence offers after it with "or".
 std::set<std::u16string> NamedButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels);
+// The capitalised words after "click" or "press" that are none of the labels: a button no box has.
+std::set<std::u16string> UnknownButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels);
+// Every button label the data set has: the texts of the button keys of the key list.
+const std::set<std::u16string>& ButtonLabels();
+// The words of a formatted text as drawn, a symbol run as a blank.
+std::u16string FormattedWords(const FormattedText* record);
+// What a box draws: its formatted text's words, else its plain text.
+std::u16string BoxWords(const Messagebox& box);
 
 } // namespace test

@@ -4,6 +4,7 @@
 // TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/cards/DealtCard.h"
 
@@ -15,6 +16,7 @@
 #include "cards/LibraryDialog.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
+#include "engine/core/LanguageManager.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -25,6 +27,7 @@
 #include "gamestate/TableFlowState.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
+#include "lessons/OnlineAdviceState.h"
 #include "lessons/OnlineAdvisor.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
@@ -592,6 +595,57 @@ TEST_P(OnlinePaymentBoxLoopTest, WhatTheTableShowsStandsInsideItsBoundsAndClearO
             EXPECT_TRUE(PlayTo(bot, [turn] { return s_TurnNumber != turn; })) << "the game stands still";
         });
     }
+// The payment's advice is a formatted text in the box that showed the main phase's plain advice: it reads back as
+// what it draws, not as the advice before, and keeps the size of its own words.
+TEST_P(OnlinePaymentBoxLoopTest, ThePaymentAdviceIsSizedAndReadAsItsOwnWords)
+{
+    RunInside([] {
+        test::OnlineBot bot;
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMainPhaseOfGreenAndRed(bot));
+        for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
+            ASSERT_NE(test::DealCard(forest, PLAYER_HUMAN, false), nullptr);
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_ORBUNSAR]);
+        const auto plainAdvice = [] {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            return box != nullptr && box->GetTextBlock() == nullptr && !box->GetText().empty();
+        };
+        // The draw step's advice gives way to the main phase's once the dealt cards have landed.
+        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+            Tick();
+        for (int i = 0; i < 600 && (!plainAdvice() || !InOwnMainPhase()); ++i)
+            Tick();
+        ASSERT_TRUE(plainAdvice()) << "no plain advice in the main phase";
+        const std::u16string before = GetOnlineAdviceBox()->GetText();
+
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        const auto paymentAdvice = [] {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            return GetPaymentState().paying && box != nullptr && box->GetTextBlock() != nullptr;
+        };
+        for (int frame = 0; frame < 60 && !paymentAdvice(); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(paymentAdvice()) << "no formatted advice on the payment";
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        const Messagebox& box = *GetOnlineAdviceBox();
+        EXPECT_EQ(box.GetText(), u"") << "the payment's box still holds '" << plat::ToUtf8(before) << "'";
+        EXPECT_EQ(test::BoxWords(box), test::FormattedWords(box.GetTextBlock()));
+        const float scale = GetLanguageManager()->GetTextScale();
+        EXPECT_EQ(box.GetWidth(), static_cast<int>(static_cast<float>(GetOnlineAdvisorState().recordBoxWidth) * scale))
+            << "the payment's box is sized by other words";
+
+        // The learner goes on playing: the game reaches its next turn.
+        const int turn = s_TurnNumber;
+        for (int i = 0; i < 3000 && s_TurnNumber == turn; ++i) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still after the payment";
+    });
 }
 
 } // namespace

@@ -591,7 +591,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             result.faults.push_back(where + ": the learner began and draws on the first turn");
         if (s_bCpuStarted == 1 && s_HumanTurn && IsLessonBoxShowing() &&
             GetLessonBox()->GetKindNumber() == KIND_DRAW_STEP && result.drawPrompts.count(s_HumanTurnCount) == 0)
-            result.drawPrompts[s_HumanTurnCount] = GetLessonBox()->GetText();
+            result.drawPrompts[s_HumanTurnCount] = test::BoxWords(*GetLessonBox());
         const PlayerState& h = *GetPlayerState(PLAYER_HUMAN);
         const PlayerState& c = *GetPlayerState(PLAYER_CPU);
         if (h.HasLost() && c.HasLost()) {

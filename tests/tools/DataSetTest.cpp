@@ -8,10 +8,14 @@
 #include "engine/core/TextHelpers.h"
 #include "engine/sound/VoiceQueue.h"
 #include "engine/sound/Wave.h"
+#include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineAdviceFamilies.h"
+#include "lessons/PaymentTexts.h"
 #include "platform/Platform.h"
 #include "platform/PlatformAudio.h"
+#include "rules/PlayerState.h"
 #include "tests/TestSupport.h"
+#include "tests/app/NamedButtons.h"
 #include "tools/StringKeyList.h"
 #include "tools/VoiceClipCompiler.h"
 #include "tools/WaveData.h"
@@ -24,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -393,7 +398,7 @@ TEST_F(DataSetTest, ClipsAgreeWithTheirBoxesAndPairsSayNoSentenceTwice)
         {"vo_phys\\AttackDeclare_misclick_done", "PHYS_ATTACK_Declare_Misclick_Done", "click a creature", "drag"},
         {"vo_phys\\basic_tavevsar_MustAttack", "PHYS_BASIC_MustAttack_1", "to make it attack", "drag"},
         {"vo_phys\\basic_tavevsar_MustAttack_N", "PHYS_BASIC_MustAttack_N", "click each of them", "drag"},
-        {"vo_phys\\ERROR_CantDropToAttack", "PHYSDLG_ERROR_CantDropToAttack", "click attack", "drag"},
+        {"vo_phys\\ERROR_CantDropToAttack", "PHYSDLG_ERROR_CantDropToAttack", "then attack in your main phase", "drag"},
         {"vo_phys\\basic_couldplay_zolaksar", "PHYSDLG_CARDSPECIFIC_PLAYCARDTOGETEXTRALAND", "on the table tapped", ""},
         {"vo_phys\\basic_spell_zolaksar01", "PHYS_PROMPT_ZOLAKSAR_SEARCH", "arrives tapped", ""},
         {"vo_phys\\basic_OppSpell_nodumber", "PHYS_BASIC_OPPSPELL_NODUMBER", "to your graveyard", "goes to your"},
@@ -607,6 +612,24 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"ONL_Refuse_LandMainPhaseOnly", "played only in your own main phase", "cast"},
         {"ONL_Refuse_OwnTurnOnly", "your own turn", "main phase"},
         {"ONL_Refuse_Paying", "click cancel", ""},
+        // The X prompt's OK ends the payment, with nothing paid too.
+        {"ONL_PAY_X_COST", "then click ok", "then ok."},
+        {"ONL_PAY_X_COST", "0 if none", ""},
+        // A life below 0 ends the game as 0 does.
+        {"ONL_INTRO_LifeTotal", "0 or below", ""},
+        {"FMT_INTRO_DragLifeToken", "0 or below", "reaches 0"},
+        {"vo_phys\\basic_intro07a", "0 or below", "reaches 0"},
+        {"ONL_CPUWonGame", "0 or below", ""},
+        {"ONL_PlayerWonGame", "0 or below", ""},
+        // Lands and artifacts have no color.
+        {"FMT_SplashText_6", "have no color", "every card"},
+        {"data\\wavsonl\\b003", "have no color", "every card"},
+        // The online bar lists the phases; spells are cast; one card is one "it".
+        {"ONL_INTRO_TurnSequence", "the phases of the turn", "steps"},
+        {"ONL_EndPrecombatMain2", "cast a spell or play a land", "play a card"},
+        {"PRE_PHYSDLG_BASIC_CASTSPELL_CD_KAVORVIN", "it can block", "they"},
+        {"FMT_PHYSDLG_CARDSPECIFIC_CELISBER", "its owner can tap it", "when you need"},
+        {"vo_phys\\adv_cardspecific_celisber", "its owner can tap it", "when you need"},
     };
     for (const Row& row : rows) {
         std::string words;
@@ -626,6 +649,151 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
             EXPECT_EQ(words.find(row.saysNot), std::string::npos) << row.name << " says '" << row.saysNot << "'";
         }
     }
+}
+
+// The kinds of box and prompt the lessons show, with the buttons on screen with each and the texts each shows: a
+// text may tell the learner to click only a button its kind shows, and only a button some box has. Every text of
+// the data set that names a button is shown by a kind of the table.
+TEST_F(DataSetTest, TextsNameOnlyTheButtonsTheirBoxShows)
+{
+    struct BoxKind {
+        const char* kind;
+        std::vector<const char16_t*> buttons; // label keys
+        std::vector<const char16_t*> texts;
+    };
+    const BoxKind kinds[] = {
+        // The physical lesson's box.
+        {"main phase before combat",
+         {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"},
+         {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft",
+          u"PRE_PHYSDLG_ADV_PreCombatMainPhase"}},
+        {"main phase after combat",
+         {u"PHYSDLG_BUTTON_EndTurn"},
+         {u"PRE_PHYSDLG_PostCombatMainPhase", u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft",
+          u"PHYSDLG_BASIC_PostCombatMainPhase_CantPlayAnything"}},
+        {"first turn's main phase", {u"PHYSDLG_BUTTON_EndTurn"}, {u"PHYSDLG_BASIC_PreCombatMainPhase_FirstTurn"}},
+        {"first draw", {u"STR_OK"}, {u"PHYSDLG_BASIC_FirstTurnDrawStep"}},
+        {"turn ended without attacking",
+         {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"},
+         {u"PHYSDLG_PassAndNoAttack"}},
+        {"cards left to play", {u"PHYSDLG_BUTTON_PlayMoreCards", u"PHYSDLG_BUTTON_EndTurn"}, {u"PHYSDLG_PlayMoreCards"}},
+        {"declaring attackers", {u"PHYSDLG_BUTTON_DoneAttacking", u"PHYSDLG_BUTTON_NoAttackers"}, {u"PHYS_ATTACK_Declare"}},
+        {"before declaring attackers",
+         {u"PHYSDLG_BUTTON_Next"},
+         {u"PHYS_ATTACK_Blockers1", u"PHYS_ATTACK_Blockers2", u"PHYS_ATTACK_NoBlockers"}},
+        {"done without attackers", {u"STR_OK"}, {u"PHYS_ATTACK_Declare_Misclick_Done"}},
+        {"a creature dropped on a creature", {u"STR_OK"}, {u"PHYSDLG_ERROR_CantDropToAttack"}},
+        {"answering the attack", {u"PHYSDLG_BUTTON_Pass", u"PHYSDLG_BUTTON_Respond"}, {u"PHYSDLG_PlayerAttack_IA_Prompt"}},
+        {"answering the blocks",
+         {u"PHYSDLG_BUTTON_Pass", u"PHYSDLG_BUTTON_Respond"},
+         {u"PHYSDLG_PlayerBlock_IA_Prompt", u"PHYSDLG_PlayerNoBlock_IA_Prompt"}},
+        {"no blockers",
+         {u"STR_OK"},
+         {u"PHYSDLG_NoAvailableBlockers", u"PHYSDLG_BASIC_PrepareForPain1", u"PHYSDLG_BASIC_PrepareForPain2"}},
+        {"blocks, first page",
+         {u"PHYSDLG_BUTTON_Next"},
+         {u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_YesTapped1",
+          u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_NoTapped1",
+          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_YesTapped1",
+          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_NoTapped1"}},
+        {"blocks",
+         {u"PHYSDLG_BUTTON_DoneBlocking", u"PHYSDLG_BUTTON_NoBlockers"},
+         {u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_YesTapped2",
+          u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_NoTapped2",
+          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_YesTapped2",
+          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_NoTapped2", u"PHYSDLG_AssignBlockers"}},
+        {"done without blockers", {u"STR_OK"}, {u"PHYSDLG_AssignBlockers_Misclick_Done"}},
+        {"a fight of one on one",
+         {u"PHYSDLG_BUTTON_CreatureSurvives"},
+         {u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_KILL",
+          u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_TRADE",
+          u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_KILL",
+          u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_TRADE"}},
+        {"the opponent's spell or ability",
+         {u"STR_OK", u"PHYSDLG_BUTTON_Respond"},
+         {u"PHYS_STACK_OPPSPELL_COUNTER_CR", u"PHYS_STACK_OPPSPELL_UNTARGETED", u"PHYS_STACK_OPPSPELL_TARGET_SELF",
+          u"PHYS_STACK_OPPSPELL_TARGET_YOU", u"PHYS_STACK_OPPSPELL_TARGET_OWN", u"PHYS_STACK_OPPSPELL_TARGET_YOUR",
+          u"PHYS_STACK_OPPABILITY", u"PHYS_STACK_OPPABILITY_TARGET_YOU", u"PHYS_STACK_OPPABILITY_TARGET_YOUR"}},
+        {"combat damage",
+         {u"STR_OK", u"PHYSDLG_BUTTON_Respond"},
+         {u"PHYSDLG_CreaturesDealCombatDamage", u"PHYSDLG_CreaturesDealCombatDamage_CPU"}},
+        {"responding", {u"STR_Done"}, {u"PHYS_IA_PROMPT"}},
+        {"paying",
+         {u"PHYSDLG_BUTTON_DoneTappingLands", u"STR_Cancel"},
+         {u"PHYS_PayforSpell_N", u"PHYS_PayforSpell_C", u"PHYS_PayforSpell_CC", u"PHYS_PayforSpell_1C",
+          u"PHYS_PayforSpell_1CC", u"PHYS_PayforSpell_NC", u"PHYS_PayforSpell_NCC", u"PHYS_TappedNoLands_N",
+          u"PHYS_TappedNoLands_C", u"PHYS_TappedNoLands_CC", u"PHYS_TappedNoLands_1C", u"PHYS_TappedNoLands_1CC",
+          u"PHYS_TappedNoLands_NC", u"PHYS_TappedNoLands_NCC", u"PHYS_PayforAbility",
+          u"FMT_PHYSDLG_PayforAbility_Draisnel"}},
+        {"Dovanric's reminder",
+         {u"PHYSDLG_BUTTON_CARDSPECIFIC_DOVANRICREMINDER_Play", u"PHYSDLG_BUTTON_CARDSPECIFIC_DOVANRICREMINDER_Attack"},
+         {u"PHYSDLG_CARDSPECIFIC_DOVANRICREMINDER"}},
+        {"the intro's box with OK", {u"STR_OK"}, {u"INTRO_Pointer"}},
+        {"a menu page", {u"STR_MENU_Back"}, {u"FMT_MENU_OnlineOnly"}},
+        // The X prompt: a window with OK in the physical lesson, the message field's OK online.
+        {"paying X", {u"STR_OK"}, {u"ONL_PAY_X_COST"}},
+        // The online lesson's message field and the advice beside it.
+        {"the message field's question",
+         {u"STR_OK"},
+         {u"ONL_PRE_L", u"ONL_POST_L", u"ONL_PRE_NL", u"ONL_POST_NL", u"ONL_DECL_ATT", u"ONL_DECL_ATT_IA",
+          u"ONL_DECL_BLOCK", u"ONL_DECL_BLOCK_IA", u"ONL_DECL_NOBLOCK_IA", u"ONL_EOT_IA_PROMPT", u"ONL_BEGIN_COMBAT_IA",
+          u"ONL_OPP_DECL_ATT_IA", u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_IA", u"STACK_RESOLVE_CAST_ABILITY",
+          u"STACK_RESOLVE_CPUCAST_ABILITY", u"STACK_PLAYER_IA_PROMPT", u"STACK_OK_TO_CONTINUE"}},
+        {"the message field's target prompt", {u"STR_Cancel"}, {u"ONL_CHOOSE_TARGET", u"ONL_CHOOSE_SAC_TARGET"}},
+        {"advice beside the message field's OK",
+         {u"STR_OK"},
+         {u"ONL_AttackDeclaredInst2", u"ONL_CombatInstants1", u"ONL_CombatInstants2", u"ONL_DeclBlockInst2",
+          u"ONL_NoBlockInst2", u"ONL_OPP_NOBLOCK2", u"ONL_EndPrecombatMain3", u"ONL_ENDTURN_SUFX",
+          u"ONL_MOVEALONG_SUFX", u"ONL_WaitingForInstants2", u"ONL_EOTInstants2_first", u"ONL_EOTInstants2",
+          u"ONL_DefenselessPlayer1", u"ONL_DefenselessPlayer1_nofly", u"ONL_DefenselessPlayer1_nodudes",
+          u"Galedton_Stop2_P", u"Greumdre_Stop2_P", u"Zoledmar_Stop2_P"}},
+    };
+    const std::set<std::u16string>& labels = test::ButtonLabels();
+    const auto wordsOf = [](const std::u16string& key) -> std::optional<std::u16string> {
+        if (key.starts_with(u"FMT_")) {
+            const FormattedText* const record = GetFormattedText(key);
+            return record != nullptr ? std::optional(test::FormattedWords(record)) : std::nullopt;
+        }
+        const char16_t* const text = GetString(key);
+        return text != nullptr ? std::optional(std::u16string(text)) : std::nullopt;
+    };
+    std::vector<std::string> faults;
+    std::set<std::u16string> shown;
+    for (const BoxKind& kind : kinds) {
+        std::set<std::u16string> offered;
+        for (const char16_t* const key : kind.buttons) {
+            const char16_t* const label = GetString(key);
+            ASSERT_NE(label, nullptr) << plat::ToUtf8(key);
+            offered.insert(label);
+        }
+        for (const char16_t* const key : kind.texts) {
+            shown.insert(key);
+            const std::optional<std::u16string> words = wordsOf(key);
+            if (!words) {
+                faults.push_back(plat::ToUtf8(key) + ": not in the string table");
+                continue;
+            }
+            for (const std::u16string& name : test::NamedButtonsIn(*words, labels))
+                if (!offered.contains(name))
+                    faults.push_back(plat::ToUtf8(key) + " names '" + plat::ToUtf8(name) + "', which " + kind.kind +
+                                     " does not show");
+        }
+    }
+    std::size_t naming = 0;
+    for (const auto& [key, text] : CompiledTexts()) {
+        const std::optional<std::u16string> words = wordsOf(key);
+        if (!words)
+            continue;
+        for (const std::u16string& name : test::UnknownButtonsIn(*words, labels))
+            faults.push_back(plat::ToUtf8(key) + " names '" + plat::ToUtf8(name) + "', and no button is called so");
+        if (test::NamedButtonsIn(*words, labels).empty())
+            continue;
+        ++naming;
+        if (!shown.contains(key))
+            faults.push_back(plat::ToUtf8(key) + " names a button, and no kind of box in the table shows it");
+    }
+    EXPECT_GT(naming, 90u);
+    EXPECT_TRUE(faults.empty()) << Names(faults);
 }
 
 // A text that takes a sentence's end as its argument reads as one sentence with each end it takes: the advice
@@ -720,7 +888,8 @@ TEST_F(DataSetTest, EveryKeyAndClipTheSourcesNameIsListed)
 }
 
 // Names the program composes at run time, each from the code's own composer: the online advice's clip stems (named
-// at the call or taken from its tables) and the life token's texts and clips for every change it shows.
+// at the call or taken from its tables), the life token's texts and clips for every change it shows, the opening
+// hand's colour clips and the cards' ability explanations.
 TEST_F(DataSetTest, EveryNameTheProgramComposesIsThere)
 {
     std::vector<std::string> listedClips;
@@ -768,6 +937,24 @@ TEST_F(DataSetTest, EveryNameTheProgramComposesIsThere)
                                          " is in no list");
                 }
     EXPECT_EQ(lifeKeys.size(), 12u);
+
+    // The opening hand's clips name each deck colour of either side.
+    std::set<std::u16string> handClips;
+    for (const int player : {PLAYER_HUMAN, PLAYER_CPU})
+        for (int colour = 0; colour < 5; ++colour) {
+            const std::u16string clip = OpeningHandClip(player, colour);
+            handClips.insert(clip);
+            if (!clipListed(clip))
+                faults.push_back("opening hand clip " + plat::ToUtf8(clip) + " is in no list");
+        }
+    EXPECT_EQ(handClips.size(), 10u);
+
+    // Each card's ability explanations, plain or formatted: a topic's name misspelt drops them all unseen.
+    const std::vector<std::u16string> explanations = AbilityExplanationKeys();
+    for (const std::u16string& key : explanations)
+        if (GetString(key) == nullptr && GetFormattedText(u"FMT_" + key) == nullptr)
+            faults.push_back("ability explanation " + plat::ToUtf8(key) + " is not in the string table");
+    EXPECT_GT(explanations.size(), 100u);
     EXPECT_TRUE(faults.empty()) << Names(faults);
 }
 
