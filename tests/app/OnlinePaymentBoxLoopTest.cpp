@@ -595,6 +595,8 @@ TEST_P(OnlinePaymentBoxLoopTest, WhatTheTableShowsStandsInsideItsBoundsAndClearO
             EXPECT_TRUE(PlayTo(bot, [turn] { return s_TurnNumber != turn; })) << "the game stands still";
         });
     }
+}
+
 // The payment's advice is a formatted text in the box that showed the main phase's plain advice: it reads back as
 // what it draws, not as the advice before, and keeps the size of its own words.
 TEST_P(OnlinePaymentBoxLoopTest, ThePaymentAdviceIsSizedAndReadAsItsOwnWords)
