@@ -1,0 +1,147 @@
+// The lesson boxes of the learner's turns, in the real frame loop with the shipped data, read against the table while
+// whole turns are played. The box of the main phase before combat offers no land once the turn's land is played, no
+// spells with an empty hand, no Attack with no creature able to attack, and never names a button it shows greyed
+// out. A fight's result box that waits without a button for the learner's dead says where they go.
+#include "tests/app/AppFixture.h"
+#include "tests/app/ScriptedLearner.h"
+
+#include "cards/CardActor.h"
+#include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
+#include "gamestate/CardMoveState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gui/Messagebox.h"
+#include "lessons/LessonBox.h"
+#include "rules/BoardQueries.h"
+#include "rules/CombatDamage.h"
+#include "rules/Decks.h"
+#include "platform/Platform.h"
+#include "rules/PendingCards.h"
+#include "rules/PlayerState.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+using test::Tick;
+
+constexpr int KIND_MAIN1 = 4;
+constexpr int KIND_RESULT = 30;
+// A box may lag the table by a few frames while a card lands; a word false for longer is shown to the learner.
+constexpr int LAG_FRAMES = 60;
+constexpr const char16_t* MAIN1_BUTTONS[] = {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"};
+
+struct WordsCase {
+    int mode;
+    test::LearnerPolicy policy;
+};
+
+class TurnWordsLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<WordsCase> {};
+
+std::string Lower(const std::u16string& text)
+{
+    std::string out = plat::ToUtf8(text);
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    std::erase(out, '\r');
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return out;
+}
+
+int LearnersHandSize()
+{
+    int count = 0;
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
+            ++count;
+    return count;
+}
+
+// What the box says that the table does not hold at this frame; empty when its words are true.
+std::string FalseWords(const Messagebox& box, int mode)
+{
+    const std::string words = Lower(box.GetText());
+    const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
+    for (int index = 0; index < box.GetButtonCount() && index < 2; ++index) {
+        const char16_t* const label = GetString(MAIN1_BUTTONS[index]);
+        if (box.IsButtonDisabled(index) && label != nullptr && says(Lower(label).c_str()))
+            return "names the greyed-out " + plat::ToUtf8(label);
+    }
+    if (IsLandPlayedThisTurn() && says("play a land"))
+        return "offers a land after the turn's land was played";
+    if (mode != 2)
+        return {};
+    if (LearnersHandSize() == 0 && says("cast spells"))
+        return "offers spells with an empty hand";
+    if (CountAbleAttackers(PLAYER_HUMAN) == 0 && says("click attack"))
+        return "offers Attack with no creature able to attack";
+    return {};
+}
+
+TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
+{
+    const WordsCase c = GetParam();
+    RunInside([c] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(5);
+        ResetTable(c.mode);
+        test::ScriptedLearner learner(c.policy, 7);
+        std::map<std::string, int> streaks;
+        std::map<std::string, std::string> faults;
+        int landPlayedSeen = 0;
+        int noAttackerSeen = 0;
+        int attackerSeen = 0;
+        int resultWaitsSeen = 0;
+        for (int frame = 0; frame < 150000 && s_HumanTurnCount < 8; ++frame) {
+            if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
+                break;
+            std::string fault;
+            if (const Messagebox* const box = GetShownLessonBox(KIND_MAIN1); box != nullptr && s_HumanTurn) {
+                fault = FalseWords(*box, c.mode);
+                landPlayedSeen += IsLandPlayedThisTurn() ? 1 : 0;
+                (CountAbleAttackers(PLAYER_HUMAN) == 0 ? noAttackerSeen : attackerSeen) += 1;
+                if (!fault.empty() && ++streaks[fault] == LAG_FRAMES)
+                    faults[fault] = "turn " + std::to_string(s_HumanTurnCount) + ": '" + plat::ToUtf8(box->GetText()) +
+                                    "'";
+            }
+            if (const Messagebox* const box = GetShownLessonBox(KIND_RESULT);
+                box != nullptr && box->GetButtonCount() == 0 && CountPendingCards(PLAYER_HUMAN) > 0) {
+                ++resultWaitsSeen;
+                if (Lower(box->GetText()).find("to your graveyard") == std::string::npos && fault.empty())
+                    fault = "waits for the learner's dead without a word of them";
+                if (!fault.empty() && ++streaks[fault] == LAG_FRAMES)
+                    faults[fault] = "turn " + std::to_string(s_HumanTurnCount) + ": '" + plat::ToUtf8(box->GetText()) +
+                                    "'";
+            }
+            for (auto& [what, streak] : streaks)
+                if (what != fault)
+                    streak = 0;
+            learner.Step();
+            Tick();
+        }
+        EXPECT_GE(s_HumanTurnCount, 8) << "the game stood still in the learner's turn " << s_HumanTurnCount;
+        EXPECT_GT(landPlayedSeen, 0) << "the box never showed after a land was played";
+        EXPECT_GT(noAttackerSeen, 0) << "the box never showed with no creature able to attack";
+        EXPECT_GT(attackerSeen, 0) << "the box never showed with a creature able to attack";
+        std::printf("[ result boxes waiting for the learner's dead: %d frames ]\n", resultWaitsSeen);
+        for (const auto& [what, where] : faults)
+            ADD_FAILURE() << "the box " << what << " (" << where << ")";
+        ResetTable(0);
+        Tick();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Learners, TurnWordsLoopTest,
+                         ::testing::Values(WordsCase{2, test::LearnerPolicy::Sensible},
+                                           WordsCase{2, test::LearnerPolicy::CastsXSpells},
+                                           WordsCase{1, test::LearnerPolicy::Sensible}),
+                         [](const ::testing::TestParamInfo<WordsCase>& info) {
+                             return std::string(test::PolicyName(info.param.policy)) + "Mode" +
+                                    std::to_string(info.param.mode);
+                         });
+
+} // namespace
