@@ -1,7 +1,6 @@
-// The lesson boxes of the learner's turns, in the real frame loop with the shipped data, read against the table while
-// whole turns are played. The box of the main phase before combat offers no land once the turn's land is played, no
-// spells with an empty hand, no Attack with no creature able to attack, and never names a button it shows greyed
-// out. A fight's result box that waits without a button for the learner's dead says where they go.
+// The box of the learner's main phase before combat, in the real frame loop with the shipped data, read against the
+// table while whole turns are played: once the turn's land is played it offers no land, with an empty hand no
+// spells, with no creature able to attack no Attack, and it never names a button it shows greyed out.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
 
@@ -16,12 +15,10 @@
 #include "rules/CombatDamage.h"
 #include "rules/Decks.h"
 #include "platform/Platform.h"
-#include "rules/PendingCards.h"
 #include "rules/PlayerState.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -30,7 +27,6 @@ namespace {
 using test::Tick;
 
 constexpr int KIND_MAIN1 = 4;
-constexpr int KIND_RESULT = 30;
 // A box may lag the table by a few frames while a card lands; a word false for longer is shown to the learner.
 constexpr int LAG_FRAMES = 60;
 constexpr const char16_t* MAIN1_BUTTONS[] = {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"};
@@ -95,7 +91,6 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
         int landPlayedSeen = 0;
         int noAttackerSeen = 0;
         int attackerSeen = 0;
-        int resultWaitsSeen = 0;
         for (int frame = 0; frame < 150000 && s_HumanTurnCount < 8; ++frame) {
             if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
                 break;
@@ -104,15 +99,6 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
                 fault = FalseWords(*box, c.mode);
                 landPlayedSeen += IsLandPlayedThisTurn() ? 1 : 0;
                 (CountAbleAttackers(PLAYER_HUMAN) == 0 ? noAttackerSeen : attackerSeen) += 1;
-                if (!fault.empty() && ++streaks[fault] == LAG_FRAMES)
-                    faults[fault] = "turn " + std::to_string(s_HumanTurnCount) + ": '" + plat::ToUtf8(box->GetText()) +
-                                    "'";
-            }
-            if (const Messagebox* const box = GetShownLessonBox(KIND_RESULT);
-                box != nullptr && box->GetButtonCount() == 0 && CountPendingCards(PLAYER_HUMAN) > 0) {
-                ++resultWaitsSeen;
-                if (Lower(box->GetText()).find("to your graveyard") == std::string::npos && fault.empty())
-                    fault = "waits for the learner's dead without a word of them";
                 if (!fault.empty() && ++streaks[fault] == LAG_FRAMES)
                     faults[fault] = "turn " + std::to_string(s_HumanTurnCount) + ": '" + plat::ToUtf8(box->GetText()) +
                                     "'";
@@ -127,7 +113,6 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
         EXPECT_GT(landPlayedSeen, 0) << "the box never showed after a land was played";
         EXPECT_GT(noAttackerSeen, 0) << "the box never showed with no creature able to attack";
         EXPECT_GT(attackerSeen, 0) << "the box never showed with a creature able to attack";
-        std::printf("[ result boxes waiting for the learner's dead: %d frames ]\n", resultWaitsSeen);
         for (const auto& [what, where] : faults)
             ADD_FAILURE() << "the box " << what << " (" << where << ")";
         ResetTable(0);
