@@ -87,6 +87,8 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
         ResetTable(c.mode);
         test::ScriptedLearner learner(c.policy, 7);
         std::map<std::string, int> streaks;
+        // Each wording of the box is kept as a frame once it has stood for a while.
+        std::map<std::u16string, int> wordings;
         std::map<std::string, std::string> faults;
         int landPlayedSeen = 0;
         int noAttackerSeen = 0;
@@ -95,7 +97,9 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
             if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
                 break;
             std::string fault;
+            bool keep = false;
             if (const Messagebox* const box = GetShownLessonBox(KIND_MAIN1); box != nullptr && s_HumanTurn) {
+                keep = ++wordings[box->GetText()] == LAG_FRAMES;
                 fault = FalseWords(*box, c.mode);
                 landPlayedSeen += IsLandPlayedThisTurn() ? 1 : 0;
                 (CountAbleAttackers(PLAYER_HUMAN) == 0 ? noAttackerSeen : attackerSeen) += 1;
@@ -107,7 +111,10 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
                 if (what != fault)
                     streak = 0;
             learner.Step();
-            Tick();
+            Tick(keep);
+            if (keep)
+                test::SaveFrame(plat::headless::LastFrame(), "main-phase-words-" + std::string(test::PolicyName(c.policy)) + std::to_string(c.mode) + "-" +
+                                                                 std::to_string(wordings.size()));
         }
         EXPECT_GE(s_HumanTurnCount, 8) << "the game stood still in the learner's turn " << s_HumanTurnCount;
         EXPECT_GT(landPlayedSeen, 0) << "the box never showed after a land was played";
