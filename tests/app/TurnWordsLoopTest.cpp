@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -27,8 +28,11 @@ namespace {
 using test::Tick;
 
 constexpr int KIND_MAIN1 = 4;
-// A box may lag the table by a few frames while a card lands; a word false for longer is shown to the learner.
-constexpr int LAG_FRAMES = 60;
+// The box follows the table once a card has landed; a word false for this many frames with every card at rest is
+// read by the learner, who may answer the box within a second.
+constexpr int LAG_FRAMES = 10;
+// A wording that stood this long is kept as a frame.
+constexpr int KEPT_FRAMES = 60;
 constexpr const char16_t* MAIN1_BUTTONS[] = {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"};
 
 struct WordsCase {
@@ -45,6 +49,15 @@ std::string Lower(const std::u16string& text)
     std::erase(out, '\r');
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::tolower(ch); });
     return out;
+}
+
+bool CardsAtRest()
+{
+    for (const CardActor* const card : GetCardActors())
+        if (std::abs(card->m_Position.x - card->m_TargetPoint.x) > 0.5f ||
+            std::abs(card->m_Position.y - card->m_TargetPoint.y) > 0.5f)
+            return false;
+    return true;
 }
 
 int LearnersHandSize()
@@ -99,16 +112,16 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
             std::string fault;
             bool keep = false;
             if (const Messagebox* const box = GetShownLessonBox(KIND_MAIN1); box != nullptr && s_HumanTurn) {
-                keep = ++wordings[box->GetText()] == LAG_FRAMES;
+                keep = ++wordings[box->GetText()] == KEPT_FRAMES;
                 fault = FalseWords(*box, c.mode);
                 landPlayedSeen += IsLandPlayedThisTurn() ? 1 : 0;
                 (CountAbleAttackers(PLAYER_HUMAN) == 0 ? noAttackerSeen : attackerSeen) += 1;
-                if (!fault.empty() && ++streaks[fault] == LAG_FRAMES)
+                if (!fault.empty() && CardsAtRest() && ++streaks[fault] == LAG_FRAMES)
                     faults[fault] = "turn " + std::to_string(s_HumanTurnCount) + ": '" + plat::ToUtf8(box->GetText()) +
                                     "'";
             }
             for (auto& [what, streak] : streaks)
-                if (what != fault)
+                if (what != fault && CardsAtRest())
                     streak = 0;
             learner.Step();
             Tick(keep);
