@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <map>
 #include <string>
 
@@ -28,9 +27,10 @@ namespace {
 using test::Tick;
 
 constexpr int KIND_MAIN1 = 4;
-// The box follows the table once a card has landed; a word false for this many frames with every card at rest is
-// read by the learner, who may answer the box within a second.
+// A word false for this many frames is read by the learner, who may answer the box within a second.
 constexpr int LAG_FRAMES = 10;
+// The box follows a played land once it has landed on the table.
+constexpr int LAND_FLIGHT_FRAMES = 40;
 // A wording that stood this long is kept as a frame.
 constexpr int KEPT_FRAMES = 60;
 constexpr const char16_t* MAIN1_BUTTONS[] = {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"};
@@ -51,15 +51,6 @@ std::string Lower(const std::u16string& text)
     return out;
 }
 
-bool CardsAtRest()
-{
-    for (const CardActor* const card : GetCardActors())
-        if (std::abs(card->m_Position.x - card->m_TargetPoint.x) > 0.5f ||
-            std::abs(card->m_Position.y - card->m_TargetPoint.y) > 0.5f)
-            return false;
-    return true;
-}
-
 int LearnersHandSize()
 {
     int count = 0;
@@ -70,7 +61,7 @@ int LearnersHandSize()
 }
 
 // What the box says that the table does not hold at this frame; empty when its words are true.
-std::string FalseWords(const Messagebox& box, int mode)
+std::string FalseWords(const Messagebox& box, int mode, bool landLanded)
 {
     const std::string words = Lower(box.GetText());
     const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
@@ -79,7 +70,7 @@ std::string FalseWords(const Messagebox& box, int mode)
         if (box.IsButtonDisabled(index) && label != nullptr && says(Lower(label).c_str()))
             return "names the greyed-out " + plat::ToUtf8(label);
     }
-    if (IsLandPlayedThisTurn() && says("play a land"))
+    if (landLanded && says("play a land"))
         return "offers a land after the turn's land was played";
     if (mode != 2)
         return {};
@@ -106,22 +97,24 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
         int landPlayedSeen = 0;
         int noAttackerSeen = 0;
         int attackerSeen = 0;
+        int landFrames = 0;
         for (int frame = 0; frame < 150000 && s_HumanTurnCount < 8; ++frame) {
             if (GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
                 break;
+            landFrames = IsLandPlayedThisTurn() ? landFrames + 1 : 0;
             std::string fault;
             bool keep = false;
             if (const Messagebox* const box = GetShownLessonBox(KIND_MAIN1); box != nullptr && s_HumanTurn) {
                 keep = ++wordings[box->GetText()] == KEPT_FRAMES;
-                fault = FalseWords(*box, c.mode);
+                fault = FalseWords(*box, c.mode, landFrames > LAND_FLIGHT_FRAMES);
                 landPlayedSeen += IsLandPlayedThisTurn() ? 1 : 0;
                 (CountAbleAttackers(PLAYER_HUMAN) == 0 ? noAttackerSeen : attackerSeen) += 1;
-                if (!fault.empty() && CardsAtRest() && ++streaks[fault] == LAG_FRAMES)
+                if (!fault.empty() && ++streaks[fault] == LAG_FRAMES)
                     faults[fault] = "turn " + std::to_string(s_HumanTurnCount) + ": '" + plat::ToUtf8(box->GetText()) +
                                     "'";
             }
             for (auto& [what, streak] : streaks)
-                if (what != fault && CardsAtRest())
+                if (what != fault)
                     streak = 0;
             learner.Step();
             Tick(keep);
