@@ -128,6 +128,17 @@ ResultKey GangBlockKey(bool humanAttacked, bool attackerDies, Dead dead)
     return {};
 }
 
+// The advanced box has no button while the learner's dead lie on the table: it says where they go.
+std::u16string BurialText()
+{
+    const int dead = CountPendingCards(PLAYER_HUMAN);
+    if (dead == 0)
+        return {};
+    const char16_t* const text =
+        GetString(dead == 1 ? u"PHYSDLG_COMBAT_BuryYourCreature" : u"PHYSDLG_COMBAT_BuryYourCreatures");
+    return text != nullptr ? u"\r\n" + std::u16string(text) : std::u16string();
+}
+
 bool UsesDeadList(std::u16string_view key)
 {
     return key == u"PHYSDLG_GANGBLOCKED_ATT_KILLSOME_C" || key == u"PHYSDLG_GANGBLOCKED_ATT_TRADESOME_C";
@@ -291,7 +302,7 @@ bool ShowCombatResult(int side)
                                                       : CombatResultCard{last.blocker, blockerDamage};
         ShowResultBox(KIND_RESULT_WITH_CARD, text, record);
     } else {
-        ShowResultBox(KIND_RESULT, text, CombatResultCard{});
+        ShowResultBox(KIND_RESULT, text + BurialText(), CombatResultCard{});
     }
     if (chosen.clip != nullptr)
         PlayVoice(chosen.clip, -1);

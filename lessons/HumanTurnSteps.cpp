@@ -167,14 +167,11 @@ void ShowMustAttack(int count, const CardActor* creature)
 {
     const bool one = count == 1;
     const bool tavevsar = creature != nullptr && creature->GetId() == CD_TAVEVSAR;
-    std::u16string text;
-    if (s_GameMode == 1) {
-        const char16_t* const name = creature != nullptr ? creature->GetNameField() : nullptr;
-        text = FormatString(TextOf(one ? u"PHYS_BASIC_MustAttack_1" : u"PHYS_BASIC_MustAttack_N"),
-                            {name != nullptr ? name : u""});
-    } else {
-        text = TextOf(one ? u"PHYS_ADV_MustAttack_1" : u"PHYS_ADV_MustAttack_N");
-    }
+    const char16_t* const name = creature != nullptr ? creature->GetNameField() : nullptr;
+    const char16_t* key = one ? u"PHYS_ADV_MustAttack_1" : u"PHYS_ADV_MustAttack_N";
+    if (s_GameMode == 1)
+        key = one ? u"PHYS_BASIC_MustAttack_1" : u"PHYS_BASIC_MustAttack_N";
+    const std::u16string text = FormatString(TextOf(key), {name != nullptr ? name : u""});
     const char16_t* voice = one ? u"vo_phys\\adv_MustAttack.wav" : u"vo_phys\\adv_MustAttack_N.wav";
     if (s_GameMode == 1 && tavevsar)
         voice = one ? u"vo_phys\\basic_tavevsar_MustAttack.wav" : u"vo_phys\\basic_tavevsar_MustAttack_N.wav";

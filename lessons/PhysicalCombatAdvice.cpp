@@ -238,6 +238,17 @@ bool AnswerAttackBox(bool& result)
     }
 }
 
+// A creature of the learner's that must attack, ready or already attacking.
+bool HasCreatureThatMustAttack()
+{
+    if (CountMustAttackCreatures(PLAYER_HUMAN, nullptr) > 0)
+        return true;
+    for (const CardActor* const creature : CreaturesOf(PLAYER_HUMAN))
+        if (creature->IsAttacking() && creature->GetStats().mustAttack)
+            return true;
+    return false;
+}
+
 struct AttackAdvice {
     int kind = -1;
     const char16_t* key = nullptr;
@@ -247,8 +258,12 @@ struct AttackAdvice {
 AttackAdvice ChooseAttackAdvice()
 {
     const auto& count = Advice().adviceCount;
-    const AttackAdvice declare{KIND_DECLARE, u"PHYS_ATTACK_Declare",
-                               HumanHasAttacker() ? nullptr : u"vo_phys\\AttackDeclare.wav"};
+    // No Attack is greyed out while a creature must attack: the words then do not offer it.
+    const bool must = HasCreatureThatMustAttack();
+    const AttackAdvice declare{KIND_DECLARE, must ? u"PHYS_ATTACK_Declare_MustAttack" : u"PHYS_ATTACK_Declare",
+                               HumanHasAttacker() ? nullptr
+                               : must             ? u"vo_phys\\AttackDeclare_MustAttack.wav"
+                                                  : u"vo_phys\\AttackDeclare.wav"};
     if (!IsBasic())
         return declare;
     const bool canBlock = CanCpuBlockAny();
@@ -259,17 +274,6 @@ AttackAdvice ChooseAttackAdvice()
     if (count[KIND_NO_CPU_BLOCKERS] == 0 && !canBlock)
         return {KIND_NO_CPU_BLOCKERS, u"PHYS_ATTACK_NoBlockers", u"vo_phys\\basic_attack_noblock.wav"};
     return declare;
-}
-
-// A creature of the learner's that must attack, ready or already attacking.
-bool HasCreatureThatMustAttack()
-{
-    if (CountMustAttackCreatures(PLAYER_HUMAN, nullptr) > 0)
-        return true;
-    for (const CardActor* const creature : CreaturesOf(PLAYER_HUMAN))
-        if (creature->IsAttacking() && creature->GetStats().mustAttack)
-            return true;
-    return false;
 }
 
 int CountPossibleAttackers()

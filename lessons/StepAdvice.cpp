@@ -11,6 +11,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
+#include "engine/sound/VoiceQueue.h"
 #include "gamestate/CardMoveState.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/PhysicalTurnState.h"
@@ -415,13 +416,44 @@ bool AdviseFirstTurn(Actor* human, bool& result)
 struct MainBoxText {
     const char16_t* key;
     const char16_t* voice;
+    // A second sentence that says which button fits, spoken after the first; its %0 names the creature.
+    const char16_t* closingKey = nullptr;
+    const char16_t* closingVoice = nullptr;
+    const CardActor* named = nullptr;
 };
+
+// The advanced box, and the basic one while a creature must attack (End Turn is then greyed out): what the
+// learner can still play, then the way on that the table offers.
+MainBoxText ComposedPreCombatText(bool talk, CardActor* mustAttack)
+{
+    MainBoxText text{u"PRE_PHYSDLG_ADV_PreCombatMainPhase", u"vo_phys\\adv_precombatmain.wav"};
+    if (GetTableInput().handCount == 0)
+        text = {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_EmptyHand", u"vo_phys\\adv_precombatmain_emptyhand.wav"};
+    else if (IsLandPlayedThisTurn())
+        text = {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", u"vo_phys\\adv_precombatmain_landplayed.wav"};
+    if (mustAttack != nullptr) {
+        text.closingKey = u"PRE_PHYSDLG_PreCombat_MustAttack";
+        text.closingVoice = u"vo_phys\\precombat_mustattack.wav";
+        text.named = mustAttack;
+    } else if (CountAbleAttackers(PLAYER_HUMAN) != 0) {
+        text.closingKey = u"PRE_PHYSDLG_ADV_PreCombat_Attack";
+        text.closingVoice = u"vo_phys\\adv_precombat_attack.wav";
+    } else {
+        text.closingKey = u"PRE_PHYSDLG_ADV_PreCombat_NoAttacker";
+        text.closingVoice = u"vo_phys\\adv_precombat_noattacker.wav";
+    }
+    if (!talk)
+        text.voice = nullptr;
+    return text;
+}
 
 MainBoxText PreCombatText()
 {
     const bool talk = s_CompletedTurns <= SILENT_AFTER_TURNS;
-    if (!IsBasic())
-        return {u"PRE_PHYSDLG_ADV_PreCombatMainPhase", talk ? u"vo_phys\\adv_precombatmain.wav" : nullptr};
+    CardActor* mustAttack = nullptr;
+    CountMustAttackCreatures(PLAYER_HUMAN, &mustAttack);
+    if (!IsBasic() || mustAttack != nullptr)
+        return ComposedPreCombatText(talk || mustAttack != nullptr, mustAttack);
     if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_1) < 3)
         return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft", u"vo_phys\\basic_PreCombatMain_NoLandLeft.wav"};
     return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", talk ? u"vo_phys\\basic_precombatmain.wav" : nullptr};
@@ -467,10 +499,23 @@ void AdviseMainPhaseBox()
         text = PostCombatText();
         content.buttons = {u"PHYSDLG_BUTTON_EndTurn"};
     }
-    content.textKey = text.key;
+    if (text.closingKey == nullptr) {
+        content.textKey = text.key;
+    } else {
+        const char16_t* const opening = GetString(text.key);
+        const char16_t* const closing = GetString(text.closingKey);
+        const char16_t* const name = text.named != nullptr ? text.named->GetNameField() : nullptr;
+        content.builtText = std::u16string(opening != nullptr ? opening : u"") + u"\r\n" +
+                            FormatString(closing != nullptr ? closing : u"", {name != nullptr ? name : u""});
+        if (text.named != nullptr)
+            content.namedCards = {text.named};
+    }
     ShowLessonBox(content);
-    if (text.voice != nullptr)
-        PlayVoice(text.voice);
+    if (text.voice == nullptr)
+        return;
+    HintRegistry* const hints = GetHintRegistry();
+    if (hints != nullptr && hints->PlayVoiceLimited(text.voice, 1, true) && text.closingVoice != nullptr)
+        QueueVoice(text.closingVoice, false);
 }
 
 // The bad-draw error stands its reading time before the phase's advice takes the box: the refused card goes at

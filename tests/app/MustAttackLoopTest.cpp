@@ -13,6 +13,7 @@
 #include "cards/CardBehaviour.h"
 #include "cards/CardIds.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
 #include "engine/scene/Actor.h"
 #include "gamestate/AdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
@@ -45,6 +46,20 @@ struct MustAttackCase {
 };
 
 class MustAttackLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<MustAttackCase> {};
+
+// The label of a greyed-out button that the box's words still offer, or empty.
+std::u16string GreyedButtonNamed(const Messagebox& box, std::initializer_list<const char16_t*> labelKeys)
+{
+    int index = 0;
+    for (const char16_t* const key : labelKeys) {
+        const char16_t* const label = GetString(key);
+        if (index < box.GetButtonCount() && box.IsButtonDisabled(index) && label != nullptr &&
+            box.GetText().find(label) != std::u16string::npos)
+            return label;
+        ++index;
+    }
+    return {};
+}
 
 bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
 {
@@ -91,6 +106,9 @@ TEST_P(MustAttackLoopTest, TheLearnerWhoDeclinesTheAttackStillReachesItsNextTurn
         const int turn = s_HumanTurnCount;
         bool declareSeen = false;
         bool noAttackOffered = false;
+        std::u16string greyedNamed;
+        std::u16string noteWords;
+        const std::u16string name = creature->GetNameField();
         int notes = 0;
         int noteFrames = 0;
         test::NamedButtonWatch buttons;
@@ -100,7 +118,13 @@ TEST_P(MustAttackLoopTest, TheLearnerWhoDeclinesTheAttackStillReachesItsNextTurn
                 box != nullptr && box->GetButtonCount() == 2 && creature->IsNotLeaving()) {
                 declareSeen = true;
                 noAttackOffered = noAttackOffered || !box->IsButtonDisabled(1);
+                if (greyedNamed.empty())
+                    greyedNamed = GreyedButtonNamed(*box, {u"PHYSDLG_BUTTON_DoneAttacking", u"PHYSDLG_BUTTON_NoAttackers"});
             }
+            if (const Messagebox* const box = GetShownLessonBox(KIND_MAIN1); box != nullptr && greyedNamed.empty())
+                greyedNamed = GreyedButtonNamed(*box, {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"});
+            if (const Messagebox* const note = GetShownLessonBox(KIND_MUST_ATTACK))
+                noteWords = note->GetText();
             const bool up = GetShownLessonBox(KIND_MUST_ATTACK) != nullptr;
             notes += up && noteFrames == 0 ? 1 : 0;
             noteFrames = up ? noteFrames + 1 : 0;
@@ -115,12 +139,16 @@ TEST_P(MustAttackLoopTest, TheLearnerWhoDeclinesTheAttackStillReachesItsNextTurn
         }
         EXPECT_TRUE(declareSeen) << "the attack page never came";
         EXPECT_FALSE(noAttackOffered) << "No Attack is offered while a creature must attack";
+        EXPECT_EQ(plat::ToUtf8(greyedNamed), "") << "a box offers a button it shows greyed out";
         EXPECT_LE(notes, 2) << "the must-attack note keeps coming back";
         EXPECT_TRUE(reached) << "the game stands still or loops in the learner's turn " << s_HumanTurnCount
                              << ", box " << (IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1);
         EXPECT_GE(learner.AttackersDeclared(), 1);
         if (c.meetsNote) {
             EXPECT_GE(notes, 1) << "the learner never met the must-attack note";
+            // The note names the creature and says what brings Done Attacking back.
+            EXPECT_NE(noteWords.find(name), std::u16string::npos) << plat::ToUtf8(noteWords);
+            EXPECT_NE(noteWords.find(u"Done Attacking"), std::u16string::npos) << plat::ToUtf8(noteWords);
         }
         for (const std::string& fault : buttons.Faults())
             ADD_FAILURE() << fault;

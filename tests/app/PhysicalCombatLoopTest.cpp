@@ -281,6 +281,10 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
         const std::u16string& text = result->GetText();
         EXPECT_NE(text.find(attacker->GetNameField()), std::u16string::npos) << "the attacker is not named";
         EXPECT_NE(text.find(c.phrase), std::u16string::npos) << "another outcome is told";
+        // A box that waits without a button for the learner's dead says where they go.
+        if (result->GetButtonCount() == 0 && IsCardPendingForOwner(blocker)) {
+            EXPECT_NE(text.find(u"to your graveyard"), std::u16string::npos) << "the box waits without a word";
+        }
         // The table marks the two fighters, the dead in red: two cards of the same name are told apart.
         EXPECT_GT(MarkPixels(*attacker, true, std::string("marks-") + c.name), 0) << "the dead attacker is not marked";
         EXPECT_GT(MarkPixels(*blocker, c.blockerDies), 0) << "the blocker is not marked";

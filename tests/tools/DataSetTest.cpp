@@ -533,6 +533,58 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"data\\wavsonl\\b101", "and can't attack yet", "so it"},
         {"PRE_PHYSDLG_BASIC_PreCombatMainPhase", "if a creature of yours can attack", ""},
         {"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft", "if a creature of yours can attack", ""},
+        // Words true at the moment they show. The advanced main phase's box is put together from what the learner
+        // can still play and the button that fits; a greyed-out button is not offered.
+        {"PRE_PHYSDLG_ADV_PreCombatMainPhase", "you can play a land and cast spells", "click"},
+        {"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", "you have played your land", "play a land"},
+        {"PRE_PHYSDLG_ADV_PreCombatMainPhase_EmptyHand", "your hand is empty", "cast spells"},
+        {"PRE_PHYSDLG_ADV_PreCombat_Attack", "click attack", ""},
+        {"PRE_PHYSDLG_ADV_PreCombat_NoAttacker", "click end turn", "attack to"},
+        {"PRE_PHYSDLG_PreCombat_MustAttack", "must attack this turn, so click attack", "end turn"},
+        {"vo_phys\\precombat_mustattack", "must attack this turn, so click attack", "end turn"},
+        {"PHYS_ATTACK_Declare_MustAttack", "must attack has to be among them", "no attack"},
+        {"vo_phys\\AttackDeclare_MustAttack", "must attack has to be among them", "no attack"},
+        {"PHYS_ADV_MustAttack_1", "%0 must attack", ""},
+        {"PHYS_ADV_MustAttack_N", "such as %0 must attack", ""},
+        {"PHYS_ADV_MustAttack_1", "the done attacking button comes back", ""},
+        {"PHYS_ADV_MustAttack_N", "the done attacking button comes back", ""},
+        {"vo_phys\\adv_MustAttack", "the done attacking button comes back", ""},
+        {"vo_phys\\adv_MustAttack_N", "the done attacking button comes back", ""},
+        // The learner's attackers hit the opponent; the opponent's unblocked attackers hit the learner.
+        {"PHYS_ATTACK_NoBlockers", "your opponent loses", "attacker takes"},
+        {"vo_phys\\basic_attack_noblock", "your opponent loses", "attacker takes"},
+        {"ONL_NoBlockInst2", "the attackers deal their damage to you", "to deal combat damage"},
+        // The advanced result box has no button while the learner's dead lie on the table.
+        {"PHYSDLG_COMBAT_BuryYourCreature", "drag your destroyed creature to your graveyard", ""},
+        {"PHYSDLG_COMBAT_BuryYourCreatures", "drag your destroyed creatures to your graveyard", ""},
+        // The opponent's aura is explained while it is being cast, before it is on a creature.
+        {"PHYSDLG_CARDSPECIFIC_TOREDBER2", "the creature your opponent puts it on", "put toredber"},
+        {"vo_phys\\adv_cardspecific_toredber_opp", "the creature your opponent puts it on", "put toredber"},
+        {"PHYSDLG_CARDSPECIFIC_NESISMAR2", "is a creature enchantment", "put nesismar"},
+        {"PHYSDLG_CARDSPECIFIC_LUMOTTON2", "the creature your opponent puts it on", "put lumotton"},
+        // A spell refused for want of a target stays on the table.
+        {"PRE_PHYSDLG_ERROR_NoTargets", "drag it back into your hand", ""},
+        {"vo_phys\\ERROR_NoTargets", "drag it back into your hand", ""},
+        {"PRE_PHYSDLG_ERROR_NoGoodNodumberTarget", "drag it back into your hand", ""},
+        // A player is chosen by a click on that player's life track.
+        {"PHYSDLG_TARGET_CREATUREORPLAYER", "click the player's life track", ""},
+        {"vo_phys\\spelltarget_CreatureOrPlayer", "click the player's life track", ""},
+        {"PHYSDLG_TARGET_PLAYER", "click that player's life track", ""},
+        {"vo_phys\\spelltarget_Player", "click that player's life track", ""},
+        {"PHYSDLG_ABILITYTARGET_CREATUREORPLAYER", "click the player's life track", ""},
+        {"vo_phys\\adv_abilitytarget_CreatureOrPlayer", "click the player's life track", ""},
+        {"PHYSDLG_ABILITYTARGET_PLAYER", "click that player's life track", ""},
+        {"vo_phys\\adv_abilitytarget_Player", "click that player's life track", ""},
+        // The tutor's box speaks of the opponent in every mulligan order.
+        {"FMT_INTRO_MULLIGAN_CPU_NO", "your opponent", "my "},
+        {"FMT_INTRO_MULLIGAN_CPU_YES", "your opponent", "my "},
+        {"FMT_INTRO_MULLIGAN_CPU_ANOTHER_NO", "your opponent", "i keep"},
+        {"FMT_INTRO_MULLIGAN_CPU_ANOTHER_YES", "your opponent", "i take"},
+        {"vo_phys\\adv_mulligan1a", "your opponent", "my "},
+        {"vo_phys\\adv_mulligan2a", "your opponent", "my "},
+        // The advanced lesson may be the learner's first.
+        {"FMT_PHYSONLY_SplashText_15", "two colors", "too"},
+        {"vo_phys\\adv_splash2", "two colors", "too"},
         // One clip is played whether the ability is needed once or more often.
         {"vo_phys\\adv_tavengast_pumptosave", "ability", "once"},
         {"vo_phys\\adv_tavengast_pumptosave_resp", "ability", "once"},
