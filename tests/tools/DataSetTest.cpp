@@ -797,6 +797,8 @@ TEST_F(DataSetTest, TextsNameOnlyTheButtonsTheirBoxShows)
           u"ONL_OPP_DECL_ATT_IA", u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_IA", u"STACK_RESOLVE_CAST_ABILITY",
           u"STACK_RESOLVE_CPUCAST_ABILITY", u"STACK_PLAYER_IA_PROMPT", u"STACK_OK_TO_CONTINUE"}},
         {"the message field's target prompt", {u"STR_Cancel"}, {u"ONL_CHOOSE_TARGET", u"ONL_CHOOSE_SAC_TARGET"}},
+        // A click refused while a payment is under way: the field shows the payment's Cancel.
+        {"the message field's payment prompt", {u"STR_Cancel"}, {u"ONL_Refuse_Paying"}},
         {"advice beside the message field's OK",
          {u"STR_OK"},
          {u"ONL_AttackDeclaredInst2", u"ONL_CombatInstants1", u"ONL_CombatInstants2", u"ONL_DeclBlockInst2",
