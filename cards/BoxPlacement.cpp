@@ -48,9 +48,12 @@ void CollectShownCardRects(const std::function<bool(const CardActor&)>& picks, s
     if (display == nullptr)
         return;
     for (const CardActor* const card : GetCardActors()) {
-        if (card->IsInLibrary() || !card->IsNotLeaving())
+        if (card->IsInLibrary())
             continue;
         const bool picked = picks(*card);
+        // A named creature that died lies on the table until it is buried.
+        if (!card->IsNotLeaving() && !(picked && card->IsExitMoveBackward()))
+            continue;
         const bool ownHand = card->IsHeld() && card->GetOwner() == PLAYER_HUMAN;
         if (!picked && !ownHand && (card->IsHeld() || card->GetTapState() == TAP_OFF_TABLE))
             continue;

@@ -19,6 +19,7 @@
 #include "rules/PlayerState.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,7 +169,23 @@ void ParkCreaturesHit()
     }
 }
 
-// Kind 30 or 31, placed when new or when it showed another advice; the OK of kind 30 waits for the CPU's dead.
+// The fight being explained, as the table marks it: the attacker and its blockers, the dead among them too. One the
+// learner carries (a dead one to its graveyard) does not push the box about.
+std::vector<const CardActor*> MarkedFighters()
+{
+    const PhysicalAdviceState& marks = GetPhysicalAdviceState();
+    std::vector<const CardActor*> fighters;
+    for (const CardActor* const attacker : marks.combatSet)
+        if (!attacker->IsDragging())
+            fighters.push_back(attacker);
+    for (const auto& [blocker, mark] : marks.combatMap)
+        if (!blocker->IsDragging())
+            fighters.push_back(blocker);
+    return fighters;
+}
+
+// Kind 30 or 31, placed when new or when it showed another advice, then clear of the fighters it names; the OK of
+// kind 30 waits for the CPU's dead.
 void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard& record)
 {
     Messagebox* box = GetLessonBox();
@@ -201,6 +218,7 @@ void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard&
     }
     box->CopyText(text);
     box->AutoSize();
+    KeepLessonBoxClearOf(*box, MarkedFighters());
     if (display != nullptr)
         display->RegisterWindow(box);
 }
@@ -313,6 +331,15 @@ bool IsCombatResultShowing()
 {
     return GetShownLessonBox(KIND_RESULT) != nullptr || GetShownLessonBox(KIND_RESULT_WITH_CARD) != nullptr ||
            GetShownLessonBox(KIND_LOST_DAMAGE) != nullptr;
+}
+
+void KeepCombatResultClear()
+{
+    Messagebox* box = GetShownLessonBox(KIND_RESULT);
+    if (box == nullptr)
+        box = GetShownLessonBox(KIND_RESULT_WITH_CARD);
+    if (box != nullptr)
+        KeepLessonBoxClearOf(*box, MarkedFighters());
 }
 
 CombatResultCard GetCombatResultCard()

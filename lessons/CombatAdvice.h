@@ -15,6 +15,9 @@ bool IsBlockPromptShowing();
 bool ShowCombatResult(int side);
 // A fight's result (or its lost damage) is up: it waits for the fight's dead, whatever else the learner does.
 bool IsCombatResultShowing();
+// The fighters come to rest after their result is up (the dead go to wait for burial): the box follows, clear of
+// them where the client has room.
+void KeepCombatResultClear();
 
 // The basic lesson's one-on-one result (kind 31) names the learner's creature of the fight and the damage it took.
 struct CombatResultCard {

@@ -853,6 +853,7 @@ bool AdviseCombatDamage(int side)
     const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -2;
     if (kind != KIND_DAMAGE_WAIT && kind != KIND_DAMAGE_RESULT)
         return !ShowCombatResult(side);
+    KeepCombatResultClear();
     if (kind == KIND_DAMAGE_WAIT) {
         Messagebox* const box = GetLessonBox();
         const bool nothingPending = CountPendingCards(PLAYER_HUMAN) == 0 && CountPendingCards(PLAYER_CPU) == 0;

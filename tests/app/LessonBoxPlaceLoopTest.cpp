@@ -345,17 +345,62 @@ std::vector<const CardActor*> DealSpellAfterThreeCreatures()
     return {spell};
 }
 
+// The learner's creature that blocks the CPU's attacker and dies in the fight, the attacker surviving.
+int s_VictimId = 0;
+
+// A creature of the CPU's that attacks and kills a blocker of the learner's deck without dying: the box on the
+// fight's result names both at length.
+std::vector<const CardActor*> DealAttackerWithAVictim()
+{
+    for (const int attackerId : PlainCreatures(PLAYER_CPU)) {
+        const CreatureStats& a = *g_CardDefs[static_cast<std::size_t>(attackerId)].GetCreatureStats();
+        for (const int victimId : PlainCreatures(PLAYER_HUMAN)) {
+            const CreatureStats& v = *g_CardDefs[static_cast<std::size_t>(victimId)].GetCreatureStats();
+            if (v.toughness <= a.power && v.power < a.toughness) {
+                s_VictimId = victimId;
+                return {test::DealCardOnTable(attackerId, PLAYER_CPU)};
+            }
+        }
+    }
+    return {};
+}
+
 struct NamedCardsCase {
     const char* name;
     // At the CPU's main phase: deals the cards and gives those the box will name.
     std::vector<const CardActor*> (*deal)();
     int kind;
+    // The learner blocks the attacker with its victim, dealt once the attack comes.
+    bool blockWithVictim = false;
 };
 
 const NamedCardsCase NAMED_CARDS_CASES[] = {
     {"the blocking advice names the attackers and the blockers", DealAttackersAndBlockers, 24},
     {"the box on the CPU's spell names the spell", DealSpellAfterThreeCreatures, 20},
+    {"the fight's result names the attacker and its blocker", DealAttackerWithAVictim, 31, true},
 };
+
+// The attacker attacks; its victim comes onto the learner's table and the learner drags it onto the attacker once
+// the blocking advice asks for blocks. The victim joins the named cards.
+void BlockWithVictim(test::ScriptedLearner& learner, std::vector<const CardActor*>& named)
+{
+    const CardActor* const attacker = named.front();
+    ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; }) && attacker->IsAttacking())
+        << "the CPU did not attack";
+    const CardActor* const victim = test::DealCardOnTable(s_VictimId, PLAYER_HUMAN);
+    ASSERT_NE(victim, nullptr);
+    named.push_back(victim);
+    ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(24) != nullptr && learner.Idle(); }))
+        << "no blocking advice";
+    int fromX = 0;
+    int fromY = 0;
+    int toX = 0;
+    int toY = 0;
+    ASSERT_TRUE(VisiblePoint(victim, fromX, fromY, s_ClientWidth, s_ClientHeight) &&
+                VisiblePoint(attacker, toX, toY, s_ClientWidth, s_ClientHeight));
+    Drag(fromX, fromY, toX, toY);
+    ASSERT_EQ(victim->GetBlockedAttacker(), attacker) << "the drag made no block";
+}
 
 // Each box that names cards of the table stands clear of them once they lie at rest, inside the client, its
 // buttons inside it; the learner answers it and the game goes on to the learner's next turn.
@@ -371,17 +416,26 @@ TEST_P(NamedCardsBoxLoopTest, ABoxStandsClearOfTheCardsItNames)
                 const Actor* const cpu = GetCpuPlayerActor();
                 return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN && learner.Idle();
             })) << "the CPU's turn never came";
-            const std::vector<const CardActor*> named = c.deal();
+            std::vector<const CardActor*> named = c.deal();
             ASSERT_FALSE(named.empty());
-            ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(c.kind) != nullptr && learner.Idle(); }))
-                << "the box never came";
+            if (c.blockWithVictim)
+                ASSERT_NO_FATAL_FAILURE(BlockWithVictim(learner, named));
+            // After a fight the learner reads the box before it buries its dead.
+            ASSERT_TRUE(PlayUntil(learner, [&] {
+                return GetShownLessonBox(c.kind) != nullptr && (c.blockWithVictim || learner.Idle());
+            })) << "the box never came";
             // The cards settle while the learner reads.
             ASSERT_TRUE(TickUntil([] { return !IsAnyCardMoving(); }, 300));
             for (int i = 0; i < 30; ++i)
                 Tick();
-            SaveFrame(std::string("named-") + std::to_string(c.kind) + "-" + std::to_string(s_ClientWidth));
+            ASSERT_NE(GetShownLessonBox(c.kind), nullptr) << "the box went while the learner read it";
             const Messagebox& box = *GetShownLessonBox(c.kind);
             const RasterRect boxRect = WindowRect(box);
+            // With the cards at rest the box stays put.
+            for (int i = 0; i < 60; ++i)
+                Tick();
+            EXPECT_EQ(Text(WindowRect(box)), Text(boxRect)) << "the box moved with the cards at rest";
+            SaveFrame(std::string("named-") + std::to_string(c.kind) + "-" + std::to_string(s_ClientWidth));
             for (const CardActor* const card : named)
                 EXPECT_FALSE(Overlap(boxRect, CardRect(card)))
                     << "the box at " << Text(boxRect) << " covers a card it names at " << Text(CardRect(card));
@@ -395,8 +449,11 @@ TEST_P(NamedCardsBoxLoopTest, ABoxStandsClearOfTheCardsItNames)
                     << "button " << i << " at " << Text(button) << " outside the box at " << Text(boxRect);
             }
             const int turns = s_HumanTurnCount;
+            const int buried = GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount;
             EXPECT_TRUE(PlayUntil(learner, [turns] { return s_HumanTurn && s_HumanTurnCount > turns; }))
                 << "the learner's next turn never came";
+            if (c.blockWithVictim)
+                EXPECT_GT(GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount, buried) << "the dead blocker was not buried";
         });
     }
 }
