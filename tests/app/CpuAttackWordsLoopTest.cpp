@@ -32,6 +32,7 @@
 
 namespace {
 
+using test::PlayUntil;
 using test::Tick;
 
 // The kind of the balloon the CPU shows before its combat.
@@ -48,17 +49,6 @@ struct AttackWordsCase {
 
 class CpuAttackWordsLoopTest : public test::PhysicalTableFixture,
                                public ::testing::WithParamInterface<AttackWordsCase> {};
-
-bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
-{
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return done();
-}
 
 // The CPU's main phase after the learner's first turn, with the creatures dealt ready onto the table; false when
 // that phase never came.

@@ -41,6 +41,7 @@
 
 namespace {
 
+using test::PlayUntil;
 using test::Tick;
 using test::TickUntil;
 using test::VisiblePoint;
@@ -98,17 +99,6 @@ void PlayToMainPhaseBox(test::ScriptedLearner& learner)
         Tick();
     }
     FAIL() << "the learner's main phase never came";
-}
-
-bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done)
-{
-    for (int frame = 0; frame < 20000; ++frame) {
-        if (done())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return done();
 }
 
 // A creature of the learner's deck that its lands cannot pay for, dealt into the hand.

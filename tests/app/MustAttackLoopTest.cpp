@@ -29,6 +29,7 @@
 
 namespace {
 
+using test::PlayUntil;
 using test::Tick;
 
 constexpr int KIND_MAIN1 = 4;
@@ -59,17 +60,6 @@ std::u16string GreyedButtonNamed(const Messagebox& box, std::initializer_list<co
         ++index;
     }
     return {};
-}
-
-bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
-{
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return done();
 }
 
 // The learner's first turn has no combat: the creature comes in the CPU's turn after it. Null when that turn

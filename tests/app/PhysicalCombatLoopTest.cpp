@@ -46,6 +46,7 @@
 
 namespace {
 
+using test::PlayUntil;
 using test::Tick;
 using test::VisiblePoint;
 
@@ -130,18 +131,6 @@ int CpuStep()
 {
     const Actor* const cpu = GetCpuPlayerActor();
     return cpu != nullptr ? cpu->GetState() : -1;
-}
-
-// The learner plays on until the condition holds between two of its gestures; false when it never did.
-bool PlayUntil(test::ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames = 40000)
-{
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return done();
 }
 
 // A creature with nothing but its power and toughness: no keyword, ability or landwalk changes the fight.

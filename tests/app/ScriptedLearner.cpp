@@ -1198,6 +1198,17 @@ void ScriptedLearner::Step()
     }
 }
 
+bool PlayUntil(ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done())
+            return true;
+        learner.Step();
+        Tick();
+    }
+    return done();
+}
+
 bool PlayUntilBetweenGestures(ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames)
 {
     for (int frame = 0; frame < maxFrames; ++frame) {

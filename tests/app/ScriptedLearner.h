@@ -164,6 +164,8 @@ private:
     int m_HastyMisses = 0;
 };
 
+// The learner plays on, stepping every frame, until the condition holds; false when it never did.
+bool PlayUntil(ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames = 40000);
 // The learner plays on until the condition holds between two of its gestures; false when it never did.
 bool PlayUntilBetweenGestures(ScriptedLearner& learner, const std::function<bool()>& done, int maxFrames);
 // The learner's main phase of a later turn, its land played and nothing under way: no card cast, paid, refused or

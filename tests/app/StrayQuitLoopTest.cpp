@@ -16,6 +16,7 @@
 
 namespace {
 
+using test::PlayUntil;
 using test::Tick;
 
 class StrayQuitLoopTest : public test::AppFixture, public ::testing::WithParamInterface<int> {
@@ -29,19 +30,6 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Modes, StrayQuitLoopTest, ::testing::Values(1, 2),
                          [](const auto& info) { return "Mode" + std::to_string(info.param); });
-
-// Plays on, the learner stepping every frame, until the condition holds; false when it never did.
-template <typename Done>
-bool PlayUntil(test::ScriptedLearner& learner, Done done, int maxFrames)
-{
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done())
-            return true;
-        learner.Step();
-        Tick();
-    }
-    return done();
-}
 
 TEST_P(StrayQuitLoopTest, TheLearnerAnswersTheWarningItsMisclickOpenedAndPlaysOn)
 {
