@@ -427,10 +427,18 @@ struct MainBoxText {
 MainBoxText ComposedPreCombatText(bool talk, CardActor* mustAttack)
 {
     MainBoxText text{u"PRE_PHYSDLG_ADV_PreCombatMainPhase", u"vo_phys\\adv_precombatmain.wav"};
-    if (GetTableInput().handCount == 0)
+    const bool landPlayed = IsLandPlayedThisTurn();
+    if (GetTableInput().handCount == 0) {
         text = {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_EmptyHand", u"vo_phys\\adv_precombatmain_emptyhand.wav"};
-    else if (IsLandPlayedThisTurn())
-        text = {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", u"vo_phys\\adv_precombatmain_landplayed.wav"};
+    } else if (landPlayed || !HumanHasLandInHand()) {
+        // No land to play: what is left is the mana for spells, spent or not.
+        static constexpr MainBoxText NO_LAND[2][2] = {
+            {{u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoMana", u"vo_phys\\adv_precombatmain_nomana.wav"},
+             {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoLandInHand", u"vo_phys\\adv_precombatmain_nolandinhand.wav"}},
+            {{u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaUsed", u"vo_phys\\adv_precombatmain_manaused.wav"},
+             {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", u"vo_phys\\adv_precombatmain_landplayed.wav"}}};
+        text = NO_LAND[landPlayed ? 1 : 0][HasAvailableMana() ? 1 : 0];
+    }
     if (mustAttack != nullptr) {
         text.closingKey = u"PRE_PHYSDLG_PreCombat_MustAttack";
         text.closingVoice = u"vo_phys\\precombat_mustattack.wav";
@@ -478,11 +486,6 @@ void AdviseMainPhaseBox()
     const int wanted = s_PastCombat ? KIND_MAIN2 : KIND_MAIN1;
     if (BoxShows(KIND_LAND) || BoxShows(KIND_PAYMENT))
         return;
-    if (BoxShows(wanted) && IsLessonBoxShowing()) {
-        if (!DetectSituationChange(false))
-            return;
-        Advice().mainPhaseReannounce = true;
-    }
     LessonBoxContent content;
     content.kind = wanted;
     content.width = 320;
@@ -509,6 +512,17 @@ void AdviseMainPhaseBox()
                             FormatString(closing != nullptr ? closing : u"", {name != nullptr ? name : u""});
         if (text.named != nullptr)
             content.namedCards = {text.named};
+    }
+    // The box stands while the learner plays: a land played, mana spent or a card cast may change what it must say.
+    if (BoxShows(wanted) && IsLessonBoxShowing()) {
+        const Messagebox* const shown = GetLessonBox();
+        const char16_t* const keyed = content.textKey != nullptr ? GetString(content.textKey) : nullptr;
+        const std::u16string_view words = content.textKey != nullptr ? std::u16string_view(keyed != nullptr ? keyed : u"")
+                                                                     : std::u16string_view(content.builtText);
+        const bool attackGreyed = shown->GetButtonCount() > 1 && shown->IsButtonDisabled(1);
+        if (shown->GetText() == words && attackGreyed == !content.disabled.empty())
+            return;
+        Advice().mainPhaseReannounce = true;
     }
     ShowLessonBox(content);
     if (text.voice == nullptr)

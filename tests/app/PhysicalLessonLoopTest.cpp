@@ -822,6 +822,20 @@ int LearnersHandSize()
     return count;
 }
 
+// The hand cut to the count, so that the cards dealt into it show.
+void ShortenHand(int count)
+{
+    while (LearnersHandSize() > count) {
+        for (CardActor* const card : GetCardActors()) {
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary()) {
+                card->SetHeld(false);
+                card->SetInLibrary(true);
+                break;
+            }
+        }
+    }
+}
+
 // The learner's main phase with no land played yet: Dovanric waits in the hand, one land short of its cost, while
 // the CPU is down to Dovanric's damage. The land played from the hand makes Dovanric castable, and the prompt that
 // it could win the game comes at once.
@@ -841,16 +855,7 @@ TEST_F(PhysicalLessonBasicLoopTest, ALandPlayedMidPhaseBringsThePromptOfTheCardI
             }
         }
         ASSERT_TRUE(ready) << "the learner's main phase never came";
-        // A short hand, so that the cards dealt into it show.
-        while (LearnersHandSize() > 5) {
-            for (CardActor* const card : GetCardActors()) {
-                if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary()) {
-                    card->SetHeld(false);
-                    card->SetInLibrary(true);
-                    break;
-                }
-            }
-        }
+        ShortenHand(5);
         CardActor* const spell = test::DealCard(CD_DOVANRIC, PLAYER_HUMAN, true);
         ASSERT_NE(spell, nullptr);
         CardActor* const land = DealLandsToPay(*spell, true);
@@ -873,6 +878,100 @@ TEST_F(PhysicalLessonBasicLoopTest, ALandPlayedMidPhaseBringsThePromptOfTheCardI
         ASSERT_TRUE(TickUntil([] { return ShownDialog() != nullptr; }, 120)) << "no prompt after the land";
         EXPECT_NE(ShownDialog()->GetText().find(u"Dovanric"), std::u16string::npos);
         SaveFrame("land-brings-prompt");
+    });
+}
+
+// The main-phase box's opening words as they stand now; empty when the box is not up.
+std::u16string MainBoxWords()
+{
+    const Messagebox* const box = GetShownLessonBox(4);
+    return box != nullptr ? box->GetText() : std::u16string();
+}
+
+// The learner reads the box for the frames; true when its opening words were the key's text for the last half.
+bool BoxSaysFor(const char16_t* key, int frames)
+{
+    const char16_t* const text = GetString(key);
+    int saying = 0;
+    for (int i = 0; i < frames; ++i) {
+        Tick();
+        saying = text != nullptr && MainBoxWords().starts_with(text) ? saying + 1 : 0;
+    }
+    return saying >= frames / 2;
+}
+
+// The advanced main phase's box, read by a learner who takes seconds over each move, says at each moment what it
+// still allows: no land without one in the hand, then the land played under it, then the mana spent on a spell.
+// The game then goes on to the learner's next turn.
+TEST_F(PhysicalLessonAdvancedLoopTest, TheMainPhaseBoxFollowsTheTableWhileTheLearnerReads)
+{
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner waiting(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(test::PlayUntilBetweenGestures(
+            waiting,
+            [] {
+                return s_HumanTurn && s_HumanTurnCount >= 2 && HumanStep() == HUMAN_MAIN && !IsLandPlayedThisTurn() &&
+                       GetShownLessonBox(4) != nullptr;
+            },
+            40000))
+            << "the learner's main phase never came";
+        // Lands of earlier turns on the table, and none in the hand.
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NE(test::DealCardOnTable(CD_FOREST1, PLAYER_HUMAN), nullptr);
+        UpdateHumanAvailableMana();
+        ShortenHand(4);
+        for (CardActor* const card : GetCardActors()) {
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsLand()) {
+                card->SetHeld(false);
+                card->SetInLibrary(true);
+            }
+        }
+        EXPECT_TRUE(BoxSaysFor(u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoLandInHand", 240))
+            << "with no land in the hand: '" << plat::ToUtf8(MainBoxWords()) << "'";
+        SaveFrame("main-box-no-land-in-hand");
+
+        CardActor* const land = test::DealCard(CD_FOREST1, PLAYER_HUMAN, true);
+        ASSERT_NE(land, nullptr);
+        EXPECT_TRUE(BoxSaysFor(u"PRE_PHYSDLG_ADV_PreCombatMainPhase", 240))
+            << "with a land in the hand: '" << plat::ToUtf8(MainBoxWords()) << "'";
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(land, x, y));
+        RasterRect area{};
+        GetGameDisplay()->GetPlayAreaRect(area);
+        DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        ASSERT_TRUE(IsLandPlayedThisTurn()) << "the land is not played";
+        EXPECT_TRUE(BoxSaysFor(u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", 480))
+            << "after the land: '" << plat::ToUtf8(MainBoxWords()) << "'";
+        SaveFrame("main-box-land-played");
+
+        // The lands on the table were spent earlier in the turn; a cheap creature and the lands to pay for it come.
+        for (CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+                card->SetTapState(TAP_TAPPED);
+        CardActor* const creature = DealFromDeck(PLAYER_HUMAN, true, [](const CARD& c) {
+            return c.GetCardType() == CT_CREATURE && c.GetManaCounters()->Total() <= 2;
+        });
+        ASSERT_NE(creature, nullptr);
+        std::vector<CardActor*> lands;
+        DealLandsToPay(*creature);
+        for (CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && card->GetTapState() == TAP_READY)
+                lands.push_back(card);
+        for (int i = 0; i < 60; ++i)
+            Tick();
+        ASSERT_NO_FATAL_FAILURE(test::CastFromHandAndPay(creature, lands));
+        ASSERT_TRUE(TickUntil([creature] { return !creature->IsOnStack() && GetSpellStack().GetCount() == 0; }, 600))
+            << "the creature never arrived";
+        EXPECT_TRUE(BoxSaysFor(u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaUsed", 480))
+            << "after the last mana was spent: '" << plat::ToUtf8(MainBoxWords()) << "'";
+        SaveFrame("main-box-mana-used");
+
+        const int turn = s_HumanTurnCount;
+        test::ScriptedLearner learner;
+        EXPECT_TRUE(test::PlayUntil(learner, [turn] { return s_HumanTurnCount > turn; }, 30000))
+            << "the learner's next turn never comes";
     });
 }
 

@@ -538,6 +538,11 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"PRE_PHYSDLG_ADV_PreCombatMainPhase", "you can play a land and cast spells", "click"},
         {"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", "you have played your land", "play a land"},
         {"PRE_PHYSDLG_ADV_PreCombatMainPhase_EmptyHand", "your hand is empty", "cast spells"},
+        // Without a land in the hand no land is offered, and spent mana leaves no spells to cast.
+        {"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoLandInHand", "no land to play, but you can cast spells", ""},
+        {"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaUsed", "played your land and used your mana", "cast spells"},
+        {"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoMana", "no land to play and no mana for spells", "you can"},
+        {"vo_phys\\adv_precombatmain_manaused", "played your land and used your mana", "cast spells"},
         {"PRE_PHYSDLG_ADV_PreCombat_Attack", "click attack", ""},
         {"PRE_PHYSDLG_ADV_PreCombat_NoAttacker", "click end turn", "attack to"},
         {"PRE_PHYSDLG_PreCombat_MustAttack", "must attack this turn, so click attack", "end turn"},
@@ -562,6 +567,9 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"vo_phys\\adv_cardspecific_toredber_opp", "the creature your opponent puts it on", "put toredber"},
         {"PHYSDLG_CARDSPECIFIC_NESISMAR2", "is a creature enchantment", "put nesismar"},
         {"PHYSDLG_CARDSPECIFIC_LUMOTTON2", "the creature your opponent puts it on", "put lumotton"},
+        // The opponent's card is explained while it is being cast, before the opponent has it.
+        {"PHYSDLG_CARDSPECIFIC_RALEVTH2", "ralevth is an artifact creature", "your opponent has ralevth"},
+        {"vo_phys\\adv_cardspecific_ralevth_opp", "ralevth is an artifact creature", "your opponent has ralevth"},
         // A spell refused for want of a target stays on the table.
         {"PRE_PHYSDLG_ERROR_NoTargets", "drag it back into your hand", ""},
         {"vo_phys\\ERROR_NoTargets", "drag it back into your hand", ""},
