@@ -261,8 +261,9 @@ void HumanPhysicalTurn(Actor* actor)
     TableFlowState& flow = GetTableFlow();
     flow.gameStarted = true;
 
-    const bool cardsBusy = GetCardBeingPaid() != nullptr || flow.cardDrawnByHand != nullptr ||
-                           GetPaymentState().paying || IsSpellPaymentUnderWay() || flow.castingCard != nullptr;
+    // A refused card parked on the table keeps its error box: the dialogs wait until it is taken back.
+    const bool cardsBusy = IsRefusedCardParked() || flow.cardDrawnByHand != nullptr || GetPaymentState().paying ||
+                           IsSpellPaymentUnderWay() || flow.castingCard != nullptr;
     if (!cardsBusy && MayServeCardDialogs() && UpdateDialogQueue()) {
         DeleteLessonBox();
         if (IsPriorityDialogShown() || HasPriorityDialogQueued())

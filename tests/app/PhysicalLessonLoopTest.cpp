@@ -1213,6 +1213,102 @@ TEST_F(PhysicalLessonBasicLoopTest, NothingMovesWhileTheQuitWarningIsUp)
     });
 }
 
+// Eskinric becomes castable in the learner's main phase after combat: the prompt to cast it comes up.
+void RaiseCardDialog()
+{
+    CardActor* const spell = test::DealCard(CD_ESKINRIC, PLAYER_HUMAN, true);
+    ASSERT_NE(spell, nullptr);
+    DealLandsToPay(*spell);
+    // The learner reads and answers the words on cards played earlier, until the prompt to cast stands.
+    ASSERT_TRUE(TickAnsweringDialogsUntil([] { return IsNormalDialogShown(); }, 600)) << "no prompt to cast came";
+    for (int i = 0; i < 20; ++i)
+        Tick();
+}
+
+// A creature of the opponent's colours dealt into the learner's hand: no land of the learner's pays for it.
+CardActor* DealCreatureOfAnotherColour()
+{
+    constexpr int BLUE = 3;
+    constexpr int WHITE = 5;
+    const PlayerState& cpu = *GetPlayerState(PLAYER_CPU);
+    for (int i = 0; i < cpu.m_LibraryCount; ++i) {
+        const int id = cpu.m_Library[static_cast<std::size_t>(i)];
+        const CARD& def = g_CardDefs[static_cast<std::size_t>(id)];
+        if (def.GetCardType() == CT_CREATURE && (def.GetManaCounters()->At(BLUE) > 0 || def.GetManaCounters()->At(WHITE) > 0))
+            return test::DealCard(id, PLAYER_HUMAN, true);
+    }
+    return nullptr;
+}
+
+enum class Refusal { SecondLand, Unaffordable };
+
+class ParkedUnderDialogLoopTest : public PhysicalLessonBasicLoopTest, public ::testing::WithParamInterface<Refusal> {};
+
+// Frames in which the parked card has no word on screen: no error box, or one lying under another window.
+int SilentFrames(int frames)
+{
+    int silent = 0;
+    for (int i = 0; i < frames; ++i) {
+        Tick();
+        const Messagebox* const box = GetShownLessonBox(KIND_PLAY_ERROR);
+        const CardSpecificDialog* const dialog = ShownDialog();
+        const bool covered = box != nullptr && dialog != nullptr && test::Overlap(test::WindowRect(*box), test::WindowRect(*dialog));
+        silent += box == nullptr || covered ? 1 : 0;
+    }
+    return silent;
+}
+
+// With the prompt to cast a card up and unanswered, the learner drops a card the table refuses: it is parked, and
+// its error box stands, over the prompt's time and after, while the learner waits seconds; taken back, the game goes
+// on to the CPU's turn.
+TEST_P(ParkedUnderDialogLoopTest, TheParkedCardKeepsItsWordWhileTheLearnerWaits)
+{
+    const Refusal refusal = GetParam();
+    RunInside([refusal] {
+        StartGame(1);
+        test::ScriptedLearner learner;
+        // The prompts to cast a card come in the main phase after combat.
+        ASSERT_TRUE(test::PlayUntilBetweenGestures(
+            learner, [] { return s_HumanTurn && s_HumanTurnCount >= 2 && GetShownLessonBox(6) != nullptr; }, 40000))
+            << "the learner's second main phase never came";
+        ShortenHand(4);
+        ASSERT_NO_FATAL_FAILURE(RaiseCardDialog());
+        CardActor* const card = refusal == Refusal::SecondLand ? test::DealCard(CD_FOREST1, PLAYER_HUMAN, true)
+                                                               : DealCreatureOfAnotherColour();
+        ASSERT_NE(card, nullptr);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        ASSERT_NE(ShownDialog(), nullptr) << "the prompt went before the drop";
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(card, x, y));
+        RasterRect area{};
+        GetGameDisplay()->GetPlayAreaRect(area);
+        DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        ASSERT_EQ(GetUnaffordableCard(), card) << "the card is not refused";
+        const std::string name = std::string("parked-under-prompt-") + (refusal == Refusal::SecondLand ? "land" : "dear");
+        EXPECT_LE(SilentFrames(300), 2) << "the parked card's word went while the prompt was up";
+        SaveFrame(name + "-waiting");
+        // A prompt still up is answered; the card's word stays until it is taken back.
+        if (const CardSpecificDialog* const dialog = ShownDialog())
+            ClickCentre(dialog->GetButton(0));
+        EXPECT_LE(SilentFrames(300), 2) << "the parked card's word went after the prompt";
+        SaveFrame(name + "-after");
+        EXPECT_EQ(GetUnaffordableCard(), card);
+        ASSERT_TRUE(VisiblePoint(card, x, y));
+        DragPointer(x, y, 400, 590);
+        ASSERT_TRUE(TickUntil([] { return GetUnaffordableCard() == nullptr; }, 60)) << "the card stays parked";
+        EXPECT_TRUE(card->IsHeld());
+        EXPECT_TRUE(test::PlayUntil(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 20000))
+            << "the learner's turn stands still";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ParkedUnderDialogLoopTest, ::testing::Values(Refusal::SecondLand, Refusal::Unaffordable),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             return info.param == Refusal::SecondLand ? "SecondLand" : "Unaffordable";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(BothGames, PhysicalLessonLoopTest, ::testing::Values(LoopCase{1}, LoopCase{2}),
                          [](const ::testing::TestParamInfo<LoopCase>& info) {
                              return "Mode" + std::to_string(info.param.mode);
