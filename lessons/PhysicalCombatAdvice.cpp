@@ -41,6 +41,7 @@ constexpr int KIND_BLOCKS_NEXT = 23;
 constexpr int KIND_BLOCKS_ASSIGN = 24;
 constexpr int KIND_BLOCKS_MISCLICK = 25;
 constexpr int KIND_NO_BLOCKERS = 26;
+constexpr int KIND_BAD_BLOCKER = 33;
 constexpr int KIND_BLOCK_PROMPT = 27;
 constexpr int KIND_DAMAGE_WAIT = 30;
 constexpr int KIND_DAMAGE_RESULT = 31;
@@ -594,7 +595,7 @@ bool ShowBlockAdvice()
         content.buttons = {u"PHYSDLG_BUTTON_DoneBlocking", u"PHYSDLG_BUTTON_NoBlockers"};
     }
     const int before = GetLessonBox() != nullptr ? GetLessonBox()->GetKindNumber() : -2;
-    if (before == KIND_BLOCKS_NEXT || before == 33 || before == 11)
+    if (before == KIND_BLOCKS_NEXT || before == KIND_BAD_BLOCKER || before == 11)
         content.placing = LessonBoxPlacing::OnlyNew;
     // The box speaks of the attackers and of the creatures that may block them: the learner drags one onto the other.
     content.namedCards.assign(attackers.begin(), attackers.end());
@@ -729,6 +730,9 @@ bool AdviseBlockers(int side)
 {
     if (side == PLAYER_CPU)
         return false;
+    // A refused block's error stands until the learner answers it: the blocking page comes back after.
+    if (GetBlockErrorCard() != nullptr && ShownKind() == KIND_BAD_BLOCKER)
+        return true;
     bool result = true;
     if (AnswerBlockBox(result))
         return result;

@@ -9,9 +9,11 @@
 #include "cards/Card.h"
 #include "cards/CardActor.h"
 #include "cards/CardBehaviour.h"
+#include "cards/CardIds.h"
 #include "cards/CardWindows.h"
 #include "cards/TableReset.h"
 #include "engine/core/LanguageManager.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -861,6 +863,104 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"AdvancedBiggerBlocker", 2, false, KIND_RESULT, u"destroyed the attacking", false}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
+
+class FlyingAttackLoopTest : public test::AppFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        const int width = GetParam();
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"}, width, width * 3 / 4);
+    }
+};
+
+const CardSpecificDialog* ShownCardDialog()
+{
+    const CardSpecificDialog* const dialog = GetCurrentDialog();
+    return dialog != nullptr && GetGameDisplay()->IsWindowRegistered(dialog) && !dialog->IsHidden() ? dialog
+                                                                                                        : nullptr;
+}
+
+// A card dialog and the lesson box both up where one hides part of the other.
+bool BoxesOverlap()
+{
+    const CardSpecificDialog* const dialog = ShownCardDialog();
+    return dialog != nullptr && IsLessonBoxShowing() &&
+           test::Overlap(test::WindowRect(*dialog), test::WindowRect(*GetLessonBox()));
+}
+
+// The CPU attacks with a flyer; the learner has a flyer and a creature without flying. Whatever words come (the
+// flyers' dialog, the blocking pages) stand apart, none under another; the creature without flying dropped on the
+// attacker is refused with the flyers' error, the flyer blocks it, and the game goes on to the learner's turn.
+TEST_P(FlyingAttackLoopTest, AFlyerIsBlockedOnlyByAFlyerAndTheRefusalSaysWhy)
+{
+    const int width = GetParam();
+    RunInside([width] {
+        StartGame(2);
+        test::ScriptedLearner waiting(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(waiting, [&] { return IsCpuMainPhase() && waiting.Idle(); })) << "the CPU's turn never came";
+        CardActor* const attacker = DealCreature(CD_HOSUNMEL, PLAYER_CPU);
+        CardActor* const flyer = DealCreature(CD_NODOTRIC, PLAYER_HUMAN);
+        const std::vector<int> plain = DeckCreatures();
+        ASSERT_FALSE(plain.empty());
+        CardActor* const walker = DealCreature(plain.front(), PLAYER_HUMAN);
+        ASSERT_TRUE(attacker != nullptr && flyer != nullptr && walker != nullptr);
+        ASSERT_TRUE(PlayUntil(waiting, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking()) << "the CPU did not attack";
+        const std::string name = "flyer-attack-" + std::to_string(width);
+        // The learner reads what comes up and answers it, until the page that takes blocks stands alone.
+        int hidden = 0;
+        std::string seen;
+        int lastKind = -2;
+        for (int frame = 0; frame < 2000 && GetShownLessonBox(KIND_BLOCKS_ASSIGN) == nullptr; ++frame) {
+            hidden += BoxesOverlap() ? 1 : 0;
+            const WordBalloon* const balloon = GetCpuTurnBalloon();
+            const bool balloonShown = balloon != nullptr && GetGameDisplay()->IsWindowRegistered(balloon);
+            const int kind = IsLessonBoxShowing()        ? GetLessonBox()->GetKindNumber()
+                             : ShownCardDialog() != nullptr ? -3
+                             : balloonShown                 ? -4
+                                                            : -1;
+            if (kind != lastKind)
+                seen += " " + std::to_string(lastKind = kind);
+            if (hidden == 1)
+                SaveFrame(name + "-boxes-overlap");
+            if (const CardSpecificDialog* const dialog = ShownCardDialog(); dialog != nullptr && frame % 60 == 59)
+                test::ClickCentre(dialog->GetButton(0));
+            else if (balloonShown && balloon->GetButtonCount() > 0 && frame % 60 == 59)
+                test::ClickCentre(balloon->GetButton(0));
+            else if (GetShownLessonBox(KIND_BLOCKS_FIRST_PAGE) != nullptr && frame % 60 == 59)
+                test::ClickCentre(GetLessonBox()->GetButton(0));
+            else
+                Tick();
+        }
+        ASSERT_NE(GetShownLessonBox(KIND_BLOCKS_ASSIGN), nullptr) << "the blocking page never came; boxes seen:" << seen;
+        for (int i = 0; i < 120; ++i) {
+            hidden += BoxesOverlap() ? 1 : 0;
+            Tick();
+        }
+        SaveFrame(name + "-blocking");
+        EXPECT_EQ(hidden, 0) << "a box lay under another for " << hidden << " frames";
+        EXPECT_EQ(ShownCardDialog(), nullptr) << "a card dialog stands beside the blocking page";
+
+        DragToBlock(walker, attacker);
+        EXPECT_EQ(walker->GetBlockedAttacker(), nullptr) << "a creature without flying blocked a flyer";
+        const Messagebox* const refusal = GetShownLessonBox(33);
+        EXPECT_NE(refusal, nullptr) << "the block was refused without a word";
+        SaveFrame(name + "-refused");
+        if (refusal != nullptr) {
+            EXPECT_EQ(refusal->GetText(), GetString(u"PHYSDLG_ERROR_BlockingFliers"));
+            test::ClickCentre(refusal->GetButton(0));
+            ASSERT_TRUE(test::TickUntil([] { return GetShownLessonBox(33) == nullptr; }, 60));
+        }
+        DragToBlock(flyer, attacker);
+        EXPECT_EQ(flyer->GetBlockedAttacker(), attacker) << "the flyer's block was refused";
+        test::ScriptedLearner learner;
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 12000)) << "the game stands still after the block";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FlyingAttackLoopTest, ::testing::Values(800, 1024),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Width" + std::to_string(info.param); });
 
 // The CPU's announcement ("I am going to attack you!", OK and in the advanced lesson Respond) comes before it picks
 // its attackers: while it is up no creature of the CPU is tapped or marked Attacking.
