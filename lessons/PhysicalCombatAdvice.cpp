@@ -15,6 +15,7 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TurnAdviceState.h"
+#include "gui/DialogManager.h"
 #include "gui/Messagebox.h"
 #include "gui/WordBalloon.h"
 #include "lessons/CardTapPhysical.h"
@@ -733,6 +734,13 @@ bool AdviseBlockers(int side)
     // A refused block's error stands until the learner answers it: the blocking page comes back after.
     if (GetBlockErrorCard() != nullptr && ShownKind() == KIND_BAD_BLOCKER)
         return true;
+    // A card's words on the attack (a flyer that only flyers block) are read first, alone: the blocking page and
+    // the blocks wait for their OK, so that neither box lies under the other.
+    if (IsNormalDialogShown() || HasNormalDialogQueued()) {
+        if (ShownKind() >= KIND_BLOCKS_NEXT && ShownKind() <= KIND_NO_BLOCKERS)
+            UnregisterBox();
+        return false;
+    }
     bool result = true;
     if (AnswerBlockBox(result))
         return result;

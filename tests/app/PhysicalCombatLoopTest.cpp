@@ -912,6 +912,7 @@ TEST_P(FlyingAttackLoopTest, AFlyerIsBlockedOnlyByAFlyerAndTheRefusalSaysWhy)
         int hidden = 0;
         std::string seen;
         int lastKind = -2;
+        int sinceBalloon = 0;
         for (int frame = 0; frame < 2000 && GetShownLessonBox(KIND_BLOCKS_ASSIGN) == nullptr; ++frame) {
             hidden += BoxesOverlap() ? 1 : 0;
             const WordBalloon* const balloon = GetCpuTurnBalloon();
@@ -924,10 +925,12 @@ TEST_P(FlyingAttackLoopTest, AFlyerIsBlockedOnlyByAFlyerAndTheRefusalSaysWhy)
                 seen += " " + std::to_string(lastKind = kind);
             if (hidden == 1)
                 SaveFrame(name + "-boxes-overlap");
-            if (const CardSpecificDialog* const dialog = ShownCardDialog(); dialog != nullptr && frame % 60 == 59)
-                test::ClickCentre(dialog->GetButton(0));
-            else if (balloonShown && balloon->GetButtonCount() > 0 && frame % 60 == 59)
+            // The CPU's words are answered first; the card's words are read for seconds after them.
+            sinceBalloon = balloonShown ? 0 : sinceBalloon + 1;
+            if (balloonShown && balloon->GetButtonCount() > 0 && frame % 60 == 59)
                 test::ClickCentre(balloon->GetButton(0));
+            else if (const CardSpecificDialog* const dialog = ShownCardDialog(); dialog != nullptr && sinceBalloon > 180)
+                test::ClickCentre(dialog->GetButton(0));
             else if (GetShownLessonBox(KIND_BLOCKS_FIRST_PAGE) != nullptr && frame % 60 == 59)
                 test::ClickCentre(GetLessonBox()->GetButton(0));
             else
