@@ -519,8 +519,9 @@ void AdviseMainPhaseBox()
         const char16_t* const keyed = content.textKey != nullptr ? GetString(content.textKey) : nullptr;
         const std::u16string_view words = content.textKey != nullptr ? std::u16string_view(keyed != nullptr ? keyed : u"")
                                                                      : std::u16string_view(content.builtText);
-        const bool attackGreyed = shown->GetButtonCount() > 1 && shown->IsButtonDisabled(1);
-        if (shown->GetText() == words && attackGreyed == !content.disabled.empty())
+        const bool endTurnGreyed = shown->GetButtonCount() > 1 && shown->IsButtonDisabled(1);
+        // An answered box waits for the turn step to take its answer.
+        if (shown->GetAnswer() >= 0 || (shown->GetText() == words && endTurnGreyed == !content.disabled.empty()))
             return;
         Advice().mainPhaseReannounce = true;
     }
