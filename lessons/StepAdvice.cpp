@@ -517,8 +517,9 @@ void AdviseMainPhaseBox()
     if (BoxShows(wanted) && IsLessonBoxShowing()) {
         const Messagebox* const shown = GetLessonBox();
         const char16_t* const keyed = content.textKey != nullptr ? GetString(content.textKey) : nullptr;
-        const std::u16string_view words = content.textKey != nullptr ? std::u16string_view(keyed != nullptr ? keyed : u"")
-                                                                     : std::u16string_view(content.builtText);
+        const std::u16string_view words = content.textKey == nullptr ? std::u16string_view(content.builtText)
+                                          : keyed != nullptr         ? std::u16string_view(keyed)
+                                                                     : std::u16string_view();
         const bool endTurnGreyed = shown->GetButtonCount() > 1 && shown->IsButtonDisabled(1);
         // An answered box waits for the turn step to take its answer.
         if (shown->GetAnswer() >= 0 || (shown->GetText() == words && endTurnGreyed == !content.disabled.empty()))

@@ -963,7 +963,8 @@ TEST_F(PhysicalLessonAdvancedLoopTest, TheMainPhaseBoxFollowsTheTableWhileTheLea
         std::vector<CardActor*> lands;
         DealLandsToPay(*creature);
         for (CardActor* const card : GetCardActors())
-            if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && card->GetTapState() == TAP_READY)
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() &&
+                card->GetTapState() == TAP_READY)
                 lands.push_back(card);
         for (int i = 0; i < 60; ++i)
             Tick();
@@ -1240,7 +1241,8 @@ CardActor* DealCreatureOfAnotherColour()
     for (int i = 0; i < cpu.m_LibraryCount; ++i) {
         const int id = cpu.m_Library[static_cast<std::size_t>(i)];
         const CARD& def = g_CardDefs[static_cast<std::size_t>(id)];
-        if (def.GetCardType() == CT_CREATURE && (def.GetManaCounters()->At(BLUE) > 0 || def.GetManaCounters()->At(WHITE) > 0))
+        const ManaCost& cost = *def.GetManaCounters();
+        if (def.GetCardType() == CT_CREATURE && (cost.At(BLUE) > 0 || cost.At(WHITE) > 0))
             return test::DealCard(id, PLAYER_HUMAN, true);
     }
     return nullptr;
@@ -1258,7 +1260,8 @@ int SilentFrames(int frames)
         Tick();
         const Messagebox* const box = GetShownLessonBox(KIND_PLAY_ERROR);
         const CardSpecificDialog* const dialog = ShownDialog();
-        const bool covered = box != nullptr && dialog != nullptr && test::Overlap(test::WindowRect(*box), test::WindowRect(*dialog));
+        const bool covered =
+            box != nullptr && dialog != nullptr && test::Overlap(test::WindowRect(*box), test::WindowRect(*dialog));
         silent += box == nullptr || covered ? 1 : 0;
     }
     return silent;
@@ -1287,7 +1290,8 @@ TEST_P(ParkedUnderDialogLoopTest, TheParkedCardKeepsItsWordWhileTheLearnerWaits)
         ASSERT_NE(ShownDialog(), nullptr) << "the prompt went before the drop";
         ASSERT_NO_FATAL_FAILURE(DropOnPlayArea(card));
         ASSERT_EQ(GetUnaffordableCard(), card) << "the card is not refused";
-        const std::string name = std::string("parked-under-prompt-") + (refusal == Refusal::SecondLand ? "land" : "dear");
+        const std::string name =
+            std::string("parked-under-prompt-") + (refusal == Refusal::SecondLand ? "land" : "dear");
         EXPECT_LE(SilentFrames(300), 2) << "the parked card's word went while the prompt was up";
         SaveFrame(name + "-waiting");
         // A prompt still up is answered; the card's word stays until it is taken back.
