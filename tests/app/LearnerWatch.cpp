@@ -3,7 +3,9 @@
 #include "tests/app/AppFixture.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardEnums.h"
 #include "cards/CardWindows.h"
+#include "cards/MessagePrompts.h"
 #include "cards/TableDrawing.h"
 #include "cards/TableInput.h"
 #include "engine/core/StringTable.h"
@@ -45,6 +47,8 @@ constexpr const char16_t* MAIN_PHASE_BUTTONS[] = {u"PHYSDLG_BUTTON_Attack", u"PH
 constexpr int PARKED_CARD_KINDS[] = {11, 12, 8, 9};
 constexpr int KIND_DRAW_STEP = 1;
 constexpr int KIND_SKIPPED_DRAW = 43;
+// The frames a played land flies before it lies on the table.
+constexpr int LAND_FLIGHT_FRAMES = 40;
 // The frames of each fault kept per game under TESSEL_SAVE_FRAMES.
 constexpr int KEPT_PER_KIND = 3;
 // Around the pointer, the carried card's face is sampled this far each way, this many pixels apart.
@@ -231,23 +235,37 @@ std::string MainPhaseBoxFalseWords(const Messagebox& box, int mode, bool landLan
         if (box.IsButtonDisabled(index) && label != nullptr && says(Lower(label).c_str()))
             return "names the greyed-out " + plat::ToUtf8(label);
     }
-    if (says("can play a land") && landLanded)
+    if (landLanded && says("play a land"))
         return "offers a land after the turn's land was played";
-    if (says("can play a land") && !HumanHasLandInHand())
-        return "offers a land the learner does not hold";
-    const int hand = LearnersHandSize();
-    if ((says("cast spells") || says("can cast")) && !says("if ") && hand == 0)
+    if (mode != 2)
+        return {};
+    if (LearnersHandSize() == 0 && says("cast spells"))
         return "offers spells with an empty hand";
-    if (says("still cast spells") && GetAvailableManaTotal(PLAYER_HUMAN) == 0)
-        return "offers spells with no mana left";
-    if (says("hand is empty") && hand > 0)
-        return "says the hand is empty while it holds cards";
-    if (says("used your mana") && GetAvailableManaTotal(PLAYER_HUMAN) > 0)
-        return "says the mana is used while some is left";
-    if (mode == 2 && says("click attack") && !says("if a creature") && CountAbleAttackers(PLAYER_HUMAN) == 0)
+    if (CountAbleAttackers(PLAYER_HUMAN) == 0 && says("click attack"))
         return "offers Attack with no creature able to attack";
     return {};
 }
+
+namespace {
+
+// What either main phase's box says of the hand and the mana that they do not hold.
+std::string HandAndManaFalseWords(const std::string& words)
+{
+    const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
+    const int hand = LearnersHandSize();
+    const int mana = GetAvailableManaTotal(PLAYER_HUMAN);
+    if (says("can play a land") && !HumanHasLandInHand())
+        return "offers a land the learner does not hold";
+    if (says("still cast spells") && mana == 0)
+        return "offers spells with no mana left";
+    if (says("hand is empty") && hand > 0)
+        return "says the hand is empty while it holds cards";
+    if (says("used your mana") && mana > 0)
+        return "says the mana is used while some is left";
+    return {};
+}
+
+} // namespace
 
 LearnerWatch::LearnerWatch(int mode, std::string name) : m_Mode(mode), m_Name(std::move(name)) {}
 
@@ -345,16 +363,20 @@ void LearnerWatch::LookAtWords()
 {
     m_LandFrames = IsLandPlayedThisTurn() ? m_LandFrames + 1 : 0;
     std::vector<CardActor*> cards = GetCardActors();
-    for (const GUI_Window* const window : ShownBoxes()) {
-        const Messagebox* const box = AsBox(window);
-        if (box == nullptr)
-            continue;
-        const std::string words = Lower(box->GetText());
+    // The boxes' words, and the online message field's prompt (no box of its own).
+    std::vector<std::pair<const Messagebox*, std::string>> shown;
+    for (const GUI_Window* const window : ShownBoxes())
+        if (const Messagebox* const box = AsBox(window))
+            shown.emplace_back(box, Lower(box->GetText()));
+    if (m_Mode > 2 && !OnlinePromptOwner().empty())
+        shown.emplace_back(nullptr, Lower(OnlinePromptOwner()));
+    for (const auto& [box, words] : shown) {
         const auto says = [&words](const std::string& phrase) { return words.find(phrase) != std::string::npos; };
-        const bool mainPhaseBox = m_Mode <= 2 && s_HumanTurn && box->GetKindNumber() >= 4 &&
-                                  (box == GetShownLessonBox(4) || box == GetShownLessonBox(6));
-        if (mainPhaseBox) {
-            const std::string fault = MainPhaseBoxFalseWords(*box, m_Mode, IsLandPlayedThisTurn());
+        const bool firstMain = box != nullptr && box == GetShownLessonBox(4);
+        if (m_Mode <= 2 && s_HumanTurn && box != nullptr && (firstMain || box == GetShownLessonBox(6))) {
+            std::string fault = firstMain ? MainPhaseBoxFalseWords(*box, m_Mode, m_LandFrames > LAND_FLIGHT_FRAMES) : "";
+            if (fault.empty())
+                fault = HandAndManaFalseWords(words);
             if (!fault.empty())
                 Stand(WatchFault::FalseWords, "the main phase's box " + fault + ": " + Quote(words));
         }
@@ -370,6 +392,11 @@ void LearnerWatch::LookAtWords()
                 return InHand(*card) && says("you can cast " + NameOf(*card));
             }))
             Stand(WatchFault::FalseWords, "a box offers a card the learner does not hold: " + Quote(words));
+        if (says("click the creature you want") &&
+            std::none_of(cards.begin(), cards.end(), [](const CardActor* card) {
+                return OnTable(*card) && card->IsNotLeaving() && card->GetCardType() == CT_CREATURE;
+            }))
+            Stand(WatchFault::FalseWords, "a box asks for a creature with none on the table: " + Quote(words));
         if (says("use its ability now")) {
             bool named = false;
             bool usable = false;
@@ -388,6 +415,7 @@ void LearnerWatch::LookAtWords()
 void LearnerWatch::LookAtBoxes()
 {
     const std::vector<const GUI_Window*> boxes = ShownBoxes();
+    m_BoxFrames += boxes.empty() ? 0 : 1;
     const auto words = [](const GUI_Window* window) {
         const Messagebox* const box = AsBox(window);
         return box != nullptr ? Quote(Lower(box->GetText())) : std::string("a message window");
@@ -451,6 +479,7 @@ void WatchTable::Add(LearnerPolicy policy, int mode, const std::string& game, co
     Row& row = m_Rows[{static_cast<int>(policy), mode}];
     ++row.games;
     row.carriedFrames += watch.CarriedFrames();
+    row.boxFrames += watch.BoxFrames();
     for (std::size_t kind = 0; kind < row.counts.size(); ++kind)
         row.counts[kind] += watch.Count(static_cast<WatchFault>(kind));
     for (const LearnerWatch::Finding& finding : watch.Findings()) {
@@ -465,13 +494,13 @@ void WatchTable::Print(const char* title) const
 {
     if (m_Rows.empty())
         return;
-    std::printf("\n%s: policy x mode | games watched | frames carrying a card |", title);
+    std::printf("\n%s: policy x mode | games watched | frames with a box read | frames carrying a card |", title);
     for (std::size_t kind = 0; kind < static_cast<std::size_t>(WatchFault::Count); ++kind)
         std::printf(" %s |", WatchFaultName(static_cast<WatchFault>(kind)));
     std::printf("\n");
     for (const auto& [key, row] : m_Rows) {
-        std::printf("%s x %d | %d | %d |", PolicyName(static_cast<LearnerPolicy>(key.first)), key.second, row.games,
-                    row.carriedFrames);
+        std::printf("%s x %d | %d | %d | %d |", PolicyName(static_cast<LearnerPolicy>(key.first)), key.second,
+                    row.games, row.boxFrames, row.carriedFrames);
         for (const int count : row.counts)
             std::printf(" %d |", count);
         std::printf("\n");

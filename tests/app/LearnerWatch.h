@@ -27,8 +27,9 @@ constexpr std::uint32_t FALSE_WORDS_GRACE_MS = 1000;
 // The draw step's prompt comes after this delay once it has been shown in a game.
 constexpr std::uint32_t DRAW_PROMPT_DELAY_MS = 6000;
 
-// What the main phase's box (kinds 4 and 6 of the physical lesson) says that the table does not hold; empty when
-// its words are true. landLanded: the turn's land has come to rest on the table.
+// What the first main phase's box (kind 4 of the physical lesson) says of the land, the spells, Attack and its
+// greyed-out button that the table does not hold; empty when its words are true. landLanded: the turn's land has
+// come to rest on the table.
 std::string MainPhaseBoxFalseWords(const Messagebox& box, int mode, bool landLanded);
 
 class LearnerWatch {
@@ -49,8 +50,9 @@ public:
     const std::vector<Finding>& Findings() const { return m_Findings; }
     // How many times each kind of fault stood its grace.
     int Count(WatchFault kind) const { return m_Counts[static_cast<std::size_t>(kind)]; }
-    // Frames in which a carried card was judged.
+    // Frames in which a carried card was judged, and frames in which a box was read.
     int CarriedFrames() const { return m_CarriedFrames; }
+    int BoxFrames() const { return m_BoxFrames; }
 
 private:
     // The faults standing in this frame, by what they are, each with its grace.
@@ -78,6 +80,7 @@ private:
     std::array<int, static_cast<std::size_t>(WatchFault::Count)> m_Counts{};
     std::array<int, static_cast<std::size_t>(WatchFault::Count)> m_Kept{};
     int m_CarriedFrames = 0;
+    int m_BoxFrames = 0;
     // The frames the current carry has lasted: the first shows the card picked up.
     int m_CarryFrames = 0;
     const void* m_Carried = nullptr;
@@ -98,6 +101,7 @@ private:
     struct Row {
         int games = 0;
         int carriedFrames = 0;
+        int boxFrames = 0;
         std::array<int, static_cast<std::size_t>(WatchFault::Count)> counts{};
         std::array<std::vector<std::string>, static_cast<std::size_t>(WatchFault::Count)> examples;
     };
