@@ -110,6 +110,17 @@ std::vector<const GUI_Window*> ShownBoxes()
     return boxes;
 }
 
+// Whether the box hides a quarter of the place or more: a box that only touches a card's edge leaves it in sight.
+bool Hides(const RasterRect& box, const RasterRect& place)
+{
+    const int width = std::min(box.right, place.right) - std::max(box.left, place.left);
+    const int height = std::min(box.bottom, place.bottom) - std::max(box.top, place.top);
+    if (width <= 0 || height <= 0)
+        return false;
+    const long area = static_cast<long>(place.right - place.left) * (place.bottom - place.top);
+    return 4L * width * height >= area;
+}
+
 const Messagebox* AsBox(const GUI_Window* window)
 {
     return dynamic_cast<const Messagebox*>(window);
@@ -432,16 +443,21 @@ void LearnerWatch::LookAtBoxes()
             continue;
         const std::string text = Lower(box->GetText());
         const RasterRect rect = WindowRect(*box);
-        if (text.find("to your graveyard") != std::string::npos && Overlap(rect, graveyard))
+        if (text.find("to your graveyard") != std::string::npos && Hides(rect, graveyard))
             Stand(WatchFault::BoxCovers, Quote(text) + " covers the graveyard it sends the learner to");
+        // A name several cards bear (lands lie in piles) is covered when the box hides every one of them.
+        std::map<std::string, bool> named;
         for (const TableCardDraw& drawn : GetTableCardsDrawn()) {
             RasterRect card;
             const std::string name = NameOf(*drawn.card);
-            if (name.empty() || text.find(name) == std::string::npos || !DrawnRect(drawn.card, card) ||
-                !Overlap(rect, card))
+            if (name.empty() || text.find(name) == std::string::npos || !DrawnRect(drawn.card, card))
                 continue;
-            Stand(WatchFault::BoxCovers, Quote(text) + " covers " + name + ", which it names");
+            const auto [it, fresh] = named.emplace(name, true);
+            it->second = it->second && Hides(rect, card);
         }
+        for (const auto& [name, hidden] : named)
+            if (hidden)
+                Stand(WatchFault::BoxCovers, Quote(text) + " covers " + name + ", which it names");
     }
 }
 

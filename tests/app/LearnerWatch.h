@@ -1,7 +1,8 @@
 // A watch over every frame of a whole game, looking as a learner looks: what the screen says and shows, read
 // against the table. It finds a card parked, or a draw waiting, with no words on screen about it; a box whose words
 // are false of the table; a box lying under another box; a carried card not drawn at the pointer above the table's
-// cards (read from the frame's pixels); a box covering a card it names or the place it sends the learner to. A
+// cards (read from the frame's pixels); a box hiding a quarter or more of a card it names (of every card of that
+// name) or of the graveyard it sends the learner to. A
 // person reads for seconds, so each finding must have stood its grace in game time; a carried card is judged at
 // once, as the learner sees it move with the hand.
 #pragma once
