@@ -289,8 +289,9 @@ void LearnerWatch::Look()
 {
     m_Now.clear();
     const GameDisplay* const display = GetGameDisplay();
-    const bool away = display == nullptr || display->m_bQuitPromptOpen || GetTableSelection().settingsMenuOpen ||
-                      GetHumanPlayerActor() == nullptr;
+    // While the quit warning is up the table's boxes are not drawn: the learner looks at the warning alone.
+    const bool away = display == nullptr || display->m_bQuitPromptOpen || GetQuitWarningBox() != nullptr ||
+                      GetTableSelection().settingsMenuOpen || GetHumanPlayerActor() == nullptr;
     if (!away) {
         if (m_Mode <= 2)
             LookAtPending();
