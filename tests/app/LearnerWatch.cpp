@@ -36,6 +36,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 namespace test {
@@ -166,6 +167,25 @@ int FaceShowsAt(const TextureEntry& entry, const std::uint16_t* texels, const Dr
     return 0;
 }
 
+// Whether something other than a card's face was drawn after the face at (x, y).
+bool MarkedOver(const std::vector<DrawPrimitive>& drawn, const DrawPrimitive& face, const std::set<int>& faces, int x,
+                int y)
+{
+    const auto fx = static_cast<float>(x);
+    const auto fy = static_cast<float>(y);
+    for (auto p = drawn.begin() + (&face - drawn.data()) + 1; p != drawn.end(); ++p) {
+        const bool triangle = (p->flags & PRIM_TRIANGLE) != 0;
+        const float left = triangle ? std::min({p->x0, p->x1, p->x2}) : p->x0;
+        const float right = triangle ? std::max({p->x0, p->x1, p->x2}) : p->x1;
+        const float top = triangle ? std::min({p->y0, p->y1, p->y2}) : p->y0;
+        const float bottom = triangle ? std::max({p->y0, p->y1, p->y2}) : p->y1;
+        const bool cardFace = (p->flags & PRIM_TEXTURE) != 0 && !triangle && faces.contains(p->item);
+        if (!cardFace && left <= fx && fx < right && top <= fy && fy < bottom)
+            return true;
+    }
+    return false;
+}
+
 // Whether the carried card's face shows in the frame's pixels around the pointer, above whatever else lies there;
 // empty when it does, else what the learner sees instead.
 std::string CarriedCardAtPointer(const CardActor& card, int px, int py, std::string& detail)
@@ -201,6 +221,10 @@ std::string CarriedCardAtPointer(const CardActor& card, int px, int py, std::str
     if (texels == nullptr || entry.width <= 0 || entry.height <= 0)
         return {};
     const Frame& frame = plat::headless::LastFrame();
+    std::set<int> faces{back};
+    for (const CardActor* const other : GetCardActors())
+        if (other != &card)
+            faces.insert({other->m_Texture, other->m_TextureRotated});
     int judged = 0;
     int shows = 0;
     for (int dy = -SAMPLE_REACH; dy <= SAMPLE_REACH; dy += SAMPLE_STEP) {
@@ -211,9 +235,10 @@ std::string CarriedCardAtPointer(const CardActor& card, int px, int py, std::str
                 static_cast<float>(y) < face->y0 + 2 || static_cast<float>(y) >= face->y1 - 2 || x < 0 || y < 0 ||
                 x >= frame.width || y >= frame.height)
                 continue;
-            // Boxes and the table's panels lie over everything on the table, carried cards too.
+            // Boxes and the table's panels lie over everything on the table, carried cards too; so do the lesson's
+            // marks drawn after the card (its own labels, a hint arrow): only another card's face may not.
             const GUI_Window* const top = GetGUIManager()->GetWindowAt(x, y);
-            if (top != nullptr && GetCardWindowActor(top) == nullptr)
+            if ((top != nullptr && GetCardWindowActor(top) == nullptr) || MarkedOver(drawn, *face, faces, x, y))
                 continue;
             const int at = FaceShowsAt(entry, texels, *face, frame, x, y);
             if (at < 0)
