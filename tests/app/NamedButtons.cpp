@@ -1,6 +1,7 @@
 #include "tests/app/NamedButtons.h"
 
 #include "tests/TestSupport.h"
+#include "tests/app/BoxKinds.h"
 
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
@@ -129,14 +130,20 @@ struct ButtonWords {
     std::set<std::u16string> unknown;
 };
 
-// Each label that follows "click" or "press" as whole words, and each one the same sentence offers with "or"
-// ("Click Attack to go to combat, or End Turn ...").
+// Each label that follows "click" or "press" as whole words, also as "the <label> button", and each one the same
+// sentence offers with "or" ("Click Attack to go to combat, or End Turn ...").
 ButtonWords ReadButtonWords(const std::u16string& text, const std::set<std::u16string>& labels)
 {
     ButtonWords words;
     for (const std::u16string_view verb : {u"click ", u"Click ", u"press ", u"Press "}) {
         for (std::size_t at = text.find(verb); at != std::u16string::npos; at = text.find(verb, at + 1)) {
-            const std::size_t from = at + verb.size();
+            std::size_t from = at + verb.size();
+            // "click the Attack button": the words between "the" and "button" name it.
+            if (text.compare(from, 4, u"the ") == 0 && from + 4 < text.size() && IsCapital(text[from + 4])) {
+                const std::u16string named = CapitalisedWords(text, from + 4);
+                if (text.compare(from + 4 + named.size(), 7, u" button") == 0)
+                    from += 4;
+            }
             const std::u16string label = LabelAt(text, from, labels);
             if (!label.empty())
                 words.named.insert(label);
@@ -197,6 +204,70 @@ constexpr BlockWords BLOCK_WORDS[] = {
     {u"PHYSDLG_PlayerBlock_IA_Prompt", PLAYER_HUMAN, true},
     {u"PHYSDLG_PlayerNoBlock_IA_Prompt", PLAYER_HUMAN, false},
 };
+
+// A text of the table of box kinds as its words appear on screen: the pieces between its placeholders, in order.
+struct KindText {
+    std::u16string key;
+    std::vector<std::u16string> pieces;
+    const char* kind;
+    std::vector<std::u16string> labels;
+};
+
+std::vector<std::u16string> PiecesBetweenPlaceholders(const std::u16string& text)
+{
+    std::vector<std::u16string> pieces;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(u'%'); at != std::u16string::npos; at = text.find(u'%', at + 1)) {
+        if (at + 1 < text.size() && ((text[at + 1] >= u'0' && text[at + 1] <= u'9') || text[at + 1] == u'd' ||
+                                     text[at + 1] == u's')) {
+            if (at > from)
+                pieces.push_back(text.substr(from, at - from));
+            from = at + 2;
+        }
+    }
+    if (from < text.size())
+        pieces.push_back(text.substr(from));
+    return pieces;
+}
+
+const std::vector<KindText>& KindTexts()
+{
+    static std::vector<KindText> texts;
+    // Read once the string tables are there.
+    if (!texts.empty() || GetString(u"STR_OK") == nullptr)
+        return texts;
+    for (const BoxKind& kind : BoxKinds()) {
+        std::vector<std::u16string> labels;
+        for (const char16_t* const key : kind.buttons)
+            if (const char16_t* const label = GetString(key))
+                labels.emplace_back(label);
+        for (const char16_t* const key : kind.texts) {
+            const std::u16string_view plain = GetString(key) != nullptr ? GetString(key) : u"";
+            const std::u16string words = std::u16string(key).starts_with(u"FMT_")
+                                             ? FormattedWords(GetFormattedText(key))
+                                             : std::u16string(plain);
+            texts.push_back({key, PiecesBetweenPlaceholders(words), kind.kind, labels});
+        }
+    }
+    return texts;
+}
+
+// The text shows these words: its formatted record's key, or its pieces in order, one of them long enough to tell.
+bool IsShowing(const KindText& text, const std::u16string& id, const std::u16string& words)
+{
+    if (id == text.key)
+        return true;
+    std::size_t at = 0;
+    bool telling = false;
+    for (const std::u16string& piece : text.pieces) {
+        at = words.find(piece, at);
+        if (at == std::u16string::npos)
+            return false;
+        at += piece.size();
+        telling = telling || piece.size() >= 12;
+    }
+    return telling;
+}
 
 // A fault when a text that has just come says a side blocked while it did not, or the other way round.
 std::string BlockWordsFault(const std::u16string& id, const std::u16string& words)
@@ -278,6 +349,8 @@ void NamedButtonWatch::Look()
                 m_Faults.insert(plat::ToUtf8(id) + ": names a '" + plat::ToUtf8(name) + "' button, and no button is called so");
         }
         Shown& shown = m_Shown[id];
+        shown.words = words;
+        shown.buttons.insert(screen.buttons.begin(), screen.buttons.end());
         shown.named = named->second;
         if (shown.frames == 0) {
             const std::string fault = BlockWordsFault(id, words);
@@ -316,6 +389,15 @@ void NamedButtonWatch::Judge(const std::u16string& id, const Shown& shown)
             m_Faults.insert(plat::ToUtf8(id) + ": no '" + plat::ToUtf8(name) + "' button was on screen in the " +
                              std::to_string(shown.frames) + " frames it showed; it came with" +
                              (shown.company.empty() ? std::string(" nothing") : shown.company));
+    for (const KindText& text : KindTexts()) {
+        if (!IsShowing(text, id, shown.words))
+            continue;
+        for (const std::u16string& label : text.labels)
+            if (!shown.buttons.contains(label))
+                m_Faults.insert(plat::ToUtf8(text.key) + " came without the '" + plat::ToUtf8(label) +
+                                 "' button that the table of box kinds gives " + text.kind + " (" +
+                                 std::to_string(shown.frames) + " frames)");
+    }
 }
 
 std::vector<std::string> NamedButtonWatch::Faults()

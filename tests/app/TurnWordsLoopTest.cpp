@@ -1,6 +1,7 @@
 // The box of the learner's main phase before combat, in the real frame loop with the shipped data, read against the
 // table while whole turns are played: once the turn's land is played it offers no land, with an empty hand no
-// spells, with no creature able to attack no Attack, and it never names a button it shows greyed out.
+// spells, with no creature able to attack no Attack, with no creature none of the creatures, and it never names a
+// button it shows greyed out.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
 
@@ -60,6 +61,15 @@ int LearnersHandSize()
     return count;
 }
 
+bool LearnerHasCreatureOnTable()
+{
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->GetCardType() == CT_CREATURE && !card->IsHeld() &&
+            !card->IsInLibrary() && card->IsNotLeaving() && card->GetTapState() != TAP_OFF_TABLE)
+            return true;
+    return false;
+}
+
 // What the box says that the table does not hold at this frame; empty when its words are true.
 std::string FalseWords(const Messagebox& box, int mode, bool landLanded)
 {
@@ -78,6 +88,8 @@ std::string FalseWords(const Messagebox& box, int mode, bool landLanded)
         return "offers spells with an empty hand";
     if (CountAbleAttackers(PLAYER_HUMAN) == 0 && says("click attack"))
         return "offers Attack with no creature able to attack";
+    if (!LearnerHasCreatureOnTable() && says("none of your creatures"))
+        return "speaks of the learner's creatures with none on the table";
     return {};
 }
 
