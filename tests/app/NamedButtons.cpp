@@ -164,7 +164,21 @@ struct Screen {
     // Text id (key or words) -> its words.
     std::map<std::u16string, std::u16string> texts;
     std::set<std::u16string> buttons;
+    // A box's text id -> the buttons of that box.
+    std::map<std::u16string, std::set<std::u16string>> boxButtons;
+    // The message field's buttons.
+    std::set<std::u16string> fieldButtons;
 };
+
+void ReadButtons(const GUI_Window* window, std::set<std::u16string>& buttons)
+{
+    if (window == nullptr || window->IsHidden())
+        return;
+    if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr)
+        buttons.insert(ButtonLabel(window));
+    for (const GUI_Window* child : window->GetChildren())
+        ReadButtons(child, buttons);
+}
 
 void Read(const GUI_Window* window, Screen& screen)
 {
@@ -173,8 +187,11 @@ void Read(const GUI_Window* window, Screen& screen)
     if (const auto* box = dynamic_cast<const Messagebox*>(window)) {
         const FormattedText* const block = box->GetTextBlock();
         const std::u16string words = BoxWords(*box);
-        if (!words.empty())
-            screen.texts[block != nullptr ? block->m_Key : words] = words;
+        if (!words.empty()) {
+            const std::u16string id = block != nullptr ? block->m_Key : words;
+            screen.texts[id] = words;
+            ReadButtons(box, screen.boxButtons[id]);
+        }
     }
     // A greyed button is there all the same: the text names what the learner sees.
     if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr) {
@@ -213,6 +230,20 @@ struct KindText {
     std::vector<std::u16string> labels;
 };
 
+// Runs of blanks and line breaks as one blank: a box breaks its lines where it likes.
+std::u16string FoldBlanks(std::u16string_view text)
+{
+    std::u16string folded;
+    for (const char16_t c : text) {
+        const bool blank = c == u' ' || c == u'\r' || c == u'\n';
+        if (!blank)
+            folded += c;
+        else if (!folded.empty() && folded.back() != u' ')
+            folded += u' ';
+    }
+    return folded;
+}
+
 std::vector<std::u16string> PiecesBetweenPlaceholders(const std::u16string& text)
 {
     std::vector<std::u16string> pieces;
@@ -246,7 +277,7 @@ const std::vector<KindText>& KindTexts()
             const std::u16string words = std::u16string(key).starts_with(u"FMT_")
                                              ? FormattedWords(GetFormattedText(key))
                                              : std::u16string(plain);
-            texts.push_back({key, PiecesBetweenPlaceholders(words), kind.kind, labels});
+            texts.push_back({key, PiecesBetweenPlaceholders(FoldBlanks(words)), kind.kind, labels});
         }
     }
     return texts;
@@ -334,8 +365,10 @@ void NamedButtonWatch::Look()
                                                              {GameDisplay::FIELD_BUTTON_NO, u"STR_No"}};
             for (const auto& [bit, key] : faces) {
                 const char16_t* const label = GetString(key);
-                if ((prompt.buttons & bit) != 0 && label != nullptr)
+                if ((prompt.buttons & bit) != 0 && label != nullptr) {
                     screen.buttons.insert(label);
+                    screen.fieldButtons.insert(label);
+                }
             }
         }
     }
@@ -350,7 +383,11 @@ void NamedButtonWatch::Look()
         }
         Shown& shown = m_Shown[id];
         shown.words = words;
-        shown.buttons.insert(screen.buttons.begin(), screen.buttons.end());
+        // A box's text goes with its own buttons and the field's, whose OK answers the advice beside it.
+        const auto own = screen.boxButtons.find(id);
+        const std::set<std::u16string>& with = own != screen.boxButtons.end() ? own->second : screen.buttons;
+        shown.buttons.insert(with.begin(), with.end());
+        shown.buttons.insert(screen.fieldButtons.begin(), screen.fieldButtons.end());
         shown.named = named->second;
         if (shown.frames == 0) {
             const std::string fault = BlockWordsFault(id, words);
@@ -381,6 +418,17 @@ void NamedButtonWatch::Look()
 
 void NamedButtonWatch::Judge(const std::u16string& id, const Shown& shown)
 {
+    // A box's buttons come with it: a box answered within a few frames still shows them.
+    const std::u16string words = FoldBlanks(shown.words);
+    for (const KindText& text : KindTexts()) {
+        if (shown.frames < 2 || !IsShowing(text, id, words))
+            continue;
+        for (const std::u16string& label : text.labels)
+            if (!shown.buttons.contains(label))
+                m_Faults.insert(plat::ToUtf8(text.key) + " came without the '" + plat::ToUtf8(label) +
+                                 "' button that the table of box kinds gives " + text.kind + " (" +
+                                 std::to_string(shown.frames) + " frames)");
+    }
     // A text gone within a fifth of a second was never there to be read or acted on.
     if (shown.frames < 12)
         return;
@@ -389,15 +437,6 @@ void NamedButtonWatch::Judge(const std::u16string& id, const Shown& shown)
             m_Faults.insert(plat::ToUtf8(id) + ": no '" + plat::ToUtf8(name) + "' button was on screen in the " +
                              std::to_string(shown.frames) + " frames it showed; it came with" +
                              (shown.company.empty() ? std::string(" nothing") : shown.company));
-    for (const KindText& text : KindTexts()) {
-        if (!IsShowing(text, id, shown.words))
-            continue;
-        for (const std::u16string& label : text.labels)
-            if (!shown.buttons.contains(label))
-                m_Faults.insert(plat::ToUtf8(text.key) + " came without the '" + plat::ToUtf8(label) +
-                                 "' button that the table of box kinds gives " + text.kind + " (" +
-                                 std::to_string(shown.frames) + " frames)");
-    }
 }
 
 std::vector<std::string> NamedButtonWatch::Faults()

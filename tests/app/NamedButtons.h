@@ -32,7 +32,7 @@ private:
         std::u16string words;
         std::set<std::u16string> named;
         std::set<std::u16string> seen;
-        // Every button on screen in any frame it showed.
+        // Every button of its box (or on screen, for a text of no box) in any frame it showed.
         std::set<std::u16string> buttons;
         bool alive = false;
         int frames = 0;

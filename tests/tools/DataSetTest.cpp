@@ -624,7 +624,7 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         // The blocking explanation's pages come in the order of their keys; the last stays while attackers are chosen.
         {"ONL_ExplainBlocking1", "before you attack", ""},
         {"ONL_ExplainBlocking3", "attack with", "before you attack"},
-        // Some creatures' names are plural.
+        // Said of any creature by its name, without a pronoun that might not fit it.
         {"ONL_ExplainSummoningSickness", "and can't attack yet", "so it"},
         {"data\\wavsonl\\b101", "and can't attack yet", "so it"},
         {"PRE_PHYSDLG_BASIC_PreCombatMainPhase", "if a creature of yours can attack", ""},
@@ -1038,9 +1038,11 @@ TEST_F(DataSetTest, EveryNameTheProgramComposesIsThere)
             for (int other = 0; other < 5; ++other) {
                 const std::u16string box =
                     player == PLAYER_HUMAN ? OpeningHandText(colour, other) : OpeningHandText(other, colour);
-                if (Lower(plat::ToUtf8(box)).find(clause) == std::string::npos)
+                if (Lower(plat::ToUtf8(box)).find(clause) == std::string::npos) {
                     faults.push_back("opening hand clip " + plat::ToUtf8(clip) + " says '" + clause +
                                      "', and its box does not: '" + plat::ToUtf8(box) + "'");
+                    break;
+                }
             }
         }
     EXPECT_EQ(handClips.size(), 10u);
