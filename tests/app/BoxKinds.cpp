@@ -26,7 +26,9 @@ const std::vector<BoxKind>& BoxKinds()
         // While a creature must attack, No Attack is greyed: its words offer only Done Attacking.
         {"declaring attackers, one of which must attack",
          {u"PHYSDLG_BUTTON_DoneAttacking"},
-         {u"PHYS_ATTACK_Declare_MustAttack", u"PHYS_ADV_MustAttack_1", u"PHYS_ADV_MustAttack_N"}},
+         {u"PHYS_ATTACK_Declare_MustAttack"}},
+        // The note that stands in for the attack page's greyed-out Done Attacking has no button of its own.
+        {"the must-attack note", {}, {u"PHYS_ADV_MustAttack_1", u"PHYS_ADV_MustAttack_N"}},
         {"before declaring attackers",
          {u"PHYSDLG_BUTTON_Next"},
          {u"PHYS_ATTACK_Blockers1", u"PHYS_ATTACK_Blockers2", u"PHYS_ATTACK_NoBlockers"}},
@@ -58,8 +60,9 @@ const std::vector<BoxKind>& BoxKinds()
           u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_TRADE",
           u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_KILL",
           u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_TRADE"}},
+        // Respond stands beside OK in the advanced lesson only.
         {"the opponent's spell or ability",
-         {u"STR_OK", u"PHYSDLG_BUTTON_Respond"},
+         {u"STR_OK"},
          {u"PHYS_STACK_OPPSPELL_COUNTER_CR", u"PHYS_STACK_OPPSPELL_UNTARGETED", u"PHYS_STACK_OPPSPELL_TARGET_SELF",
           u"PHYS_STACK_OPPSPELL_TARGET_YOU", u"PHYS_STACK_OPPSPELL_TARGET_OWN", u"PHYS_STACK_OPPSPELL_TARGET_YOUR",
           u"PHYS_STACK_OPPABILITY", u"PHYS_STACK_OPPABILITY_TARGET_YOU", u"PHYS_STACK_OPPABILITY_TARGET_YOUR"}},
