@@ -100,7 +100,10 @@ bool CanTapCelisberToPlayCardDialog::TestEvent(int event, Actor* /*card*/)
         if (card->IsLand() || CanAffordCard(card, false, false) || !CanAffordCard(card, false, true) ||
             !CanPlayCardNow(card, false))
             continue;
-        ReplaceText(FormatString(StringOrEmpty(u"PHYSDLG_CARDSPECIFIC_CELISBERPROMPT"), {card->GetNameField()}));
+        // A second Celisber would read "you can afford Celisber": it is named as another.
+        const char16_t* const key = card->GetId() == CD_CELISBER ? u"PHYSDLG_CARDSPECIFIC_CELISBERPROMPT_ANOTHER"
+                                                                 : u"PHYSDLG_CARDSPECIFIC_CELISBERPROMPT";
+        ReplaceText(FormatString(StringOrEmpty(key), {card->GetNameField()}));
         AutoSize();
         return true;
     }

@@ -140,14 +140,9 @@ void Opening()
         return;
     }
     if (s_Words.text.empty()) {
-        static constexpr const char16_t* LANDS[] = {u"STR_Plains", u"STR_Islands", u"STR_Swamps", u"STR_Mountains",
-                                                    u"STR_Forests"};
-        static constexpr const char16_t* COLOURS[] = {u"STR_white", u"STR_blue", u"STR_black", u"STR_red",
-                                                      u"STR_green"};
         const int h = std::clamp(GetDeckColour(PLAYER_HUMAN), 0, 4);
         const int c = std::clamp(GetDeckColour(PLAYER_CPU), 0, 4);
-        s_Words.text = FormatString(KeyText(u"ONL_YOURHAND"),
-                                    {KeyText(LANDS[h]), KeyText(COLOURS[h]), KeyText(LANDS[c]), KeyText(COLOURS[c])});
+        s_Words.text = OpeningHandText(h, c);
         if (s_GameMode == 3) {
             QueueVoice(u"data\\wavsonl\\b015.wav", true);
             const std::u16string own = OpeningHandClip(PLAYER_HUMAN, h);
@@ -628,6 +623,17 @@ void RunState(Actor* actor)
 }
 
 } // namespace
+
+std::u16string OpeningHandText(int humanColour, int cpuColour)
+{
+    static constexpr const char16_t* LANDS[] = {u"STR_Plains", u"STR_Islands", u"STR_Swamps", u"STR_Mountains",
+                                                u"STR_Forests"};
+    static constexpr const char16_t* COLOURS[] = {u"STR_white", u"STR_blue", u"STR_black", u"STR_red", u"STR_green"};
+    const int h = std::clamp(humanColour, 0, 4);
+    const int c = std::clamp(cpuColour, 0, 4);
+    return FormatString(KeyText(u"ONL_YOURHAND"),
+                        {KeyText(LANDS[h]), KeyText(COLOURS[h]), KeyText(LANDS[c]), KeyText(COLOURS[c])});
+}
 
 std::u16string OpeningHandClip(int player, int colour)
 {

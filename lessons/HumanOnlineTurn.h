@@ -14,6 +14,9 @@ void ResetHumanOnlineTurn();
 // The basic game's clip after the opening hand that names a deck's colour (0-4 as the deck colours count): the
 // learner's deck and its lands, or the opponent's.
 std::u16string OpeningHandClip(int player, int colour);
+// The box's words after the opening hand, naming each side's deck colour and its lands; the clips above are said
+// with it.
+std::u16string OpeningHandText(int humanColour, int cpuColour);
 
 // The mulligan prompt's answer: 1 mulligan (a smaller hand dealt again), 2 keep. With no mulligan left a
 // mulligan is taken as keep.

@@ -100,7 +100,7 @@ Refusal HandCardRefusal(CardActor& c, const Moment& now)
         if (now.declaring)
             return {u"ONL_Refuse_DeclaringAttackers", &c};
         if (now.paying)
-            return {u"ONL_Refuse_Paying", &c};
+            return {u"ONL_Refuse_Paying_Cast", &c};
         return now.cardClicksTaken ? WhyInstantRefused(c) : Refusal{};
     }
     if (!now.ownMain)
@@ -111,7 +111,7 @@ Refusal HandCardRefusal(CardActor& c, const Moment& now)
     if (GetSpellStack().GetCount() != 0)
         return {u"ONL_CastWaitsForStack", &c};
     if (now.paying)
-        return {u"ONL_Refuse_Paying", &c};
+        return {u"ONL_Refuse_Paying_Cast", &c};
     // A card being aimed takes the click as its target.
     if (casting != nullptr)
         return {};

@@ -148,6 +148,15 @@ int HumanHandSize()
     return count;
 }
 
+bool HasCreatureOnTable(int player)
+{
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == player && card->GetCardType() == CT_CREATURE && !card->IsHeld() &&
+            !card->IsInLibrary() && card->IsNotLeaving() && card->GetTapState() != TAP_OFF_TABLE)
+            return true;
+    return false;
+}
+
 bool HasAvailableMana()
 {
     ManaCost mana;
@@ -446,9 +455,12 @@ MainBoxText ComposedPreCombatText(bool talk, CardActor* mustAttack)
     } else if (CountAbleAttackers(PLAYER_HUMAN) != 0) {
         text.closingKey = u"PRE_PHYSDLG_ADV_PreCombat_Attack";
         text.closingVoice = u"vo_phys\\adv_precombat_attack.wav";
-    } else {
+    } else if (HasCreatureOnTable(PLAYER_HUMAN)) {
         text.closingKey = u"PRE_PHYSDLG_ADV_PreCombat_NoAttacker";
         text.closingVoice = u"vo_phys\\adv_precombat_noattacker.wav";
+    } else {
+        text.closingKey = u"PRE_PHYSDLG_ADV_PreCombat_NoCreature";
+        text.closingVoice = u"vo_phys\\adv_precombat_nocreature.wav";
     }
     if (!talk)
         text.voice = nullptr;

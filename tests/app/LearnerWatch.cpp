@@ -95,6 +95,14 @@ int LearnersHandSize()
     return count;
 }
 
+bool LearnerHasCreatureOnTable()
+{
+    return std::any_of(GetCardActors().begin(), GetCardActors().end(), [](const CardActor* card) {
+        return card->GetOwner() == PLAYER_HUMAN && card->GetCardType() == CT_CREATURE && OnTable(*card) &&
+               card->IsNotLeaving();
+    });
+}
+
 // The boxes on screen in the order they are drawn, back to front: the message windows, then the game's boxes.
 std::vector<const GUI_Window*> ShownBoxes()
 {
@@ -279,6 +287,8 @@ std::string MainPhaseBoxFalseWords(const Messagebox& box, int mode, bool landLan
         return "offers spells with an empty hand";
     if (CountAbleAttackers(PLAYER_HUMAN) == 0 && says("click attack"))
         return "offers Attack with no creature able to attack";
+    if (!LearnerHasCreatureOnTable() && says("none of your creatures"))
+        return "speaks of the learner's creatures with none on the table";
     return {};
 }
 

@@ -3,6 +3,7 @@
 // tap the creature for mana. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
+#include "tests/app/NamedButtons.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
@@ -12,6 +13,7 @@
 #include "cards/CardIds.h"
 #include "cards/CardWindows.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -162,6 +164,70 @@ TEST_F(ManaCreatureLoopTest, TheLearnerTapsCelisberForManaWhilePaying)
         EXPECT_TRUE(cast()) << "the creature is not cast";
         EXPECT_TRUE(spell->IsNotLeaving());
         SaveFrame("cast");
+    });
+}
+
+// With Celisber ready on the table, every land tapped and a second Celisber in the hand, Celisber's hint names the
+// card in the hand as another Celisber. The hint comes once a game: the learner's deck has no green, so it has not
+// come before. The learner answers it and plays on into the opponent's turn.
+TEST_F(ManaCreatureLoopTest, CelisbersHintNamesASecondCelisberAsAnother)
+{
+    RunInside([] {
+        Tick();
+        SetChosenColours(COLOUR_RED, COLOUR_BLUE, COLOUR_GREEN, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(2);
+        test::ScriptedLearner learner;
+        PlayToMainPhase(learner);
+        // The rest of the hand is lands, so that the second Celisber is the card the hint is about.
+        CardActor* land = nullptr;
+        for (CardActor* const card : GetCardActors()) {
+            if (card->GetOwner() != PLAYER_HUMAN || card->IsInLibrary() || !card->IsNotLeaving())
+                continue;
+            if (card->IsHeld() && !card->IsLand())
+                card->SetCard(&g_CardDefs[CD_MOUNTAIN1]);
+            if (!card->IsHeld() && card->IsLand()) {
+                card->SetTapState(TAP_TAPPED);
+                land = card;
+            }
+        }
+        ASSERT_NE(land, nullptr);
+        CardActor* const celisber = test::DealCard(CD_CELISBER, PLAYER_HUMAN, false);
+        ASSERT_NE(celisber, nullptr);
+        celisber->m_Position.z = CARD_START_DEPTH;
+        ASSERT_NE(test::DealCard(CD_CELISBER, PLAYER_HUMAN, true), nullptr);
+        UpdateHumanAvailableMana();
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        test::AnswerCardDialogs(6);
+        // A land comes back untapped: with Celisber's green it pays the second Celisber's 1G.
+        land->SetTapState(TAP_READY);
+        UpdateHumanAvailableMana();
+        // The learner reads each dialog that comes, and answers all but the hint.
+        std::u16string hint;
+        for (int frame = 0; frame < 600 && hint.empty(); ++frame) {
+            const CardSpecificDialog* const dialog = GetCurrentDialog();
+            if (dialog != nullptr && (IsPriorityDialogShown() || IsNormalDialogShown()) && dialog->GetButtonCount() > 0) {
+                const std::u16string words = test::BoxWords(*dialog);
+                if (words.find(u"for mana, you can afford") != std::u16string::npos) {
+                    hint = words;
+                    SaveFrame("hint-another");
+                    continue;
+                }
+                test::ClickCentre(dialog->GetButton(0), 6);
+            }
+            Tick();
+        }
+        const char16_t* const another = GetString(u"PHYSDLG_CARDSPECIFIC_CELISBERPROMPT_ANOTHER");
+        ASSERT_NE(another, nullptr);
+        EXPECT_EQ(plat::ToUtf8(hint), plat::ToUtf8(another));
+        test::AnswerCardDialogs(6);
+        const int turn = s_HumanTurnCount;
+        for (int frame = 0; frame < 20000 && s_HumanTurn && s_HumanTurnCount == turn; ++frame) {
+            learner.Step();
+            Tick();
+        }
+        EXPECT_FALSE(s_HumanTurn && s_HumanTurnCount == turn) << "the learner's turn never ended";
     });
 }
 

@@ -1,6 +1,7 @@
 #include "tests/app/NamedButtons.h"
 
 #include "tests/TestSupport.h"
+#include "tests/app/BoxKinds.h"
 
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
@@ -129,14 +130,20 @@ struct ButtonWords {
     std::set<std::u16string> unknown;
 };
 
-// Each label that follows "click" or "press" as whole words, and each one the same sentence offers with "or"
-// ("Click Attack to go to combat, or End Turn ...").
+// Each label that follows "click" or "press" as whole words, also as "the <label> button", and each one the same
+// sentence offers with "or" ("Click Attack to go to combat, or End Turn ...").
 ButtonWords ReadButtonWords(const std::u16string& text, const std::set<std::u16string>& labels)
 {
     ButtonWords words;
     for (const std::u16string_view verb : {u"click ", u"Click ", u"press ", u"Press "}) {
         for (std::size_t at = text.find(verb); at != std::u16string::npos; at = text.find(verb, at + 1)) {
-            const std::size_t from = at + verb.size();
+            std::size_t from = at + verb.size();
+            // "click the Attack button": the words between "the" and "button" name it.
+            if (text.compare(from, 4, u"the ") == 0 && from + 4 < text.size() && IsCapital(text[from + 4])) {
+                const std::u16string named = CapitalisedWords(text, from + 4);
+                if (text.compare(from + 4 + named.size(), 7, u" button") == 0)
+                    from += 4;
+            }
             const std::u16string label = LabelAt(text, from, labels);
             if (!label.empty())
                 words.named.insert(label);
@@ -157,7 +164,21 @@ struct Screen {
     // Text id (key or words) -> its words.
     std::map<std::u16string, std::u16string> texts;
     std::set<std::u16string> buttons;
+    // A box's text id -> the buttons of that box.
+    std::map<std::u16string, std::set<std::u16string>> boxButtons;
+    // The message field's buttons.
+    std::set<std::u16string> fieldButtons;
 };
+
+void ReadButtons(const GUI_Window* window, std::set<std::u16string>& buttons)
+{
+    if (window == nullptr || window->IsHidden())
+        return;
+    if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr)
+        buttons.insert(ButtonLabel(window));
+    for (const GUI_Window* child : window->GetChildren())
+        ReadButtons(child, buttons);
+}
 
 void Read(const GUI_Window* window, Screen& screen)
 {
@@ -166,8 +187,11 @@ void Read(const GUI_Window* window, Screen& screen)
     if (const auto* box = dynamic_cast<const Messagebox*>(window)) {
         const FormattedText* const block = box->GetTextBlock();
         const std::u16string words = BoxWords(*box);
-        if (!words.empty())
-            screen.texts[block != nullptr ? block->m_Key : words] = words;
+        if (!words.empty()) {
+            const std::u16string id = block != nullptr ? block->m_Key : words;
+            screen.texts[id] = words;
+            ReadButtons(box, screen.boxButtons[id]);
+        }
     }
     // A greyed button is there all the same: the text names what the learner sees.
     if (dynamic_cast<const TextButton*>(window) != nullptr || dynamic_cast<const GUI_TextButton*>(window) != nullptr) {
@@ -197,6 +221,84 @@ constexpr BlockWords BLOCK_WORDS[] = {
     {u"PHYSDLG_PlayerBlock_IA_Prompt", PLAYER_HUMAN, true},
     {u"PHYSDLG_PlayerNoBlock_IA_Prompt", PLAYER_HUMAN, false},
 };
+
+// A text of the table of box kinds as its words appear on screen: the pieces between its placeholders, in order.
+struct KindText {
+    std::u16string key;
+    std::vector<std::u16string> pieces;
+    const char* kind;
+    std::vector<std::u16string> labels;
+};
+
+// Runs of blanks and line breaks as one blank: a box breaks its lines where it likes.
+std::u16string FoldBlanks(std::u16string_view text)
+{
+    std::u16string folded;
+    for (const char16_t c : text) {
+        const bool blank = c == u' ' || c == u'\r' || c == u'\n';
+        if (!blank)
+            folded += c;
+        else if (!folded.empty() && folded.back() != u' ')
+            folded += u' ';
+    }
+    return folded;
+}
+
+std::vector<std::u16string> PiecesBetweenPlaceholders(const std::u16string& text)
+{
+    std::vector<std::u16string> pieces;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(u'%'); at != std::u16string::npos; at = text.find(u'%', at + 1)) {
+        if (at + 1 < text.size() && ((text[at + 1] >= u'0' && text[at + 1] <= u'9') || text[at + 1] == u'd' ||
+                                     text[at + 1] == u's')) {
+            if (at > from)
+                pieces.push_back(text.substr(from, at - from));
+            from = at + 2;
+        }
+    }
+    if (from < text.size())
+        pieces.push_back(text.substr(from));
+    return pieces;
+}
+
+const std::vector<KindText>& KindTexts()
+{
+    static std::vector<KindText> texts;
+    // Read once the string tables are there.
+    if (!texts.empty() || GetString(u"STR_OK") == nullptr)
+        return texts;
+    for (const BoxKind& kind : BoxKinds()) {
+        std::vector<std::u16string> labels;
+        for (const char16_t* const key : kind.buttons)
+            if (const char16_t* const label = GetString(key))
+                labels.emplace_back(label);
+        for (const char16_t* const key : kind.texts) {
+            const std::u16string_view plain = GetString(key) != nullptr ? GetString(key) : u"";
+            const std::u16string words = std::u16string(key).starts_with(u"FMT_")
+                                             ? FormattedWords(GetFormattedText(key))
+                                             : std::u16string(plain);
+            texts.push_back({key, PiecesBetweenPlaceholders(FoldBlanks(words)), kind.kind, labels});
+        }
+    }
+    return texts;
+}
+
+// The text shows these words: its formatted record's key, or its pieces in order, one of them long enough to tell.
+bool IsShowing(const KindText& text, const std::u16string& id, const std::u16string& words)
+{
+    if (id == text.key)
+        return true;
+    std::size_t at = 0;
+    bool telling = false;
+    for (const std::u16string& piece : text.pieces) {
+        at = words.find(piece, at);
+        if (at == std::u16string::npos)
+            return false;
+        at += piece.size();
+        telling = telling || piece.size() >= 12;
+    }
+    return telling;
+}
 
 // A fault when a text that has just come says a side blocked while it did not, or the other way round.
 std::string BlockWordsFault(const std::u16string& id, const std::u16string& words)
@@ -263,8 +365,10 @@ void NamedButtonWatch::Look()
                                                              {GameDisplay::FIELD_BUTTON_NO, u"STR_No"}};
             for (const auto& [bit, key] : faces) {
                 const char16_t* const label = GetString(key);
-                if ((prompt.buttons & bit) != 0 && label != nullptr)
+                if ((prompt.buttons & bit) != 0 && label != nullptr) {
                     screen.buttons.insert(label);
+                    screen.fieldButtons.insert(label);
+                }
             }
         }
     }
@@ -278,6 +382,12 @@ void NamedButtonWatch::Look()
                 m_Faults.insert(plat::ToUtf8(id) + ": names a '" + plat::ToUtf8(name) + "' button, and no button is called so");
         }
         Shown& shown = m_Shown[id];
+        shown.words = words;
+        // A box's text goes with its own buttons and the field's, whose OK answers the advice beside it.
+        const auto own = screen.boxButtons.find(id);
+        const std::set<std::u16string>& with = own != screen.boxButtons.end() ? own->second : screen.buttons;
+        shown.buttons.insert(with.begin(), with.end());
+        shown.buttons.insert(screen.fieldButtons.begin(), screen.fieldButtons.end());
         shown.named = named->second;
         if (shown.frames == 0) {
             const std::string fault = BlockWordsFault(id, words);
@@ -308,6 +418,17 @@ void NamedButtonWatch::Look()
 
 void NamedButtonWatch::Judge(const std::u16string& id, const Shown& shown)
 {
+    // A box's buttons come with it: a box answered within a few frames still shows them.
+    const std::u16string words = FoldBlanks(shown.words);
+    for (const KindText& text : KindTexts()) {
+        if (shown.frames < 2 || !IsShowing(text, id, words))
+            continue;
+        for (const std::u16string& label : text.labels)
+            if (!shown.buttons.contains(label))
+                m_Faults.insert(plat::ToUtf8(text.key) + " came without the '" + plat::ToUtf8(label) +
+                                 "' button that the table of box kinds gives " + text.kind + " (" +
+                                 std::to_string(shown.frames) + " frames)");
+    }
     // A text gone within a fifth of a second was never there to be read or acted on.
     if (shown.frames < 12)
         return;

@@ -3,6 +3,8 @@
 // frame while the text shows. Call Look() after every frame; Faults() names each text that asked for a button
 // nobody could press, or for one that no box has.
 // The texts that follow the blocks say whether a side blocked: each must say what the table holds when it comes.
+// A text of the table of box kinds (tests/app/BoxKinds.h) must come with every button the table gives its kind, so
+// the table the data check reads is held to the boxes the program builds.
 #pragma once
 
 #include <map>
@@ -27,8 +29,11 @@ public:
 
 private:
     struct Shown {
+        std::u16string words;
         std::set<std::u16string> named;
         std::set<std::u16string> seen;
+        // Every button of its box (or on screen, for a text of no box) in any frame it showed.
+        std::set<std::u16string> buttons;
         bool alive = false;
         int frames = 0;
         // The other texts and the buttons on screen when it came.

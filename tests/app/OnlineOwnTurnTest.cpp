@@ -1069,6 +1069,12 @@ const RefusedClickCase REFUSED_CLICK_CASES[] = {
              instant->SetCard(&g_CardDefs[CD_SAVOTNEL]);
          return instant;
      },
+     u"ONL_Refuse_Paying_Cast"},
+    {"an ability while a creature is paid for", 4, RefusalMoment::Paying,
+     [] {
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool.red = 2;
+         return OwnPermanent(CD_ZOLEDMAR, TAP_READY);
+     },
      u"ONL_Refuse_Paying"},
 };
 

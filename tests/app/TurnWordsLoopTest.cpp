@@ -1,6 +1,7 @@
 // The box of the learner's main phase before combat, in the real frame loop with the shipped data, read against the
 // table while whole turns are played: once the turn's land is played it offers no land, with an empty hand no
-// spells, with no creature able to attack no Attack, and it never names a button it shows greyed out.
+// spells, with no creature able to attack no Attack, with no creature none of the creatures, and it never names a
+// button it shows greyed out.
 #include "tests/app/AppFixture.h"
 #include "tests/app/LearnerWatch.h"
 #include "tests/app/ScriptedLearner.h"

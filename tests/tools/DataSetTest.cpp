@@ -15,6 +15,7 @@
 #include "platform/PlatformAudio.h"
 #include "rules/PlayerState.h"
 #include "tests/TestSupport.h"
+#include "tests/app/BoxKinds.h"
 #include "tests/app/NamedButtons.h"
 #include "tools/StringKeyList.h"
 #include "tools/VoiceClipCompiler.h"
@@ -459,6 +460,101 @@ TEST_F(DataSetTest, ClipsAgreeWithTheirBoxesAndPairsSayNoSentenceTwice)
     }
 }
 
+// The innermost parenthesis or brace of the source text around `at`.
+std::string EnclosingGroup(const std::string& text, std::size_t at)
+{
+    std::size_t begin = at;
+    for (int depth = 0; begin > 0;) {
+        const char ch = text[--begin];
+        if (ch == ')' || ch == '}')
+            ++depth;
+        else if ((ch == '(' || ch == '{') && depth-- == 0)
+            break;
+    }
+    std::size_t end = at;
+    for (int depth = 0; end < text.size(); ++end) {
+        const char ch = text[end];
+        if (ch == '(' || ch == '{')
+            ++depth;
+        else if ((ch == ')' || ch == '}') && depth-- == 0)
+            break;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// The clauses of words: the pieces between punctuation, blanks folded.
+std::vector<std::string> Clauses(const std::string& words)
+{
+    std::vector<std::string> clauses;
+    std::string current;
+    for (const char ch : words + ".") {
+        if (std::string_view(".!?:;,").find(ch) == std::string_view::npos) {
+            if (ch != ' ' || (!current.empty() && current.back() != ' '))
+                current += ch;
+            continue;
+        }
+        while (!current.empty() && current.back() == ' ')
+            current.pop_back();
+        if (!current.empty())
+            clauses.push_back(current);
+        current.clear();
+    }
+    return clauses;
+}
+
+// A clip in quotes is said with the box that the code shows it with: the bracket around the clip's name in the
+// sources names that box's key alone. The clip says every clause of the box's text that has no placeholder, so a
+// box whose words change takes its clip along.
+TEST_F(DataSetTest, QuotedClipsSayTheClausesOfTheirBoxes)
+{
+    const std::map<std::u16string, std::u16string> compiled = CompiledTexts();
+    std::vector<datac::ClipSource> sources;
+    datac::Diagnostics diagnostics;
+    for (const std::string source : {"/voice/clips.en.txt", "/voice/online.en.txt"})
+        ASSERT_TRUE(datac::ParseClipSources(source, ReadUtf8(SOURCE_DATA + source), sources, diagnostics));
+    std::map<std::string, std::string> quoted;
+    for (const datac::ClipSource& clip : sources)
+        if (clip.key.empty())
+            quoted[Lower(clip.clip)] = Lower(clip.literal);
+    const std::regex clipLiteral(R"re(u"((?:vo_phys|data\\\\wavsonl)[^"]*)\.wav")re");
+    const std::regex keyLiteral(R"re(u"((?:PHYS|PHYSDLG|PHYSEXPL|PRE|FMT|ONL|STR|INTRO)_\w*[A-Za-z0-9])")re");
+    std::set<std::string> pairs;
+    std::vector<std::string> faults;
+    for (const char* folder : {"app", "cards", "gamestate", "lessons", "rules", "screens"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(TESSEL_SOURCE_DIR) + "/" + folder)) {
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+                continue;
+            const std::string text = ReadUtf8(entry.path().string());
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), clipLiteral); m != std::sregex_iterator();
+                 ++m) {
+                std::string clip = (*m)[1].str();
+                for (std::size_t at = clip.find("\\\\"); at != std::string::npos; at = clip.find("\\\\", at + 1))
+                    clip.erase(at, 1);
+                const auto words = quoted.find(Lower(clip));
+                if (words == quoted.end())
+                    continue;
+                const std::string group = EnclosingGroup(text, static_cast<std::size_t>(m->position()));
+                std::set<std::string> keys;
+                for (auto k = std::sregex_iterator(group.begin(), group.end(), keyLiteral); k != std::sregex_iterator();
+                     ++k)
+                    keys.insert((*k)[1].str());
+                if (keys.size() != 1)
+                    continue;
+                const std::string key = *keys.begin();
+                const auto box = compiled.find(plat::FromUtf8(key));
+                if (box == compiled.end() || !pairs.insert(clip + " " + key).second)
+                    continue;
+                for (const std::string& clause : Clauses(Lower(datac::SpokenWords(box->second, key.starts_with("FMT_")))))
+                    if (clause.find('%') == std::string::npos && words->second.find(clause) == std::string::npos)
+                        faults.push_back(clip + " does not say '" + clause + "', which its box " + key + " says");
+            }
+        }
+    }
+    EXPECT_GT(pairs.size(), 30u);
+    EXPECT_TRUE(faults.empty()) << Names(faults);
+}
+
 // Texts and clips against what the program does where they are shown: the words each must say, and words that
 // would teach what the table does not do. A name with a backslash is a clip.
 TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
@@ -528,7 +624,7 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         // The blocking explanation's pages come in the order of their keys; the last stays while attackers are chosen.
         {"ONL_ExplainBlocking1", "before you attack", ""},
         {"ONL_ExplainBlocking3", "attack with", "before you attack"},
-        // Some creatures' names are plural.
+        // Said of any creature by its name, without a pronoun that might not fit it.
         {"ONL_ExplainSummoningSickness", "and can't attack yet", "so it"},
         {"data\\wavsonl\\b101", "and can't attack yet", "so it"},
         {"PRE_PHYSDLG_BASIC_PreCombatMainPhase", "if a creature of yours can attack", ""},
@@ -583,6 +679,13 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"vo_phys\\adv_abilitytarget_CreatureOrPlayer", "click the player's life track", ""},
         {"PHYSDLG_ABILITYTARGET_PLAYER", "click that player's life track", ""},
         {"vo_phys\\adv_abilitytarget_Player", "click that player's life track", ""},
+        // The cards' own target prompts too; in the basic lesson a hostile spell is refused at the learner.
+        {"PHYSDLG_ESKINRIC_CHOOSETARGET", "click your opponent's life track", ""},
+        {"PHYSDLG_VEKINDAL_CHOOSETARGET", "click your opponent's life track", ""},
+        {"PHYSDLG_DRAUMBER_CHOOSETARGET", "or click your opponent's life track", ""},
+        {"PHYSDLG_DOVANRIC_CHOOSETARGET", "or click a player's life track", "click your target"},
+        {"PHYSDLG_DRAISNEL_CHOOSETARGET", "or click a player's life track", ""},
+        {"vo_phys\\adv_abilitytarget_draisnel", "or click a player's life track", ""},
         // The tutor's box speaks of the opponent in every mulligan order.
         {"FMT_INTRO_MULLIGAN_CPU_NO", "your opponent", "my "},
         {"FMT_INTRO_MULLIGAN_CPU_YES", "your opponent", "my "},
@@ -652,7 +755,6 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"Torurrik_Regen_E", "its player pays", "pay its cost"},
         {"Draisnel_Artifact_E", "their player can use", "you can use"},
         {"Celilric_Sorc_E", "its player's own main phase", "you can cast"},
-        {"INTRO_DragLibrary", "drop it back", "onto its place"},
         // The learner drags the hand onto the library and clicks the library.
         {"FMT_INTRO_MULLIGAN_PLAYER_YES", "drag your hand onto your library", ""},
         {"vo_phys\\adv_mulligan4", "drag your hand onto your library", ""},
@@ -684,10 +786,30 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         // Lands and artifacts have no color.
         {"FMT_SplashText_6", "have no color", "every card"},
         {"data\\wavsonl\\b003", "have no color", "every card"},
-        // The online bar lists the phases; spells are cast; one card is one "it".
-        {"ONL_INTRO_TurnSequence", "the phases of the turn", "steps"},
+        // The bar lists steps and phases, as the physical intro says; spells are cast; one card is one "it".
+        {"ONL_INTRO_TurnSequence", "the steps and phases of the turn", "current phase"},
         {"ONL_EndPrecombatMain2", "cast a spell or play a land", "play a card"},
         {"PRE_PHYSDLG_BASIC_CASTSPELL_CD_KAVORVIN", "it can block", "they"},
+        {"PRE_PHYSDLG_BASIC_CASTSPELL_CD_MAVOLNEL", "your mavolnel card is on the table. it can block", "they"},
+        {"ONL_Vanilla_Resolved_Plural", "your %0 card arrived", "they"},
+        {"ONL_Rosotsk_Resolved2", "its ability has worked", "their"},
+        {"ONL_Rosotsk_Cast", "your rosotsk card has an ability that works when it comes", "they"},
+        {"data\\wavsonl\\b730", "your rosotsk card has an ability that works when it comes", "they"},
+        {"Javinrik_Tougher_E", "it survives many fights", "they"},
+        {"FMT_PHYSEXPL_TEXT_CARD_MAVOLNEL", "is one card", "they"},
+        {"FMT_PHYSEXPL_TEXT_CARD_KAVORVIN", "is one card", "they"},
+        // A spell is cast and an ability used; a second Celisber is another.
+        {"ONL_Refuse_Paying_Cast", "before you cast %0", "use"},
+        {"ONL_Refuse_Paying", "before you use %0", "cast"},
+        {"PHYSDLG_CARDSPECIFIC_CELISBERPROMPT_ANOTHER", "afford another celisber", ""},
+        // The main phase's box without a creature on the table speaks of none.
+        {"PRE_PHYSDLG_ADV_PreCombat_NoCreature", "you have no creature", "none of your creatures"},
+        {"vo_phys\\adv_precombat_nocreature", "you have no creature", "none of your creatures"},
+        // Every unblocked attacker hits: the opponent loses their total power.
+        {"PHYS_ATTACK_NoBlockers", "the total power of your attackers", "each attacker's power"},
+        {"vo_phys\\basic_attack_noblock", "the total power of your attackers", "each attacker's power"},
+        {"INTRO_DragLibrary", "drop it back onto its pile", "its place"},
+        {"vo_phys\\basic_intro06", "drop it back onto its pile", "its place"},
         {"FMT_PHYSDLG_CARDSPECIFIC_CELISBER", "its owner can tap it", "when you need"},
         {"vo_phys\\adv_cardspecific_celisber", "its owner can tap it", "when you need"},
     };
@@ -716,105 +838,7 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
 // the data set that names a button is shown by a kind of the table.
 TEST_F(DataSetTest, TextsNameOnlyTheButtonsTheirBoxShows)
 {
-    struct BoxKind {
-        const char* kind;
-        std::vector<const char16_t*> buttons; // label keys
-        std::vector<const char16_t*> texts;
-    };
-    const BoxKind kinds[] = {
-        // The physical lesson's box.
-        {"main phase before combat",
-         {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"},
-         {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft",
-          u"PRE_PHYSDLG_ADV_PreCombatMainPhase", u"PRE_PHYSDLG_ADV_PreCombat_Attack",
-          u"PRE_PHYSDLG_ADV_PreCombat_NoAttacker", u"PRE_PHYSDLG_PreCombat_MustAttack"}},
-        {"main phase after combat",
-         {u"PHYSDLG_BUTTON_EndTurn"},
-         {u"PRE_PHYSDLG_PostCombatMainPhase", u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft",
-          u"PHYSDLG_BASIC_PostCombatMainPhase_CantPlayAnything"}},
-        {"first turn's main phase", {u"PHYSDLG_BUTTON_EndTurn"}, {u"PHYSDLG_BASIC_PreCombatMainPhase_FirstTurn"}},
-        {"first draw", {u"STR_OK"}, {u"PHYSDLG_BASIC_FirstTurnDrawStep"}},
-        {"turn ended without attacking",
-         {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"},
-         {u"PHYSDLG_PassAndNoAttack"}},
-        {"cards left to play", {u"PHYSDLG_BUTTON_PlayMoreCards", u"PHYSDLG_BUTTON_EndTurn"}, {u"PHYSDLG_PlayMoreCards"}},
-        {"declaring attackers", {u"PHYSDLG_BUTTON_DoneAttacking", u"PHYSDLG_BUTTON_NoAttackers"}, {u"PHYS_ATTACK_Declare"}},
-        // While a creature must attack, No Attack is greyed: its words offer only Done Attacking.
-        {"declaring attackers, one of which must attack",
-         {u"PHYSDLG_BUTTON_DoneAttacking"},
-         {u"PHYS_ATTACK_Declare_MustAttack", u"PHYS_ADV_MustAttack_1", u"PHYS_ADV_MustAttack_N"}},
-        {"before declaring attackers",
-         {u"PHYSDLG_BUTTON_Next"},
-         {u"PHYS_ATTACK_Blockers1", u"PHYS_ATTACK_Blockers2", u"PHYS_ATTACK_NoBlockers"}},
-        {"done without attackers", {u"STR_OK"}, {u"PHYS_ATTACK_Declare_Misclick_Done"}},
-        {"a creature dropped on a creature", {u"STR_OK"}, {u"PHYSDLG_ERROR_CantDropToAttack"}},
-        {"answering the attack", {u"PHYSDLG_BUTTON_Pass", u"PHYSDLG_BUTTON_Respond"}, {u"PHYSDLG_PlayerAttack_IA_Prompt"}},
-        {"answering the blocks",
-         {u"PHYSDLG_BUTTON_Pass", u"PHYSDLG_BUTTON_Respond"},
-         {u"PHYSDLG_PlayerBlock_IA_Prompt", u"PHYSDLG_PlayerNoBlock_IA_Prompt"}},
-        {"no blockers",
-         {u"STR_OK"},
-         {u"PHYSDLG_NoAvailableBlockers", u"PHYSDLG_BASIC_PrepareForPain1", u"PHYSDLG_BASIC_PrepareForPain2"}},
-        {"blocks, first page",
-         {u"PHYSDLG_BUTTON_Next"},
-         {u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_YesTapped1",
-          u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_NoTapped1",
-          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_YesTapped1",
-          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_NoTapped1"}},
-        {"blocks",
-         {u"PHYSDLG_BUTTON_DoneBlocking", u"PHYSDLG_BUTTON_NoBlockers"},
-         {u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_YesTapped2",
-          u"PRE_PHYSDLG_BASIC_AssignBlockers_OneAttacker_NoTapped2",
-          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_YesTapped2",
-          u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_NoTapped2", u"PHYSDLG_AssignBlockers"}},
-        {"done without blockers", {u"STR_OK"}, {u"PHYSDLG_AssignBlockers_Misclick_Done"}},
-        {"a fight of one on one",
-         {u"PHYSDLG_BUTTON_CreatureSurvives"},
-         {u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_KILL",
-          u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_TRADE",
-          u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_KILL",
-          u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_TRADE"}},
-        {"the opponent's spell or ability",
-         {u"STR_OK", u"PHYSDLG_BUTTON_Respond"},
-         {u"PHYS_STACK_OPPSPELL_COUNTER_CR", u"PHYS_STACK_OPPSPELL_UNTARGETED", u"PHYS_STACK_OPPSPELL_TARGET_SELF",
-          u"PHYS_STACK_OPPSPELL_TARGET_YOU", u"PHYS_STACK_OPPSPELL_TARGET_OWN", u"PHYS_STACK_OPPSPELL_TARGET_YOUR",
-          u"PHYS_STACK_OPPABILITY", u"PHYS_STACK_OPPABILITY_TARGET_YOU", u"PHYS_STACK_OPPABILITY_TARGET_YOUR"}},
-        {"combat damage",
-         {u"STR_OK", u"PHYSDLG_BUTTON_Respond"},
-         {u"PHYSDLG_CreaturesDealCombatDamage", u"PHYSDLG_CreaturesDealCombatDamage_CPU"}},
-        {"responding", {u"STR_Done"}, {u"PHYS_IA_PROMPT"}},
-        {"paying",
-         {u"PHYSDLG_BUTTON_DoneTappingLands", u"STR_Cancel"},
-         {u"PHYS_PayforSpell_N", u"PHYS_PayforSpell_C", u"PHYS_PayforSpell_CC", u"PHYS_PayforSpell_1C",
-          u"PHYS_PayforSpell_1CC", u"PHYS_PayforSpell_NC", u"PHYS_PayforSpell_NCC", u"PHYS_TappedNoLands_N",
-          u"PHYS_TappedNoLands_C", u"PHYS_TappedNoLands_CC", u"PHYS_TappedNoLands_1C", u"PHYS_TappedNoLands_1CC",
-          u"PHYS_TappedNoLands_NC", u"PHYS_TappedNoLands_NCC", u"PHYS_PayforAbility",
-          u"FMT_PHYSDLG_PayforAbility_Draisnel"}},
-        {"Dovanric's reminder",
-         {u"PHYSDLG_BUTTON_CARDSPECIFIC_DOVANRICREMINDER_Play", u"PHYSDLG_BUTTON_CARDSPECIFIC_DOVANRICREMINDER_Attack"},
-         {u"PHYSDLG_CARDSPECIFIC_DOVANRICREMINDER"}},
-        {"the intro's box with OK", {u"STR_OK"}, {u"INTRO_Pointer"}},
-        {"a menu page", {u"STR_MENU_Back"}, {u"FMT_MENU_OnlineOnly"}},
-        // The X prompt: a window with OK in the physical lesson, the message field's OK online.
-        {"paying X", {u"STR_OK"}, {u"ONL_PAY_X_COST"}},
-        // The online lesson's message field and the advice beside it.
-        {"the message field's question",
-         {u"STR_OK"},
-         {u"ONL_PRE_L", u"ONL_POST_L", u"ONL_PRE_NL", u"ONL_POST_NL", u"ONL_DECL_ATT", u"ONL_DECL_ATT_IA",
-          u"ONL_DECL_BLOCK", u"ONL_DECL_BLOCK_IA", u"ONL_DECL_NOBLOCK_IA", u"ONL_EOT_IA_PROMPT", u"ONL_BEGIN_COMBAT_IA",
-          u"ONL_OPP_DECL_ATT_IA", u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_IA", u"STACK_RESOLVE_CAST_ABILITY",
-          u"STACK_RESOLVE_CPUCAST_ABILITY", u"STACK_PLAYER_IA_PROMPT", u"STACK_OK_TO_CONTINUE"}},
-        {"the message field's target prompt", {u"STR_Cancel"}, {u"ONL_CHOOSE_TARGET", u"ONL_CHOOSE_SAC_TARGET"}},
-        // A click refused while a payment is under way: the field shows the payment's Cancel.
-        {"the message field's payment prompt", {u"STR_Cancel"}, {u"ONL_Refuse_Paying"}},
-        {"advice beside the message field's OK",
-         {u"STR_OK"},
-         {u"ONL_AttackDeclaredInst2", u"ONL_CombatInstants1", u"ONL_CombatInstants2", u"ONL_DeclBlockInst2",
-          u"ONL_NoBlockInst2", u"ONL_OPP_NOBLOCK2", u"ONL_EndPrecombatMain3", u"ONL_ENDTURN_SUFX",
-          u"ONL_MOVEALONG_SUFX", u"ONL_WaitingForInstants2", u"ONL_EOTInstants2_first", u"ONL_EOTInstants2",
-          u"ONL_DefenselessPlayer1", u"ONL_DefenselessPlayer1_nofly", u"ONL_DefenselessPlayer1_nodudes",
-          u"Galedton_Stop2_P", u"Greumdre_Stop2_P", u"Zoledmar_Stop2_P"}},
-    };
+    const std::vector<test::BoxKind>& kinds = test::BoxKinds();
     const std::set<std::u16string>& labels = test::ButtonLabels();
     const auto wordsOf = [](const std::u16string& key) -> std::optional<std::u16string> {
         if (key.starts_with(u"FMT_")) {
@@ -826,7 +850,7 @@ TEST_F(DataSetTest, TextsNameOnlyTheButtonsTheirBoxShows)
     };
     std::vector<std::string> faults;
     std::set<std::u16string> shown;
-    for (const BoxKind& kind : kinds) {
+    for (const test::BoxKind& kind : kinds) {
         std::set<std::u16string> offered;
         for (const char16_t* const key : kind.buttons) {
             const char16_t* const label = GetString(key);
@@ -1005,14 +1029,29 @@ TEST_F(DataSetTest, EveryNameTheProgramComposesIsThere)
                 }
     EXPECT_EQ(lifeKeys.size(), 12u);
 
-    // The opening hand's clips name each deck colour of either side.
+    // The opening hand's clips name each deck colour of either side: the clip's first clause, up to its colon or
+    // full stop, is said by the box beside it whatever the other side's colour.
+    const std::map<std::string, std::string> spoken = SpokenClips(CompiledTexts());
     std::set<std::u16string> handClips;
     for (const int player : {PLAYER_HUMAN, PLAYER_CPU})
         for (int colour = 0; colour < 5; ++colour) {
             const std::u16string clip = OpeningHandClip(player, colour);
             handClips.insert(clip);
-            if (!clipListed(clip))
+            const auto words = FindClip(spoken, plat::ToUtf8(clip.substr(0, clip.rfind(u".wav"))));
+            if (!clipListed(clip) || words == spoken.end()) {
                 faults.push_back("opening hand clip " + plat::ToUtf8(clip) + " is in no list");
+                continue;
+            }
+            const std::string clause = words->second.substr(0, words->second.find_first_of(":."));
+            for (int other = 0; other < 5; ++other) {
+                const std::u16string box =
+                    player == PLAYER_HUMAN ? OpeningHandText(colour, other) : OpeningHandText(other, colour);
+                if (Lower(plat::ToUtf8(box)).find(clause) == std::string::npos) {
+                    faults.push_back("opening hand clip " + plat::ToUtf8(clip) + " says '" + clause +
+                                     "', and its box does not: '" + plat::ToUtf8(box) + "'");
+                    break;
+                }
+            }
         }
     EXPECT_EQ(handClips.size(), 10u);
 
