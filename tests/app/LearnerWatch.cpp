@@ -97,7 +97,8 @@ int LearnersHandSize()
 
 bool LearnerHasCreatureOnTable()
 {
-    return std::any_of(GetCardActors().begin(), GetCardActors().end(), [](const CardActor* card) {
+    const std::vector<CardActor*> cards = GetCardActors();
+    return std::any_of(cards.begin(), cards.end(), [](const CardActor* card) {
         return card->GetOwner() == PLAYER_HUMAN && card->GetCardType() == CT_CREATURE && OnTable(*card) &&
                card->IsNotLeaving();
     });
