@@ -198,6 +198,18 @@ void ShowFieldNote(std::u16string_view text)
     s_FieldNoteShown = plat::TimeGetTime();
 }
 
+std::u16string_view FieldNoteUp()
+{
+    if (plat::TimeGetTime() - s_FieldNoteShown >= FIELD_NOTE_MS)
+        return {};
+    return s_FieldNote;
+}
+
+void ClearFieldNote()
+{
+    s_FieldNote.clear();
+}
+
 int GameDisplay::ShowMessagePrompt(std::u16string_view text, int kind)
 {
     return ShowMessagePromptInRect(text, kind, GetZoneRectByIndex(FIELD_ZONE), false, 500.0f);

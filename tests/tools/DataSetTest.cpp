@@ -664,6 +664,23 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"ONL_Refuse_LandMainPhaseOnly", "played only in your own main phase", "cast"},
         {"ONL_Refuse_OwnTurnOnly", "your own turn", "main phase"},
         {"ONL_Refuse_Paying", "click cancel", ""},
+        // Notes on a click held back while the game moves on: at the turn's start it waits for the main phase; between
+        // two steps it is taken once the next has begun.
+        {"ONL_Refuse_TurnStarting", "once your main phase starts", "can't"},
+        {"ONL_Refuse_StepChanging", "again in a moment", "can't"},
+        {"ONL_Refuse_StepMovedOn", "back in your hand", "paid"},
+        // Beside the basic game's advisor the field says only what to click, true whatever the hand holds.
+        {"ONL_PRE_OK", "click ok", "cast"},
+        {"ONL_POST_OK", "click ok", "cast"},
+        {"ONL_DECL_ATT_OK", "click ok", "instant"},
+        {"ONL_DECL_BLOCK_OK", "click ok", "instant"},
+        {"ONL_DECL_NOBLOCK_OK", "click ok", "instant"},
+        {"ONL_EOT_OK_PROMPT", "click ok", "instant"},
+        {"ONL_BEGIN_COMBAT_OK", "click ok", "instant"},
+        {"ONL_OPP_DECL_ATT_OK", "click ok", "instant"},
+        {"ONL_OPP_DECL_BLOCK_OK", "click ok", "instant"},
+        {"ONL_OPP_DECL_NOBLOCK_OK", "click ok", "instant"},
+        {"STACK_PLAYER_OK_PROMPT", "click ok", "you may cast"},
         // The X prompt's OK ends the payment, with nothing paid too.
         {"ONL_PAY_X_COST", "then click ok", "then ok."},
         {"ONL_PAY_X_COST", "0 if none", ""},
@@ -795,7 +812,10 @@ TEST_F(DataSetTest, TextsNameOnlyTheButtonsTheirBoxShows)
          {u"ONL_PRE_L", u"ONL_POST_L", u"ONL_PRE_NL", u"ONL_POST_NL", u"ONL_DECL_ATT", u"ONL_DECL_ATT_IA",
           u"ONL_DECL_BLOCK", u"ONL_DECL_BLOCK_IA", u"ONL_DECL_NOBLOCK_IA", u"ONL_EOT_IA_PROMPT", u"ONL_BEGIN_COMBAT_IA",
           u"ONL_OPP_DECL_ATT_IA", u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_IA", u"STACK_RESOLVE_CAST_ABILITY",
-          u"STACK_RESOLVE_CPUCAST_ABILITY", u"STACK_PLAYER_IA_PROMPT", u"STACK_OK_TO_CONTINUE"}},
+          u"STACK_RESOLVE_CPUCAST_ABILITY", u"STACK_PLAYER_IA_PROMPT", u"STACK_OK_TO_CONTINUE", u"ONL_PRE_OK",
+          u"ONL_POST_OK", u"ONL_DECL_ATT_OK", u"ONL_DECL_BLOCK_OK", u"ONL_DECL_NOBLOCK_OK", u"ONL_EOT_OK_PROMPT",
+          u"ONL_BEGIN_COMBAT_OK", u"ONL_OPP_DECL_ATT_OK", u"ONL_OPP_DECL_BLOCK_OK", u"ONL_OPP_DECL_NOBLOCK_OK",
+          u"STACK_PLAYER_OK_PROMPT"}},
         {"the message field's target prompt", {u"STR_Cancel"}, {u"ONL_CHOOSE_TARGET", u"ONL_CHOOSE_SAC_TARGET"}},
         // A click refused while a payment is under way: the field shows the payment's Cancel.
         {"the message field's payment prompt", {u"STR_Cancel"}, {u"ONL_Refuse_Paying"}},
