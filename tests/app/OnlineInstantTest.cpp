@@ -4,6 +4,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/WakeWatch.h"
 
 #include "cards/CardActor.h"
 #include "cards/Card.h"
@@ -70,6 +71,18 @@ CardActor* OwnHandCard()
     return nullptr;
 }
 
+// The opponent's creature, on the table since its last turn.
+CardActor* SettledCpuCreature(int id)
+{
+    CardActor* const creature = CreateCardActor(id, PLAYER_CPU);
+    if (creature == nullptr)
+        return nullptr;
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    return creature;
+}
+
 enum class Action { Cancel, PickOpponent, GainLife, PreventDamage, GainLifeThenCancel };
 
 struct Case {
@@ -120,11 +133,7 @@ void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
     ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
     // A creature spell is started only with a creature to aim at: the opponent's, which Falarsar may aim at.
     if (c.id == CD_FALARSAR && !CreatureOnTable()) {
-        CardActor* const creature = CreateCardActor(CD_ISTUMRIC, PLAYER_CPU);
-        ASSERT_NE(creature, nullptr);
-        creature->SetHeld(false);
-        creature->SetTapState(TAP_READY);
-        creature->SetPlayedMark(1);
+        ASSERT_NE(SettledCpuCreature(CD_ISTUMRIC), nullptr);
     }
     CardActor* const card = OwnHandCard();
     ASSERT_NE(card, nullptr);
@@ -249,11 +258,8 @@ TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
         ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
         // The opponent's creature on the table, and in its hand the instant that saves it (free, so that its
         // lands do not matter).
-        CardActor* const creature = CreateCardActor(CD_TAVEVVIN, PLAYER_CPU);
+        CardActor* const creature = SettledCpuCreature(CD_TAVEVVIN);
         ASSERT_NE(creature, nullptr);
-        creature->SetHeld(false);
-        creature->SetTapState(TAP_READY);
-        creature->SetPlayedMark(1);
         static CARD saver;
         saver = g_CardDefs[CD_ESKARMAR];
         saver.m_Cost = ManaCost();
@@ -347,9 +353,16 @@ TEST_F(OnlineInstantTest, AnInstantWithNoTargetIsRefusedAndNotOffered)
         EXPECT_FALSE(GetOnlineAdviceBox() != nullptr && AdviceText(GetOnlineAdvisorState().shown) == offer)
             << "the advisor offers an instant that has no target";
 
+        // The window sleeps once nothing changes: the note must come all the same.
         ASSERT_TRUE(bot.ClickCardNow(praunrik));
-        PlayQueuedClick(bot);
+        test::WakeWatch wake;
+        for (int frame = 0; frame < 10; ++frame) {
+            bot.Step();
+            wake.Tick();
+        }
         EXPECT_TRUE(FieldSays(u"ONL_Refuse_NoTarget", u"Praunrik")) << "the refused click is not explained";
+        for (const std::string& missed : wake.Missed())
+            ADD_FAILURE() << "the window would have stood still until the mouse moved: " << missed;
         EXPECT_EQ(GetTableSelection().pendingSpell, nullptr) << "the spell was started with nothing to aim at";
         EXPECT_NE(GetOnlineAdvice(), 152) << "the advisor asks for a creature that is not there";
         EXPECT_TRUE(praunrik->IsHeld());

@@ -100,6 +100,17 @@ void ReachOwnMain(test::OnlineBot& bot)
         Tick();
 }
 
+// The learner plays on until the next turn has begun: the game does not stand still.
+void PlayOnToTheNextTurn(test::OnlineBot& bot)
+{
+    const int turn = s_TurnNumber;
+    for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+        bot.Step();
+        Tick();
+    }
+    EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+}
+
 CardActor* OwnHandCard()
 {
     for (CardActor* const card : GetCardActors())
@@ -119,6 +130,18 @@ CardActor* SettledOwnCreature(int id)
     if (creature == nullptr)
         return nullptr;
     creature->SetInLibrary(false);
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    return creature;
+}
+
+// A creature of the opponent that has been on the table since its last turn.
+CardActor* SettledCpuCreature(int id)
+{
+    CardActor* const creature = CreateCardActor(id, PLAYER_CPU);
+    if (creature == nullptr)
+        return nullptr;
     creature->SetHeld(false);
     creature->SetTapState(TAP_READY);
     creature->SetPlayedMark(1);
@@ -926,12 +949,7 @@ TEST_F(OnlineOwnTurnTest, WithItsInstantOnTheStackTheLearnerIsAdvisedOnlyWhatItC
                 EXPECT_TRUE(FieldShows(u"ONL_CastWaitsForStack")) << "the refused click is not explained";
                 SaveFrame("creature-refused-on-stack");
             }
-            const int turn = s_TurnNumber;
-            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-                bot.Step();
-                Tick();
-            }
-            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+            PlayOnToTheNextTurn(bot);
         });
     }
 }
@@ -1146,12 +1164,7 @@ TEST_F(OnlineOwnTurnTest, ARefusedClickSaysWhyInTheField)
             for (const PaymentState::Symbol& symbol : GetPaymentState().symbols)
                 if (symbol.kind > 0)
                     EXPECT_EQ(ShownInField(GetLargeSymbolTexture(symbol.kind)), 0) << "symbol " << symbol.kind;
-            const int turn = s_TurnNumber;
-            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-                bot.Step();
-                Tick();
-            }
-            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+            PlayOnToTheNextTurn(bot);
         });
     }
 }
@@ -1193,11 +1206,8 @@ TEST_F(OnlineOwnTurnTest, AnInstantClickedAsAMomentBeginsIsTakenOrSaysWhy)
         bot.SetMoveAndPressTogether(true);
         ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
         // The opponent has a creature ready to attack with.
-        CardActor* const attacker = CreateCardActor(CD_TAVEDRIK, PLAYER_CPU);
+        CardActor* const attacker = SettledCpuCreature(CD_TAVEDRIK);
         ASSERT_NE(attacker, nullptr);
-        attacker->SetHeld(false);
-        attacker->SetTapState(TAP_READY);
-        attacker->SetPlayedMark(1);
         CardActor* const instant = OwnHandCardAs(CD_SAVOTNEL);
         ASSERT_NE(instant, nullptr);
         PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
@@ -1246,12 +1256,7 @@ TEST_F(OnlineOwnTurnTest, AnInstantClickedAsAMomentBeginsIsTakenOrSaysWhy)
         EXPECT_GT(clicks, started);
         for (const std::string& moment : silent)
             ADD_FAILURE() << "a click on the instant was refused in silence: turn " << moment;
-        const int turn = s_TurnNumber;
-        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-            bot.Step();
-            Tick();
-        }
-        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        PlayOnToTheNextTurn(bot);
     });
 }
 
@@ -1336,12 +1341,7 @@ TEST_F(OnlineOwnTurnTest, ARefusalNoteStandsOnlyWhileItHolds)
             EXPECT_LE(falseFrames, LAG_FRAMES) << "the note stands after it stopped holding: turn " << s_TurnNumber
                                                << " learner's " << s_HumanTurn << " state " << HumanState();
             EXPECT_TRUE(ended) << "the staged moment never moved on";
-            const int turn = s_TurnNumber;
-            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-                bot.Step();
-                Tick();
-            }
-            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+            PlayOnToTheNextTurn(bot);
         });
     }
 }
@@ -1411,12 +1411,7 @@ TEST_F(OnlineOwnTurnTest, TheAdvisorOffersAnAbilityOnlyWhenAClickStartsIt)
         EXPECT_TRUE(Says(ReadAdviceUntilQuiet(bot), u"Zoledmar_Stop1_P")) << "the usable ability was not offered";
         ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, zoledmar));
         EXPECT_EQ(GetTableSelection().pendingAbility, zoledmar) << "the offered ability did not start";
-        const int turn = s_TurnNumber;
-        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-            bot.Step();
-            Tick();
-        }
-        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        PlayOnToTheNextTurn(bot);
     });
 }
 
@@ -1486,12 +1481,7 @@ TEST_F(OnlineOwnTurnTest, AnOfferOfAnAbilityGoesWithTheLastLandItCouldTake)
         ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, greumdre));
         EXPECT_TRUE(FieldShows(u"ONL_Refuse_NoTarget", u"Greumdre")) << "the refused click is not explained";
         bot.SetLeavesAdvice(false);
-        const int turn = s_TurnNumber;
-        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-            bot.Step();
-            Tick();
-        }
-        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        PlayOnToTheNextTurn(bot);
     });
 }
 
@@ -1509,13 +1499,8 @@ TEST_F(OnlineOwnTurnTest, ABlockRefusedForFearKeepsItsBlockerAndSaysWhy)
         ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
         CardActor* const blocker = SettledOwnCreature(CD_KAVORVIN);
         ASSERT_NE(blocker, nullptr);
-        CardActor* const attackers[] = {CreateCardActor(CD_KAVARGAST, PLAYER_CPU), CreateCardActor(CD_TAVEDRIK, PLAYER_CPU)};
-        for (CardActor* const attacker : attackers) {
-            ASSERT_NE(attacker, nullptr);
-            attacker->SetHeld(false);
-            attacker->SetTapState(TAP_READY);
-            attacker->SetPlayedMark(1);
-        }
+        CardActor* const attackers[] = {SettledCpuCreature(CD_KAVARGAST), SettledCpuCreature(CD_TAVEDRIK)};
+        ASSERT_TRUE(attackers[0] != nullptr && attackers[1] != nullptr);
         for (int frame = 0; frame < 6000 && s_HumanBlockStep != 1; ++frame) {
             bot.Step();
             Tick();
@@ -1531,12 +1516,7 @@ TEST_F(OnlineOwnTurnTest, ABlockRefusedForFearKeepsItsBlockerAndSaysWhy)
         EXPECT_EQ(blocker->GetBlockedAttacker(), nullptr);
         ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attackers[1]));
         EXPECT_EQ(blocker->GetBlockedAttacker(), attackers[1]) << "the blocker did not stay chosen";
-        const int turn = s_TurnNumber;
-        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-            bot.Step();
-            Tick();
-        }
-        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        PlayOnToTheNextTurn(bot);
     });
 }
 
