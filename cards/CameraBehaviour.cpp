@@ -156,6 +156,7 @@ CameraSteps MakeRealSteps()
         if (g_TableLessonCalls.CpuOnlineRespond != nullptr)
             g_TableLessonCalls.CpuOnlineRespond();
     };
+    steps.ExplainRefusedClick = [] { Run(g_TableLessonCalls.ExplainRefusedClick); };
     steps.UpdatePhysicalPayment = [] { Run(g_TableLessonCalls.UpdatePhysicalPayment); };
     steps.HandleManaClick = HandleNoManaClick;
     steps.DrawBlockLinks = DrawLessonBlockLinks;
@@ -257,6 +258,8 @@ void RunCardSteps(TableInputState& input)
         Run(s_Steps.BuildActionableCards);
         Run(s_Steps.ProcessSelectedCard);
         Run(s_Steps.CpuOnlineRespond);
+        // Every step that takes a click on a card has had it by now.
+        Run(s_Steps.ExplainRefusedClick);
     } else {
         // A clicked card is the selected one: the payment's land taps and target choices read it.
         if (MouseState.leftClicked != 0)

@@ -25,6 +25,7 @@ struct CameraSteps {
     void (*BuildActionableCards)() = nullptr;
     void (*ProcessSelectedCard)() = nullptr;
     void (*CpuOnlineRespond)() = nullptr;
+    void (*ExplainRefusedClick)() = nullptr;
     void (*UpdatePhysicalPayment)() = nullptr;
     void (*HandleManaClick)() = nullptr;
     void (*DrawBlockLinks)() = nullptr;

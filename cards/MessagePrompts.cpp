@@ -196,6 +196,21 @@ void ShowFieldNote(std::u16string_view text)
 {
     s_FieldNote = text;
     s_FieldNoteShown = plat::TimeGetTime();
+    // The field may have been drawn already this frame: the next one shows the note.
+    RequestNextFrame();
+}
+
+std::u16string_view FieldNoteUp()
+{
+    if (plat::TimeGetTime() - s_FieldNoteShown >= FIELD_NOTE_MS)
+        return {};
+    return s_FieldNote;
+}
+
+void ClearFieldNote()
+{
+    s_FieldNote.clear();
+    RequestNextFrame();
 }
 
 int GameDisplay::ShowMessagePrompt(std::u16string_view text, int kind)

@@ -15,6 +15,8 @@ struct TableLessonCalls {
     // The camera's per-frame lesson steps, in the camera's order.
     void (*BuildActionableCards)() = nullptr;
     bool (*CpuOnlineRespond)() = nullptr;
+    // After the card steps: a click on the learner's card that nothing took says why.
+    void (*ExplainRefusedClick)() = nullptr;
     void (*UpdatePhysicalPayment)() = nullptr;
     void (*OnlineAdvisor)() = nullptr;
     bool (*DetectSituationChange)(bool pending) = nullptr;

@@ -4,6 +4,7 @@
 #include "cards/CornerButtons.h"
 #include "cards/GameLog.h"
 #include "cards/HandLayout.h"
+#include "cards/MessagePrompts.h"
 #include "cards/TableEffects.h"
 #include "cards/TableInput.h"
 #include "engine/core/TextHelpers.h"
@@ -230,12 +231,20 @@ void Mulligan()
     AnswerMulligan(answer);
 }
 
+// The block step's own click, taken as it begins or goes on by itself. A click on a card in the hand is not the
+// step's: it goes on to the card's own use, which starts the card or says why not.
+void ConsumeBlockStepClick()
+{
+    if (!IsHumanHandCard(Pointed()))
+        ConsumeClick();
+}
+
 // True when the frame stops here.
 bool Blocking()
 {
     GameDisplay* const display = GetGameDisplay();
     if (!s_HumanBlockingEntered) {
-        ConsumeClick();
+        ConsumeBlockStepClick();
         s_HumanBlockingEntered = true;
         if (display != nullptr)
             display->m_CurrentPhase = 7;
@@ -255,10 +264,10 @@ bool Blocking()
                 skipped = false;
             if (s_HumanBlockStep == 1 && !skipped) {
                 s_HumanBlockStep = 2;
-                ConsumeClick();
+                ConsumeBlockStepClick();
                 s_DeclaringAttack = false;
             } else {
-                ConsumeClick();
+                ConsumeBlockStepClick();
                 s_HumanBlockStep = 3;
                 s_Words.pickedBlocker = nullptr;
                 return true;
@@ -318,8 +327,12 @@ bool Blocking()
         display->DrawLinkBetweenCards(blocker, attacker, 1.0f, 1.0f, 0.0f, true, true, 12, 6.0f);
     if (ClickPending()) {
         ConsumeClick();
-        if (reason == nullptr)
-            AssignBlocker(attacker, blocker);
+        // A refused block keeps its blocker chosen, and says why after the pointer has moved on.
+        if (reason != nullptr) {
+            ShowFieldNote(KeyText(reason));
+            return false;
+        }
+        AssignBlocker(attacker, blocker);
         s_Words.pickedBlocker = nullptr;
     }
     return false;

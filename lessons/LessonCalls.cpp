@@ -11,6 +11,7 @@
 #include "lessons/LessonBox.h"
 #include "lessons/LessonFlow.h"
 #include "lessons/OnlineAdvisor.h"
+#include "lessons/OnlineRefusals.h"
 #include "lessons/PhysicalLesson.h"
 #include "lessons/PhysicalPayment.h"
 #include "lessons/TableFlow.h"
@@ -25,6 +26,7 @@ void FillLessonCalls()
     table.IsBasicLessonStep = IsBasicLessonStep;
     table.BuildActionableCards = BuildActionableCards;
     table.CpuOnlineRespond = CpuOnlineRespond;
+    table.ExplainRefusedClick = ExplainRefusedClick;
     table.UpdatePhysicalPayment = UpdatePhysicalPayment;
     table.OnlineAdvisor = OnlineAdvisor;
     table.DetectSituationChange = DetectSituationChange;

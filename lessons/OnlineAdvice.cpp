@@ -5,8 +5,10 @@
 #include "engine/core/TextHelpers.h"
 #include "lessons/OnlineAdviceFamilies.h"
 #include "lessons/OnlineSentences.h"
+#include "rules/BoardQueries.h"
 #include "rules/GameQueries.h"
 #include "rules/PlayerState.h"
+#include "rules/Usability.h"
 
 #include <span>
 
@@ -61,6 +63,20 @@ CardActor* AffordableLearnerCard(int id)
 {
     CardActor* const card = FindCardActor(id, PLAYER_HUMAN, nullptr);
     return card != nullptr && CanAffordCard(card, false, true) ? card : nullptr;
+}
+
+bool HoldsCastableInstant()
+{
+    for (CardActor* const c : GetCardActors())
+        if (c->GetOwner() == PLAYER_HUMAN && c->IsHeld() && !c->IsInLibrary() && c->IsNotLeaving() &&
+            c->GetCardType() == CT_INSTANT && WhyInstantRefused(*c).key == nullptr)
+            return true;
+    return false;
+}
+
+bool IsAbilityUsableNow(CardActor& c)
+{
+    return c.CanActivate(nullptr, 0) != nullptr && WhyAbilityRefused(c).key == nullptr;
 }
 
 bool IsJustCast(const CardActor& card)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CardActor;
 struct FormattedText;
 
 constexpr int ADVICE_BOX_WIDTH = 320;
@@ -52,6 +53,9 @@ struct Advice {
     bool burnsPool = false;
     bool skipsBlocking = false;
     bool explainsAttack = false;
+    // The learner's card whose ability the advice was chosen for as one a click starts now: once a click would
+    // not, the advice is withdrawn.
+    CardActor* usableAbility = nullptr;
 };
 
 // The text the advice shows: the built text, else the key's text with the arguments in place.

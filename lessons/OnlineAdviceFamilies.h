@@ -68,6 +68,10 @@ bool StaysShown(const OnlineAdvisorState& m, int number);
 int PumpSearchStart(OnlineAdvisorState& m);
 // The learner's card of that id in hand that its available mana pays for, or null.
 CardActor* AffordableLearnerCard(int id);
+// An instant in the learner's hand that a click would start now: paid for, with a target to choose.
+bool HoldsCastableInstant();
+// A click on the card would start its activated ability now.
+bool IsAbilityUsableNow(CardActor& c);
 std::u16string ActorName(const Actor* actor);
 // A spell just cast: its card waits on the stack.
 bool IsJustCast(const CardActor& card);

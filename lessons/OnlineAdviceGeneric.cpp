@@ -16,9 +16,9 @@ constexpr int ABILITY_RECORD_HEIGHT = 250;
 
 const CardActor* UsefulAffordableInstant()
 {
-    for (const CardActor* c : GetCardActors())
+    for (CardActor* c : GetCardActors())
         if (c->GetOwner() == PLAYER_HUMAN && c->IsHeld() && !c->IsInLibrary() && c->IsNotLeaving() &&
-            c->GetCardType() == CT_INSTANT && CanAffordCard(c, false, true) && IsInstantUsefulNow(c, false, false))
+            c->GetCardType() == CT_INSTANT && WhyInstantRefused(*c).key == nullptr && IsInstantUsefulNow(c, false, false))
             return c;
     return nullptr;
 }
@@ -51,12 +51,6 @@ bool IsSpellType(int type)
 bool OnTable(const CardActor& c)
 {
     return !c.IsHeld() && c.GetTapState() != TAP_OFF_TABLE;
-}
-
-// A click on the card would start its activated ability now.
-bool IsAbilityUsableNow(CardActor& c)
-{
-    return c.CanActivate(nullptr, 0) != nullptr && WhyAbilityRefused(c).key == nullptr;
 }
 
 // The explanation of the card, or none; a formatted-only explanation leaves its record with the payment texts.
@@ -114,7 +108,7 @@ AdviceChoice AdviseWaiting(const AdviceSituation& s, OnlineAdvisorState& m)
     // The game waits for the learner where the field offers its OK; while it waits for the opponent, it does not.
     if (!WaitsForInstants(s, side) || !s.fieldOk)
         return std::nullopt;
-    const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
+    const bool instant = HoldsCastableInstant();
     bool& shown = m.waitingShown[static_cast<std::size_t>(side * 2 + (instant ? 0 : 1))];
     const bool isNew = IsNewAdvice(m, 105);
     if (shown && isNew)
@@ -143,9 +137,12 @@ AdviceChoice AdviseAbilities(const AdviceSituation& s, OnlineAdvisorState& /*m*/
                 continue;
             AdviceChoice a;
             // The stops say that the ability can be used now: they wait for a moment where a click starts it.
-            if (OnTable(*c) && !c->IsSummoningSick() && !c->IsOnStack())
-                a = Explanation(*c, 1, IsAbilityUsableNow(*c));
-            else if (c->IsHeld() && !c->IsInLibrary())
+            if (OnTable(*c) && !c->IsSummoningSick() && !c->IsOnStack()) {
+                const bool usable = IsAbilityUsableNow(*c);
+                a = Explanation(*c, 1, usable);
+                if (a && usable)
+                    a->usableAbility = c;
+            } else if (c->IsHeld() && !c->IsInLibrary())
                 a = Explanation(*c, 1, false);
             if (a)
                 return a;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int INSTANT_BIT = 16;
 constexpr int CREATURE_BIT = 1;
 constexpr int CPU_PORTRAIT_ZONE = 2;
 constexpr int HUMAN_PORTRAIT_ZONE = 3;
@@ -177,7 +176,7 @@ AdviceChoice CombatInstants(const AdviceSituation& s, OnlineAdvisorState& m, int
     Advice a = Make(number, u"", 200);
     a.ok = false;
     a.needsFieldOk = true;
-    const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
+    const bool instant = HoldsCastableInstant();
     a.arrow = !instant;
     if (s.stackCount != 0) {
         // The field's OK resolves the spell first: only the words that say no more than "OK" fit.

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int INSTANT_BIT = 16;
 constexpr int HEAL_AMOUNT = 3;
 
 Advice Make(int number, std::u16string_view key, int height)
@@ -63,7 +62,7 @@ AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
     if (!s.Stop(1, STOP_END_OF_TURN) || s.advisedCard != nullptr || s.promptCode != 0 || !s.fieldOk ||
         s.stackCount != 0)
         return std::nullopt;
-    bool useful = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0 && AnyAffordable({CD_SAVOTNEL, CD_VORENTON});
+    bool useful = HoldsCastableInstant() && AnyAffordable({CD_SAVOTNEL, CD_VORENTON});
     for (const int id : {CD_FALARSAR, CD_ESKARMAR, CD_WENORTH, CD_PRAUNRIK})
         if (const CardActor* const card = AffordableLearnerCard(id); card != nullptr && IsInstantUsefulNow(card, false, false))
             useful = true;
@@ -148,7 +147,7 @@ AdviceChoice SavingInstant(OnlineAdvisorState& m, std::vector<CardActor*> unbloc
     for (const CardActor* c : unblocked)
         total += c->GetStats().power;
     const int life = LearnerLifeAndShield();
-    if (total < life || (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) == 0)
+    if (total < life || !HoldsCastableInstant())
         return std::nullopt;
     std::array<CardActor*, UNBLOCKED_LIST_SIZE>& list = GetUnblockedAttackers();
     list.fill(nullptr);
@@ -247,7 +246,7 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
         // The field's window for instants before blocks.
         if (!s.fieldOk)
             return std::nullopt;
-        const bool instant = (FindCardActorByState(PLAYER_HUMAN) & INSTANT_BIT) != 0;
+        const bool instant = HoldsCastableInstant();
         Advice a = Make(63, instant ? u"ONL_OpponentAttackInstants" : u"ONL_WaitingForInstants2", 200);
         a.ok = false;
         a.needsFieldOk = true;

@@ -12,6 +12,7 @@
 #include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineAdviceState.h"
 #include "lessons/OnlineAdvisor.h"
+#include "lessons/OnlineRefusals.h"
 #include "lessons/CpuOnlineTurn.h"
 #include "rules/BoardQueries.h"
 #include "rules/CpuPlayChoice.h"
@@ -143,9 +144,14 @@ bool DetectSituationChange(bool force)
     if (was.valid) {
         if (now.learnerWord != was.learnerWord) {
             changed = true;
-            // The step moved on under a spell the learner was preparing online: its payment is undone.
-            if (was.advisedCard != nullptr && IsOnlineLesson())
+            // The step moved on under a spell the learner was preparing online: its payment is undone, and the
+            // field says so.
+            if (was.advisedCard != nullptr && IsOnlineLesson()) {
+                const CardActor* const spell = GetAdvisedCard();
                 CancelAdvisedPayment();
+                if (spell != nullptr && spell->IsHeld())
+                    ExplainGivenUpSpell(*spell);
+            }
         }
         if (now.turnSide != was.turnSide) {
             changed = true;

@@ -92,6 +92,8 @@ void ResetAdvisorTurn()
     s.pageSpoken = 0;
     s.shown = Advice();
     s.answered = false;
+    s.promptedCard = nullptr;
+    s.adviceBeforeCard = 0;
     s.sicknessCursor.ToStart();
     s.pumpCursor.ToStart();
     s.bestCreatureAfter = nullptr;

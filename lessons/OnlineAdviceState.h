@@ -90,6 +90,10 @@ struct OnlineAdvisorState {
     Advice shown;
     // The advice on screen was answered: the same advice is not put up again until other advice came between.
     bool answered = false;
+    // The card whose target or payment advice came over other advice, and that advice's number: given up, the
+    // card lets the advice before it come back as it was.
+    const CardActor* promptedCard = nullptr;
+    int adviceBeforeCard = 0;
     AdvisorCursor sicknessCursor;
     AdvisorCursor pumpCursor;
     const CardActor* bestCreatureAfter = nullptr;

@@ -107,6 +107,8 @@ void AddChoiceButtons(Messagebox& box)
 
 constexpr int FIRST_PAYMENT_ADVICE = 31;
 constexpr int LAST_PAYMENT_ADVICE = 36;
+constexpr int FIRST_TARGET_ADVICE = 150;
+constexpr int LAST_TARGET_ADVICE = 156;
 
 bool IsPaymentAdvice(int number)
 {
@@ -448,6 +450,21 @@ bool GameIsOver()
 }
 
 // Items before a new situation is looked at; false when the frame stops here.
+// Advice that offers an ability a click would no longer start (its mana or its sacrifice spent, its card gone) is
+// looked at again at once, though it waits for its OK.
+void WithdrawSpentAbilityOffer(OnlineAdvisorState& m)
+{
+    CardActor* const offered = m.shown.usableAbility;
+    if (offered == nullptr || !IsBoxUp())
+        return;
+    for (CardActor* const card : GetCardActors())
+        if (card == offered && IsAbilityUsableNow(*card))
+            return;
+    m.shown.usableAbility = nullptr;
+    m.busy = false;
+    m.redraw = true;
+}
+
 bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation& s)
 {
     UpdateChooseManaPrompt(m);
@@ -463,6 +480,7 @@ bool PassGates(OnlineAdvisorState& m, CardActor* advised, const AdviceSituation&
         budget = std::max(budget - 1, 0);
         m.blockBudgetTaken = true;
     }
+    WithdrawSpentAbilityOffer(m);
     const bool changed = DetectSituationChange(m.redraw);
     const bool recheck = m.fieldRecheck;
     m.fieldRecheck = false;
@@ -502,6 +520,31 @@ void WatchNewCreature(OnlineAdvisorState& m, const AdviceSituation& s)
         m.watchedCard = const_cast<CardActor*>(top);
 }
 
+// The advice of the card the learner is aiming or paying for.
+bool IsCardAdvice(int number)
+{
+    return (number >= FIRST_TARGET_ADVICE && number <= LAST_TARGET_ADVICE) ||
+           (number >= FIRST_PAYMENT_ADVICE && number <= LAST_PAYMENT_ADVICE);
+}
+
+// The advice the new situation follows: the one before the card's advice when the card went back to the hand with
+// nothing cast, so that advice comes back as it was; else the advice of the last situation.
+int AdviceBefore(OnlineAdvisorState& m, const AdviceSituation& s)
+{
+    if (m.promptedCard == nullptr || s.advisedCard != nullptr)
+        return m.advice;
+    // Only a card still in the actor list is looked at: the one remembered may be gone with its game.
+    bool givenUp = false;
+    for (const CardActor* const card : GetCardActors())
+        if (card == m.promptedCard)
+            givenUp = card->IsHeld() && !card->IsOnStack() && card->IsNotLeaving();
+    if (!givenUp) {
+        m.promptedCard = nullptr;
+        return m.advice;
+    }
+    return m.adviceBeforeCard;
+}
+
 void NewSituation(OnlineAdvisorState& m)
 {
     AdviceSituation s = TakeAdviceSituation();
@@ -528,7 +571,7 @@ void NewSituation(OnlineAdvisorState& m)
         if (IsBoxUp() && m.shown.needsFieldOk)
             return;
     }
-    m.lastAdvice = m.advice;
+    m.lastAdvice = AdviceBefore(m, s);
     SetAdviceNumber(m, 0);
     AdviceChoice choice = ChooseAdvice(s, m);
     if (!choice || choice->number == 0) {
@@ -543,6 +586,12 @@ void NewSituation(OnlineAdvisorState& m)
         return;
     }
     m.answered = false;
+    if (!IsCardAdvice(choice->number))
+        m.promptedCard = nullptr;
+    else if (!IsCardAdvice(m.lastAdvice)) {
+        m.promptedCard = s.advisedCard;
+        m.adviceBeforeCard = m.lastAdvice;
+    }
     if (!(IsBoxUp() && IsSameAdvice(*choice, m.shown)))
         StopVoiceQueue();
     KeepRecordSize(*choice, m);

@@ -9,11 +9,13 @@
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
 #include "gamestate/OnlineTurnState.h"
+#include "gamestate/PlayerActors.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/GameWindowRegistry.h"
 #include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineTurnServices.h"
+#include "rules/BoardQueries.h"
 #include "rules/GameQueries.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
@@ -26,6 +28,10 @@
 
 namespace {
 
+constexpr int STATE_UNTAP_START = 0;
+constexpr int STATE_UNTAP = 1;
+constexpr int STATE_TURN_START = 20;
+constexpr int STATE_DRAW = 22;
 constexpr int STATE_MAIN = 5;
 constexpr int STATE_ATTACK = 7;
 constexpr int STATE_END = 18;
@@ -33,6 +39,8 @@ constexpr int BLOCK_STEP_CHOOSING = 1;
 
 // Where the learner's clicks go in the frame the click came in.
 struct Moment {
+    // The learner's turn driver's state.
+    int state = 0;
     bool ownMain = false;
     // The learner's attack is being declared: a click on a creature declares it.
     bool declaring = false;
@@ -40,6 +48,8 @@ struct Moment {
     bool paying = false;
     // A click on a card goes to the driver of abilities and instants.
     bool cardClicksTaken = false;
+    // A click is looked at, not a note on screen.
+    bool clicked = false;
 };
 
 bool IsHandCard(const CardActor& c)
@@ -89,6 +99,26 @@ bool ClicksAreForSomethingElse(int state)
     return s_HumanTurn && state == STATE_END && HumanMustDiscard();
 }
 
+// A click on an instant or an ability while the game itself moves on: its turn beginning (untap and draw), or
+// from one step to the next, when no click starts a card.
+Refusal HeldBack(CardActor& c, const Moment& now)
+{
+    if (GetTableSelection().pendingAbility != nullptr)
+        return {u"ONL_Refuse_Paying", &c};
+    const int state = now.state;
+    if (s_HumanTurn && (state == STATE_UNTAP_START || state == STATE_UNTAP || state == STATE_TURN_START ||
+                        state == STATE_DRAW))
+        return {u"ONL_Refuse_TurnStarting", &c};
+    return {u"ONL_Refuse_StepChanging", &c};
+}
+
+// The steps that take a click on a card have had it before this looks: a click still here that nothing speaks
+// against met the game between two steps.
+Refusal Declined(const Refusal& why, CardActor& c, const Moment& now)
+{
+    return why.key != nullptr || !now.clicked ? why : HeldBack(c, now);
+}
+
 Refusal HandCardRefusal(CardActor& c, const Moment& now)
 {
     if (c.GetCardType() == CT_LAND) {
@@ -101,7 +131,7 @@ Refusal HandCardRefusal(CardActor& c, const Moment& now)
             return {u"ONL_Refuse_DeclaringAttackers", &c};
         if (now.paying)
             return {u"ONL_Refuse_Paying_Cast", &c};
-        return now.cardClicksTaken ? WhyInstantRefused(c) : Refusal{};
+        return now.cardClicksTaken ? Declined(WhyInstantRefused(c), c, now) : HeldBack(c, now);
     }
     if (!now.ownMain)
         return {u"ONL_Refuse_MainPhaseOnly", &c};
@@ -140,7 +170,7 @@ Refusal TableCardRefusal(CardActor& c, const Moment& now)
         return {u"ONL_Refuse_DeclaringAttackers", &c};
     if (now.paying)
         return {u"ONL_Refuse_Paying", &c};
-    return now.cardClicksTaken ? WhyAbilityRefused(c) : Refusal{};
+    return now.cardClicksTaken ? Declined(WhyAbilityRefused(c), c, now) : HeldBack(c, now);
 }
 
 void ConsumeClick()
@@ -149,30 +179,92 @@ void ConsumeClick()
     MouseState.clickConsumed = 1;
 }
 
-} // namespace
-
-void ExplainRefusedClick(const Actor* human)
+// Why a click on the learner's card would be refused at this moment; no key when it would not be.
+Refusal RefusalNow(CardActor& c, int state, bool clicked)
 {
-    CardActor* const c = GetTableInput().pointedCard;
-    if (human == nullptr || MouseState.leftClicked == 0 || c == nullptr || c->GetOwner() != PLAYER_HUMAN)
-        return;
-    const int state = human->GetState();
     if (ClicksAreForSomethingElse(state))
-        return;
+        return {};
     Moment now;
+    now.state = state;
     now.ownMain = s_HumanTurn && state == STATE_MAIN;
     now.declaring = s_HumanTurn && state == STATE_ATTACK && s_AttackStep < 2 && s_CpuBlockStep == 0;
     now.choosingBlockers = !s_HumanTurn && s_HumanBlockStep == BLOCK_STEP_CHOOSING;
     now.paying = GetPaymentState().paying;
     now.cardClicksTaken = TakesCardClicks();
-    Refusal refusal;
-    if (IsHandCard(*c))
-        refusal = HandCardRefusal(*c, now);
-    else if (IsTableCard(*c))
-        refusal = TableCardRefusal(*c, now);
+    now.clicked = clicked;
+    if (IsHandCard(c))
+        return HandCardRefusal(c, now);
+    if (IsTableCard(c))
+        return TableCardRefusal(c, now);
+    return {};
+}
+
+// The card, the reason and the words of the note this put on screen; no reason for a spell given up.
+const CardActor* s_NotedCard = nullptr;
+std::u16string_view s_NotedKey;
+std::u16string s_NotedText;
+
+// The spell given up is back in the hand, and nothing else has taken it or the field since.
+bool StillGivenUp(CardActor& card, int state)
+{
+    const TableSelection& selection = GetTableSelection();
+    return IsHandCard(card) && selection.pendingSpell == nullptr && !GetPaymentState().paying &&
+           !ClicksAreForSomethingElse(state);
+}
+
+// The note stays only while the click it answered would still be refused for the same reason: a step, a turn or
+// a stack that has moved on takes it away.
+void WithdrawUntrueNote(int state)
+{
+    if (s_NotedCard == nullptr)
+        return;
+    CardActor* card = nullptr;
+    for (CardActor* const c : GetCardActors())
+        if (c == s_NotedCard)
+            card = c;
+    // Another note may have taken the field since: it is not this one's to withdraw.
+    const bool ours = FieldNoteUp() == s_NotedText;
+    const bool holds = ours && card != nullptr && [&] {
+        if (s_NotedKey.empty())
+            return StillGivenUp(*card, state);
+        const Refusal now = RefusalNow(*card, state, false);
+        return now.key != nullptr && s_NotedKey == now.key;
+    }();
+    if (holds)
+        return;
+    if (ours)
+        ClearFieldNote();
+    s_NotedCard = nullptr;
+}
+
+} // namespace
+
+void ExplainRefusedClick()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    if (human == nullptr)
+        return;
+    const int state = human->GetState();
+    WithdrawUntrueNote(state);
+    CardActor* const c = GetTableInput().pointedCard;
+    if (MouseState.leftClicked == 0 || c == nullptr || c->GetOwner() != PLAYER_HUMAN)
+        return;
+    const Refusal refusal = RefusalNow(*c, state, true);
     if (refusal.key == nullptr)
         return;
     ConsumeClick();
     const char16_t* const name = refusal.card->GetNameField();
-    ShowFieldNote(FormatString(KeyText(refusal.key), {name != nullptr ? name : u""}));
+    s_NotedText = FormatString(KeyText(refusal.key), {name != nullptr ? name : u""});
+    ShowFieldNote(s_NotedText);
+    s_NotedCard = c;
+    s_NotedKey = refusal.key;
+}
+
+void ExplainGivenUpSpell(const CardActor& card)
+{
+    const char16_t* const name = card.GetNameField();
+    s_NotedText = FormatString(KeyText(u"ONL_Refuse_StepMovedOn"), {name != nullptr ? name : u""});
+    ShowFieldNote(s_NotedText);
+    s_NotedCard = &card;
+    s_NotedKey = {};
 }

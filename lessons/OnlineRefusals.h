@@ -4,7 +4,9 @@
 // left alone.
 #pragma once
 
-class Actor;
+class CardActor;
 
-// Once a frame after the learner's turn driver.
-void ExplainRefusedClick(const Actor* human);
+// Once a frame, after the turn drivers and the steps that take clicks on cards.
+void ExplainRefusedClick();
+// The spell the learner was aiming or paying for went back to the hand as the game moved on to its next step.
+void ExplainGivenUpSpell(const CardActor& card);

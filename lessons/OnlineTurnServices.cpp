@@ -26,10 +26,45 @@ const char16_t* KeyText(std::u16string_view key)
     return fallback.c_str();
 }
 
+namespace {
+
+// The field's words that say what the hand can do, and their words that say only what to click.
+struct FieldWords {
+    std::u16string_view offer;
+    std::u16string_view plain;
+};
+
+constexpr FieldWords PLAIN_FIELD_WORDS[] = {
+    {u"ONL_PRE_L", u"ONL_PRE_OK"},
+    {u"ONL_PRE_NL", u"ONL_PRE_OK"},
+    {u"ONL_POST_L", u"ONL_POST_OK"},
+    {u"ONL_POST_NL", u"ONL_POST_OK"},
+    {u"ONL_DECL_ATT_IA", u"ONL_DECL_ATT_OK"},
+    {u"ONL_DECL_BLOCK_IA", u"ONL_DECL_BLOCK_OK"},
+    {u"ONL_DECL_NOBLOCK_IA", u"ONL_DECL_NOBLOCK_OK"},
+    {u"ONL_EOT_IA_PROMPT", u"ONL_EOT_OK_PROMPT"},
+    {u"ONL_BEGIN_COMBAT_IA", u"ONL_BEGIN_COMBAT_OK"},
+    {u"ONL_OPP_DECL_ATT_IA", u"ONL_OPP_DECL_ATT_OK"},
+    {u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_BLOCK_OK"},
+    {u"ONL_OPP_DECL_NOBLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_OK"},
+};
+
+} // namespace
+
+std::u16string_view FieldPromptKey(std::u16string_view key)
+{
+    if (s_GameMode != 3)
+        return key;
+    for (const FieldWords& words : PLAIN_FIELD_WORDS)
+        if (words.offer == key)
+            return words.plain;
+    return key;
+}
+
 int ShowKeyPrompt(std::u16string_view key, int kind)
 {
     GameDisplay* const display = GetGameDisplay();
-    return display != nullptr ? display->ShowMessagePrompt(KeyText(key), kind) : 0;
+    return display != nullptr ? display->ShowMessagePrompt(KeyText(FieldPromptKey(key)), kind) : 0;
 }
 
 bool ShowOnlineWindow(int& handle, const char16_t* text, int width, int height, int buttons)

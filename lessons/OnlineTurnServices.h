@@ -13,6 +13,9 @@
 bool OffersInstantWindow(int side, int step);
 // The message field's prompt for a string key; 0 until answered.
 int ShowKeyPrompt(std::u16string_view key, int kind);
+// The key the field shows for a prompt's key: beside the basic game's advisor, which tells what the hand can do
+// now, the field's words say only what to click, as they are true whatever the hand holds.
+std::u16string_view FieldPromptKey(std::u16string_view key);
 // A message window for a text kept by handle across frames; true once its button was clicked (the handle is
 // forgotten then). A window without buttons never reports a click.
 bool ShowOnlineWindow(int& handle, const char16_t* text, int width, int height, int buttons);

@@ -6,7 +6,6 @@
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/HumanOnlineTurn.h"
 #include "lessons/HumanPhysicalTurn.h"
-#include "lessons/OnlineRefusals.h"
 
 namespace {
 
@@ -23,12 +22,10 @@ void PlayerBehaviour(Actor* actor)
 {
     if (QuitWarningHolds())
         return;
-    if (IsOnlineLesson()) {
+    if (IsOnlineLesson())
         HumanOnlineTurn(actor);
-        ExplainRefusedClick(actor);
-    } else {
+    else
         HumanPhysicalTurn(actor);
-    }
 }
 
 void CpuPlayerBehaviour(Actor* actor)

@@ -103,7 +103,8 @@ bool ConfirmOnline(const SpellStack& stack)
         prompt = {u"STACK_WAITING_FOR_OPPONENT", FIELD_NO_BUTTON};
         break;
     case 6:
-        prompt = {u"STACK_PLAYER_IA_PROMPT", FIELD_OK};
+        // Beside the basic game's advisor, which tells what the hand can do, the field says only what to click.
+        prompt = {s_GameMode == 3 ? u"STACK_PLAYER_OK_PROMPT" : u"STACK_PLAYER_IA_PROMPT", FIELD_OK};
         break;
     default:
         return false;

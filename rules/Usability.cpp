@@ -75,7 +75,9 @@ Refusal WhyInstantRefused(CardActor& card)
 {
     if (!CanAffordCard(&card, false, true))
         return {u"ONL_Refuse_CantAfford", &card};
-    if (card.GetSpellEffect()->effectType == EFFECT_COUNTER && !CanUseCardNow(&card, false))
+    // Started with nothing to aim at, the spell would ask for a target no click can give.
+    const EffectSpec& effect = *card.GetSpellEffect();
+    if ((effect.needsTarget || effect.effectType == EFFECT_COUNTER) && !CanUseCardNow(&card, false))
         return {u"ONL_Refuse_NoTarget", &card};
     return {};
 }

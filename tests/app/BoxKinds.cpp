@@ -90,7 +90,10 @@ const std::vector<BoxKind>& BoxKinds()
          {u"ONL_PRE_L", u"ONL_POST_L", u"ONL_PRE_NL", u"ONL_POST_NL", u"ONL_DECL_ATT", u"ONL_DECL_ATT_IA",
           u"ONL_DECL_BLOCK", u"ONL_DECL_BLOCK_IA", u"ONL_DECL_NOBLOCK_IA", u"ONL_EOT_IA_PROMPT", u"ONL_BEGIN_COMBAT_IA",
           u"ONL_OPP_DECL_ATT_IA", u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_IA", u"STACK_RESOLVE_CAST_ABILITY",
-          u"STACK_RESOLVE_CPUCAST_ABILITY", u"STACK_PLAYER_IA_PROMPT", u"STACK_OK_TO_CONTINUE"}},
+          u"STACK_RESOLVE_CPUCAST_ABILITY", u"STACK_PLAYER_IA_PROMPT", u"STACK_OK_TO_CONTINUE", u"ONL_PRE_OK",
+          u"ONL_POST_OK", u"ONL_DECL_ATT_OK", u"ONL_DECL_BLOCK_OK", u"ONL_DECL_NOBLOCK_OK", u"ONL_EOT_OK_PROMPT",
+          u"ONL_BEGIN_COMBAT_OK", u"ONL_OPP_DECL_ATT_OK", u"ONL_OPP_DECL_BLOCK_OK", u"ONL_OPP_DECL_NOBLOCK_OK",
+          u"STACK_PLAYER_OK_PROMPT"}},
         {"the message field's target prompt", {u"STR_Cancel"}, {u"ONL_CHOOSE_TARGET", u"ONL_CHOOSE_SAC_TARGET"}},
         // A click refused while a payment is under way: the field shows the payment's Cancel.
         {"the message field's payment prompt", {u"STR_Cancel"}, {u"ONL_Refuse_Paying", u"ONL_Refuse_Paying_Cast"}},

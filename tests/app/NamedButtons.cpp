@@ -216,6 +216,8 @@ struct BlockWords {
 constexpr BlockWords BLOCK_WORDS[] = {
     {u"ONL_OPP_DECL_BLOCK_IA", PLAYER_CPU, true},    {u"ONL_OPP_DECL_NOBLOCK_IA", PLAYER_CPU, false},
     {u"ONL_DECL_BLOCK_IA", PLAYER_HUMAN, true},      {u"ONL_DECL_NOBLOCK_IA", PLAYER_HUMAN, false},
+    {u"ONL_OPP_DECL_BLOCK_OK", PLAYER_CPU, true},    {u"ONL_OPP_DECL_NOBLOCK_OK", PLAYER_CPU, false},
+    {u"ONL_DECL_BLOCK_OK", PLAYER_HUMAN, true},      {u"ONL_DECL_NOBLOCK_OK", PLAYER_HUMAN, false},
     {u"ONL_DeclBlockInst1", PLAYER_HUMAN, true},     {u"ONL_DeclBlockInst2", PLAYER_HUMAN, true},
     {u"ONL_NoBlockInst1", PLAYER_HUMAN, false},      {u"ONL_NoBlockInst2", PLAYER_HUMAN, false},
     {u"PHYSDLG_PlayerBlock_IA_Prompt", PLAYER_HUMAN, true},

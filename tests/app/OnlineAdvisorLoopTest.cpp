@@ -20,6 +20,7 @@
 #include "gamestate/TableFlowState.h"
 #include "lessons/OnlineAdviceState.h"
 #include "lessons/OnlineAdvisor.h"
+#include "lessons/OnlineTurnServices.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
@@ -632,6 +633,42 @@ TEST_F(OnlineAdvisorLoopTest, AdviceThatNamesTheFieldsOkStandsOnlyWhileTheFieldO
         EXPECT_LE(worstFrames, 2) << worst << " stood " << worstFrames << " frames with no OK in the field";
         EXPECT_EQ(unpointed, "") << "names the field's OK with no arrow at it";
     }
+}
+
+// Beside the basic game's advisor, which tells what the hand can do, the message field says only what to click:
+// none of its words that offer instants, spells or a land are shown, whatever the hand holds, while its plain
+// words are. The learner who casts what it can meets the turn's steps and the stack.
+TEST_F(OnlineAdvisorLoopTest, TheFieldBesideTheAdvisorSaysOnlyWhatToClick)
+{
+    const char16_t* const offers[] = {u"ONL_PRE_L", u"ONL_PRE_NL", u"ONL_POST_L", u"ONL_POST_NL",
+                                      u"ONL_DECL_ATT_IA", u"ONL_DECL_BLOCK_IA", u"ONL_DECL_NOBLOCK_IA",
+                                      u"ONL_EOT_IA_PROMPT", u"ONL_BEGIN_COMBAT_IA", u"ONL_OPP_DECL_ATT_IA",
+                                      u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_IA",
+                                      u"STACK_PLAYER_IA_PROMPT"};
+    std::set<std::string> offered;
+    std::set<std::string> plainUnseen;
+    RunInside([&] {
+        for (const char16_t* const key : {u"ONL_PRE_OK", u"ONL_POST_OK", u"STACK_PLAYER_OK_PROMPT"})
+            plainUnseen.insert(plat::ToUtf8(key));
+        Record(5, 5,
+               [&](test::OnlineBot& bot) {
+                   bot.SetCastsInstants(true);
+                   for (const GameDisplay::DrawnFieldPrompt& p : GetGameDisplay()->GetFieldPromptsDrawn()) {
+                       for (const char16_t* const key : offers)
+                           if (p.text == KeyText(key))
+                               offered.insert(plat::ToUtf8(key) + " beside advice " +
+                                              std::to_string(GetOnlineAdviceBox() != nullptr ? GetOnlineAdvice() : 0));
+                       for (const char16_t* const key : {u"ONL_PRE_OK", u"ONL_POST_OK", u"STACK_PLAYER_OK_PROMPT"})
+                           if (p.text == KeyText(key))
+                               plainUnseen.erase(plat::ToUtf8(key));
+                   }
+               },
+               false);
+    });
+    for (const std::string& offer : offered)
+        ADD_FAILURE() << "the field offers what the advisor tells: " << offer;
+    for (const std::string& key : plainUnseen)
+        ADD_FAILURE() << key << " was never shown";
 }
 
 // The learner attacks with the stops after attackers and after blockers on: the advice that its attackers are

@@ -4,6 +4,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/WakeWatch.h"
 
 #include "cards/CardActor.h"
 #include "cards/Card.h"
@@ -17,6 +18,10 @@
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
 #include "gui/Messagebox.h"
+#include "engine/core/TextHelpers.h"
+#include "engine/scene/GameDisplay.h"
+#include "lessons/OnlineAdvice.h"
+#include "lessons/OnlineAdviceState.h"
 #include "lessons/OnlineAdvisor.h"
 #include "lessons/OnlineTurnServices.h"
 #include "rules/BoardQueries.h"
@@ -66,6 +71,18 @@ CardActor* OwnHandCard()
     return nullptr;
 }
 
+// The opponent's creature, on the table since its last turn.
+CardActor* SettledCpuCreature(int id)
+{
+    CardActor* const creature = CreateCardActor(id, PLAYER_CPU);
+    if (creature == nullptr)
+        return nullptr;
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    return creature;
+}
+
 enum class Action { Cancel, PickOpponent, GainLife, PreventDamage, GainLifeThenCancel };
 
 struct Case {
@@ -78,11 +95,10 @@ struct Case {
     int modeState;
 };
 
-// The creature-target cases come first, while no creature is on the table yet.
 const Case CASES[] = {
-    {"creature target with none in play, Cancel", CD_FALARSAR, Action::Cancel, false, nullptr, 0},
-    {"creature target with none in play, the opponent's panel", CD_FALARSAR, Action::PickOpponent, true, nullptr,
-     0},
+    {"creature target, Cancel", CD_FALARSAR, Action::Cancel, false, nullptr, 0},
+    // The panel is no creature: the spell still waits for its target.
+    {"creature target, the opponent's panel", CD_FALARSAR, Action::PickOpponent, true, nullptr, 0},
     {"damage, Cancel", CD_SAVOTNEL, Action::Cancel, false, nullptr, 0},
     {"damage, the opponent's panel", CD_SAVOTNEL, Action::PickOpponent, true, u"cpuplayer", 0},
     {"gain or prevent, the field's Cancel", CD_WENORTH, Action::Cancel, false, nullptr, 0},
@@ -115,8 +131,9 @@ void ReachCpuMain(test::OnlineBot& bot, int& lastTurn)
 void RunCase(const Case& c, test::OnlineBot& bot, int& lastTurn)
 {
     ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
-    if (c.id == CD_FALARSAR) {
-        ASSERT_FALSE(CreatureOnTable()) << "the staged table has no creature";
+    // A creature spell is started only with a creature to aim at: the opponent's, which Falarsar may aim at.
+    if (c.id == CD_FALARSAR && !CreatureOnTable()) {
+        ASSERT_NE(SettledCpuCreature(CD_ISTUMRIC), nullptr);
     }
     CardActor* const card = OwnHandCard();
     ASSERT_NE(card, nullptr);
@@ -241,11 +258,8 @@ TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
         ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
         // The opponent's creature on the table, and in its hand the instant that saves it (free, so that its
         // lands do not matter).
-        CardActor* const creature = CreateCardActor(CD_TAVEVVIN, PLAYER_CPU);
+        CardActor* const creature = SettledCpuCreature(CD_TAVEVVIN);
         ASSERT_NE(creature, nullptr);
-        creature->SetHeld(false);
-        creature->SetTapState(TAP_READY);
-        creature->SetPlayedMark(1);
         static CARD saver;
         saver = g_CardDefs[CD_ESKARMAR];
         saver.m_Cost = ManaCost();
@@ -286,6 +300,107 @@ TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
         EXPECT_TRUE(asked) << "the stack's prompt was never answered";
         EXPECT_FALSE(spell->IsOnStack());
         EXPECT_FALSE(answer->IsOnStack());
+    });
+}
+
+// The field's words, with the card's name for %0.
+bool FieldSays(const char16_t* key, std::u16string_view name)
+{
+    const char16_t* const text = GetString(key);
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        if (text != nullptr && prompt.text == FormatString(text, {name}))
+            return true;
+    return false;
+}
+
+// The opponent's creature cast onto the stack; the learner may answer it.
+CardActor* CpuCreatureOnTheStack(int id)
+{
+    CardActor* const creature = CreateCardActor(id, PLAYER_CPU);
+    if (creature == nullptr)
+        return nullptr;
+    GetSpellStack().CastSpell(creature, nullptr, nullptr, true, false);
+    for (int i = 0; i < 30; ++i)
+        Tick();
+    return creature;
+}
+
+// The learner holds Praunrik (target creature gets +3/+3) and the mana for it while the opponent's creature waits
+// on the stack. With no creature on the table the advisor does not offer an instant, and a click on Praunrik says
+// why it cannot be cast rather than ask for a creature that is not there. Once the opponent has a creature on the
+// table, the click asks for a target, and the advice that stood before comes back after Cancel. The game goes on.
+TEST_F(OnlineInstantTest, AnInstantWithNoTargetIsRefusedAndNotOffered)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(3);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        int lastTurn = -1;
+        ASSERT_NO_FATAL_FAILURE(ReachCpuMain(bot, lastTurn));
+        ASSERT_FALSE(CreatureOnTable()) << "the staged table has no creature";
+        CardActor* const praunrik = OwnHandCard();
+        ASSERT_NE(praunrik, nullptr);
+        praunrik->SetCard(&g_CardDefs[CD_PRAUNRIK]);
+        PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+        human.m_ManaPool = g_CardDefs[CD_PRAUNRIK].m_Cost;
+        UpdateHumanAvailableMana();
+        const CardActor* const first = CpuCreatureOnTheStack(CD_ISTUMRIC);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(GetSpellStack().GetCount(), 1);
+        const char16_t* const offer = GetString(u"ONL_WaitingForInstants1");
+        EXPECT_FALSE(GetOnlineAdviceBox() != nullptr && AdviceText(GetOnlineAdvisorState().shown) == offer)
+            << "the advisor offers an instant that has no target";
+
+        // The window sleeps once nothing changes: the note must come all the same.
+        ASSERT_TRUE(bot.ClickCardNow(praunrik));
+        test::WakeWatch wake;
+        for (int frame = 0; frame < 10; ++frame) {
+            bot.Step();
+            wake.Tick();
+        }
+        EXPECT_TRUE(FieldSays(u"ONL_Refuse_NoTarget", u"Praunrik")) << "the refused click is not explained";
+        for (const std::string& missed : wake.Missed())
+            ADD_FAILURE() << "the window would have stood still until the mouse moved: " << missed;
+        EXPECT_EQ(GetTableSelection().pendingSpell, nullptr) << "the spell was started with nothing to aim at";
+        EXPECT_NE(GetOnlineAdvice(), 152) << "the advisor asks for a creature that is not there";
+        EXPECT_TRUE(praunrik->IsHeld());
+
+        // The opponent's creature comes to the table; its next one waits on the stack.
+        for (int frame = 0; frame < 900 && !CreatureOnTable(); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(CreatureOnTable()) << "the opponent's creature never came to the table";
+        for (int i = 0; i < 30; ++i)
+            Tick();
+        ASSERT_EQ(GetSpellStack().GetCount(), 0);
+        ASSERT_FALSE(s_HumanTurn);
+        human.m_ManaPool = g_CardDefs[CD_PRAUNRIK].m_Cost;
+        UpdateHumanAvailableMana();
+        ASSERT_NE(CpuCreatureOnTheStack(CD_ISTUMRIC), nullptr);
+        const int before = GetOnlineAdvice();
+        const std::u16string beforeText = AdviceText(GetOnlineAdvisorState().shown);
+        EXPECT_EQ(beforeText, offer) << "the instant that has a target is not offered";
+        ASSERT_TRUE(bot.ClickCardNow(praunrik));
+        PlayQueuedClick(bot);
+        ASSERT_EQ(GetTableSelection().pendingSpell, praunrik) << "the click did not start the spell";
+        EXPECT_EQ(GetOnlineAdvice(), 152);
+        bot.PressFieldButtonNow(0);
+        PlayQueuedClick(bot);
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        EXPECT_EQ(GetTableSelection().pendingSpell, nullptr);
+        EXPECT_EQ(GetOnlineAdvice(), before) << "the advice did not come back after Cancel";
+        EXPECT_TRUE(GetOnlineAdviceBox() != nullptr && AdviceText(GetOnlineAdvisorState().shown) == beforeText);
+
+        const int turn = s_TurnNumber;
+        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
     });
 }
 

@@ -32,6 +32,7 @@
 #include "lessons/OnlineAdvisor.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
+#include "rules/HumanPayment.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
@@ -99,6 +100,17 @@ void ReachOwnMain(test::OnlineBot& bot)
         Tick();
 }
 
+// The learner plays on until the next turn has begun: the game does not stand still.
+void PlayOnToTheNextTurn(test::OnlineBot& bot)
+{
+    const int turn = s_TurnNumber;
+    for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+        bot.Step();
+        Tick();
+    }
+    EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+}
+
 CardActor* OwnHandCard()
 {
     for (CardActor* const card : GetCardActors())
@@ -118,6 +130,18 @@ CardActor* SettledOwnCreature(int id)
     if (creature == nullptr)
         return nullptr;
     creature->SetInLibrary(false);
+    creature->SetHeld(false);
+    creature->SetTapState(TAP_READY);
+    creature->SetPlayedMark(1);
+    return creature;
+}
+
+// A creature of the opponent that has been on the table since its last turn.
+CardActor* SettledCpuCreature(int id)
+{
+    CardActor* const creature = CreateCardActor(id, PLAYER_CPU);
+    if (creature == nullptr)
+        return nullptr;
     creature->SetHeld(false);
     creature->SetTapState(TAP_READY);
     creature->SetPlayedMark(1);
@@ -925,12 +949,7 @@ TEST_F(OnlineOwnTurnTest, WithItsInstantOnTheStackTheLearnerIsAdvisedOnlyWhatItC
                 EXPECT_TRUE(FieldShows(u"ONL_CastWaitsForStack")) << "the refused click is not explained";
                 SaveFrame("creature-refused-on-stack");
             }
-            const int turn = s_TurnNumber;
-            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
-                bot.Step();
-                Tick();
-            }
-            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+            PlayOnToTheNextTurn(bot);
         });
     }
 }
@@ -1151,12 +1170,184 @@ TEST_F(OnlineOwnTurnTest, ARefusedClickSaysWhyInTheField)
             for (const PaymentState::Symbol& symbol : GetPaymentState().symbols)
                 if (symbol.kind > 0)
                     EXPECT_EQ(ShownInField(GetLargeSymbolTexture(symbol.kind)), 0) << "symbol " << symbol.kind;
-            const int turn = s_TurnNumber;
-            for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+            PlayOnToTheNextTurn(bot);
+        });
+    }
+}
+
+// The field shows a note that names the card, in this frame or the few after it.
+bool FieldNamesSoon(const CardActor* card, int frames)
+{
+    const std::u16string name = card->GetNameField() != nullptr ? card->GetNameField() : u"";
+    for (int i = 0; i <= frames; ++i) {
+        for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+            if (prompt.text.find(name) != std::u16string::npos)
+                return true;
+        if (i < frames)
+            Tick();
+    }
+    return false;
+}
+
+// Where the turn stands: a change of any part begins a new moment.
+std::string TurnMoment()
+{
+    return std::to_string(s_TurnNumber) + (s_HumanTurn ? " learner's turn" : " opponent's turn") + ", learner state " +
+           std::to_string(HumanState()) + ", opponent state " + std::to_string(CpuState()) + ", block step " +
+           std::to_string(s_HumanBlockStep) + ", stack " + std::to_string(GetSpellStack().GetCount());
+}
+
+// The full game's learner, with no creature to block with, clicks its instant (the mana for it in its pool) in the
+// first frame of every moment from the opponent's turn's start to its own main phase: each step's first frame, the
+// opponent's attack and the learner's block step that skips itself, and the learner's untap and draw. Each click
+// either starts the spell (given up again at once) or says in the field why it does not. The game goes on.
+TEST_F(OnlineOwnTurnTest, AnInstantClickedAsAMomentBeginsIsTakenOrSaysWhy)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(4);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        bot.SetMoveAndPressTogether(true);
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+        // The opponent has a creature ready to attack with.
+        CardActor* const attacker = SettledCpuCreature(CD_TAVEDRIK);
+        ASSERT_NE(attacker, nullptr);
+        CardActor* const instant = OwnHandCardAs(CD_SAVOTNEL);
+        ASSERT_NE(instant, nullptr);
+        PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
+        for (int frame = 0; frame < 3000 && s_HumanTurn; ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_FALSE(s_HumanTurn) << "the opponent's turn never came";
+        int clicks = 0;
+        int started = 0;
+        bool blockStep = false;
+        std::set<std::string> silent;
+        std::string before = TurnMoment();
+        for (int frame = 0; frame < 6000 && !(s_HumanTurn && HumanState() == 5); ++frame) {
+            blockStep = blockStep || s_HumanBlockStep != 0;
+            const std::string moment = TurnMoment();
+            const bool begins = moment != before;
+            before = moment;
+            if (!begins || bot.ClickPending()) {
+                bot.Step();
+                Tick();
+                continue;
+            }
+            human.m_ManaPool = g_CardDefs[CD_SAVOTNEL].m_Cost;
+            human.SetLife(20, false);
+            // The press comes in the next frame, the moment's second.
+            if (!bot.ClickCardNow(instant))
+                continue;
+            ++clicks;
+            for (int i = 0; i < 4 && bot.ClickPending(); ++i) {
                 bot.Step();
                 Tick();
             }
-            EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+            if (GetTableSelection().pendingSpell == instant) {
+                ++started;
+                CancelPaymentOnCard(instant);
+                ClearTableSelection();
+            } else if (!FieldNamesSoon(instant, 2)) {
+                silent.insert(moment);
+            }
+            before = TurnMoment();
+        }
+        ASSERT_TRUE(s_HumanTurn && HumanState() == 5) << "the learner's main phase never came";
+        EXPECT_TRUE(blockStep) << "the opponent never attacked";
+        EXPECT_GT(started, 0);
+        EXPECT_GT(clicks, started);
+        for (const std::string& moment : silent)
+            ADD_FAILURE() << "a click on the instant was refused in silence: turn " << moment;
+        PlayOnToTheNextTurn(bot);
+    });
+}
+
+struct NoteCase {
+    const char* name;
+    int mode;
+    // Stages the moment and clicks; gives the card the note names.
+    CardActor* (*click)(test::OnlineBot& bot);
+    const char16_t* key;
+    // What the note says still holds.
+    bool (*holds)(const CardActor& card);
+};
+
+const NoteCase NOTE_CASES[] = {
+    // A creature clicked while the learner's creature's ability is on the stack; the ability resolves soon after.
+    {"a cast that waits for the stack", 4,
+     [](test::OnlineBot& bot) -> CardActor* {
+         CardActor* const user = SettledOwnCreature(CD_SELOTRIC);
+         CardActor* const creature = OwnHandCardAs(CD_MERENWYN);
+         if (user == nullptr || creature == nullptr)
+             return nullptr;
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_MERENWYN].m_Cost;
+         ClickWhenStill(bot, user);
+         if (GetSpellStack().GetCount() == 0)
+             return nullptr;
+         ClickWhenStill(bot, creature);
+         return creature;
+     },
+     u"ONL_CastWaitsForStack", [](const CardActor&) { return GetSpellStack().GetCount() != 0; }},
+    // The tap ability of a creature that came this turn, clicked as the opponent's turn ends: the learner's turn
+    // that follows readies it.
+    {"a creature that came this turn, as the opponent's turn ends", 4,
+     [](test::OnlineBot& bot) -> CardActor* {
+         CardActor* const casumwyn = OwnPermanent(CD_CASUMWYN, TAP_NEW);
+         if (casumwyn == nullptr)
+             return nullptr;
+         for (int frame = 0; frame < 6000 && s_HumanTurn; ++frame) {
+             bot.Step();
+             Tick();
+         }
+         for (int frame = 0; frame < 6000 && !s_HumanTurn && CpuState() != 18; ++frame) {
+             bot.Step();
+             Tick();
+         }
+         if (s_HumanTurn)
+             return nullptr;
+         ClickWhenStill(bot, casumwyn);
+         return casumwyn;
+     },
+     u"ONL_Refuse_SummoningSick", [](const CardActor& card) { return card.IsSummoningSick(); }},
+};
+
+// A refused click's note goes once what it says no longer holds, though its seconds are not up: the stack it
+// waited for is empty, or the creature it called new is ready in the learner's next turn. The game goes on.
+TEST_F(OnlineOwnTurnTest, ARefusalNoteStandsOnlyWhileItHolds)
+{
+    for (const NoteCase& c : NOTE_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(c.mode);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            CardActor* const card = c.click(bot);
+            ASSERT_NE(card, nullptr) << "the moment was not staged";
+            ASSERT_TRUE(FieldShows(c.key, card->GetNameField())) << "the refused click is not explained";
+            // The table, its field among it, is drawn before the turn drivers look at the note: it may stand
+            // the frame in which what it says ends and the one after, no longer.
+            constexpr int LAG_FRAMES = 2;
+            bool ended = false;
+            int falseFrames = 0;
+            for (int frame = 0; frame < 400 && falseFrames <= LAG_FRAMES; ++frame) {
+                const bool holds = c.holds(*card);
+                ended = ended || !holds;
+                bot.Step();
+                Tick();
+                falseFrames = FieldShows(c.key, card->GetNameField()) && !holds ? falseFrames + 1 : 0;
+            }
+            EXPECT_LE(falseFrames, LAG_FRAMES) << "the note stands after it stopped holding: turn " << s_TurnNumber
+                                               << " learner's " << s_HumanTurn << " state " << HumanState();
+            EXPECT_TRUE(ended) << "the staged moment never moved on";
+            PlayOnToTheNextTurn(bot);
         });
     }
 }
@@ -1226,12 +1417,112 @@ TEST_F(OnlineOwnTurnTest, TheAdvisorOffersAnAbilityOnlyWhenAClickStartsIt)
         EXPECT_TRUE(Says(ReadAdviceUntilQuiet(bot), u"Zoledmar_Stop1_P")) << "the usable ability was not offered";
         ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, zoledmar));
         EXPECT_EQ(GetTableSelection().pendingAbility, zoledmar) << "the offered ability did not start";
-        const int turn = s_TurnNumber;
-        for (int frame = 0; frame < 6000 && s_TurnNumber == turn; ++frame) {
+        PlayOnToTheNextTurn(bot);
+    });
+}
+
+CardActor* OwnLandOnTable()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && card->IsNotLeaving() &&
+            card->GetTapState() != TAP_OFF_TABLE)
+            return card;
+    return nullptr;
+}
+
+// The full game's learner has Greumdre (sacrifice a land: flying this turn), and the advisor says to use its
+// ability now. The learner leaves that advice up and sacrifices its lands one by one: once the last is gone no
+// advice says the ability can be used, and a click on Greumdre says why it cannot. The game goes on.
+TEST_F(OnlineOwnTurnTest, AnOfferOfAnAbilityGoesWithTheLastLandItCouldTake)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+        ResetTable(4);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        bot.SetLeavesAdvice(true);
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+        CardActor* const greumdre = SettledOwnCreature(CD_GREUMDRE);
+        ASSERT_NE(greumdre, nullptr);
+        const std::u16string offers[] = {GetString(u"Greumdre_Stop1_P"), GetString(u"Greumdre_Stop2_P")};
+        const auto offered = [&offers] {
+            return GetOnlineAdviceBox() != nullptr &&
+                   std::find(std::begin(offers), std::end(offers), AdviceText(GetOnlineAdvisorState().shown)) !=
+                       std::end(offers);
+        };
+        // The learner reads the explanations until the advice says to use the ability now.
+        for (int frame = 0; frame < 1200 && !offered(); ++frame) {
+            if (GetOnlineAdviceBox() != nullptr && !bot.ClickPending() && frame % 30 == 29)
+                bot.ClickAdviceButtonNow(0);
+            if (bot.ClickPending())
+                bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(offered()) << "the ability was never offered";
+        // Each sacrifice is paid at once; the ability then waits on the stack for the field's OK.
+        int sacrificed = 0;
+        for (CardActor* land = OwnLandOnTable(); land != nullptr && sacrificed < 6; land = OwnLandOnTable()) {
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, greumdre));
+            ASSERT_EQ(GetTableSelection().pendingAbility, greumdre) << "the offered ability did not start";
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, land));
+            ASSERT_TRUE(test::TickUntil([&] { return OwnLandOnTable() != land; }, 900)) << "the land was never sacrificed";
+            ++sacrificed;
+            if (OwnLandOnTable() == nullptr)
+                break;
+            for (int frame = 0; frame < 600 && GetSpellStack().GetCount() != 0; ++frame) {
+                bot.Step();
+                Tick();
+            }
+        }
+        ASSERT_EQ(OwnLandOnTable(), nullptr) << "lands are left";
+        ASSERT_NE(GetSpellStack().GetCount(), 0) << "the last sacrifice's ability is not on the stack";
+        for (int frame = 0; frame < 60; ++frame) {
+            EXPECT_FALSE(offered()) << "the advice still offers the ability with no land left to sacrifice";
+            if (offered())
+                break;
+            Tick();
+        }
+        SaveFrame("greumdre-no-land-left");
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, greumdre));
+        EXPECT_TRUE(FieldShows(u"ONL_Refuse_NoTarget", u"Greumdre")) << "the refused click is not explained";
+        bot.SetLeavesAdvice(false);
+        PlayOnToTheNextTurn(bot);
+    });
+}
+
+// The opponent attacks with Kavargast (fear: only black creatures and artifact creatures block it). The learner
+// chooses its green creature to block, then clicks Kavargast: the block is refused with why in the field, and the
+// creature stays chosen, so the learner's next click on the attacker it can block blocks. The game goes on.
+TEST_F(OnlineOwnTurnTest, ABlockRefusedForFearKeepsItsBlockerAndSaysWhy)
+{
+    RunInside([] {
+        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+        ResetTable(4);
+        plat::SeedRand(3);
+        test::OnlineBot bot;
+        bot.SetLandsOnly(true);
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+        CardActor* const blocker = SettledOwnCreature(CD_KAVORVIN);
+        ASSERT_NE(blocker, nullptr);
+        CardActor* const attackers[] = {SettledCpuCreature(CD_KAVARGAST), SettledCpuCreature(CD_TAVEDRIK)};
+        ASSERT_TRUE(attackers[0] != nullptr && attackers[1] != nullptr);
+        for (int frame = 0; frame < 6000 && s_HumanBlockStep != 1; ++frame) {
             bot.Step();
             Tick();
         }
-        EXPECT_GT(s_TurnNumber, turn) << "the game stood still";
+        ASSERT_EQ(s_HumanBlockStep, 1) << "the learner never came to choose blockers";
+        ASSERT_TRUE(attackers[0]->IsAttacking() && attackers[1]->IsAttacking()) << "the opponent did not attack with both";
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, blocker));
+        ASSERT_TRUE(FieldShows(u"ONL_BLOCK_ATTACKER")) << "the blocker was not chosen";
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attackers[0]));
+        SaveFrame("block-refused-fear");
+        EXPECT_TRUE(FieldShows(u"ONL_CantBlockFearText")) << "the refused block is not explained";
+        EXPECT_EQ(attackers[0]->GetBlockedAttacker(), nullptr);
+        EXPECT_EQ(blocker->GetBlockedAttacker(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attackers[1]));
+        EXPECT_EQ(blocker->GetBlockedAttacker(), attackers[1]) << "the blocker did not stay chosen";
+        PlayOnToTheNextTurn(bot);
     });
 }
 

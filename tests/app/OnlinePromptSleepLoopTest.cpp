@@ -74,7 +74,7 @@ const std::vector<PromptRow>& PromptRows()
         {"the opponent's blocks", {u"ONL_OPP_DECL_BLOCK_IA", u"ONL_OPP_DECL_NOBLOCK_IA"}},
         {"the opponent's attackers", {u"ONL_OPP_DECL_ATT_IA"}},
         {"the learner's attackers", {u"ONL_DECL_ATT", u"ONL_DECL_ATT_IA"}},
-        {"a response to a spell", {u"STACK_PLAYER_IA_PROMPT"}},
+        {"a response to a spell", {u"STACK_PLAYER_IA_PROMPT", u"STACK_PLAYER_OK_PROMPT"}},
         {"the mulligan", {u"ONL_MulliganPrompt"}},
         {"the dice", {}, 0, test::Prompt::Toss},
         {"a payment", {}, 0, test::Prompt::Payment},
@@ -108,7 +108,7 @@ std::vector<const PromptRow*> RowsAsked()
     for (const PromptRow& row : PromptRows()) {
         const bool turn = row.turn == 0 || (row.turn == 1) == s_HumanTurn;
         for (const std::u16string_view key : row.keys)
-            if (turn && std::find(prompts.begin(), prompts.end(), KeyText(key)) != prompts.end()) {
+            if (turn && std::find(prompts.begin(), prompts.end(), KeyText(FieldPromptKey(key))) != prompts.end()) {
                 asked.push_back(&row);
                 break;
             }

@@ -220,7 +220,7 @@ void SettingsMenuFrameTest::OpenTheMenuAt(int width, int height)
             Tick();
             const Actor* const cpu = FindActorByName(u"cpuplayer");
             endStopped = endStopped || (!s_HumanTurn && cpu != nullptr && cpu->GetState() == 18 &&
-                                        (GetOnlineAdvice() == 78 || OnlinePromptOwner() == KeyText(u"ONL_EOT_IA_PROMPT")));
+                                        (GetOnlineAdvice() == 78 || OnlinePromptOwner() == KeyText(FieldPromptKey(u"ONL_EOT_IA_PROMPT"))));
         }
         EXPECT_GT(s_TurnNumber, turn + 1) << "the opponent's turn never ended";
         EXPECT_FALSE(endStopped) << "the opponent's end of turn still stops";

@@ -26,9 +26,9 @@ void Record()
 constexpr char VOICE[] = "voice", MAT[] = "mat", RESET[] = "reset", POP[] = "pop", WINDOWS[] = "windows",
                CLOSEUP[] = "closeup", PROMPT[] = "prompt", CENSUS[] = "census", ONLINE[] = "online",
                PHYSICAL[] = "physical", GRAVES[] = "graves", ACTIONABLE[] = "actionable", SELECTED[] = "selected",
-               RESPOND[] = "respond", PAYMENT[] = "payment", MANA[] = "mana", LINKS[] = "links", AVAIL[] = "avail",
-               SETTINGS[] = "settings", ADVISOR[] = "advisor", SITUATION[] = "situation", QUIT[] = "quit",
-               LOG[] = "log";
+               RESPOND[] = "respond", EXPLAIN[] = "explain", PAYMENT[] = "payment", MANA[] = "mana",
+               LINKS[] = "links", AVAIL[] = "avail", SETTINGS[] = "settings", ADVISOR[] = "advisor",
+               SITUATION[] = "situation", QUIT[] = "quit", LOG[] = "log";
 
 class CameraBehaviourTest : public TableBehaviourTest {
 protected:
@@ -39,9 +39,9 @@ protected:
         CameraSteps& steps = GetCameraSteps();
         steps = {Record<VOICE>,    Record<MAT>,     Record<RESET>,      Record<POP>,      Record<WINDOWS>,
                  Record<CLOSEUP>,  Record<PROMPT>,  Record<CENSUS>,     Record<ONLINE>,   Record<PHYSICAL>,
-                 Record<GRAVES>,   Record<ACTIONABLE>, Record<SELECTED>, Record<RESPOND>, Record<PAYMENT>,
-                 Record<MANA>,     Record<LINKS>,   Record<AVAIL>,      Record<SETTINGS>, Record<ADVISOR>,
-                 Record<SITUATION>, Record<QUIT>,   Record<LOG>};
+                 Record<GRAVES>,   Record<ACTIONABLE>, Record<SELECTED>, Record<RESPOND>, Record<EXPLAIN>,
+                 Record<PAYMENT>,  Record<MANA>,    Record<LINKS>,      Record<AVAIL>,    Record<SETTINGS>,
+                 Record<ADVISOR>,  Record<SITUATION>, Record<QUIT>,     Record<LOG>};
         Trace().clear();
         m_Camera = SpawnActor(u"camera", 0, nullptr, 0, 0, 0, 0, 0, 0);
         m_Human = SpawnActor(u"player", 0, nullptr, 0, 0, 0, 0, 0, 0);
@@ -86,8 +86,8 @@ TEST_F(CameraBehaviourTest, StepOrderPerBranch)
 
     SetMode(3);
     EXPECT_EQ(RunOnce(), (Steps{"voice", "mat", "reset", "pop", "windows", "closeup", "prompt", "online", "graves",
-                                "actionable", "selected", "respond", "mana", "links", "avail", "settings", "advisor",
-                                "quit", "log"}));
+                                "actionable", "selected", "respond", "explain", "mana", "links", "avail", "settings",
+                                "advisor", "quit", "log"}));
 
     // A player who lost stops the game steps; the table is still drawn.
     SetMode(1);

@@ -774,6 +774,23 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         {"ONL_Refuse_LandMainPhaseOnly", "played only in your own main phase", "cast"},
         {"ONL_Refuse_OwnTurnOnly", "your own turn", "main phase"},
         {"ONL_Refuse_Paying", "click cancel", ""},
+        // Notes on a click held back while the game moves on: at the turn's start it waits for the main phase; between
+        // two steps it is taken once the next has begun.
+        {"ONL_Refuse_TurnStarting", "once your main phase starts", "can't"},
+        {"ONL_Refuse_StepChanging", "again in a moment", "can't"},
+        {"ONL_Refuse_StepMovedOn", "back in your hand", "paid"},
+        // Beside the basic game's advisor the field says only what to click, true whatever the hand holds.
+        {"ONL_PRE_OK", "click ok", "cast"},
+        {"ONL_POST_OK", "click ok", "cast"},
+        {"ONL_DECL_ATT_OK", "click ok", "instant"},
+        {"ONL_DECL_BLOCK_OK", "click ok", "instant"},
+        {"ONL_DECL_NOBLOCK_OK", "click ok", "instant"},
+        {"ONL_EOT_OK_PROMPT", "click ok", "instant"},
+        {"ONL_BEGIN_COMBAT_OK", "click ok", "instant"},
+        {"ONL_OPP_DECL_ATT_OK", "click ok", "instant"},
+        {"ONL_OPP_DECL_BLOCK_OK", "click ok", "instant"},
+        {"ONL_OPP_DECL_NOBLOCK_OK", "click ok", "instant"},
+        {"STACK_PLAYER_OK_PROMPT", "click ok", "you may cast"},
         // The X prompt's OK ends the payment, with nothing paid too.
         {"ONL_PAY_X_COST", "then click ok", "then ok."},
         {"ONL_PAY_X_COST", "0 if none", ""},
