@@ -25,6 +25,7 @@
 #include "engine/sound/HintRegistry.h"
 #include "engine/sound/VoiceQueue.h"
 #include "engine/sound/Wave.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PlayerActors.h"
@@ -134,6 +135,7 @@ void ResetApplicationState()
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
     GetGameDisplay()->ResetForNewRun();
     GetGameBlock() = GameBlock();
+    ResetNonTrampleExplained();
     ResetMainLoopState();
 }
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -252,9 +253,10 @@ void Log(const std::string& text)
     OutputDebugStringA("Registry store " + text + "\n");
 }
 
-// Each store's hand edit and unreadable file are reported once, not at every read or write.
+// Each store's hand edit and unreadable file are reported once, not at every read or write; another configuration
+// folder holds other files, reported on their own.
 std::uint32_t s_reportedEdit[2] = {};
-bool s_reportedUnreadable[2] = {};
+std::set<std::string> s_reportedUnreadable;
 
 int HiveIndex(Hive hive)
 {
@@ -360,7 +362,7 @@ bool Save(Hive hive, const Store& store, StoreState found)
 {
     const std::string path = HiveFile(hive);
     if (found == StoreState::Unreadable) {
-        if (!std::exchange(s_reportedUnreadable[HiveIndex(hive)], true))
+        if (s_reportedUnreadable.insert(path).second)
             Log(path + " exists but cannot be read; nothing is written to it");
         return false;
     }
