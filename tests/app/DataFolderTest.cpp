@@ -151,7 +151,7 @@ TEST_F(DataFolderTest, AMissingLayoutOrLevelScriptIsNamed)
             test::TickOnce();
         look(afterScript);
     });
-    EXPECT_EQ(log.Count("GUI: the layout GUI\\Interfaces\\LearnMore.GUI cannot be read"), 1) << log.Text();
+    EXPECT_EQ(log.Count("GUI: the layout data\\GUI\\Interfaces\\LearnMore.GUI cannot be read"), 1) << log.Text();
     EXPECT_EQ(log.Count("level01_u.cfg: this level script is missing or cannot be read"), 1) << log.Text();
     const std::vector<plat::headless::MessageBoxRecord>& boxes = plat::headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), boxesBefore + 2);
