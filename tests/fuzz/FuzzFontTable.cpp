@@ -4,6 +4,7 @@
 #include "engine/raster/FontCatalogue.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +25,10 @@ void CheckResolved(const FontCatalogue& catalogue, std::u16string_view face)
     for (const int family : {0x00, 0x10, 0x20}) {
         for (int style = 0; style < 4; ++style) {
             const ResolvedFace resolved = catalogue.Resolve(face, family, (style & 1) != 0, (style & 2) != 0);
-            Require(resolved.path.find(u"..") == std::u16string::npos);
+            // ".." between separators climbs a folder; a name such as "..." or "a..b.ttf" climbs nowhere.
+            std::u16string path = u"/" + resolved.path + u"/";
+            std::replace(path.begin(), path.end(), u'\\', u'/');
+            Require(path.find(u"/../") == std::u16string::npos);
         }
     }
 }
