@@ -25,6 +25,7 @@
 #include "engine/sound/HintRegistry.h"
 #include "engine/sound/VoiceQueue.h"
 #include "engine/sound/Wave.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/GameBlock.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PlayerActors.h"
@@ -134,6 +135,7 @@ void ResetApplicationState()
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
     GetGameDisplay()->ResetForNewRun();
     GetGameBlock() = GameBlock();
+    ResetNonTrampleExplained();
     ResetMainLoopState();
 }
 
@@ -166,20 +168,25 @@ std::u16string ReportUnusableFile(std::u16string_view path, const char* what)
     return plat::FromUtf8(line);
 }
 
-// Files that can be read but yield nothing (another encoding, random bytes, unknown cards) are no language data
-// either; stderr and fault name the file (fault stays empty when the folder has no data at all).
+// A file missing beside the other, or one that can be read but yields nothing (another encoding, random bytes,
+// unknown cards), is no language data either; stderr and fault name the file (fault stays empty when the folder
+// has no data at all).
 bool HasUsableLanguageData(int id, std::u16string& fault)
 {
     fault.clear();
-    if (!HasLanguageData(id))
-        return false;
     const std::u16string folder(LanguageDataFolder(id));
     const std::u16string strings = folder + std::u16string(STRING_TABLE_FILE_NAME);
+    const std::u16string cards = folder + CARD_FILE_NAME;
+    if (!HasLanguageData(id)) {
+        const bool stringsThere = plat::IsReadable(strings);
+        if (stringsThere != plat::IsReadable(cards))
+            fault = ReportUnusableFile(stringsThere ? cards : strings, "this file is missing or cannot be read");
+        return false;
+    }
     if (!StringTableFileHasEntries(strings)) {
         fault = ReportUnusableFile(strings, "no text could be read from this string table");
         return false;
     }
-    const std::u16string cards = folder + CARD_FILE_NAME;
     if (!CardFileHasEntries(cards)) {
         fault = ReportUnusableFile(cards, "no card could be read from this card file");
         return false;

@@ -25,10 +25,12 @@
 #include "engine/scene/ScriptParser.h"
 #include "engine/sound/VoiceQueue.h"
 #include "engine/sound/Wave.h"
+#include "gui/ExplanatoryWindow.h"
 #include "gui/GUI_Manager.h"
 #include "gui/GameWindowRegistry.h"
 #include "gui/Messagebox.h"
 #include "gui/SpriteList.h"
+#include "gui/TextButton.h"
 #include "gui/WordBalloon.h"
 #include "lessons/LessonFlow.h"
 #include "rules/SpellStack.h"
@@ -43,6 +45,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -99,10 +102,11 @@ std::string DescribeActivity()
 constexpr std::array<std::u16string_view, 5> LEVEL_SCRIPTS = {
     u"", u"level01_u.cfg", u"level02_u.cfg", u"level03_u.cfg", u"level04_u.cfg"};
 // Images the table draws that only its level script loads: without them a game shows a black table that cannot be
-// played or left. Every table's boxes (the quit warning's Yes and No among them) and card borders; the physical
-// mat, piles, hand and Quit button (whose face sizes it); the online settings panel and game log.
-constexpr std::array<std::u16string_view, 5> TABLE_IMAGES = {u"psok", u"psokmo", u"psyesno", u"fr_tl",
-                                                             u"fxborder_bk"};
+// played or left. Every table's boxes (the quit warning's Yes and No and their hovers among them) and card borders;
+// the physical mat, piles, hand and Quit button (whose face sizes it); the online settings panel and game log. The
+// faces of the boxes' buttons, the balloon's and the explanation's are listed with their buttons.
+constexpr std::array<std::u16string_view, 7> TABLE_IMAGES = {u"psok",   u"psokmo", u"psyesno",    u"psyesmo",
+                                                             u"psnomo", u"fr_tl",  u"fxborder_bk"};
 constexpr std::array<std::u16string_view, 4> PHYSICAL_TABLE_IMAGES = {u"playmat_gold", u"cardback", u"hand_up",
                                                                       u"physquit"};
 constexpr std::array<std::u16string_view, 2> ONLINE_TABLE_IMAGES = {u"gsm_menu", u"gamelogscroll"};
@@ -384,10 +388,14 @@ void SwitchScene()
 std::string MissingTableImages(int mode)
 {
     std::vector<std::u16string_view> names(TABLE_IMAGES.begin(), TABLE_IMAGES.end());
-    if (mode == 1 || mode == 2)
+    names.insert(names.end(), std::begin(DIALOG_BUTTON_FACES), std::end(DIALOG_BUTTON_FACES));
+    if (mode == 1 || mode == 2) {
         names.insert(names.end(), PHYSICAL_TABLE_IMAGES.begin(), PHYSICAL_TABLE_IMAGES.end());
-    else
+        names.insert(names.end(), std::begin(BALLOON_BUTTON_FACES), std::end(BALLOON_BUTTON_FACES));
+        names.insert(names.end(), std::begin(EXPLANATION_BUTTON_FACES), std::end(EXPLANATION_BUTTON_FACES));
+    } else {
         names.insert(names.end(), ONLINE_TABLE_IMAGES.begin(), ONLINE_TABLE_IMAGES.end());
+    }
     std::vector<std::u16string_view> missing;
     for (const std::u16string_view name : names) {
         const TextureNameValue entry = GetTextureEntry(name);
@@ -436,6 +444,39 @@ void ReadLessonSkins()
     GUI_Manager* const manager = GetGUIManager();
     for (const std::u16string_view skin : skins)
         manager->ReleaseSkin(manager->GetSkin(skin));
+}
+
+// Texts the lesson's boxes show in every game of a mode, its buttons' words and the intro's first box among them: a
+// string table without them leaves the boxes blank, which the learner cannot read on from; it is named once with
+// its file.
+struct LessonText {
+    std::u16string_view key;
+    unsigned modes;  // bit n: game mode n
+};
+constexpr unsigned ALL_GAME_MODES = 0b11110;
+constexpr unsigned PHYSICAL_MODES = 0b00110;
+constexpr std::array<LessonText, 8> LESSON_TEXTS = {{
+    {u"STR_OK", ALL_GAME_MODES},
+    {u"STR_Yes", ALL_GAME_MODES},
+    {u"STR_No", ALL_GAME_MODES},
+    {u"QuitGameWarning", ALL_GAME_MODES},
+    {u"PHYSDLG_BUTTON_EndTurn", PHYSICAL_MODES},
+    {u"PHYSDLG_BUTTON_Attack", PHYSICAL_MODES},
+    {u"FMT_INTRO_ShowPlayerDeck", 1u << 1},
+    {u"ONL_INTRO_Library", 1u << 3},
+}};
+
+void CheckLessonTexts(int mode)
+{
+    if (mode < 1 || mode > 4)
+        return;
+    std::vector<std::u16string> missing;
+    for (const LessonText& text : LESSON_TEXTS) {
+        if ((text.modes & (1u << mode)) != 0 && GetString(text.key) == nullptr &&
+            GetFormattedText(text.key) == nullptr)
+            missing.emplace_back(text.key);
+    }
+    ReportMissingStrings(missing, u"the lesson");
 }
 
 void CopyPhaseName(std::array<char16_t, PHASE_NAME_CAPACITY>& slot, std::u16string_view key)
@@ -657,8 +698,10 @@ void LoadScene()
     if (mode != 0)
         LoadCardFrames();
     s_GameMode = mode;
-    if (mode != 0)
+    if (mode != 0) {
         ReadLessonSkins();
+        CheckLessonTexts(mode);
+    }
 
     TableSceneFields& fields = GetTableSceneFields();
     if (mode == 1 || mode == 2) {

@@ -27,14 +27,16 @@ struct Options {
     std::uint32_t frameMs = DEFAULT_SCRIPT_FRAME_MS;
     bool drawEveryFrame = false;
     bool skipStillFrames = false;
+    bool help = false;
 };
 
-void PrintUsage()
+// On stdout when asked for, on stderr after a bad option.
+void PrintUsage(std::FILE* to)
 {
-    std::fprintf(stderr,
+    std::fprintf(to,
                  "usage: Tessel [--headless] [--frames N] [--install-dir FOLDER]\n"
                  "              [--script FILE] [--seed N] [--frame-ms N] [--draw-every-frame]\n"
-                 "              [--skip-still-frames]\n"
+                 "              [--skip-still-frames] [--help]\n"
                  "  --headless           run without a window (for tests)\n"
                  "  --frames N           headless: frames to run before exiting (default 1; with a script,\n"
                  "                       up to the frame of its last action); in a window: frames to show\n"
@@ -45,7 +47,8 @@ void PrintUsage()
                  "  --frame-ms N         headless: milliseconds the clock advances per frame (default 16)\n"
                  "  --draw-every-frame   headless: draw and present every frame, not only those after an expose\n"
                  "  --skip-still-frames  headless: skip the frames in which nothing would change, as a window\n"
-                 "                       sleeps through them\n");
+                 "                       sleeps through them\n"
+                 "  --help               print this list and exit\n");
 }
 
 bool ParseCount(const char* text, unsigned long long limit, unsigned long long& out)
@@ -63,7 +66,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         unsigned long long value = 0;
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames" && hasValue) {
             if (!ParseCount(argv[++i], 0x7FFFFFFF, value)) {
@@ -166,12 +171,16 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
+    }
+    if (options.help) {
+        PrintUsage(stdout);
+        return 0;
     }
     EventScript script;
     if (!LoadScript(options, script)) {
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
     const std::string installFolder =

@@ -84,15 +84,30 @@ void LogBadValue(std::u16string_view key, std::u16string_view value)
                             std::u16string(value) + u"\n");
 }
 
-// The number, bounded to what a card shows; a number past it is named with its card and key.
+// An optional sign and digits, however many.
+bool IsDecimalText(std::u16string_view text)
+{
+    if (!text.empty() && (text.front() == u'-' || text.front() == u'+'))
+        text.remove_prefix(1);
+    const auto digit = [](char16_t ch) { return ch >= u'0' && ch <= u'9'; };
+    return !text.empty() && std::all_of(text.begin(), text.end(), digit);
+}
+
+// The number, bounded to what a card shows. A number past it, or a value that is no decimal number (read as far as
+// its digits go: "0x10" as 0), is named with its card, its key and the file's own text.
 int ReadCardNumber(std::u16string_view idName, std::u16string_view key, std::u16string_view value)
 {
     const int number = WStringToInt(value);
     const int bounded = std::clamp(number, -CARD_NUMBER_LIMIT, CARD_NUMBER_LIMIT);
-    if (bounded != number)
+    const char* fault = nullptr;
+    if (!value.empty() && !IsDecimalText(value))
+        fault = " is not a whole decimal number; it is read as ";
+    else if (bounded != number)
+        fault = " is past what a card shows; it is read as ";
+    if (fault != nullptr)
         plat::OutputDebugStringA("Tessel: " + plat::ToUtf8(ScriptFileName()) + ": " + plat::ToUtf8(idName) + "'s " +
-                                 plat::ToUtf8(key) + " " + std::to_string(number) +
-                                 " is past what a card shows; it is read as " + std::to_string(bounded) + "\n");
+                                 plat::ToUtf8(key) + " " + plat::ToUtf8(value) + fault + std::to_string(bounded) +
+                                 "\n");
     return bounded;
 }
 

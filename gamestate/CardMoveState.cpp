@@ -38,3 +38,8 @@ void CountNonTrampleExplained()
 {
     ++s_NonTrampleExplained;
 }
+
+void ResetNonTrampleExplained()
+{
+    s_NonTrampleExplained = 0;
+}

@@ -36,3 +36,5 @@ void MarkLandPlayed();
 // How often the lost excess damage has been explained while the program runs (at most twice).
 int GetNonTrampleExplained();
 void CountNonTrampleExplained();
+// A program run starts with nothing explained.
+void ResetNonTrampleExplained();

@@ -51,13 +51,13 @@ bool IsLink(int link)
     return link >= 0 && link < EXPLANATION_LINK_COUNT;
 }
 
+} // namespace
+
 const char16_t* const EXPLANATION_BUTTON_FACES[12] = {
     u"physwbbtn-l",      u"physwbbtn-c",      u"physwbbtn-r",      u"physwbbtn-l_mo",
     u"physwbbtn-c_mo",   u"physwbbtn-r_mo",   u"physwbbtn-l_down", u"physwbbtn-c_down",
     u"physwbbtn-r_down", u"physwbbtn-l_disabled", u"physwbbtn-c_disabled", u"physwbbtn-r_disabled",
 };
-
-} // namespace
 
 void ResetExplanationLinksVisited()
 {

@@ -7,6 +7,8 @@
 #include <string>
 
 constexpr int EXPLANATION_LINK_COUNT = 25;
+// The explanation's button faces, in the order of DIALOG_BUTTON_FACES.
+extern const char16_t* const EXPLANATION_BUTTON_FACES[12];
 
 class ExplanatoryWindow : public Messagebox {
 public:

@@ -227,19 +227,21 @@ void GUI_Interface::GetBounds(int& left, int& top, int& right, int& bottom) cons
 
 bool GUI_Interface::LoadFromFile(std::u16string_view path)
 {
+    // Named from the install folder, as every data file is.
+    const std::u16string file = GUI_System::DataFileName(path);
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(GUI_System::JoinPath(GUI_System::GetDataDirectory(), path), bytes)) {
-        plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(path) + " cannot be read; the screen is empty\n");
+        plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(file) + " cannot be read; the screen is empty\n");
         return false;
     }
     std::string fault;
     const std::u16string reading = GUI_System::GetFileBeingRead();
-    GUI_System::SetFileBeingRead(path);
+    GUI_System::SetFileBeingRead(file);
     const bool parsed = ParseLayoutStream(bytes.data(), bytes.size(), &fault);
     GUI_System::SetFileBeingRead(reading);
     if (parsed)
         return true;
-    plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(path) + " " + fault + "; the screen is incomplete\n");
+    plat::OutputDebugStringA("GUI: the layout " + plat::ToUtf8(file) + " " + fault + "; the screen is incomplete\n");
     return false;
 }
 

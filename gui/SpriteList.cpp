@@ -7,7 +7,13 @@
 
 namespace {
 
-std::unique_ptr<SpriteList> s_pSpriteList;
+// Sprites held by statics of other files go at exit, in no fixed order, each taking itself off the list: the
+// holder itself never goes, so a sprite that goes after it finds the list, or none, rather than freed memory.
+std::unique_ptr<SpriteList>& Holder()
+{
+    static auto* const s_pHolder = new std::unique_ptr<SpriteList>();
+    return *s_pHolder;
+}
 
 } // namespace
 
@@ -52,17 +58,17 @@ void SpriteList::DrawAll()
 
 SpriteList* GetSpriteList()
 {
-    if (!s_pSpriteList)
-        s_pSpriteList = std::make_unique<SpriteList>();
-    return s_pSpriteList.get();
+    if (!Holder())
+        Holder() = std::make_unique<SpriteList>();
+    return Holder().get();
 }
 
 SpriteList* FindSpriteList()
 {
-    return s_pSpriteList.get();
+    return Holder().get();
 }
 
 void DeleteSpriteList()
 {
-    s_pSpriteList.reset();
+    Holder().reset();
 }

@@ -15,13 +15,13 @@ constexpr const char16_t* POINTER_LT = u"borders\\WordBalloon_LTPtr.bmp";
 
 WordBalloonQueries s_Queries;
 
+} // namespace
+
 const char16_t* const BALLOON_BUTTON_FACES[12] = {
     u"physoppbtn-l",      u"physoppbtn-c",      u"physoppbtn-r",      u"physoppbtn-l_mo",
     u"physoppbtn-c_mo",   u"physoppbtn-r_mo",   u"physoppbtn-l_down", u"physoppbtn-c_down",
     u"physoppbtn-r_down", u"physoppbtn-l_dis",  u"physoppbtn-c_dis",  u"physoppbtn-r_dis",
 };
-
-} // namespace
 
 void SetWordBalloonQueries(const WordBalloonQueries& queries)
 {

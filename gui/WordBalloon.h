@@ -15,6 +15,9 @@ struct WordBalloonQueries {
     bool (*IsTaggedActorBusy)(const Messagebox* balloon) = nullptr;
     bool (*CanPlayerRespond)(int player) = nullptr;
 };
+// The balloon's button faces, in the order of DIALOG_BUTTON_FACES.
+extern const char16_t* const BALLOON_BUTTON_FACES[12];
+
 void SetWordBalloonQueries(const WordBalloonQueries& queries);
 const WordBalloonQueries& GetWordBalloonQueries();
 

@@ -540,10 +540,11 @@ LogSink s_logSink = &DefaultLogSink;
 
 // The shipped program carries on: every assertion is followed by the guard that returns the function's failure
 // value. Each place is logged once, so an assertion inside a frame does not flood the log.
+std::set<std::pair<std::string, int>> s_reportedAsserts;
+
 void DefaultAssertHandler(const char* file, int line, const char* expr)
 {
-    static std::set<std::pair<std::string, int>> s_reported;
-    if (!s_reported.emplace(file, line).second)
+    if (!s_reportedAsserts.emplace(file, line).second)
         return;
     s_logSink(std::string(file) + "(" + std::to_string(line) + "): Assertion failed: " + expr + "\n");
 }
@@ -572,6 +573,9 @@ LogSink SetLogSink(LogSink sink)
 AssertHandler SetAssertHandler(AssertHandler handler)
 {
     const AssertHandler previous = s_assertHandler;
+    // The default handler, installed again, logs each place once from then on, as from the program's start.
+    if (handler == nullptr)
+        s_reportedAsserts.clear();
     s_assertHandler = handler != nullptr ? handler : &DefaultAssertHandler;
     return previous;
 }

@@ -20,7 +20,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -252,9 +254,10 @@ void Log(const std::string& text)
     OutputDebugStringA("Registry store " + text + "\n");
 }
 
-// Each store's hand edit and unreadable file are reported once, not at every read or write.
-std::uint32_t s_reportedEdit[2] = {};
-bool s_reportedUnreadable[2] = {};
+// Each store's hand edit and unreadable file are reported once, not at every read or write; another configuration
+// folder holds other files, reported on their own. An edit is known by the file's checksum: a new edit is reported.
+std::map<std::string, std::uint32_t> s_reportedEdit;
+std::set<std::string> s_reportedUnreadable;
 
 int HiveIndex(Hive hive)
 {
@@ -277,7 +280,7 @@ bool SameFile(const struct stat& a, const struct stat& b)
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-Loaded ReadStore(Hive hive, const std::string& path);
+Loaded ReadStore(const std::string& path);
 
 Loaded Load(Hive hive)
 {
@@ -286,11 +289,11 @@ Loaded Load(Hive hive)
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0) {
         cached.valid = false;
-        return ReadStore(hive, path);
+        return ReadStore(path);
     }
     if (cached.valid && cached.path == path && SameFile(cached.info, before))
         return cached.loaded;
-    Loaded loaded = ReadStore(hive, path);
+    Loaded loaded = ReadStore(path);
     struct stat after {};
     // Only a store read from a file that held still while it was read is kept.
     cached.valid = loaded.state == StoreState::Read && ::stat(path.c_str(), &after) == 0 && SameFile(before, after);
@@ -302,7 +305,7 @@ Loaded Load(Hive hive)
     return loaded;
 }
 
-Loaded ReadStore(Hive hive, const std::string& path)
+Loaded ReadStore(const std::string& path)
 {
     Loaded loaded;
     std::vector<std::uint8_t> bytes;
@@ -319,10 +322,11 @@ Loaded ReadStore(Hive hive, const std::string& path)
         loaded.state = StoreState::Damaged;
         return loaded;
     }
-    std::uint32_t& reported = s_reportedEdit[HiveIndex(hive)];
-    if (edited && reported != Crc32(content)) {
-        reported = Crc32(content);
-        Log(path + " was edited by hand (its checksum does not match); its values are used");
+    if (edited) {
+        const std::uint32_t checksum = Crc32(content);
+        const auto [reported, first] = s_reportedEdit.try_emplace(path, checksum);
+        if (first || std::exchange(reported->second, checksum) != checksum)
+            Log(path + " was edited by hand (its checksum does not match); its values are used");
     }
     loaded.store = std::move(*store);
     loaded.state = StoreState::Read;
@@ -360,7 +364,7 @@ bool Save(Hive hive, const Store& store, StoreState found)
 {
     const std::string path = HiveFile(hive);
     if (found == StoreState::Unreadable) {
-        if (!std::exchange(s_reportedUnreadable[HiveIndex(hive)], true))
+        if (s_reportedUnreadable.insert(path).second)
             Log(path + " exists but cannot be read; nothing is written to it");
         return false;
     }

@@ -44,7 +44,9 @@ bool IsInsideDataFolder(std::u16string_view path, std::u16string_view namedBy)
 {
     if (!LeadsOut(path))
         return true;
-    if (s_Refused.emplace(std::u16string(namedBy), std::u16string(path)).second) {
+    // Once for each file of each install: the folder the program runs in is the install.
+    const std::u16string where = plat::FromUtf8(plat::GetCurrentFolder()) + u"/" + std::u16string(namedBy);
+    if (s_Refused.emplace(where, std::u16string(path)).second) {
         const std::string who = namedBy.empty() ? std::string("a data file") : plat::ToUtf8(namedBy);
         plat::OutputDebugStringA("Tessel: " + who + ": the path " + plat::ToUtf8(path) +
                                  " leads out of the install; it is not used\n");

@@ -2,6 +2,8 @@
 
 #include "engine/raster/FontCatalogue.h"
 
+#include <set>
+
 std::unique_ptr<RasterFont> RasterFont::Create(const FontDescription& description)
 {
     const bool bold = description.weight >= FONT_WEIGHT_BOLD_FROM;
@@ -24,7 +26,15 @@ std::unique_ptr<RasterFont> RasterFont::Create(const FontDescription& descriptio
             plat::OutputDebugString(u"No font file for face \"" + description.face + u"\"\n");
             return nullptr;
         }
-        plat::OutputDebugString(u"Font file " + resolved.path + u" not readable; using DejaVuSans.ttf\n");
+        // Every size and style of the face asks for the file again: it is named once (a file of another install
+        // is another file).
+        static std::set<std::u16string, std::less<>> s_Unopened;
+        const std::u16string where = resolved.path.starts_with(u'/')
+                                         ? resolved.path
+                                         : plat::FromUtf8(plat::GetCurrentFolder()) + u"/" + resolved.path;
+        if (s_Unopened.insert(where).second)
+            plat::OutputDebugString(u"Tessel: " + resolved.path +
+                                    u": this font file cannot be opened; DejaVuSans.ttf stands in for it\n");
     }
     return std::unique_ptr<RasterFont>(new RasterFont(description, handle));
 }

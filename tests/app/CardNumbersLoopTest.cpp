@@ -154,4 +154,45 @@ TEST_F(CardNumbersLoopTest, EveryNumberOfACardIsBoundedToWhatItsFaceShows)
         << log.Text();
 }
 
+// A number past the int's range, or a value that is no decimal number, is read as far as its digits go and named by
+// the file's own text, once, with its card and key.
+TEST_F(CardNumbersLoopTest, AValueThatIsNoNumberACardShowsIsNamedByTheFilesText)
+{
+    struct Case {
+        const char* card;
+        const char* key;
+        const char* value;
+        int read;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"CD_KAVORVIN", "Power", "99999999999999999999999", 99, "is past what a card shows; it is read as 99"},
+        {"CD_KAVORVIN", "Toughness", "-99999999999999999999999", -99, "is past what a card shows; it is read as -99"},
+        {"CD_GALUMSK", "SpellEffectDamageAmt", "0x7fffffff", 0, "is not a whole decimal number; it is read as 0"},
+        {"CD_GALUMSK", "SpellEffectDrawAmt", "1e10", 1, "is not a whole decimal number; it is read as 1"},
+    };
+    std::string cards = ShippedCards();
+    for (const Case& c : cases) {
+        const std::size_t block = cards.find(std::string("definecard ") + c.card + "\r\n");
+        ASSERT_NE(block, std::string::npos) << c.card;
+        cards.insert(cards.find("_end", block), std::string(c.key) + " = " + c.value + "\r\n");
+    }
+    m_Game.Write("data_en/cards_phys_u.cfg", test::Utf16Le(cards));
+    const test::ScopedLog log;
+    RunInside([] { test::TickOnce(); });
+
+    const CARD& creature = g_CardDefs[CD_KAVORVIN];
+    const EffectSpec& effect = g_CardDefs[CD_GALUMSK].m_SpellEffect;
+    const std::vector<int> read = {creature.m_Stats.power, creature.m_Stats.toughness, effect.damageAmt,
+                                   effect.drawAmt};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(read[i], c.read) << c.value;
+        EXPECT_EQ(log.Count(std::string("data_en\\cards_phys_u.cfg: ") + c.card + "'s " + c.key + " " + c.value + " " +
+                            c.said),
+                  1)
+            << log.Text();
+    }
+}
+
 } // namespace

@@ -72,6 +72,51 @@ TEST_F(DataFolderTest, APathThatLeadsOutOfTheDataFolderIsNotReadAndItsFileIsName
         << log.Text();
 }
 
+// Each damaged file of the menu is named once, by its path from the install folder: a layout's path that climbs
+// out, a background that is no picture.
+TEST_F(DataFolderTest, DamagedFilesOfTheMenuAreNamedOnceFromTheInstallFolder)
+{
+    struct Case {
+        const char* name;
+        const char* file;  // replaced by damage, or (with from) its text from replaced by to
+        std::string damage;
+        const char* said;
+        std::u16string from = {};
+        std::u16string to = {};
+    };
+    const std::vector<Case> cases = {
+        {"a layout's path that climbs out", "data/GUI/Interfaces/PhysicalOnlyMain.GUI", "",
+         "Tessel: data\\GUI\\Interfaces\\PhysicalOnlyMain.GUI: the path ..\\kgrounds\\menu_back.bmp leads out",
+         u"backgrounds\\menu_back.bmp", u"..\\kgrounds\\menu_back.bmp"},
+        {"a background that is no picture", "data/backgrounds/menu_back.bmp", "not a picture\n",
+         "Tessel: data\\backgrounds\\menu_back.bmp cannot be decoded as"},
+    };
+    for (const Case& c : cases) {
+        UseShippedData({});
+        SetSetting(u"launchmode", 1);
+        if (!c.from.empty()) {
+            std::ifstream in(m_Game.File(c.file), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string from(reinterpret_cast<const char*>(c.from.data()), c.from.size() * 2);
+            const std::string to(reinterpret_cast<const char*>(c.to.data()), c.to.size() * 2);
+            Replace(bytes, from, to);
+            m_Game.Write(c.file, bytes);
+        } else {
+            m_Game.Write(c.file, c.damage);
+        }
+        const test::ScopedLog log;
+        RunInside([] {
+            for (int i = 0; i < 5; ++i)
+                test::TickOnce();
+        });
+        EXPECT_EQ(log.Count(c.said), 1) << c.name << "\n" << log.Text();
+        EXPECT_EQ(log.Text().find(m_Game.Path()), std::string::npos) << c.name << ": a file named by its absolute path\n"
+                                                                     << log.Text();
+        // The next case starts from the shipped data.
+        std::filesystem::remove(m_Game.File(c.file));
+    }
+}
+
 // A missing menu layout or level script is named in the log and in a box, not left to a black window without a
 // word: the learner is back at the main menu, whose screen shows.
 TEST_F(DataFolderTest, AMissingLayoutOrLevelScriptIsNamed)
@@ -106,7 +151,7 @@ TEST_F(DataFolderTest, AMissingLayoutOrLevelScriptIsNamed)
             test::TickOnce();
         look(afterScript);
     });
-    EXPECT_EQ(log.Count("GUI: the layout GUI\\Interfaces\\LearnMore.GUI cannot be read"), 1) << log.Text();
+    EXPECT_EQ(log.Count("GUI: the layout data\\GUI\\Interfaces\\LearnMore.GUI cannot be read"), 1) << log.Text();
     EXPECT_EQ(log.Count("level01_u.cfg: this level script is missing or cannot be read"), 1) << log.Text();
     const std::vector<plat::headless::MessageBoxRecord>& boxes = plat::headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), boxesBefore + 2);

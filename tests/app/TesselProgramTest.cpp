@@ -448,6 +448,7 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
         std::string cards;  // empty: no language data at all
         std::string strings;  // empty: the shipped string table
         const char* named;  // the file stderr names, or null
+        bool noStrings = false;  // the string table is missing beside the card file
     };
     const std::vector<Case> cases = {
         {"no language data", "", "", nullptr},
@@ -459,6 +460,8 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
          "cards_phys_u.cfg"},
         {"a damaged string table", "definecard CD_WENORTH\r\nName = Wenorth\r\n_end\r\n", "not a string table",
          "res_str_phys_u.txt"},
+        {"a card file without its string table", "definecard CD_WENORTH\r\nName = Wenorth\r\n_end\r\n", "",
+         "res_str_phys_u.txt", true},
     };
     for (const Case& c : cases) {
         const test::TempDir install;
@@ -468,7 +471,8 @@ TEST_F(TesselProgramTest, AHeadlessRunThatStopsAtAFatalBoxSaysWhyAndExits1)
                                             strings));
             if (!c.strings.empty())
                 strings.assign(c.strings.begin(), c.strings.end());
-            install.Write("data_en/res_str_phys_u.txt", strings);
+            if (!c.noStrings)
+                install.Write("data_en/res_str_phys_u.txt", strings);
             install.Write("data_en/cards_phys_u.cfg", test::Utf16Le(c.cards));
         }
         const std::string errors = m_Work.File("errors.txt");
@@ -514,6 +518,18 @@ double LitShare(const std::vector<std::uint8_t>& bmp)
     return static_cast<double>(lit) / (static_cast<double>(width) * height);
 }
 
+// The clicks of a learner in an 800x600 window from the main menu into the basic lesson, through its splash pages,
+// to "Surprise me", which deals the game.
+std::string ClicksToTheDeal()
+{
+    std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";  // the basic lesson
+    for (int frame = 61; frame < 241; frame += 30) {                       // its splash pages' Next
+        clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
+                  std::to_string(frame + 3) + " up left\n";
+    }
+    return clicks + "241 move 440 338\n243 down left\n244 up left\n";
+}
+
 // A menu layout, level script or skin that cannot be used is named on stderr and told in a box whose OK leaves
 // for the main menu (the next frame shows it, not a black window), or ends the run when the main menu itself is
 // what cannot be shown. The learner reaches each file by the mouse, in an 800x600 window.
@@ -521,14 +537,7 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
 {
     // Only a screen record: a layout that parses and holds no window.
     const std::string noWindows("GINTV1.1\x04\0\0\0\0\0\0\0", 16);
-    const std::string toLesson = [] {
-        std::string clicks = "31 move 400 184\n33 down left\n34 up left\n";  // the basic lesson
-        for (int frame = 61; frame < 241; frame += 30) {                       // its splash pages' Next
-            clicks += std::to_string(frame) + " move 400 490\n" + std::to_string(frame + 2) + " down left\n" +
-                      std::to_string(frame + 3) + " up left\n";
-        }
-        return clicks + "241 move 440 338\n243 down left\n244 up left\n";  // "Surprise me" deals the game
-    }();
+    const std::string toLesson = ClicksToTheDeal();
     const std::string toLearnMore = "31 move 400 296\n33 down left\n34 up left\n";
     struct Case {
         const char* name;
@@ -560,11 +569,14 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
     // The level script's [DATA] alone: it spawns the table's actors and loads nothing.
     const std::string spawnsOnly =
         std::string("\xFF\xFE", 2) + level.substr(level.find(units("[DATA]\r\n")));
+    // The text without its lines that begin with start.
+    const auto withoutLines = [&units](std::string text, const std::string& start) {
+        for (std::size_t at = text.find(units(start)); at != std::string::npos; at = text.find(units(start)))
+            text.erase(at, text.find(units("\r\n"), at) + units("\r\n").size() - at);
+        return text;
+    };
     // The level script without its loadcard lines: the images are there, the cards of the decks are not.
-    std::string cardlessLevel = level;
-    for (std::size_t at = cardlessLevel.find(units("loadcard ")); at != std::string::npos;
-         at = cardlessLevel.find(units("loadcard ")))
-        cardlessLevel.erase(at, cardlessLevel.find(units("\r\n"), at) + units("\r\n").size() - at);
+    const std::string cardlessLevel = withoutLines(level, "loadcard ");
     // Without the basic lands: the level script loads none, the card file defines none, every deck holds some.
     std::string landlessLevel = level;
     std::string landlessCards = cards;
@@ -603,7 +615,10 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
          replaced(level, "spawn intro 0", "spawn intro" + std::string(300, 'o') + " 0"), toLesson,
          "this level script sets up no table, players or hand (it spawns no intro)", false},
         {"a level script without its [INIT]", "level01_u.cfg", spawnsOnly, toLesson,
-         "this level script leaves out images the table draws: psok, psokmo, psyesno and 6 more", false},
+         "this level script leaves out images the table draws: psok, psokmo, psyesno and 44 more", false},
+        {"a level script without its boxes' button faces", "level01_u.cfg", withoutLines(level, "loadbmp physdlgbtn"),
+         toLesson, "this level script leaves out images the table draws: physdlgbtn-l, physdlgbtn-c, physdlgbtn-r",
+         false},
         {"a level script that loads no card", "level01_u.cfg", cardlessLevel, toLesson,
          "this level script loads no card CD_", false},
         {"a card file cut in the middle", "data_en/cards_phys_u.cfg", cards.substr(0, cards.size() / 4 * 2),
@@ -672,16 +687,46 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
     }
 }
 
-// A string table that parses but lacks the texts the screens show, or that is cut in half, leaves the program
-// running; stderr names the file once, with its path in the install, however many times start-up and the scenes
+// A string table that parses but lacks the texts the screens or the lesson's boxes show, or that is cut in half,
+// leaves the program running; stderr names the file once, with its path in the install, however many times start-up and the scenes
 // on the way into a lesson read it.
-TEST_F(TesselProgramTest, AStringTableWithoutTheScreensTextsOrCutInHalfIsNamedOnceWithItsFile)
+TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCutInHalfIsNamedOnceWithItsFile)
 {
     const std::string table = "data_en/res_str_phys_u.txt";
     std::vector<std::uint8_t> shipped;
     ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(std::string(TESSEL_GAME_DIR) + "/" + table), shipped));
     const std::vector<std::uint8_t> strangers = test::Utf16Le("PRE_APP_MESSAGE_0\r\nTessel\r\nzzzz\r\n"
                                                              "SOME_OTHER_TEXT\r\nOf another program\r\nzzzz\r\n");
+    // The shipped table without the physical lesson's and its intro's entries. Its bytes are UTF-16LE with a
+    // byte-order mark, its texts' keys ASCII; an entry is its key's line, its text's lines and "zzzz".
+    const std::string lessonless = [&shipped] {
+        std::string kept(shipped.begin(), shipped.begin() + 2);
+        bool atKey = true;
+        bool skipping = false;
+        for (std::size_t at = 2; at + 1 < shipped.size();) {
+            std::size_t end = at;
+            while (end + 1 < shipped.size() && !(shipped[end] == '\n' && shipped[end + 1] == 0))
+                end += 2;
+            end = std::min(end + 2, shipped.size());
+            std::string line;
+            for (std::size_t unit = at; unit < end; unit += 2)
+                line.push_back(static_cast<char>(shipped[unit]));
+            const bool blank = line.find_first_not_of(" \t\r\n") == std::string::npos;
+            if (atKey && !blank) {
+                skipping = line.starts_with("PHYS") || line.starts_with("INTRO_") || line.starts_with("FMT_INTRO_");
+                atKey = false;
+            }
+            if (!skipping)
+                kept.append(shipped.begin() + static_cast<std::ptrdiff_t>(at),
+                            shipped.begin() + static_cast<std::ptrdiff_t>(end));
+            if (!atKey && line.starts_with("zzzz")) {
+                atKey = true;
+                skipping = false;
+            }
+            at = end;
+        }
+        return kept;
+    }();
     struct Case {
         const char* name;
         std::string bytes;
@@ -691,10 +736,13 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheScreensTextsOrCutInHalfIsNamedOn
         {"a table of other texts", std::string(strangers.begin(), strangers.end()),
          "this string table holds no text STR_MENU_"},
         {"a table cut in half", std::string(shipped.begin(), shipped.begin() + shipped.size() / 4 * 2), "lines "},
+        {"a table without the lesson's texts", lessonless,
+         "this string table holds no text PHYSDLG_BUTTON_EndTurn, PHYSDLG_BUTTON_Attack, FMT_INTRO_ShowPlayerDeck, "
+         "which the lesson shows"},
     };
     Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
-    // Into the basic lesson, whose scene reads the table again.
-    m_Work.Write("run.txt", "31 move 400 184\n33 down left\n34 up left\n200 quit\n");
+    // Into the basic lesson's game, whose scene reads the table again.
+    m_Work.Write("run.txt", ClicksToTheDeal() + "300 quit\n");
     for (const Case& c : cases) {
         const test::TempDir install;
         CopyInstall(install);
@@ -713,6 +761,27 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheScreensTextsOrCutInHalfIsNamedOn
         EXPECT_EQ(lines, 1u) << c.name << ": " << said;
         EXPECT_EQ(said.find("String table:"), std::string::npos) << c.name << ": a line without the file: " << said;
     }
+}
+
+// A font file that cannot be opened is named once, from the install folder, however many sizes and styles of its
+// face the screens ask for; a face that can be read stands in for it.
+TEST_F(TesselProgramTest, AFontFileThatCannotBeOpenedIsNamedOnce)
+{
+    const test::TempDir install;
+    CopyInstall(install);
+    install.Write("data/fonts/Broken.ttf", std::string("not a font\n"));
+    install.Write("data/fonts/fonts.cfg", std::string("Arial = Broken.ttf\n"));
+    const std::string errors = m_Work.File("errors.txt");
+    const pid_t pid = RunKeepingErrors({"--headless", "--install-dir", install.Path(), "--frames", "60"}, Env(), errors);
+    EXPECT_EQ(WaitProgramExit(pid, 2 * test::PROGRAM_WAIT_SECONDS), 0);
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text));
+    const std::string said(text.begin(), text.end());
+    const std::string line = "Tessel: data\\fonts\\Broken.ttf: this font file cannot be opened";
+    std::size_t lines = 0;
+    for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
 }
 
 // The SDL2 backend in this process for one test; the headless one is back after it, also when an assertion ends

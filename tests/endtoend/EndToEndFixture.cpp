@@ -10,6 +10,7 @@
 #include "gui/GUI_Window.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "screens/PhysicalMainInterface.h"
 #include "tests/app/AppFixture.h"
 
 #include <cstdlib>
@@ -62,6 +63,8 @@ void EndToEndTest::SetUp()
     for (const fs::directory_entry& entry : fs::directory_iterator(game))
         fs::create_symlink(entry.path(), fs::path(m_Install.Path()) / entry.path().filename());
     m_Folder.emplace(m_Install.Path());
+    // The language choice is offered once in a process: each test meets the program as a first start does.
+    SetLanguageSelectOffered(false);
     if (const char* previous = std::getenv("XDG_RUNTIME_DIR"))
         m_PreviousRuntime = previous;
     ::setenv("XDG_RUNTIME_DIR", m_Runtime.Path().c_str(), 1);

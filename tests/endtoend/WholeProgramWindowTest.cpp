@@ -224,17 +224,35 @@ protected:
         return screen.WhiteCount(m_OriginX + left, m_OriginY + top, m_OriginX + right, m_OriginY + bottom);
     }
 
-    // Pixels of the rectangle in the phase list's colour for the step under way.
-    int CyanCount(const Screen& screen, int left, int top, int right, int bottom) const
+    // Pixels of the rectangle of the colour is() tells.
+    int CountOf(const Screen& screen, int left, int top, int right, int bottom,
+                const std::function<bool(const Rgb&)>& is) const
     {
         int count = 0;
         for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                const Rgb c = At(screen, x, y);
-                count += c.g > 180 && c.b > 180 && c.r < 120 ? 1 : 0;
-            }
+            for (int x = left; x < right; ++x)
+                count += is(At(screen, x, y)) ? 1 : 0;
         }
         return count;
+    }
+    // Pixels of the rectangle in the phase list's colour for the step under way.
+    int CyanCount(const Screen& screen, int left, int top, int right, int bottom) const
+    {
+        return CountOf(screen, left, top, right, bottom,
+                       [](const Rgb& c) { return c.g > 180 && c.b > 180 && c.r < 120; });
+    }
+
+    // The CPU's end-of-turn balloon as a whole, where it stands over the CPU's hand: its violet frame above and
+    // below a line of white words, its red OK button, and the phase list at the end of the turn. The CPU's hand of
+    // card backs, which moves there through its turn, shows none of these whole.
+    bool BalloonShows(const Screen& screen) const
+    {
+        const auto violet = [](const Rgb& c) { return c.b > 80 && c.b > c.r + 20; };
+        const auto red = [](const Rgb& c) { return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50; };
+        const int words = WhiteCount(screen, 15, 28, 190, 48);
+        return CountOf(screen, 30, 16, 190, 22, violet) > 400 && CountOf(screen, 30, 85, 190, 91, violet) > 400 &&
+               words > 150 && words < 600 && CountOf(screen, 135, 60, 195, 76, red) > 600 &&
+               CyanCount(screen, 10, 648, 100, 664) > 60;
     }
 
     // The main menu, without the language choice over it: its second button is blue.
@@ -395,7 +413,6 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
         },
         installed);
     ASSERT_TRUE(installed()) << "the installer did not record the installation";
-    Pause(500);
     EnableConsole();
 
     // Play stands where Install stood: Tessel starts and the launcher ends.
@@ -526,22 +543,23 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     ASSERT_TRUE(toggleConsoleUntil(false)) << "the console did not close";
     // The table: the learner's life track stands at the bottom right, golden.
     ASSERT_TRUE(WaitForScreen("09-table", [this](const Screen& s) {
-        const Rgb c = At(s, 790, 650);
-        return c.r > 150 && c.g > 110 && c.b < 120 && c.r > c.b + 60;
+        return CountOf(s, 718, 575, 850, 680, [](const Rgb& c) {
+                   return c.r > 150 && c.g > 110 && c.b < 120 && c.r > c.b + 60;
+               }) > 6000;
     })) << "the table did not come after the intro";
 
-    // The CPU begins; its turn ends with its balloon, answered OK.
-    const auto balloon = [this](const Screen& s) {
-        const Rgb c = At(s, 165, 67);
-        return c.r > 100 && c.r > c.g + 50 && c.r > c.b + 50;
-    };
+    // The CPU begins; its turn ends with its balloon, answered by its OK (sent again while the balloon stays).
+    const auto balloon = [this](const Screen& s) { return BalloonShows(s); };
+    constexpr int BALLOON_OK_X = 165;
+    constexpr int BALLOON_OK_Y = 67;
     ASSERT_TRUE(WaitForScreen("10-cpu-done", balloon)) << "the CPU's turn did not end with its balloon";
     // The learner's draw step: the phase list lights the draw, and the box asking for it stands right of the
     // table. The list tells it from the balloon's moment, when a white card of the CPU's may stand there.
     const auto drawStep = [this](const Screen& s, int left) {
         return CyanCount(s, 20, 580, 100, 596) > 40 && WhiteCount(s, left, 140, 990, 210) > 300;
     };
-    ASSERT_TRUE(ClickUntil("11-draw-prompt", 165, 67, [&](const Screen& s) { return drawStep(s, 760); }))
+    ASSERT_TRUE(ClickUntil(
+        "11-draw-prompt", BALLOON_OK_X, BALLOON_OK_Y, [&](const Screen& s) { return drawStep(s, 760); }, balloon))
         << "the draw step's box did not appear";
 
     // The learner's first turn: the card waiting on the library pile dragged down into the hand; the phase list
@@ -588,9 +606,11 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     ASSERT_TRUE(drawCard("12-drawn")) << "the drawn card did not reach the hand";
     // A Forest of the opening hand, third in it, dropped on the table: the main-phase box offers End Turn where
     // the advice on lands offered OK. The pointer rests on the hand first, which raises it whole, as a person
-    // looks before taking a card.
+    // looks before taking a card: the card is taken once its green stands where the table was.
     Xdo({"mousemove", "--window", m_Window, "388", "725"});
-    Pause(2500);
+    ASSERT_TRUE(WaitForScreen("13-hand-raised", [this](const Screen& s) {
+        return CountOf(s, 365, 620, 410, 650, [](const Rgb& c) { return c.g > c.r + 20 && c.g > c.b + 20; }) > 400;
+    })) << "the hand did not rise under the pointer";
     Drag(388, 640, 500, 430);
     ASSERT_TRUE(WaitForScreen("13-land-played", endTurnBox)) << "no End Turn after the land was played";
     {
@@ -602,41 +622,45 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
             << "End Turn did not close its box";
     }
 
-    // The CPU's turn: the advice on its spell answered OK, then its balloon. The advice stands right of the
-    // opponent's cards; its OK button is found by its blue. Each answer is waited on (its button gone from where
-    // it stood) before the next box is looked for.
-    bool turnOver = false;
-    for (int answers = 0; answers < 4 && !turnOver; ++answers) {
+    // The CPU's turn: each advice on its spells ("Your opponent is casting ...") answered OK, until its balloon.
+    // The advice stands right of the opponent's cards; its OK button is found by its blue. An answer is taken
+    // when the box's words above its button change (it went, or the next advice came where it stood); the click
+    // is sent again while the same words stay.
+    const auto boxWords = [this](const Screen& s, int buttonY) {
+        std::vector<std::uint32_t> words;
+        for (int y = 140; y < buttonY - 4; ++y) {
+            for (int x = 600; x < 1000; ++x) {
+                const Rgb c = At(s, x, y);
+                words.push_back(static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b));
+            }
+        }
+        return words;
+    };
+    constexpr int MOST_ADVICE = 8;
+    for (int answers = 0;; ++answers) {
+        ASSERT_LT(answers, MOST_ADVICE) << "the CPU's turn brought advice over and over";
         const std::string name = "14-cpu-turn-" + std::to_string(answers);
         int x = 0;
         int y = 0;
-        ASSERT_TRUE(WaitForScreen(name, [&](const Screen& s) { return okButton(s, x, y) || balloon(s); }))
+        ASSERT_TRUE(WaitForScreen(name, [&](const Screen& s) { return balloon(s) || okButton(s, x, y); }))
             << "the CPU's second turn did not end";
         const std::optional<Screen> now = Shot();
-        turnOver = now.has_value() && balloon(*now);
-        if (turnOver || !now.has_value() || !okButton(*now, x, y)) {
-            x = 165;
-            y = 67;
-        }
-        const int answeredX = x;
-        const int answeredY = y;
-        Click(x, y);
-        // The next advice may come where this one stood: a box that seems to stay is answered in the next round.
-        WaitForScreen(
-            name + "-answered",
-            [&](const Screen& s) {
-                int nowX = 0;
-                int nowY = 0;
-                if (turnOver)
-                    return !balloon(s);
-                return !okButton(s, nowX, nowY) || std::abs(nowX - answeredX) > 20 || std::abs(nowY - answeredY) > 20;
-            },
-            RETRY_SECONDS);
+        ASSERT_TRUE(now.has_value());
+        if (balloon(*now))
+            break;
+        // The box went between the two looks: the next one is waited for.
+        if (!okButton(*now, x, y))
+            continue;
+        const std::vector<std::uint32_t> asked = boxWords(*now, y);
+        ASSERT_TRUE(ClickUntil(
+            name + "-answered", x, y, [&](const Screen& s) { return boxWords(s, y) != asked; },
+            [&](const Screen& s) { return boxWords(s, y) == asked; }))
+            << "the advice did not take its OK";
     }
-    ASSERT_TRUE(turnOver);
 
     // The learner's second turn: the draw box (placed where it covers no card) and the draw.
-    ASSERT_TRUE(WaitForScreen("15-second-draw", [&](const Screen& s) { return drawStep(s, 170); }))
+    ASSERT_TRUE(ClickUntil(
+        "15-second-draw", BALLOON_OK_X, BALLOON_OK_Y, [&](const Screen& s) { return drawStep(s, 170); }, balloon))
         << "the second turn's draw box did not appear";
     ASSERT_TRUE(drawCard("16-second-drawn")) << "the second draw did not reach the hand";
 

@@ -59,6 +59,7 @@ protected:
         HandTurnTo(PLAYER_HUMAN);
         s_HumanTurnCount = 2;
         ResetCardMoveState();
+        ResetNonTrampleExplained();
         // The piles take the size of the small card back.
         static const std::vector<std::uint16_t> s_back(40 * 56, 0x1234);
         GetGameDisplay()->m_SmallCardBack = GetGameDisplay()->CreateTextureFromPixels(s_back.data(), 40, 56, 0);

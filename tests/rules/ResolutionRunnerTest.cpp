@@ -80,6 +80,8 @@ protected:
         DefineLibraryCard(BEAST_ID, CT_CREATURE, u"CD_TESTBEAST");
         DefineLibraryCard(CHARM_ID, CT_ENCHANT, u"CD_TESTCHARM");
         s_GameMode = 1;
+        // The stack's window is made anew, at the width this test's screen gives it.
+        GetSpellStack().Shutdown();
         m_human = SpawnActor(u"player", 0, nullptr, 0, 0, 0, 0, 0, 0);
         m_cpu = SpawnActor(u"cpuplayer", 0, nullptr, 0, 0, 0, 0, 0, 0);
         SetMode(1);

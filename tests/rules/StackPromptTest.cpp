@@ -45,6 +45,8 @@ protected:
         g_RulesLessonCalls = m_Saved;
         SetStackAdviceAnswer(true, false);
         MouseState = MouseRecord();
+        // The stack's window goes with the test: a later test makes its own.
+        GetSpellStack().Shutdown();
         RulesTest::TearDown();
     }
 
