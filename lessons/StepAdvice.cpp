@@ -437,7 +437,7 @@ MainBoxText ComposedPreCombatText(bool talk, CardActor* mustAttack)
 {
     MainBoxText text{u"PRE_PHYSDLG_ADV_PreCombatMainPhase", u"vo_phys\\adv_precombatmain.wav"};
     const bool landPlayed = IsLandPlayedThisTurn();
-    if (GetTableInput().handCount == 0) {
+    if (HumanHandSize() == 0) {
         text = {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_EmptyHand", u"vo_phys\\adv_precombatmain_emptyhand.wav"};
     } else if (landPlayed || !HumanHasLandInHand()) {
         // No land to play: what is left is the mana for spells, spent or not.
@@ -486,7 +486,7 @@ MainBoxText PostCombatText()
         if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_2) < 3)
             return {u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft",
                     u"vo_phys\\basic_PostCombatMain_NoLandLeft.wav"};
-        if ((!HumanHasLandInHand() && FindCardActorByState(PLAYER_HUMAN) == 0) || GetTableInput().handCount == 0)
+        if ((!HumanHasLandInHand() && FindCardActorByState(PLAYER_HUMAN) == 0) || HumanHandSize() == 0)
             return {u"PHYSDLG_BASIC_PostCombatMainPhase_CantPlayAnything",
                     talk ? u"vo_phys\\basic_PostCombatMain_CantPlayAnything.wav" : nullptr};
     }
