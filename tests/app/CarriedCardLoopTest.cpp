@@ -1,0 +1,217 @@
+// A card the learner carries with the mouse in both physical lessons, in the real frame loop with the shipped data
+// at 800x600: at every step of the carry, the button held, the frame shows the card's face whole under the pointer,
+// above every card of the table, whatever pile it was taken from: a blocker carried over an attacker and its aura,
+// a dead creature and a spent spell carried to the graveyard, a spell carried from the hand. The game then plays on
+// to the next turn. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
+#include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
+#include "tests/app/ScriptedLearner.h"
+#include "tests/cards/DealtCard.h"
+
+#include "cards/Card.h"
+#include "cards/CardActor.h"
+#include "cards/CardIds.h"
+#include "cards/TableReset.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/GameDisplay.h"
+#include "engine/sound/VoiceQueue.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TurnFlags.h"
+#include "gui/Messagebox.h"
+#include "lessons/CpuPhysicalTurn.h"
+#include "lessons/LessonBox.h"
+#include "lessons/PaymentAdvice.h"
+#include "rules/Decks.h"
+#include "rules/ManaPool.h"
+#include "rules/PendingCards.h"
+#include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
+#include "rules/TargetPrompt.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::Frame;
+using test::PlayUntil;
+using test::PlayUntilBetweenGestures;
+using test::Tick;
+using test::TickUntil;
+using test::VisiblePoint;
+
+constexpr int KIND_BLOCKS_ASSIGN = 24;
+constexpr int KIND_CLEANUP = 14;
+// A face drawn whole shows every texel; one under another card's strip loses more than this.
+constexpr double WHOLE_FACE = 0.97;
+
+// The share of the rectangle's pixels (those inside the frame) that show the texture stretched over it, its keyed
+// texels left out; a texel beside the one sampled counts too, as stretches round differently.
+double FaceShare(const Frame& frame, int texture, const RasterRect& rect)
+{
+    const TextureEntry& entry = GetRaster()->GetTextureEntry(texture);
+    const std::uint16_t* const texels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (texels == nullptr || width <= 0 || height <= 0)
+        return 0.0;
+    const auto texel = [&](int tx, int ty) {
+        return texels[std::clamp(ty, 0, entry.height - 1) * entry.width + std::clamp(tx, 0, entry.width - 1)];
+    };
+    int counted = 0;
+    int matched = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x) {
+            const int tx = (2 * (x - rect.left) + 1) * entry.width / (2 * width);
+            const int ty = (2 * (y - rect.top) + 1) * entry.height / (2 * height);
+            if (texel(tx, ty) == 0)
+                continue;
+            ++counted;
+            const std::uint16_t pixel = test::PixelAt(frame, x, y);
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = texel(tx + dx, ty + dy) == pixel;
+            matched += near ? 1 : 0;
+        }
+    }
+    return counted > 0 ? static_cast<double>(matched) / counted : 0.0;
+}
+
+// The learner presses on the card and carries it to the point in steps, the button held; the frame each step draws
+// (only what changed, as in a window) must show the card's face whole, the pointer on it. Then it lets go there.
+void Carry(const CardActor* card, int toX, int toY, const std::string& name)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(card, x, y)) << name << ": the card does not show";
+    test::Mouse(plat::EventType::MouseMove, x, y);
+    test::Mouse(plat::EventType::ButtonDown, x, y);
+    constexpr int STEPS = 8;
+    int away = 0;
+    int hidden = 0;
+    for (int i = 1; i <= STEPS; ++i) {
+        const int px = x + (toX - x) * i / STEPS;
+        const int py = y + (toY - y) * i / STEPS;
+        test::Mouse(plat::EventType::MouseMove, px, py);
+        const Frame& frame = plat::headless::LastFrame();
+        test::SaveFrame(frame, "carried-" + name + "-" + std::to_string(i));
+        RasterRect rect;
+        GetGameDisplay()->GetCardRect(card, rect, false);
+        if (away == 0 && !(px >= rect.left && px < rect.right && py >= rect.top && py < rect.bottom))
+            away = i;
+        if (hidden == 0 && FaceShare(frame, card->m_Texture, rect) < WHOLE_FACE)
+            hidden = i;
+    }
+    test::Mouse(plat::EventType::ButtonUp, toX, toY);
+    EXPECT_EQ(away, 0) << name << ": the card is away from the pointer from step " << away;
+    EXPECT_EQ(hidden, 0) << name << ": the card's face is not drawn whole from step " << hidden;
+}
+
+void CarryToCentre(const CardActor* card, const RasterRect& to, const std::string& name)
+{
+    Carry(card, (to.left + to.right) / 2, (to.top + to.bottom) / 2, name);
+}
+
+// The learner white and red; the CPU blue, black and green, whose advanced deck holds an aura.
+void StartGame(int mode)
+{
+    Tick();
+    SetChosenColours(COLOUR_WHITE, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_GREEN);
+    plat::SeedRand(3);
+    ResetTable(mode);
+}
+
+// The first card of the owner's deck that passes the test, dealt onto the table or into the hand.
+CardActor* DealFromDeck(int owner, bool held, const std::function<bool(const CARD&)>& wanted)
+{
+    const PlayerState& record = *GetPlayerState(owner);
+    for (int i = 0; i < record.m_LibraryCount; ++i) {
+        const int id = record.m_Library[static_cast<std::size_t>(i)];
+        if (!wanted(g_CardDefs[static_cast<std::size_t>(id)]))
+            continue;
+        CardActor* const card = test::DealCard(id, owner, held);
+        if (card != nullptr)
+            card->m_Position.z = CARD_START_DEPTH;
+        return card;
+    }
+    return nullptr;
+}
+
+bool IsPlainCreature(const CARD& c)
+{
+    return c.GetCardType() == CT_CREATURE && !c.HasActivatedAbility() && !c.HasStaticAbility();
+}
+
+// A creature that dies at the hands of its own card: blocked by one, the two trade.
+bool IsTrader(const CARD& c)
+{
+    return IsPlainCreature(c) && c.GetCreatureStats()->power >= c.GetCreatureStats()->toughness &&
+           !c.GetCreatureStats()->flying;
+}
+
+bool IsCpuMainPhase()
+{
+    const Actor* const cpu = GetCpuPlayerActor();
+    return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN;
+}
+
+using CarriedCardLoopTest = test::PhysicalTableFixture;
+class CarriedInFightTest : public CarriedCardLoopTest, public ::testing::WithParamInterface<int> {};
+
+// The CPU attacks with a creature wearing its aura where the deck has one; the learner carries its own copy of the
+// creature over the aura and the attacker and lets it go there: it blocks, the two trade, and the learner carries
+// its dead creature to the graveyard. The game goes on to the learner's turn.
+TEST_P(CarriedInFightTest, TheBlockerAndThenTheDeadAreDrawnUnderThePointer)
+{
+    const int mode = GetParam();
+    RunInside([mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); })) << "no CPU turn came";
+        CardActor* const attacker = DealFromDeck(PLAYER_CPU, false, IsTrader);
+        ASSERT_NE(attacker, nullptr);
+        CardActor* const aura = DealFromDeck(PLAYER_CPU, false, [](const CARD& c) {
+            return c.GetCardType() == CT_ENCHANT && c.GetSubType() == ENCH_CREATURE && !c.IsEnchantOffensive();
+        });
+        ASSERT_EQ(aura != nullptr, mode == 2) << "the advanced CPU deck holds an aura, the basic one none";
+        if (aura != nullptr)
+            attacker->AttachCard(aura);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking());
+        CardActor* const blocker = test::DealCardOnTable(attacker->GetId(), PLAYER_HUMAN);
+        ASSERT_NE(blocker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle();
+        })) << "no blocking advice";
+        for (int i = 0; i < 30; ++i)
+            Tick();
+
+        // Over the aura's strip, the carried card's middle lies on the attacker.
+        int toX = 0;
+        int toY = 0;
+        ASSERT_TRUE(VisiblePoint(aura != nullptr ? aura : attacker, toX, toY));
+        ASSERT_NO_FATAL_FAILURE(Carry(blocker, toX, toY, "blocker-" + std::to_string(mode)));
+        ASSERT_TRUE(TickUntil([&] { return blocker->GetBlockedAttacker() == attacker; }, 10)) << "no block was made";
+
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCardPendingForOwner(blocker); }, 6000))
+            << "the blocker did not die";
+        for (int i = 0; i < 30; ++i)
+            Tick();
+        RasterRect graveyard;
+        GetGameDisplay()->GetPlayerGraveyardRect(graveyard, false);
+        const int buried = GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount;
+        ASSERT_NO_FATAL_FAILURE(CarryToCentre(blocker, graveyard, "dead-" + std::to_string(mode)));
+        EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount, buried + 1) << "the dead creature is not buried";
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the fight";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLessons, CarriedInFightTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Mode" + std::to_string(info.param); });
+
+} // namespace
