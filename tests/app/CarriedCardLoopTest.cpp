@@ -11,13 +11,16 @@
 #include "cards/Card.h"
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
+#include "cards/CardWindows.h"
 #include "cards/TableReset.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
+#include "engine/scene/ScriptParser.h"
 #include "engine/sound/VoiceQueue.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TurnFlags.h"
+#include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonBox.h"
@@ -46,36 +49,59 @@ using test::VisiblePoint;
 
 constexpr int KIND_BLOCKS_ASSIGN = 24;
 constexpr int KIND_CLEANUP = 14;
+constexpr int KIND_RESPONSE_DONE = 19;
 // A face drawn whole shows every texel; one under another card's strip loses more than this.
 constexpr double WHOLE_FACE = 0.97;
 
-// The share of the rectangle's pixels (those inside the frame) that show the texture stretched over it, its keyed
-// texels left out; a texel beside the one sampled counts too, as stretches round differently.
+struct Texels {
+    const std::uint16_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    // The texel at the point, clamped into the texture; 0 (keyed) without one.
+    std::uint16_t At(int x, int y) const
+    {
+        if (pixels == nullptr || width <= 0 || height <= 0)
+            return 0;
+        return pixels[std::clamp(y, 0, height - 1) * width + std::clamp(x, 0, width - 1)];
+    }
+};
+
+Texels TexelsOf(int texture)
+{
+    if (texture < 0)
+        return {};
+    const TextureEntry& entry = GetRaster()->GetTextureEntry(texture);
+    return {entry.handle ? entry.handle->pixels.data() : entry.converted.get(), entry.width, entry.height};
+}
+
+// The share of the rectangle's pixels that show the face stretched over it, its keyed texels left out, and those
+// outside the frame or under a box (a window that is no card's), which stands over the table; a texel beside the
+// one sampled counts too, as stretches round differently, and so does a texel of the dim overlay the table tiles
+// over a card that leaves play.
 double FaceShare(const Frame& frame, int texture, const RasterRect& rect)
 {
-    const TextureEntry& entry = GetRaster()->GetTextureEntry(texture);
-    const std::uint16_t* const texels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
+    const Texels face = TexelsOf(texture);
+    const Texels dim = TexelsOf(GetTextureByName(u"sick"));
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    if (texels == nullptr || width <= 0 || height <= 0)
+    if (face.pixels == nullptr || width <= 0 || height <= 0)
         return 0.0;
-    const auto texel = [&](int tx, int ty) {
-        return texels[std::clamp(ty, 0, entry.height - 1) * entry.width + std::clamp(tx, 0, entry.width - 1)];
-    };
     int counted = 0;
     int matched = 0;
     for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y) {
         for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x) {
-            const int tx = (2 * (x - rect.left) + 1) * entry.width / (2 * width);
-            const int ty = (2 * (y - rect.top) + 1) * entry.height / (2 * height);
-            if (texel(tx, ty) == 0)
+            const int tx = (2 * (x - rect.left) + 1) * face.width / (2 * width);
+            const int ty = (2 * (y - rect.top) + 1) * face.height / (2 * height);
+            const GUI_Window* const window = GetGUIManager()->GetWindowAt(x, y);
+            if (face.At(tx, ty) == 0 || (window != nullptr && GetCardWindowActor(window) == nullptr))
                 continue;
             ++counted;
             const std::uint16_t pixel = test::PixelAt(frame, x, y);
-            bool near = false;
+            bool near = dim.width > 0 && dim.height > 0 &&
+                        dim.At((x - rect.left) % dim.width, (y - rect.top) % dim.height) == pixel;
             for (int dy = -1; dy <= 1 && !near; ++dy)
                 for (int dx = -1; dx <= 1 && !near; ++dx)
-                    near = texel(tx + dx, ty + dy) == pixel;
+                    near = face.At(tx + dx, ty + dy) == pixel;
             matched += near ? 1 : 0;
         }
     }
@@ -211,7 +237,124 @@ TEST_P(CarriedInFightTest, TheBlockerAndThenTheDeadAreDrawnUnderThePointer)
     });
 }
 
+class CarriedSpellTest : public CarriedCardLoopTest, public ::testing::WithParamInterface<int> {};
+
+// A spell of the learner's deck that deals damage to a creature, the cheapest first.
+bool IsDamageSpell(const CARD& c)
+{
+    const EffectSpec* const effect = c.GetSpellEffect();
+    return (c.GetCardType() == CT_SORCERY || c.GetCardType() == CT_INSTANT) && effect != nullptr &&
+           effect->effectType == EFFECT_DAMAGE && effect->needsTarget;
+}
+
+// Untapped basic lands on the learner's side, one for each symbol of the card's cost.
+std::vector<CardActor*> DealLandsToPay(const CardActor& card)
+{
+    constexpr int LAND_OF_COUNTER[6] = {CD_FOREST1, CD_MOUNTAIN1, CD_FOREST1, CD_ISLAND1, CD_SWAMP1, CD_PLAINS1};
+    const ManaCost& cost = card.GetCost();
+    std::vector<CardActor*> lands;
+    for (int counter = 0; counter < 6; ++counter)
+        for (int i = 0; i < cost.At(counter); ++i)
+            lands.push_back(test::DealCardOnTable(LAND_OF_COUNTER[counter], PLAYER_HUMAN));
+    UpdateHumanAvailableMana();
+    return lands;
+}
+
+// The words of the box the learner reads.
+std::u16string ShownWords()
+{
+    return IsLessonBoxShowing() ? GetLessonBox()->GetText() : std::u16string();
+}
+
+bool HasQueuedVoice(std::u16string_view clip)
+{
+    for (std::size_t i = 0; i < VoiceQueueLength(); ++i)
+        if (GetQueuedVoicePath(i).find(clip) != std::u16string::npos)
+            return true;
+    return false;
+}
+
+// In its main phase the learner carries a damage spell from the hand onto the table, aims it at the CPU's creature
+// and pays. Spent, the spell is carried onto the CPU's graveyard: refused there, it comes back and the box says
+// whose graveyard it goes to, with its clip. Carried to the learner's own graveyard it is buried, the box goes back
+// to its own words, and the game goes on to the CPU's turn.
+TEST_P(CarriedSpellTest, TheSpellIsDrawnUnderThePointerFromTheHandAndToTheGraveyard)
+{
+    const int mode = GetParam();
+    const std::string name = std::to_string(mode);
+    RunInside([mode, name] {
+        StartGame(mode);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, test::IsQuietMainPhase, 40000)) << "no main phase came";
+        CardActor* const spell = DealFromDeck(PLAYER_HUMAN, true, IsDamageSpell);
+        ASSERT_NE(spell, nullptr);
+        const int damage = spell->GetSpellEffect()->damageAmt;
+        CardActor* const target = DealFromDeck(PLAYER_CPU, false, [damage](const CARD& c) {
+            return IsPlainCreature(c) && c.GetCreatureStats()->toughness <= damage;
+        });
+        ASSERT_NE(target, nullptr);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        test::AnswerCardDialogs(6);
+        const std::vector<CardActor*> lands = DealLandsToPay(*spell);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+
+        RasterRect area;
+        GetGameDisplay()->GetPlayAreaRect(area);
+        ASSERT_NO_FATAL_FAILURE(CarryToCentre(spell, area, "spell-from-hand-" + name));
+        ASSERT_TRUE(TickUntil([] { return IsTargetPromptOpen(); }, 120)) << "no target prompt";
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(target, x, y));
+        test::Click(x, y);
+        ASSERT_TRUE(TickUntil([] { return GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr; }, 120)) << "no payment";
+        for (CardActor* const land : lands) {
+            if (GetShownLessonBox(PAYMENT_BOX_SPELL) == nullptr)
+                break;
+            ASSERT_TRUE(VisiblePoint(land, x, y));
+            test::Click(x, y);
+        }
+        if (GetShownLessonBox(PAYMENT_BOX_SPELL) != nullptr)
+            test::PressBoxButton(PAYMENT_BOX_SPELL, PAYMENT_BUTTON_DONE);
+        // An instant waits on the stack for answers: the learner has none and says it is done.
+        const auto spent = [spell] { return IsCardPendingForOwner(spell) && GetShownLessonBox(KIND_CLEANUP); };
+        ASSERT_TRUE(TickUntil([&] { return spent() || GetShownLessonBox(KIND_RESPONSE_DONE) != nullptr; }, 3000));
+        test::PressBoxButton(KIND_RESPONSE_DONE, 0);
+        ASSERT_TRUE(TickUntil(spent, 3000))
+            << "the spell was not spent, or nothing asked for it";
+
+        RasterRect theirs;
+        GetGameDisplay()->GetOpponentGraveyardRect(theirs, false);
+        const int theirCount = GetPlayerState(PLAYER_CPU)->m_GraveyardCount;
+        ASSERT_NO_FATAL_FAILURE(CarryToCentre(spell, theirs, "spent-to-theirs-" + name));
+        const auto refused = [] { return ShownWords().find(u"opponent's graveyard") != std::u16string::npos; };
+        EXPECT_TRUE(TickUntil(refused, 10)) << "the refusal says nothing: " << plat::ToUtf8(ShownWords());
+        EXPECT_TRUE(HasQueuedVoice(u"tograve_WrongGraveyard")) << "the refusal is not spoken";
+        test::DrawFrame("refused-at-their-graveyard-" + name, 20);
+        EXPECT_TRUE(IsCardPendingForOwner(spell)) << "the spell was taken on the CPU's graveyard";
+        EXPECT_EQ(GetPlayerState(PLAYER_CPU)->m_GraveyardCount, theirCount);
+        EXPECT_TRUE(refused()) << "the refusal went before the spell was buried";
+
+        RasterRect ours;
+        GetGameDisplay()->GetPlayerGraveyardRect(ours, false);
+        const int ourCount = GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount;
+        // The learner waits for the spell to glide back to its place before taking it again.
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        ASSERT_NO_FATAL_FAILURE(CarryToCentre(spell, ours, "spent-to-ours-" + name));
+        EXPECT_EQ(GetPlayerState(PLAYER_HUMAN)->m_GraveyardCount, ourCount + 1) << "the spell is not buried";
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        EXPECT_FALSE(refused()) << "the refusal outlives it";
+        EXPECT_TRUE(PlayUntilBetweenGestures(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 20000))
+            << "the turn stands still after the spell";
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLessons, CarriedInFightTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Mode" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(BothLessons, CarriedSpellTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Mode" + std::to_string(info.param); });
 
 } // namespace
