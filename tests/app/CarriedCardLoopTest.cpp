@@ -8,6 +8,8 @@
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
+#include "app/MainLoop.h"
+
 #include "cards/Card.h"
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
@@ -36,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,34 +111,77 @@ double FaceShare(const Frame& frame, int texture, const RasterRect& rect)
     return counted > 0 ? static_cast<double>(matched) / counted : 0.0;
 }
 
-// The learner presses on the card and carries it to the point in steps, the button held; the frame each step draws
-// (only what changed, as in a window) must show the card's face whole, the pointer on it. Then it lets go there.
+// The learner's hand carrying a card, the button held: the frame each move draws (only what changed, as in a
+// window) must show the card's face whole, the pointer on it.
+class Carrier {
+public:
+    Carrier(const CardActor* card, std::string name) : m_Card(card), m_Name(std::move(name)) {}
+
+    void Press(int x, int y)
+    {
+        m_X = x;
+        m_Y = y;
+        test::Mouse(plat::EventType::MouseMove, x, y);
+        test::Mouse(plat::EventType::ButtonDown, x, y);
+    }
+
+    // In steps to the point, each step looked at.
+    void MoveTo(int toX, int toY, int steps = 8)
+    {
+        const int fromX = m_X;
+        const int fromY = m_Y;
+        for (int i = 1; i <= steps; ++i) {
+            m_X = fromX + (toX - fromX) * i / steps;
+            m_Y = fromY + (toY - fromY) * i / steps;
+            test::Mouse(plat::EventType::MouseMove, m_X, m_Y);
+            Look();
+        }
+    }
+
+    // The frame drawn now, the pointer still.
+    void Look()
+    {
+        ++m_Step;
+        const Frame& frame = plat::headless::LastFrame();
+        test::SaveFrame(frame, "carried-" + m_Name + "-" + std::to_string(m_Step));
+        RasterRect rect;
+        GetGameDisplay()->GetCardRect(m_Card, rect, false);
+        if (m_Away == 0 && !(m_X >= rect.left && m_X < rect.right && m_Y >= rect.top && m_Y < rect.bottom))
+            m_Away = m_Step;
+        if (m_Hidden == 0 && FaceShare(frame, m_Card->m_Texture, rect) < WHOLE_FACE)
+            m_Hidden = m_Step;
+    }
+
+    int X() const { return m_X; }
+    int Y() const { return m_Y; }
+
+    void Release()
+    {
+        test::Mouse(plat::EventType::ButtonUp, m_X, m_Y);
+        EXPECT_EQ(m_Away, 0) << m_Name << ": the card is away from the pointer from step " << m_Away;
+        EXPECT_EQ(m_Hidden, 0) << m_Name << ": the card's face is not drawn whole from step " << m_Hidden;
+    }
+
+private:
+    const CardActor* m_Card;
+    std::string m_Name;
+    int m_X = 0;
+    int m_Y = 0;
+    int m_Step = 0;
+    int m_Away = 0;
+    int m_Hidden = 0;
+};
+
+// The learner presses on the card where it shows, carries it to the point and lets it go there.
 void Carry(const CardActor* card, int toX, int toY, const std::string& name)
 {
     int x = 0;
     int y = 0;
     ASSERT_TRUE(VisiblePoint(card, x, y)) << name << ": the card does not show";
-    test::Mouse(plat::EventType::MouseMove, x, y);
-    test::Mouse(plat::EventType::ButtonDown, x, y);
-    constexpr int STEPS = 8;
-    int away = 0;
-    int hidden = 0;
-    for (int i = 1; i <= STEPS; ++i) {
-        const int px = x + (toX - x) * i / STEPS;
-        const int py = y + (toY - y) * i / STEPS;
-        test::Mouse(plat::EventType::MouseMove, px, py);
-        const Frame& frame = plat::headless::LastFrame();
-        test::SaveFrame(frame, "carried-" + name + "-" + std::to_string(i));
-        RasterRect rect;
-        GetGameDisplay()->GetCardRect(card, rect, false);
-        if (away == 0 && !(px >= rect.left && px < rect.right && py >= rect.top && py < rect.bottom))
-            away = i;
-        if (hidden == 0 && FaceShare(frame, card->m_Texture, rect) < WHOLE_FACE)
-            hidden = i;
-    }
-    test::Mouse(plat::EventType::ButtonUp, toX, toY);
-    EXPECT_EQ(away, 0) << name << ": the card is away from the pointer from step " << away;
-    EXPECT_EQ(hidden, 0) << name << ": the card's face is not drawn whole from step " << hidden;
+    Carrier hand(card, name);
+    hand.Press(x, y);
+    hand.MoveTo(toX, toY);
+    hand.Release();
 }
 
 void CarryToCentre(const CardActor* card, const RasterRect& to, const std::string& name)
@@ -352,6 +398,92 @@ TEST_P(CarriedSpellTest, TheSpellIsDrawnUnderThePointerFromTheHandAndToTheGravey
     });
 }
 
+// Both physical lessons in a window maximised on a large screen.
+class CarriedAcrossResizeTest : public test::AppFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"}, 1280, 1024);
+        ForgetLastGame();
+    }
+};
+
+// A point of the card near its lower right corner where its own window takes the press.
+bool FarPoint(const CardActor* card, int& x, int& y)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(card, r, false);
+    for (y = r.bottom - 4; y > r.top; y -= 4)
+        for (x = r.right - 4; x > r.left; x -= 4)
+            if (GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y)) == card)
+                return true;
+    return false;
+}
+
+// The CPU attacks a learner whose side of the table is full of creatures. The learner presses one near its lower
+// right corner and carries it towards the attacker; the window is restored smaller under the carry, and the cards
+// shrink: the carried card stays whole under the pointer, and let go on the attacker it blocks. The game goes on
+// to the learner's turn.
+TEST_P(CarriedAcrossResizeTest, TheCardStaysUnderThePointerAsItShrinks)
+{
+    const int mode = GetParam();
+    RunInside([mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); })) << "no CPU turn came";
+        CardActor* const attacker = DealFromDeck(PLAYER_CPU, false, IsTrader);
+        ASSERT_NE(attacker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking());
+        CardActor* blocker = nullptr;
+        for (int i = 0; i < 12; ++i)
+            blocker = test::DealCardOnTable(attacker->GetId(), PLAYER_HUMAN);
+        ASSERT_NE(blocker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle();
+        })) << "no blocking advice";
+        for (int i = 0; i < 30; ++i)
+            Tick();
+
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(FarPoint(blocker, x, y)) << "the creature does not show";
+        Carrier hand(blocker, "across-resize-" + std::to_string(mode));
+        hand.Press(x, y);
+        hand.MoveTo(400, 300, 4);
+        int before = 0;
+        int height = 0;
+        GetGameDisplay()->GetCardDrawSize(blocker, before, height, false);
+        plat::Event size;
+        size.type = plat::EventType::Size;
+        size.width = 800;
+        size.height = 600;
+        size.sizeType = SIZE_RESTORED;
+        plat::headless::QueueEvent(size);
+        for (int i = 0; i < 5; ++i) {
+            Tick();
+            hand.Look();
+        }
+        ASSERT_EQ(s_ClientWidth, 800);
+        int after = 0;
+        GetGameDisplay()->GetCardDrawSize(blocker, after, height, false);
+        EXPECT_LT(after, before) << "the cards did not shrink";
+        // The learner lays the card it carries on the attacker, middle on middle.
+        RasterRect carried;
+        GetGameDisplay()->GetCardRect(blocker, carried, false);
+        RasterRect target;
+        GetGameDisplay()->GetCardRect(attacker, target, false);
+        hand.MoveTo(hand.X() + (target.left + target.right - carried.left - carried.right) / 2,
+                    hand.Y() + (target.top + target.bottom - carried.top - carried.bottom) / 2);
+        hand.Release();
+        EXPECT_TRUE(TickUntil([&] { return blocker->GetBlockedAttacker() == attacker; }, 10)) << "no block was made";
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the fight";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLessons, CarriedAcrossResizeTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Mode" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(BothLessons, CarriedInFightTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Mode" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(BothLessons, CarriedSpellTest, ::testing::Values(1, 2),
