@@ -36,13 +36,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using test::DealFromDeck;
+using test::DealLandsToPay;
 using test::Frame;
 using test::PlayUntil;
 using test::PlayUntilBetweenGestures;
@@ -198,22 +199,6 @@ void StartGame(int mode)
     ResetTable(mode);
 }
 
-// The first card of the owner's deck that passes the test, dealt onto the table or into the hand.
-CardActor* DealFromDeck(int owner, bool held, const std::function<bool(const CARD&)>& wanted)
-{
-    const PlayerState& record = *GetPlayerState(owner);
-    for (int i = 0; i < record.m_LibraryCount; ++i) {
-        const int id = record.m_Library[static_cast<std::size_t>(i)];
-        if (!wanted(g_CardDefs[static_cast<std::size_t>(id)]))
-            continue;
-        CardActor* const card = test::DealCard(id, owner, held);
-        if (card != nullptr)
-            card->m_Position.z = CARD_START_DEPTH;
-        return card;
-    }
-    return nullptr;
-}
-
 bool IsPlainCreature(const CARD& c)
 {
     return c.GetCardType() == CT_CREATURE && !c.HasActivatedAbility() && !c.HasStaticAbility();
@@ -232,6 +217,41 @@ bool IsCpuMainPhase()
     return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN;
 }
 
+struct Fight {
+    CardActor* attacker = nullptr;
+    CardActor* aura = nullptr;
+    // The last of the learner's copies of the attacker.
+    CardActor* blocker = nullptr;
+};
+
+// The game plays on to the CPU's attack with a creature that trades with its own card, wearing the CPU's aura when
+// asked and its deck holds one; the learner is dealt that many copies of the attacker and the blocking page is up.
+void PlayToBlockingPage(int mode, test::ScriptedLearner& learner, int copies, bool aura, Fight& fight)
+{
+    StartGame(mode);
+    ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); })) << "no CPU turn came";
+    fight.attacker = DealFromDeck(PLAYER_CPU, false, IsTrader);
+    ASSERT_NE(fight.attacker, nullptr);
+    if (aura) {
+        fight.aura = DealFromDeck(PLAYER_CPU, false, [](const CARD& c) {
+            return c.GetCardType() == CT_ENCHANT && c.GetSubType() == ENCH_CREATURE && !c.IsEnchantOffensive();
+        });
+        ASSERT_EQ(fight.aura != nullptr, mode == 2) << "the advanced CPU deck holds an aura, the basic one none";
+        if (fight.aura != nullptr)
+            fight.attacker->AttachCard(fight.aura);
+    }
+    ASSERT_TRUE(PlayUntil(learner, [&] { return fight.attacker->IsAttacking() || s_HumanTurn; }))
+        << "no attack came";
+    ASSERT_TRUE(fight.attacker->IsAttacking());
+    for (int i = 0; i < copies; ++i)
+        fight.blocker = test::DealCardOnTable(fight.attacker->GetId(), PLAYER_HUMAN);
+    ASSERT_NE(fight.blocker, nullptr);
+    ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }))
+        << "no blocking advice";
+    for (int i = 0; i < 30; ++i)
+        Tick();
+}
+
 using CarriedCardLoopTest = test::PhysicalTableFixture;
 class CarriedInFightTest : public CarriedCardLoopTest, public ::testing::WithParamInterface<int> {};
 
@@ -242,26 +262,12 @@ TEST_P(CarriedInFightTest, TheBlockerAndThenTheDeadAreDrawnUnderThePointer)
 {
     const int mode = GetParam();
     RunInside([mode] {
-        StartGame(mode);
         test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
-        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); })) << "no CPU turn came";
-        CardActor* const attacker = DealFromDeck(PLAYER_CPU, false, IsTrader);
-        ASSERT_NE(attacker, nullptr);
-        CardActor* const aura = DealFromDeck(PLAYER_CPU, false, [](const CARD& c) {
-            return c.GetCardType() == CT_ENCHANT && c.GetSubType() == ENCH_CREATURE && !c.IsEnchantOffensive();
-        });
-        ASSERT_EQ(aura != nullptr, mode == 2) << "the advanced CPU deck holds an aura, the basic one none";
-        if (aura != nullptr)
-            attacker->AttachCard(aura);
-        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
-        ASSERT_TRUE(attacker->IsAttacking());
-        CardActor* const blocker = test::DealCardOnTable(attacker->GetId(), PLAYER_HUMAN);
-        ASSERT_NE(blocker, nullptr);
-        ASSERT_TRUE(PlayUntil(learner, [&] {
-            return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle();
-        })) << "no blocking advice";
-        for (int i = 0; i < 30; ++i)
-            Tick();
+        Fight fight;
+        ASSERT_NO_FATAL_FAILURE(PlayToBlockingPage(mode, learner, 1, true, fight));
+        CardActor* const attacker = fight.attacker;
+        CardActor* const aura = fight.aura;
+        CardActor* const blocker = fight.blocker;
 
         // Over the aura's strip, the carried card's middle lies on the attacker.
         int toX = 0;
@@ -285,25 +291,12 @@ TEST_P(CarriedInFightTest, TheBlockerAndThenTheDeadAreDrawnUnderThePointer)
 
 class CarriedSpellTest : public CarriedCardLoopTest, public ::testing::WithParamInterface<int> {};
 
-// A spell of the learner's deck that deals damage to a creature, the cheapest first.
+// A spell that deals damage to a target.
 bool IsDamageSpell(const CARD& c)
 {
     const EffectSpec* const effect = c.GetSpellEffect();
     return (c.GetCardType() == CT_SORCERY || c.GetCardType() == CT_INSTANT) && effect != nullptr &&
            effect->effectType == EFFECT_DAMAGE && effect->needsTarget;
-}
-
-// Untapped basic lands on the learner's side, one for each symbol of the card's cost.
-std::vector<CardActor*> DealLandsToPay(const CardActor& card)
-{
-    constexpr int LAND_OF_COUNTER[6] = {CD_FOREST1, CD_MOUNTAIN1, CD_FOREST1, CD_ISLAND1, CD_SWAMP1, CD_PLAINS1};
-    const ManaCost& cost = card.GetCost();
-    std::vector<CardActor*> lands;
-    for (int counter = 0; counter < 6; ++counter)
-        for (int i = 0; i < cost.At(counter); ++i)
-            lands.push_back(test::DealCardOnTable(LAND_OF_COUNTER[counter], PLAYER_HUMAN));
-    UpdateHumanAvailableMana();
-    return lands;
 }
 
 // The words of the box the learner reads.
@@ -429,22 +422,11 @@ TEST_P(CarriedAcrossResizeTest, TheCardStaysUnderThePointerAsItShrinks)
 {
     const int mode = GetParam();
     RunInside([mode] {
-        StartGame(mode);
         test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
-        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); })) << "no CPU turn came";
-        CardActor* const attacker = DealFromDeck(PLAYER_CPU, false, IsTrader);
-        ASSERT_NE(attacker, nullptr);
-        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
-        ASSERT_TRUE(attacker->IsAttacking());
-        CardActor* blocker = nullptr;
-        for (int i = 0; i < 12; ++i)
-            blocker = test::DealCardOnTable(attacker->GetId(), PLAYER_HUMAN);
-        ASSERT_NE(blocker, nullptr);
-        ASSERT_TRUE(PlayUntil(learner, [&] {
-            return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle();
-        })) << "no blocking advice";
-        for (int i = 0; i < 30; ++i)
-            Tick();
+        Fight fight;
+        ASSERT_NO_FATAL_FAILURE(PlayToBlockingPage(mode, learner, 12, false, fight));
+        const CardActor* const attacker = fight.attacker;
+        const CardActor* const blocker = fight.blocker;
 
         int x = 0;
         int y = 0;
@@ -455,12 +437,7 @@ TEST_P(CarriedAcrossResizeTest, TheCardStaysUnderThePointerAsItShrinks)
         int before = 0;
         int height = 0;
         GetGameDisplay()->GetCardDrawSize(blocker, before, height, false);
-        plat::Event size;
-        size.type = plat::EventType::Size;
-        size.width = 800;
-        size.height = 600;
-        size.sizeType = SIZE_RESTORED;
-        plat::headless::QueueEvent(size);
+        test::QueueSize(800, 600, SIZE_RESTORED);
         for (int i = 0; i < 5; ++i) {
             Tick();
             hand.Look();

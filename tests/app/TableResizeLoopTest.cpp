@@ -50,6 +50,7 @@ constexpr int SMALL_WIDTH = 800;
 constexpr int SMALL_HEIGHT = 600;
 constexpr int SETTLE_FRAMES = 90;
 
+using test::QueueSize;
 using test::TickOnce;
 
 void RunFramesOf20(int frames)
@@ -58,16 +59,6 @@ void RunFramesOf20(int frames)
         plat::headless::AdvanceTime(20);
         TickOnce();
     }
-}
-
-void QueueSize(int width, int height, int sizeType)
-{
-    plat::Event size;
-    size.type = plat::EventType::Size;
-    size.width = width;
-    size.height = height;
-    size.sizeType = sizeType;
-    plat::headless::QueueEvent(size);
 }
 
 plat::headless::Frame SavedFrame(const std::string& name)
