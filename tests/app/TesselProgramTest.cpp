@@ -682,6 +682,12 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheScreensTextsOrCutInHalfIsNamedOn
     ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(std::string(TESSEL_GAME_DIR) + "/" + table), shipped));
     const std::vector<std::uint8_t> strangers = test::Utf16Le("PRE_APP_MESSAGE_0\r\nTessel\r\nzzzz\r\n"
                                                              "SOME_OTHER_TEXT\r\nOf another program\r\nzzzz\r\n");
+    // Half way may fall just after an entry's end line, which reads as a whole, shorter table: the cut goes back to
+    // the end line of the entry it falls in or after, so that entry holds no end.
+    const std::vector<std::uint8_t> endLine = test::Utf16Le("\r\nzzzz", false);
+    const auto half = shipped.begin() + static_cast<std::ptrdiff_t>(shipped.size() / 4 * 2);
+    const auto cut = std::find_end(shipped.begin(), half, endLine.begin(), endLine.end());
+    ASSERT_NE(cut, half);
     struct Case {
         const char* name;
         std::string bytes;
@@ -690,7 +696,7 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheScreensTextsOrCutInHalfIsNamedOn
     const std::vector<Case> cases = {
         {"a table of other texts", std::string(strangers.begin(), strangers.end()),
          "this string table holds no text STR_MENU_"},
-        {"a table cut in half", std::string(shipped.begin(), shipped.begin() + shipped.size() / 4 * 2), "lines "},
+        {"a table cut in half", std::string(shipped.begin(), cut), "lines "},
     };
     Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
     // Into the basic lesson, whose scene reads the table again.
