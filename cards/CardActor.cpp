@@ -99,6 +99,8 @@ void CardActor::CopyForPreview(const CardActor& source)
     m_Dragging = source.m_Dragging;
     m_DragOffsetX = source.m_DragOffsetX;
     m_DragOffsetY = source.m_DragOffsetY;
+    m_GripWidth = source.m_GripWidth;
+    m_GripHeight = source.m_GripHeight;
     m_ManaReady = source.m_ManaReady;
     m_PlayedMark = source.m_PlayedMark;
     m_OnStack = source.m_OnStack;
@@ -723,6 +725,20 @@ void CardActor::BeginDrag(int mouseX, int mouseY)
     }
     m_DragOffsetX = mouseX - static_cast<int>(m_Position.x);
     m_DragOffsetY = mouseY - static_cast<int>(m_Position.y);
+    m_GripWidth = 0;
+    m_GripHeight = 0;
+}
+
+void CardActor::KeepGrip(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (m_GripWidth > 0 && m_GripHeight > 0 && (width != m_GripWidth || height != m_GripHeight)) {
+        m_DragOffsetX = m_DragOffsetX * width / m_GripWidth;
+        m_DragOffsetY = m_DragOffsetY * height / m_GripHeight;
+    }
+    m_GripWidth = width;
+    m_GripHeight = height;
 }
 
 void CardActor::EndDrag()

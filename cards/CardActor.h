@@ -120,6 +120,10 @@ public:
     // Starts the mouse drag unless the table already drags a card.
     void BeginDrag(int mouseX, int mouseY);
     void EndDrag();
+    // The card is drawn at this size under the pointer that carries it: when its size changed since the last
+    // call (the window's layout changed), the drag offset scales with it, so the pointer keeps its place on the
+    // card.
+    void KeepGrip(int width, int height);
     // Setting 3 (untapped) clears the mana-ready byte.
     void SetTapState(int tapState);
     bool IsTappedManaSource() const;
@@ -238,6 +242,9 @@ public:
     bool m_Dragging = false;
     int m_DragOffsetX = 0;
     int m_DragOffsetY = 0;
+    // The drawn size the drag offset belongs to; 0 until the drag has followed the mouse once.
+    int m_GripWidth = 0;
+    int m_GripHeight = 0;
     bool m_ManaReady = false;
     // 1 once the rules cast the card or put it into play (the may-act word).
     int m_PlayedMark = 0;

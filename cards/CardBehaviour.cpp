@@ -121,15 +121,6 @@ void PassTapClick(CardActor& card)
         card.m_Position = risen;
 }
 
-void FollowMouse(CardActor& card)
-{
-    int offsetX = 0;
-    int offsetY = 0;
-    card.GetDragOffset(offsetX, offsetY);
-    card.m_Position.x = static_cast<float>(MouseState.x - offsetX);
-    card.m_Position.y = static_cast<float>(MouseState.y - offsetY);
-}
-
 void Move(CardActor& card)
 {
     if (!card.IsDragging()) {
@@ -139,14 +130,14 @@ void Move(CardActor& card)
         return;
     }
     if (MouseState.leftHeld == 0) {
-        FollowMouse(card);
+        FollowPointer(card);
         card.EndDrag();
         return;
     }
     const Actor* const human = GetHumanPlayerActor();
     const bool humanMayDrag = human != nullptr && human->GetState() != ONLINE_DRAG_END_STATE;
     if (IsPhysicalLesson() || (IsOnlineLesson() && humanMayDrag && card.m_DrawAnimation == 0))
-        FollowMouse(card);
+        FollowPointer(card);
     else if (IsOnlineLesson())
         card.EndDrag();
     TableInputState& input = GetTableInput();
@@ -232,6 +223,19 @@ void DrawHeldCard(CardActor& card)
 }
 
 } // namespace
+
+void FollowPointer(CardActor& card)
+{
+    int width = 0;
+    int height = 0;
+    GetGameDisplay()->GetCardDrawSize(&card, width, height, false);
+    card.KeepGrip(width, height);
+    int offsetX = 0;
+    int offsetY = 0;
+    card.GetDragOffset(offsetX, offsetY);
+    card.m_Position.x = static_cast<float>(MouseState.x - offsetX);
+    card.m_Position.y = static_cast<float>(MouseState.y - offsetY);
+}
 
 float HeldCardDepth(bool draggedByMouse, bool inLibrary, int sortKey)
 {

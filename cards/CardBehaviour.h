@@ -15,5 +15,9 @@ constexpr unsigned int RASTER_FLAG_KEYED = 0x80000000u;
 
 void CardBehaviour(Actor* actor);
 
+// Places a card the mouse carries under the pointer, the pointer keeping its place on the card at the size the
+// card is drawn at now.
+void FollowPointer(CardActor& card);
+
 // Drawing depth of a held card: a dragged card lies in front of the hand, every four hand slots lie 5 deeper.
 float HeldCardDepth(bool draggedByMouse, bool inLibrary, int sortKey);

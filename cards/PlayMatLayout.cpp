@@ -842,7 +842,9 @@ void GameDisplay::GetCardDrawSize(const CardActor* card, int& width, int& height
         GetPermanentCardSize(card->GetOwner(), width, height);
     if (turned)
         std::swap(width, height);
-    if (physical && card->IsDragging()) {
+    // A drag that keeps no size leaves the card its size on the table: a kept size of nothing would draw the
+    // carried card nowhere.
+    if (physical && card->IsDragging() && card->m_KeptWidth > 0 && card->m_KeptHeight > 0) {
         const float ax = static_cast<float>(card->m_DragStartX - card->m_HomeX);
         const float ay = static_cast<float>(card->m_DragStartY - card->m_HomeY);
         const float cx = card->m_Position.x - static_cast<float>(card->m_HomeX);

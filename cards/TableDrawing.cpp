@@ -373,6 +373,9 @@ void DrawCreatureOnItsWay(const CardActor& card, const RasterRect& rect)
 
 void DrawPhysicalCard(CardActor* card, float depth)
 {
+    // The layout may have changed the card's size since it followed the mouse this frame (the window was resized).
+    if (card->IsDragging())
+        FollowPointer(*card);
     const GameDisplay& display = *GetGameDisplay();
     const TableFlowState& flow = GetTableFlow();
     const bool turned = IsTurned(card);

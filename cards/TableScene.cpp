@@ -23,10 +23,18 @@ void ClearGameLog()
 
 void ResetHover()
 {
-    // The pointing starts afresh; the online close-up goes on showing the card last pointed at.
-    CardActor* const shown = GetTableInput().lastPointedCard;
+    // The pointing starts afresh; the close-up goes on showing its card, the online one the card last pointed at,
+    // and a preview the lesson asked for runs its time.
+    const TableInputState kept = GetTableInput();
     ResetTableInput();
-    GetTableInput().lastPointedCard = shown;
+    TableInputState& input = GetTableInput();
+    input.lastPointedCard = kept.lastPointedCard;
+    input.focusedCard = kept.focusedCard;
+    input.previewRequested = kept.previewRequested;
+    input.requestedCard = kept.requestedCard;
+    input.previewTimerRunning = kept.previewTimerRunning;
+    input.previewStart = kept.previewStart;
+    input.previewDuration = kept.previewDuration;
     // The table is laid out for the client again and drawn whole; the cards jump to their new places.
     GameDisplay* const display = GetGameDisplay();
     display->m_RelayoutRequested = true;

@@ -1,6 +1,6 @@
 // The words the learner's card moves in the physical lesson keep between frames: when the last card was drawn,
-// whether a land was played this turn, the untap prompt and library drag bytes, the combat-damage box's creature
-// and the creature the learner tried to bury while it survives.
+// whether a land was played this turn, the untap prompt and library drag bytes, the combat-damage box's creature,
+// the creature the learner tried to bury while it survives and the card it let go on the opponent's graveyard.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ struct CardMoveState {
     int damageBoxAmount = 0;
     // The creature the learner tried to bury although it survives; it holds its place until the box is answered.
     CardActor* survivingCreature = nullptr;
+    // The learner's card that waits for its graveyard and was let go on the opponent's: until it is buried, the
+    // box that asks for it says whose graveyard it goes to.
+    CardActor* wrongGraveyardCard = nullptr;
 };
 
 CardMoveState& GetCardMoveState();

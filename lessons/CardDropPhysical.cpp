@@ -68,6 +68,7 @@ struct DropZones {
     bool hand = false;
     bool library = false;
     bool graveyard = false;
+    bool opponentGraveyard = false;
     bool playArea = false;
 };
 
@@ -90,11 +91,14 @@ DropZones ZonesOf(const CardActor* card)
     display->GetPlayerLibraryRect(library, true);
     RasterRect graveyard;
     display->GetPlayerGraveyardRect(graveyard, true);
+    RasterRect opponentGraveyard;
+    display->GetOpponentGraveyardRect(opponentGraveyard, true);
     RasterRect playArea;
     display->GetPlayAreaRect(playArea);
     zones.hand = Meets(cardRect, hand);
     zones.library = Meets(cardRect, library);
     zones.graveyard = Meets(cardRect, graveyard);
+    zones.opponentGraveyard = Meets(cardRect, opponentGraveyard);
     zones.playArea = Meets(cardRect, playArea);
     return zones;
 }
@@ -411,12 +415,19 @@ void ExplainLostDamage()
     CountNonTrampleExplained();
 }
 
-// Dead creatures and discards go to the graveyard by hand; a creature that survived its fight may not.
+// Dead creatures and discards go to the graveyard by hand; a creature that survived its fight may not. A card of
+// the learner's let go on the opponent's graveyard goes back, and the box that asks for it says why.
 bool DropForGraveyard(CardActor* card, const DropZones& zones)
 {
     const bool damageBox = IsKindShown(KIND_COMBAT_DAMAGE);
-    if ((CountPendingCards(PLAYER_HUMAN) == 0 && !damageBox) || card->GetOwner() != PLAYER_HUMAN || !zones.graveyard)
+    if ((CountPendingCards(PLAYER_HUMAN) == 0 && !damageBox) || card->GetOwner() != PLAYER_HUMAN)
         return false;
+    if (!zones.graveyard) {
+        if (!zones.opponentGraveyard || !IsCardPendingForOwner(card))
+            return false;
+        GetCardMoveState().wrongGraveyardCard = card;
+        return true;
+    }
     if (IsCardPendingForOwner(card)) {
         PutCardIntoGraveyard(card);
         if (IsLessonBoxShowing())

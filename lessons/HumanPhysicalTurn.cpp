@@ -8,6 +8,7 @@
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/Intro.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/OnlineTurnState.h"
@@ -103,8 +104,21 @@ void StartGame(Actor* actor)
     human.SetDrewFromEmptyLibrary(false);
 }
 
+// The learner's card let go on the opponent's graveyard: until it is buried the box says whose graveyard it goes to.
+CleanupRequest FindWrongGraveyardRequest()
+{
+    CardActor*& card = GetCardMoveState().wrongGraveyardCard;
+    if (card != nullptr && !IsCardPendingForOwner(card))
+        card = nullptr;
+    if (card == nullptr)
+        return {};
+    return {3, u"PHYSDLG_ERROR_WrongGraveyard", u"vo_phys\\tograve_WrongGraveyard.wav", card->GetNameField()};
+}
+
 CleanupRequest FindCleanupRequest()
 {
+    if (const CleanupRequest refused = FindWrongGraveyardRequest(); refused.kind >= 0)
+        return refused;
     if (CardActor* const aura = FindPendingAuraOfLeavingHost(PLAYER_HUMAN)) {
         const CardActor* const host = aura->GetHost();
         return {0, u"PHYSDLG_ERROR_AbandonedCreatureEnchantment", u"vo_phys\\tograve_OrphanedEnch.wav",

@@ -287,6 +287,9 @@ public:
             OutputDebugStringA(std::string("SDL could not create the window: ") + SDL_GetError() + "\n");
             return false;
         }
+        SDL_GetWindowPosition(m_window, &m_windowX, &m_windowY);
+        m_pointerWindowX = m_windowX;
+        m_pointerWindowY = m_windowY;
         SetIcon(desc);
         SDL_AddEventWatch(&CountExposures, this);
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -463,10 +466,14 @@ public:
 
     // The position the window's own motion events last gave, beyond its edges while the mouse is captured. The
     // global state is no substitute: some X servers refresh it only on button events, so a drag would stand still.
+    // A window moved under a still pointer (maximised, or sized from its left or top edge) brings no motion: the
+    // pointer lies where it lay on the screen, so it moved the other way in the client.
     void CursorPos(int& x, int& y) override
     {
         x = y = 0;
         SDL_GetMouseState(&x, &y);
+        x += m_pointerWindowX - m_windowX;
+        y += m_pointerWindowY - m_windowY;
     }
 
     bool Poll(Event& out) override
@@ -641,6 +648,7 @@ private:
             out.type = EventType::Quit;
             break;
         case SDL_MOUSEMOTION:
+            NotePointerWindow();
             out.type = EventType::MouseMove;
             out.x = event.motion.x;
             out.y = event.motion.y;
@@ -648,6 +656,7 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            NotePointerWindow();
             out.button = ToButton(event.button.button);
             if (out.button == 0)
                 return;
@@ -661,11 +670,7 @@ private:
         case SDL_MOUSEWHEEL: {
             out.type = EventType::Wheel;
             out.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            int x = 0;
-            int y = 0;
-            SDL_GetMouseState(&x, &y);
-            out.x = x;
-            out.y = y;
+            CursorPos(out.x, out.y);
             out.keyState = HeldState();
             break;
         }
@@ -733,8 +738,8 @@ private:
                 return;
             case SDL_WINDOWEVENT_MOVED:
                 out.type = EventType::Move;
-                out.x = event.window.data1;
-                out.y = event.window.data2;
+                out.x = m_windowX = event.window.data1;
+                out.y = m_windowY = event.window.data2;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 out.type = EventType::Paint;
@@ -760,7 +765,19 @@ private:
         return 0;
     }
 
+    // A mouse event's position is the pointer's in the window where the window then lay.
+    void NotePointerWindow()
+    {
+        m_pointerWindowX = m_windowX;
+        m_pointerWindowY = m_windowY;
+    }
+
     SDL_Window* m_window = nullptr;
+    // Where the window lies on the screen, and where it lay at the last mouse event.
+    int m_windowX = 0;
+    int m_windowY = 0;
+    int m_pointerWindowX = 0;
+    int m_pointerWindowY = 0;
     unsigned m_exposures = 0;
     // The exposures and the output size when a frame was last shown.
     unsigned m_shownExposures = 0;

@@ -112,6 +112,7 @@ void ForgetLessonWords(const Actor* actor)
         moves.damageBoxAmount = 0;
     }
     clear(moves.survivingCreature);
+    clear(moves.wrongGraveyardCard);
     std::erase(flow.pendingRemovals, actor);
     flow.markedActors.erase(const_cast<Actor*>(actor));
     std::erase_if(flow.actorLinks, [actor](const ActorLink& link) { return link.from == actor || link.to == actor; });

@@ -166,6 +166,17 @@ inline void QueueLeftMouse(plat::EventType type, int x, int y)
     QueueMouseButton(type, x, y, plat::BUTTON_LEFT);
 }
 
+// The window's client takes the size (a Size event as the window reports it) for the next frame.
+inline void QueueSize(int width, int height, int sizeType)
+{
+    plat::Event size;
+    size.type = plat::EventType::Size;
+    size.width = width;
+    size.height = height;
+    size.sizeType = sizeType;
+    plat::headless::QueueEvent(size);
+}
+
 // Writes a setting before the program starts. The first run writes the defaults only into a store without the
 // settings key: they are written first.
 inline void WriteSettingBeforeStart(std::u16string_view name, int value)

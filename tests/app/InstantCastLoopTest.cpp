@@ -39,13 +39,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using test::DealFromDeck;
+using test::DealLandsToPay;
 using test::IsQuietMainPhase;
 using test::PlayUntilBetweenGestures;
 using test::Tick;
@@ -60,31 +61,6 @@ CardActor* Deal(int id, int owner, bool held)
     if (card != nullptr)
         card->m_Position.z = CARD_START_DEPTH;
     return card;
-}
-
-// The first card of the owner's deck that passes the test (the deck's cards are the ones whose faces are loaded).
-CardActor* DealFromDeck(int owner, bool held, const std::function<bool(const CARD&)>& wanted)
-{
-    const PlayerState& record = *GetPlayerState(owner);
-    for (int i = 0; i < record.m_LibraryCount; ++i) {
-        const int id = record.m_Library[static_cast<std::size_t>(i)];
-        if (wanted(g_CardDefs[static_cast<std::size_t>(id)]))
-            return Deal(id, owner, held);
-    }
-    return nullptr;
-}
-
-// Untapped basic lands on the learner's side, one for each symbol of the card's cost.
-std::vector<CardActor*> DealLandsToPay(const CardActor& card)
-{
-    constexpr int LAND_OF_COUNTER[6] = {CD_FOREST1, CD_MOUNTAIN1, CD_FOREST1, CD_ISLAND1, CD_SWAMP1, CD_PLAINS1};
-    const ManaCost& cost = card.GetCost();
-    std::vector<CardActor*> lands;
-    for (int counter = 0; counter < 6; ++counter)
-        for (int i = 0; i < cost.At(counter); ++i)
-            lands.push_back(Deal(LAND_OF_COUNTER[counter], PLAYER_HUMAN, false));
-    UpdateHumanAvailableMana();
-    return lands;
 }
 
 // The learner casts the instant lying in its hand: drags it onto the play area, clicks the target when the prompt

@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ constexpr int SMALL_WIDTH = 800;
 constexpr int SMALL_HEIGHT = 600;
 constexpr int SETTLE_FRAMES = 90;
 
+using test::QueueSize;
 using test::TickOnce;
 
 void RunFramesOf20(int frames)
@@ -57,16 +59,6 @@ void RunFramesOf20(int frames)
         plat::headless::AdvanceTime(20);
         TickOnce();
     }
-}
-
-void QueueSize(int width, int height, int sizeType)
-{
-    plat::Event size;
-    size.type = plat::EventType::Size;
-    size.width = width;
-    size.height = height;
-    size.sizeType = sizeType;
-    plat::headless::QueueEvent(size);
 }
 
 plat::headless::Frame SavedFrame(const std::string& name)
@@ -517,6 +509,86 @@ TEST_F(BoxResizeLoopTest, ALessonBoxLeftAtTheCornerStaysWholeWhenTheWindowShrink
             << "the learner's next turn never came";
     });
 }
+
+// Both physical lessons in a window maximised on a large screen, the window then restored smaller.
+class PhysicalResizeLoopTest : public test::AppFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        UseShippedTable({"level01_u.cfg", "level02_u.cfg"}, BIG_WIDTH, BIG_HEIGHT);
+        ForgetLastGame();
+    }
+};
+
+// How many colours the frame shows in the rectangle: an empty close-up shows a few, a card many.
+int Colours(const plat::headless::Frame& frame, const RasterRect& rect)
+{
+    std::set<std::uint16_t> colours;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y)
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x)
+            colours.insert(test::PixelAt(frame, x, y));
+    return static_cast<int>(colours.size());
+}
+
+// The pointer rests on the card until the close-up shows it, then on the bare middle of the play area.
+void ShowInCloseUp(const CardActor* card)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(test::VisiblePoint(card, x, y, s_ClientWidth, s_ClientHeight));
+    test::Mouse(plat::EventType::MouseMove, x, y);
+    RunFramesOf20(60);
+    RasterRect area;
+    GetGameDisplay()->GetPlayAreaRect(area);
+    const int bareX = (area.left + area.right) / 2;
+    const int bareY = (area.top + area.bottom) / 2;
+    ASSERT_EQ(GetGUIManager()->GetWindowAt(bareX, bareY), nullptr) << "the middle of the play area is not bare";
+    test::Mouse(plat::EventType::MouseMove, bareX, bareY);
+    RunFramesOf20(60);
+}
+
+// In the learner's main phase the close-up shows the card last rested on; the window is restored smaller under it:
+// the close-up shows that card still, as it does when the learner rests on the card again at the new size, and the
+// game goes on to the CPU's turn.
+TEST_P(PhysicalResizeLoopTest, TheCloseUpKeepsItsCardWhenTheWindowIsResized)
+{
+    const int mode = GetParam();
+    RunInside([mode] {
+        TickOnce();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(mode);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, test::IsQuietMainPhase, 40000))
+            << "the learner's main phase never came";
+        // The land just played comes to rest.
+        RunFramesOf20(SETTLE_FRAMES);
+        const CardActor* land = nullptr;
+        for (const CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+                land = card;
+        ASSERT_NE(land, nullptr) << "the learner has no land on the table";
+        ASSERT_NO_FATAL_FAILURE(ShowInCloseUp(land));
+        const std::string name = "closeup-mode" + std::to_string(mode);
+        const plat::headless::Frame shown = test::DrawFrame(name + "-shown");
+
+        QueueSize(SMALL_WIDTH, SMALL_HEIGHT, SIZE_RESTORED);
+        RunFramesOf20(SETTLE_FRAMES);
+        ASSERT_EQ(s_ClientWidth, SMALL_WIDTH);
+        const plat::headless::Frame resized = test::DrawFrame(name + "-resized");
+        ASSERT_NO_FATAL_FAILURE(ShowInCloseUp(land));
+        const plat::headless::Frame again = test::DrawFrame(name + "-rested-again");
+        const RasterRect& preview = GetGameDisplay()->m_PreviewRect;
+        ASSERT_GT(Colours(shown, preview), 50) << "the close-up shows no card";
+        EXPECT_EQ(test::ChangedPixels(resized, again, preview), 0) << "the close-up lost its card in the resize";
+        EXPECT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 40000))
+            << "the CPU's turn never came";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLessons, PhysicalResizeLoopTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Mode" + std::to_string(info.param); });
 
 // The online game played a few turns by a learner who only plays lands, to its main phase with a pile of its lands
 // on the table, one of them tapped for mana by a click.

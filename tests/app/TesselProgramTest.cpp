@@ -727,6 +727,12 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCu
         }
         return kept;
     }();
+    // Half way may fall just after an entry's end line, which reads as a whole, shorter table: the cut goes back to
+    // the end line of the entry it falls in or after, so that entry holds no end.
+    const std::vector<std::uint8_t> endLine = test::Utf16Le("\r\nzzzz", false);
+    const auto half = shipped.begin() + static_cast<std::ptrdiff_t>(shipped.size() / 4 * 2);
+    const auto cut = std::find_end(shipped.begin(), half, endLine.begin(), endLine.end());
+    ASSERT_NE(cut, half);
     struct Case {
         const char* name;
         std::string bytes;
@@ -735,7 +741,7 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCu
     const std::vector<Case> cases = {
         {"a table of other texts", std::string(strangers.begin(), strangers.end()),
          "this string table holds no text STR_MENU_"},
-        {"a table cut in half", std::string(shipped.begin(), shipped.begin() + shipped.size() / 4 * 2), "lines "},
+        {"a table cut in half", std::string(shipped.begin(), cut), "lines "},
         {"a table without the lesson's texts", lessonless,
          "this string table holds no text PHYSDLG_BUTTON_EndTurn, PHYSDLG_BUTTON_Attack, FMT_INTRO_ShowPlayerDeck, "
          "which the lesson shows"},

@@ -1,6 +1,8 @@
 // Drags in the SDL2 window under Xvfb: a child run plays the basic physical intro in real time with the intro
 // learner's choices, handing each mouse event to this side, which makes it with xdotool. While a card or the life
-// token is dragged, the child checks after each move that what is dragged went where the mouse went.
+// token is dragged, the child checks after each move that what is dragged went where the mouse went; halfway
+// through the card's drag the window is moved under the still pointer, and the card goes where the pointer now lies
+// in the window.
 #include "tests/app/AppFixture.h"
 
 #include "app/StillScreen.h"
@@ -40,6 +42,11 @@ constexpr int CARD_DRAG_STEP = 18;
 constexpr int TOKEN_DRAG_STEP = 21;
 // Frames the window gets to take a made event before the learner looks again.
 constexpr int SETTLE_FRAMES = 6;
+// The card's drag moves the window by this much after its third move, as a window manager does that maximises it
+// or sizes it from its top left corner.
+constexpr int SHIFT_AFTER_MOVES = 3;
+constexpr int SHIFT_X = -40;
+constexpr int SHIFT_Y = -30;
 
 // ---- The child.
 
@@ -52,9 +59,29 @@ struct SentEvent {
     int clientY = 0;
 };
 
+// A Move is the window's, by the event's x and y in client pixels.
 const char* EventName(plat::EventType type)
 {
-    return type == plat::EventType::ButtonDown ? "down" : type == plat::EventType::ButtonUp ? "up" : "move";
+    switch (type) {
+    case plat::EventType::ButtonDown:
+        return "down";
+    case plat::EventType::ButtonUp:
+        return "up";
+    case plat::EventType::Move:
+        return "shift";
+    default:
+        return "move";
+    }
+}
+
+// Client pixels to the back buffer's, as the program scales the mouse.
+void ClientToBackBuffer(int& x, int& y)
+{
+    int width = 0;
+    int height = 0;
+    plat::GetClientSize(width, height);
+    x = x * s_ScreenRect.Width() / std::max(width, 1);
+    y = y * s_ScreenRect.Height() / std::max(height, 1);
 }
 
 // The centre of what the learner drags at this step, if anything.
@@ -111,8 +138,16 @@ public:
             Publish(frame);
             return;
         }
-        if (intro != nullptr && m_Dragging && !m_Sent.empty() && m_Sent.back().type == plat::EventType::MouseMove)
-            CheckFollows(*intro, m_Sent.back());
+        const bool moved = !m_Sent.empty() && (m_Sent.back().type == plat::EventType::MouseMove ||
+                                               m_Sent.back().type == plat::EventType::Move);
+        if (intro != nullptr && m_Dragging && moved)
+            CheckFollows(*intro);
+        if (intro != nullptr && m_Dragging && intro->m_Step == CARD_DRAG_STEP && m_DragMoves == SHIFT_AFTER_MOVES &&
+            !m_Shifted) {
+            ShiftWindow();
+            Publish(frame);
+            return;
+        }
         if (intro != nullptr && intro->m_Step <= TOKEN_DRAG_STEP)
             m_Learner.Step();
         Publish(frame);
@@ -125,6 +160,8 @@ public:
     int m_Samples = 0;
     int m_WorstMiss = 0;
     int m_Drags = 0;
+    // The miss of the card's first check after the window moved under the pointer.
+    int m_MissAfterShift = -1;
 
 private:
     void Send(plat::EventType type, int x, int y)
@@ -133,29 +170,50 @@ private:
         test::BackBufferToClient(event.clientX, event.clientY);
         m_Sent.push_back(event);
         m_AckFrame = -1;
+        m_Pointer = {x, y};
         if (type == plat::EventType::ButtonDown) {
             m_Dragging = true;
             m_Offset.reset();
+            m_DragMoves = 0;
             ++m_Drags;
         } else if (type == plat::EventType::ButtonUp) {
             m_Dragging = false;
+        } else {
+            ++m_DragMoves;
         }
     }
 
+    // The window moves under the still pointer: in the window the pointer moves the other way.
+    void ShiftWindow()
+    {
+        m_Shifted = true;
+        m_Sent.push_back(SentEvent{static_cast<int>(m_Sent.size()) + 1, plat::EventType::Move, 0, 0, SHIFT_X, SHIFT_Y});
+        m_AckFrame = -1;
+        int clientX = m_Sent[m_Sent.size() - 2].clientX - SHIFT_X;
+        int clientY = m_Sent[m_Sent.size() - 2].clientY - SHIFT_Y;
+        ClientToBackBuffer(clientX, clientY);
+        m_Pointer = {clientX, clientY};
+        m_CheckShift = true;
+    }
+
     // What is dragged keeps the offset from the mouse it had at the first move.
-    void CheckFollows(const Intro_Physical& intro, const SentEvent& move)
+    void CheckFollows(const Intro_Physical& intro)
     {
         const auto centre = DraggedCentre(intro);
         if (!centre)
             return;
-        const std::pair offset{centre->first - move.x, centre->second - move.y};
+        const std::pair offset{centre->first - m_Pointer.first, centre->second - m_Pointer.second};
         if (!m_Offset) {
             m_Offset = offset;
             return;
         }
         ++m_Samples;
-        m_WorstMiss = std::max({m_WorstMiss, std::abs(offset.first - m_Offset->first),
-                                std::abs(offset.second - m_Offset->second)});
+        const int miss = std::max(std::abs(offset.first - m_Offset->first), std::abs(offset.second - m_Offset->second));
+        m_WorstMiss = std::max(m_WorstMiss, miss);
+        if (m_CheckShift) {
+            m_CheckShift = false;
+            m_MissAfterShift = miss;
+        }
     }
 
     int ReadAck() const
@@ -183,9 +241,14 @@ private:
     std::string m_Folder;
     std::vector<SentEvent> m_Sent;
     std::optional<std::pair<int, int>> m_Offset;
+    // Where the pointer lies in the back buffer after the last event made.
+    std::pair<int, int> m_Pointer{0, 0};
     int m_AckFrame = -1;
+    int m_DragMoves = 0;
     bool m_Dragging = false;
     bool m_Started = false;
+    bool m_Shifted = false;
+    bool m_CheckShift = false;
 };
 
 class DragWindowChild : public test::AppFixture {
@@ -211,7 +274,7 @@ TEST_F(DragWindowChild, DISABLED_DragsInTheWindowUntilClosed)
     plat::Shutdown();
     std::ostringstream result;
     result << exitCode << ' ' << driver.m_Frames << ' ' << driver.m_Step << ' ' << driver.m_Drags << ' '
-           << driver.m_Samples << ' ' << driver.m_WorstMiss << '\n';
+           << driver.m_Samples << ' ' << driver.m_WorstMiss << ' ' << driver.m_MissAfterShift << '\n';
     test::WriteAtomically(std::string(folder) + "/result", result.str());
     EXPECT_EQ(exitCode, 0);
 }
@@ -238,7 +301,7 @@ ChildState ReadState(const std::string& path)
 using WindowDragTest = test::WindowChildTest;
 
 // The learner drags a library card onto its pile and the life token onto 20: frame by frame each goes where the
-// mouse goes, and the intro moves past both drags.
+// mouse goes, the card also when the window moves under the still pointer, and the intro moves past both drags.
 TEST_F(WindowDragTest, ACardAndTheLifeTokenFollowTheMouseInTheWindow)
 {
     if (!test::ScopedXvfb::Installed())
@@ -269,6 +332,10 @@ TEST_F(WindowDragTest, ACardAndTheLifeTokenFollowTheMouseInTheWindow)
             continue;
         if (state.kind == "move")
             EXPECT_EQ(Xdo({"mousemove", "--window", window, std::to_string(state.x), std::to_string(state.y)}), 0);
+        else if (state.kind == "shift")
+            EXPECT_EQ(Xdo({"windowmove", "--sync", "--relative", window, std::to_string(state.x),
+                           std::to_string(state.y)}),
+                      0);
         else
             EXPECT_EQ(Xdo({state.kind == "down" ? "mousedown" : "mouseup", "1"}), 0);
         done = state.seq;
@@ -287,13 +354,17 @@ TEST_F(WindowDragTest, ACardAndTheLifeTokenFollowTheMouseInTheWindow)
     int drags = 0;
     int samples = 0;
     int worstMiss = -1;
-    resultFile >> appExit >> frames >> step >> drags >> samples >> worstMiss;
+    int missAfterShift = -2;
+    resultFile >> appExit >> frames >> step >> drags >> samples >> worstMiss >> missAfterShift;
     ASSERT_TRUE(resultFile) << childLog;
     EXPECT_EQ(appExit, 0);
     EXPECT_GE(drags, 2);
     // Each drag is six moves: the first sets the offset, the others are measured.
     EXPECT_GE(samples, 8);
     EXPECT_LE(worstMiss, 3) << "what is dragged lags the mouse by up to " << worstMiss << " pixels";
+    EXPECT_GE(missAfterShift, 0) << "the window never moved under the card";
+    EXPECT_LE(missAfterShift, 3) << "the card stayed " << missAfterShift << " pixels away from the pointer after the "
+                                 << "window moved under it";
 }
 
 } // namespace

@@ -4,10 +4,16 @@
 
 #include "cards/CardActor.h"
 #include "cards/CardBehaviour.h"
+#include "cards/Card.h"
+#include "cards/CardIds.h"
 #include "engine/scene/Actor.h"
 #include "gamestate/HandAnimationLists.h"
 #include "rules/Decks.h"
+#include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
+
+#include <functional>
+#include <vector>
 
 namespace test {
 
@@ -38,6 +44,36 @@ inline CardActor* DealCardOnTable(int id, int owner)
     if (card != nullptr)
         card->m_Position.z = CARD_START_DEPTH;
     return card;
+}
+
+// The first card of the owner's deck that passes the test (the deck's cards are the ones whose faces are loaded),
+// dealt into the hand or onto the table at the depth the lesson's own cards are drawn at.
+inline CardActor* DealFromDeck(int owner, bool held, const std::function<bool(const CARD&)>& wanted)
+{
+    const PlayerState& record = *GetPlayerState(owner);
+    for (int i = 0; i < record.m_LibraryCount; ++i) {
+        const int id = record.m_Library[static_cast<std::size_t>(i)];
+        if (!wanted(g_CardDefs[static_cast<std::size_t>(id)]))
+            continue;
+        CardActor* const card = DealCard(id, owner, held);
+        if (card != nullptr)
+            card->m_Position.z = CARD_START_DEPTH;
+        return card;
+    }
+    return nullptr;
+}
+
+// Untapped basic lands on the learner's side, one for each symbol of the card's cost.
+inline std::vector<CardActor*> DealLandsToPay(const CardActor& card)
+{
+    constexpr int LAND_OF_COUNTER[6] = {CD_FOREST1, CD_MOUNTAIN1, CD_FOREST1, CD_ISLAND1, CD_SWAMP1, CD_PLAINS1};
+    const ManaCost& cost = card.GetCost();
+    std::vector<CardActor*> lands;
+    for (int counter = 0; counter < 6; ++counter)
+        for (int i = 0; i < cost.At(counter); ++i)
+            lands.push_back(DealCardOnTable(LAND_OF_COUNTER[counter], PLAYER_HUMAN));
+    UpdateHumanAvailableMana();
+    return lands;
 }
 
 } // namespace test
