@@ -6,6 +6,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/app/WaitingBoxes.h"
+#include "tests/app/WakeWatch.h"
 
 #include "app/StillScreen.h"
 #include "cards/TableReset.h"
@@ -65,16 +66,6 @@ std::string Narrow(std::u16string_view text)
     return out;
 }
 
-// Every third pixel of every third row of the frame shown.
-std::uint64_t PictureDigest()
-{
-    const test::Frame& frame = plat::headless::LastFrame();
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (std::size_t i = 0; i < frame.pixels.size(); i += 3 * static_cast<std::size_t>(frame.width) + 3)
-        hash = (hash ^ frame.pixels[i]) * 0x100000001B3ull;
-    return hash;
-}
-
 struct Reading {
     // The frames the loop ticked while the learner read, and what went wrong; empty when nothing did.
     int ticks = 0;
@@ -98,7 +89,7 @@ Reading ReadTheScreen(Screen screen)
     }
     int asleepFor = 0;
     bool forever = false;
-    std::uint64_t picture = PictureDigest();
+    std::uint64_t picture = test::ShownPictureDigest();
     for (int frame = 0; frame < READ_FRAMES; ++frame) {
         const int ahead = StillFramesAhead(FRAME_MS);
         if (asleepFor == 0 && !forever) {
@@ -109,13 +100,13 @@ Reading ReadTheScreen(Screen screen)
         Frame();
         if (asleep) {
             asleepFor = std::max(asleepFor - 1, 0);
-            if (PictureDigest() != picture && reading.fault.empty())
+            if (test::ShownPictureDigest() != picture && reading.fault.empty())
                 reading.fault = "the picture changed while the loop slept, " + std::to_string(frame) +
                                 " frames into the reading";
         } else {
             ++reading.ticks;
         }
-        picture = PictureDigest();
+        picture = test::ShownPictureDigest();
     }
     test::SaveFrame(plat::headless::LastFrame(), std::string("asleep-lesson") + std::to_string(s_GameMode) +
                                                      (screen == Screen::Casting ? "-casting" : "-payment"));
