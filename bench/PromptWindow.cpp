@@ -208,10 +208,12 @@ private:
     }
 
     // A move goes to the pointer itself; a press or a release waits until the window has the pointer where it
-    // goes. False while one waits.
+    // goes. False while one waits, and in the pass that gave one: the learner rests only once the frame has
+    // answered its last press or release, or the screen it rests on may give way under that very click.
     bool PassOnClicks()
     {
         SDL_Window* const window = GameWindow();
+        bool given = false;
         while (!m_Events.empty()) {
             const plat::Event event = m_Events.front();
             if (event.type == plat::EventType::MouseMove) {
@@ -228,8 +230,9 @@ private:
                 return false;
             plat::PostEvent(event);
             m_Events.pop_front();
+            given = true;
         }
-        return true;
+        return !given;
     }
 
     // The learner leaves the mouse on the screen's words and waits; the loop now runs as the program's own.
