@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::uint32_t PACING_FRAME_MS = 16;
 constexpr std::uint32_t INACTIVE_SLEEP_MS = 10;
-// A sleep on a still screen wakes this often to look for a second copy's request to come to the front.
-constexpr std::uint32_t STILL_WAIT_SLICE_MS = 250;
+// A sleep on a still screen wakes this often to look for a second copy's request to come to the front: each wake
+// costs the waiting screen its share of a core.
+constexpr std::uint32_t STILL_WAIT_SLICE_MS = 1000;
 
 struct KeyName {
     std::string_view name;
@@ -369,16 +370,20 @@ void RealTimePacing::BeforePass(int /*frame*/)
 void RealTimePacing::AfterTick(int /*frame*/)
 {
     const std::uint32_t now = plat::TimeGetTime();
+    // The next frame is due one frame after this one began, or at once when this one took longer.
     const std::uint32_t spent = now - m_LastTick;
-    if (spent < PACING_FRAME_MS)
-        plat::SleepMs(PACING_FRAME_MS - spent);
+    const std::uint32_t next = spent < PACING_FRAME_MS ? m_LastTick + PACING_FRAME_MS : now;
+    if (SleepWhileStill(next))
+        return;
+    if (next != now)
+        plat::SleepMs(next - now);
     m_LastTick = plat::TimeGetTime();
-    SleepWhileStill();
 }
 
 // Nothing would change in the next frames: the loop waits for input or the earliest due time instead of drawing
-// them. Input ends the wait at once and the next frame answers it.
-void RealTimePacing::SleepWhileStill()
+// them, from the time the next frame is due on, in one wait. Input ends the wait at once and the next frame answers
+// it. False when the next frame is needed.
+bool RealTimePacing::SleepWhileStill(std::uint32_t next)
 {
     int ahead = StillFramesAhead(PACING_FRAME_MS);
     if (m_LastFrame >= 0) {
@@ -387,15 +392,15 @@ void RealTimePacing::SleepWhileStill()
             ahead = static_cast<int>(std::max(left, 0L));
     }
     if (ahead == 0)
-        return;
-    const std::uint32_t start = m_LastTick;
+        return false;
     const bool timed = ahead > 0;
-    const std::uint32_t length = timed ? static_cast<std::uint32_t>(ahead) * PACING_FRAME_MS : 0;
+    const std::uint32_t end = next + static_cast<std::uint32_t>(std::max(ahead, 0)) * PACING_FRAME_MS;
     for (;;) {
-        const std::uint32_t spent = plat::TimeGetTime() - start;
-        if (timed && spent >= length)
+        const auto left = static_cast<std::int32_t>(end - plat::TimeGetTime());
+        if (timed && left <= 0)
             break;
-        const std::uint32_t slice = timed ? std::min(length - spent, STILL_WAIT_SLICE_MS) : STILL_WAIT_SLICE_MS;
+        const std::uint32_t slice =
+            timed ? std::min(static_cast<std::uint32_t>(left), STILL_WAIT_SLICE_MS) : STILL_WAIT_SLICE_MS;
         plat::Event event;
         if (plat::WaitEventTimeout(event, slice)) {
             plat::PostEvent(event);
@@ -404,11 +409,15 @@ void RealTimePacing::SleepWhileStill()
         if (AnswerRaiseRequest() || IsQuitRequested())
             break;
     }
-    const std::uint32_t now = plat::TimeGetTime();
+    // Input that came within the frame's own time waits for its end, as every frame takes its time.
+    const auto early = static_cast<std::int32_t>(next - plat::TimeGetTime());
+    if (early > 0)
+        plat::SleepMs(static_cast<std::uint32_t>(early));
     // The frames whose time has passed were skipped; the next tick is the one after them.
-    const int skipped = static_cast<int>((now - start) / PACING_FRAME_MS);
+    const int skipped = static_cast<int>((plat::TimeGetTime() - next) / PACING_FRAME_MS);
     SkipStillFrames(skipped, PACING_FRAME_MS);
-    m_LastTick = start + static_cast<std::uint32_t>(skipped) * PACING_FRAME_MS;
+    m_LastTick = next + static_cast<std::uint32_t>(skipped) * PACING_FRAME_MS;
+    return true;
 }
 
 bool RealTimePacing::Wait()

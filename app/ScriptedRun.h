@@ -86,7 +86,7 @@ public:
     bool Wait() override;
 
 private:
-    void SleepWhileStill();
+    bool SleepWhileStill(std::uint32_t next);
 
     std::uint32_t m_LastTick = 0;
     long m_LastFrame = -1;

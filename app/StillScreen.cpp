@@ -24,6 +24,18 @@ struct StillState {
 
 StillState s_Still;
 
+bool Reached(std::uint32_t time, std::uint32_t dueMs)
+{
+    return static_cast<std::int32_t>(time - dueMs) >= 0;
+}
+
+// A step the frames before asked for fell due at this tick, and no timer did: what the frame changed is that step.
+bool OnlyAStepFellDue(const FrameWakeRequests& before, std::uint32_t time)
+{
+    return before.stepped && Reached(time, before.earliestStepMs) &&
+           !(before.timed && Reached(time, before.earliestMs));
+}
+
 // What the frame queued, records and texts, as the raster hashed it when it linked the frame.
 std::uint64_t QueuedFrameHash()
 {
@@ -65,9 +77,16 @@ void EndStillTick(bool busy)
     const bool same = s_Still.hashKnown && hash == s_Still.lastHash;
     s_Still.lastHash = hash;
     s_Still.hashKnown = true;
+    const FrameWakeRequests before = s_Still.wake;
     s_Still.wake = GetFrameWakeRequests();
-    const bool still = same && !busy && !s_Still.eventSinceTick && !s_Still.wake.nextFrame && !SoundPlays();
-    s_Still.stillTicks = still ? s_Still.stillTicks + 1 : 0;
+    const bool quiet = !busy && !s_Still.eventSinceTick && !s_Still.wake.nextFrame && !SoundPlays();
+    // The step of a glow that the loop slept until is shown by this frame alone.
+    const bool stepShown = s_Still.stillTicks >= STILL_FRAMES_BEFORE_SLEEP &&
+                           OnlyAStepFellDue(before, s_Still.tickTime);
+    if (!quiet || (!same && !stepShown))
+        s_Still.stillTicks = 0;
+    else if (same)
+        ++s_Still.stillTicks;
     s_Still.eventSinceTick = false;
     // The camera has counted what was skipped before this tick.
     s_SkippedFrames = 0;
@@ -77,12 +96,17 @@ int StillFramesAhead(std::uint32_t frameMs)
 {
     if (s_Still.stillTicks < STILL_FRAMES_BEFORE_SLEEP || s_Still.eventSinceTick)
         return 0;
-    if (!s_Still.wake.timed)
+    const FrameWakeRequests& wake = s_Still.wake;
+    if (!wake.timed && !wake.stepped)
         return -1;
     if (frameMs == 0)
         return 0;
+    // The earlier of the timers' and the steps' due times.
+    std::uint32_t due = wake.timed ? wake.earliestMs : wake.earliestStepMs;
+    if (wake.stepped && Reached(due, wake.earliestStepMs))
+        due = wake.earliestStepMs;
     // The tick that runs the timer is the first whose time reaches the due time.
-    const auto until = static_cast<std::int32_t>(s_Still.wake.earliestMs - s_Still.tickTime);
+    const auto until = static_cast<std::int32_t>(due - s_Still.tickTime);
     if (until <= 0)
         return 0;
     const std::uint32_t frames = (static_cast<std::uint32_t>(until) + frameMs - 1) / frameMs;

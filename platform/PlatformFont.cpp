@@ -127,7 +127,9 @@ bool RenderGlyph(OpenFace& open, char32_t codePoint, CachedGlyph& out)
     g.width = static_cast<int>(bitmap.width);
     g.height = static_cast<int>(bitmap.rows);
     g.pitch = g.width;
-    out.coverage.assign(static_cast<std::size_t>(g.width) * g.height, 0);
+    // A glyph that covers nothing (a space) has no coverage at all.
+    const std::size_t size = static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height);
+    out.coverage.assign(size == 0 ? 0 : size + GLYPH_READ_PAST, 0);
     if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer != nullptr) {
         for (int y = 0; y < g.height; ++y) {
             const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;

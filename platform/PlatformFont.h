@@ -29,6 +29,9 @@ struct FontMetrics {
     int underlineThickness = 1;
 };
 
+// Zeros after a glyph's coverage: the bytes a blend of eight may read past a row's end.
+constexpr int GLYPH_READ_PAST = 8;
+
 // A glyph's anti-aliased coverage (0 none to 255 full), placed relative to the pen on the baseline.
 struct Glyph {
     int advance = 0;
@@ -37,7 +40,8 @@ struct Glyph {
     int width = 0;
     int height = 0;
     int pitch = 0;
-    const std::uint8_t* coverage = nullptr;  // valid until the font is closed
+    // height rows of width bytes, pitch apart, then GLYPH_READ_PAST zeros; valid until the font is closed
+    const std::uint8_t* coverage = nullptr;
     bool found = false;  // false: the face has no glyph for the code point and gave its fallback glyph
 };
 

@@ -1,5 +1,5 @@
-// The SDL2 backend: a real window, mouse and keyboard, frames shown through a streaming texture of the back
-// buffer's own 16-bit format. Display modes are reported, never switched.
+// The SDL2 backend: a real window, mouse and keyboard, frames converted from the back buffer's own 16-bit format
+// into the window's framebuffer, only the parts that changed. Display modes are reported, never switched.
 #include "platform/AudioDevice.h"
 #include "platform/Backend.h"
 #include "platform/LoadedLibraries.h"
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 namespace plat {
 
@@ -267,10 +268,10 @@ public:
     bool CreateWindow(const WindowDesc& desc) override
     {
         DestroyWindow();
-        // The frame is already drawn in software: the software renderer only converts and copies it into the
-        // window's own framebuffer, and needs no graphics driver. (Left to itself SDL would put a texture of a
-        // graphics renderer behind that framebuffer, make the window again for it, and after a size change made
-        // at start-up show the frame shifted and cut to the size the window was made with.)
+        // The frame is already drawn in software: it is converted straight into the window's own framebuffer, and
+        // only the parts that changed are sent to the screen. (Left to itself SDL would put a texture of a graphics
+        // renderer behind that framebuffer, make the window again for it, and after a size change made at
+        // start-up show the frame shifted and cut to the size the window was made with.)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The click that brings the window to the front is a click as well: a learner's first click counts.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -292,13 +293,16 @@ public:
         m_pointerWindowY = m_windowY;
         SetIcon(desc);
         SDL_AddEventWatch(&CountExposures, this);
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-        // Asked once the renderer stands: a window SDL makes again for a renderer loses the size hints asked of it.
+        // The framebuffer made now: where SDL is told to put a graphics driver behind it, it makes the window again.
+        const bool framebuffer = SDL_GetWindowSurface(m_window) != nullptr;
+        if (!framebuffer)
+            OutputDebugStringA(std::string("SDL gave the window no framebuffer: ") + SDL_GetError() + "\n");
+        // Asked once the framebuffer stands: a window SDL makes again loses the size hints asked of it.
         m_minWidth = desc.resizable ? desc.minWidth : 0;
         m_minHeight = desc.resizable ? desc.minHeight : 0;
         ApplyMinimumSize();
         SDL_StartTextInput();
-        return m_renderer != nullptr;
+        return framebuffer;
     }
 
     void DestroyWindow() override
@@ -306,18 +310,14 @@ public:
         // A graphics driver SDL put behind the window's framebuffer goes with the window.
         if (m_window != nullptr)
             KeepLoadedLibraries();
-        if (m_texture != nullptr)
-            SDL_DestroyTexture(m_texture);
-        if (m_renderer != nullptr)
-            SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_frame);
+        m_frame = nullptr;
         if (m_window != nullptr) {
             SDL_DelEventWatch(&CountExposures, this);
             SDL_DestroyWindow(m_window);
         }
-        m_texture = nullptr;
-        m_renderer = nullptr;
         m_window = nullptr;
-        m_textureWidth = m_textureHeight = 0;
+        m_shownSurface = nullptr;
     }
 
     bool HasWindow() override { return m_window != nullptr; }
@@ -526,49 +526,59 @@ public:
     void Present(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format,
                  const FrameRect* changed, int changedCount) override
     {
-        if (m_renderer == nullptr)
+        if (m_window == nullptr)
             return;
-        const Uint32 sdlFormat = format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
-        if (m_texture == nullptr || width != m_textureWidth || height != m_textureHeight || sdlFormat != m_format) {
-            changed = nullptr;
-            if (m_texture != nullptr)
-                SDL_DestroyTexture(m_texture);
-            m_texture = SDL_CreateTexture(m_renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
-            m_textureWidth = width;
-            m_textureHeight = height;
-            m_format = sdlFormat;
-            if (m_texture == nullptr)
-                return;
-        }
-        // A frame that changed nothing is not shown again: the window still shows the last one, unless it has been
-        // uncovered or resized since, which leaves it to be drawn anew.
-        int outputWidth = 0;
-        int outputHeight = 0;
-        SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
-        if (changed != nullptr && changedCount == 0 && m_exposures == m_shownExposures &&
-            outputWidth == m_shownWidth && outputHeight == m_shownHeight)
+        // Made again after a size change.
+        SDL_Surface* const window = SDL_GetWindowSurface(m_window);
+        if (window == nullptr || !SeeFrame(pixels, width, height, pitchBytes, format))
+            return;
+        // What the window shows is lost when it is uncovered or resized: then it is drawn anew, whole.
+        const bool whole = changed == nullptr || m_exposures != m_shownExposures || window != m_shownSurface ||
+                           window->w != m_shownWidth || window->h != m_shownHeight;
+        // A frame that changed nothing is not shown again.
+        if (!whole && changedCount == 0)
             return;
         m_shownExposures = m_exposures;
-        m_shownWidth = outputWidth;
-        m_shownHeight = outputHeight;
-        // The texture keeps the last frame: only what changed since is copied into it.
-        if (changed == nullptr) {
-            SDL_UpdateTexture(m_texture, nullptr, pixels, pitchBytes);
+        m_shownSurface = window;
+        m_shownWidth = window->w;
+        m_shownHeight = window->h;
+        if (whole) {
+            // The frame at its own size in the top left corner, as the client area shows the back buffer; black
+            // beyond it.
+            SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+            SDL_Rect target{0, 0, width, height};
+            SDL_BlitSurface(m_frame, nullptr, window, &target);
+            SDL_UpdateWindowSurface(m_window);
+            return;
         }
-        for (int i = 0; changed != nullptr && i < changedCount; ++i) {
+        m_changed.clear();
+        for (int i = 0; i < changedCount; ++i) {
             const FrameRect& r = changed[i];
             const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-            SDL_UpdateTexture(m_texture, &rect, pixels + static_cast<std::ptrdiff_t>(r.top) * (pitchBytes / 2) + r.left,
-                              pitchBytes);
+            SDL_Rect target = rect;
+            SDL_BlitSurface(m_frame, &rect, window, &target);
+            m_changed.push_back(target);
         }
-        SDL_RenderClear(m_renderer);
-        // The frame is drawn at its own size in the top left corner, as the client area shows the back buffer.
-        const SDL_Rect target{0, 0, width, height};
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
-        SDL_RenderPresent(m_renderer);
+        SDL_UpdateWindowSurfaceRects(m_window, m_changed.data(), static_cast<int>(m_changed.size()));
     }
 
 private:
+    // The back buffer's pixels as the surface each present copies from; false when SDL cannot describe them.
+    bool SeeFrame(const std::uint16_t* pixels, int width, int height, int pitchBytes, PixelFormat format)
+    {
+        const Uint32 sdlFormat = format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+        if (m_frame != nullptr && m_frame->pixels == pixels && m_frame->w == width && m_frame->h == height &&
+            m_frame->pitch == pitchBytes && m_frame->format->format == sdlFormat)
+            return true;
+        SDL_FreeSurface(m_frame);
+        // Only read from: SDL's surfaces hold pixels that may be written.
+        m_frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint16_t*>(pixels), width, height, 16,
+                                                     pitchBytes, sdlFormat);
+        // A new source: the window has not shown it yet.
+        m_shownSurface = nullptr;
+        return m_frame != nullptr;
+    }
+
     bool HasFlag(Uint32 flag) const { return (SDL_GetWindowFlags(m_window) & flag) != 0; }
 
     bool HasFrame()
@@ -779,19 +789,17 @@ private:
     int m_pointerWindowX = 0;
     int m_pointerWindowY = 0;
     unsigned m_exposures = 0;
-    // The exposures and the output size when a frame was last shown.
+    // The exposures and the framebuffer when a frame was last shown.
     unsigned m_shownExposures = 0;
+    const SDL_Surface* m_shownSurface = nullptr;
     int m_shownWidth = 0;
     int m_shownHeight = 0;
     int m_minWidth = 0;
     int m_minHeight = 0;
     SDL_Cursor* m_arrowCursor = nullptr;
     SDL_Cursor* m_handCursor = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    int m_textureWidth = 0;
-    int m_textureHeight = 0;
-    Uint32 m_format = 0;
+    SDL_Surface* m_frame = nullptr;
+    std::vector<SDL_Rect> m_changed;
     std::deque<Event> m_pending;
     bool m_active = true;
 };

@@ -9,8 +9,8 @@
 # - cold-start: times Tessel's start to its first shown frame as whole processes against an SDL2 program that only
 #   opens a window of the same size and shows one frame (see the section for how);
 # - still-screen: the CPU a still screen costs in a real window: two splash pages, the lesson table while the
-#   learner thinks, and the online table at the opponent's end-of-turn prompt and the learner's block decision
-#   (--still-screen is the same).
+#   learner thinks, the online table at the opponent's end-of-turn prompt and the learner's block decision, and the
+#   physical table at the opponent's casting box and at a payment (--still-screen is the same).
 # Build output goes to stderr.
 set -euo pipefail
 
@@ -110,12 +110,15 @@ fi
 # while the screen does not change: the first splash page, the second once its voice has ended, and the lesson
 # table while the learner thinks (the opponent's first turn over, its "your turn" balloon waiting for OK). Then the
 # online lesson's table where it waits for the learner in the opponent's turn: its end-of-turn prompt, and the
-# learner's block decision when it attacks (bench_OnlinePromptWindow plays there with the tests' scripted learner
-# and then runs the program's own paced loop). The goal: at most 0.5 % of one core. Each measured screen is kept as
-# the X server's frame buffer (xwd) in build/still-screens/, to see what was measured.
+# learner's block decision when it attacks; and the physical lesson's table where the opponent's spell glows beside
+# its casting box, and where the card being paid for glows and blinks beside the payment box (bench_PromptWindow
+# plays there with the tests' scripted learners and then runs the program's own paced loop; the box's words are
+# printed under the figure, and a figure whose screen gave way to another meanwhile is not given). The goal: at
+# most 0.5 % of one core. Each measured screen is kept as the X server's frame buffer (xwd) in
+# build/still-screens/, to see what was measured.
 still_screen() {
     local program="$root/build/game/Tessel"
-    local prompts="$root/build/bin/bench_OnlinePromptWindow"
+    local prompts="$root/build/bin/bench_PromptWindow"
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
         echo "still screen: not measured (Xvfb and xdotool are needed)"
         return
@@ -144,14 +147,19 @@ still_screen() {
     hz=$(getconf CLK_TCK)
     # utime + stime of the measured process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
     cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$measured/stat" 2>/dev/null || echo -1; }
+    # $3, when given, is the file the program writes should the screen give way to another meanwhile.
     measure() {
-        local name=$1 shot=$2 before after
+        local name=$1 shot=$2 left=${3:-} before after
         before=$(cpu_ticks)
         sleep 30
         after=$(cpu_ticks)
         cp "$work/fb/Xvfb_screen0" "$shots/$shot.xwd" 2>/dev/null || true
         if [[ $before -lt 0 || $after -lt 0 ]]; then
             printf "%-34s %s\n" "$name" "not measured (the program ended)"
+            return
+        fi
+        if [[ -n $left && -e $left ]]; then
+            printf "%-34s %s\n" "$name" "not measured (the screen gave way $(tr -d '\n' <"$left"))"
             return
         fi
         awk -v n="$name" -v t=$((after - before)) -v hz="$hz" \
@@ -204,19 +212,23 @@ still_screen() {
         echo "still screen: the program's window was not found; the pages after the first were not measured"
     fi
     end_measured
-    # The online table, each wait from a fresh start; the game gets there within its deadline or is left out. The
-    # scripted learner's pointer follows its clicks only under a window manager.
-    local target ready tries
+    # The online and the physical table, each wait from a fresh start; the game gets there within its deadline or
+    # is left out. The scripted learner's pointer follows its clicks only under a window manager.
+    local target label ready tries
     if ! start_openbox "${display#:}"; then
-        echo "still screen: the online table was not measured (its window manager did not come up)"
+        echo "still screen: the tables were not measured in play (their window manager did not come up)"
     fi
-    for target in end-of-turn block; do
+    for target in end-of-turn block casting payment; do
+        case $target in
+            end-of-turn | block) label="online table, $target" ;;
+            *) label="physical table, $target" ;;
+        esac
         if [[ ! -x $prompts ]]; then
-            printf "%-34s %s\n" "online table, $target" "not measured ($prompts was not built)"
+            printf "%-34s %s\n" "$label" "not measured ($prompts was not built)"
             continue
         fi
         ready="$work/ready-$target"
-        rm -rf "$work/online" && mkdir -p "$work/online"
+        rm -rf "$work/online" "$ready" "$ready.left" && mkdir -p "$work/online"
         env DISPLAY="$display" TESSEL_CONFIG_HOME="$work/online" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy \
             "$prompts" "$target" "$ready" >/dev/null 2>&1 &
         measured=$!
@@ -226,11 +238,13 @@ still_screen() {
             sleep 0.1
         done
         if [[ ! -e $ready ]]; then
-            printf "%-34s %s\n" "online table, $target" "not measured (the game did not get there in ${PROMPT_DEADLINE}s)"
+            printf "%-34s %s\n" "$label" "not measured (the game did not get there in ${PROMPT_DEADLINE}s)"
         else
             # The pointer has come to rest; the last frames of the way there settle first.
             sleep 3
-            measure "online table, $target ($(cut -d' ' -f2- "$ready" | tr -d '\n'))" "online-$target"
+            # The ready file: "<target> turn <n>: <the screen's words>".
+            measure "$label ($(cut -d: -f1 "$ready" | cut -d' ' -f2-))" "table-$target" "$ready.left"
+            printf "    \"%s\"\n" "$(cut -d: -f2- "$ready" | sed 's/^ //' | tr -d '\n')"
         fi
         end_measured
     done

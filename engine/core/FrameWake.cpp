@@ -12,6 +12,15 @@ bool Before(std::uint32_t a, std::uint32_t b)
     return static_cast<std::int32_t>(a - b) < 0;
 }
 
+// Keeps the earlier of two due times.
+void KeepEarliest(bool& known, std::uint32_t& earliest, std::uint32_t dueMs)
+{
+    if (!known || Before(dueMs, earliest)) {
+        known = true;
+        earliest = dueMs;
+    }
+}
+
 } // namespace
 
 void RequestNextFrame()
@@ -25,16 +34,22 @@ void RequestFrameAt(std::uint32_t dueMs)
         s_Requests.nextFrame = true;
         return;
     }
-    if (!s_Requests.timed || Before(dueMs, s_Requests.earliestMs)) {
-        s_Requests.timed = true;
-        s_Requests.earliestMs = dueMs;
-    }
+    KeepEarliest(s_Requests.timed, s_Requests.earliestMs, dueMs);
 }
 
 void RequestFrameAfter(std::uint32_t startMs, std::uint32_t delayMs)
 {
     if (plat::TimeGetTime() - startMs < delayMs)
         RequestFrameAt(startMs + delayMs);
+}
+
+void RequestStepAt(std::uint32_t dueMs)
+{
+    if (!Before(plat::TimeGetTime(), dueMs)) {
+        s_Requests.nextFrame = true;
+        return;
+    }
+    KeepEarliest(s_Requests.stepped, s_Requests.earliestStepMs, dueMs);
 }
 
 void ClearFrameWakeRequests()

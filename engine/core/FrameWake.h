@@ -11,11 +11,16 @@ void RequestNextFrame();
 void RequestFrameAt(std::uint32_t dueMs);
 // The same for a timer started at startMs that runs for delayMs: nothing once it has run out.
 void RequestFrameAfter(std::uint32_t startMs, std::uint32_t delayMs);
+// A picture that changes by itself in steps, as a glow that pulses, and stands still between them: its next step
+// falls due at dueMs. The frame that shows a step needs no frames after it.
+void RequestStepAt(std::uint32_t dueMs);
 
 struct FrameWakeRequests {
     bool nextFrame = false;
     bool timed = false;
     std::uint32_t earliestMs = 0;  // with timed
+    bool stepped = false;
+    std::uint32_t earliestStepMs = 0;  // with stepped
 };
 
 // The loop's side: the requests of the frame ticked since the last clear.

@@ -212,14 +212,14 @@ constexpr std::uint32_t SPREAD_555 = 0x03E07C1F;
 // its own sum of products with room to spare, so the mix is source * a + dest * (32 - a), shifted down by 5, channel
 // by channel. Pixels without coverage keep every bit, as the one-by-one loop leaves them.
 template <std::uint32_t SPREAD>
-[[gnu::always_inline]] inline void BlendEight(std::uint16_t* d, const std::uint8_t* cov, std::uint16_t colour)
+[[gnu::always_inline]] inline void BlendEight(std::uint16_t* d, std::uint64_t cov, std::uint16_t colour)
 {
     constexpr bool IS_565 = SPREAD == SPREAD_565;
     constexpr int RED_SHIFT = IS_565 ? 11 : 10;
     const __m128i zero = _mm_setzero_si128();
     const __m128i five = _mm_set1_epi16(0x1F);
     const __m128i greenMask = _mm_set1_epi16(IS_565 ? 0x3F : 0x1F);
-    const __m128i coverage = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov)), zero);
+    const __m128i coverage = _mm_unpacklo_epi8(_mm_set_epi64x(0, static_cast<long long>(cov)), zero);
     const __m128i fifths = _mm_srli_epi16(coverage, 3);
     const __m128i a = _mm_sub_epi16(fifths, _mm_cmpeq_epi16(fifths, _mm_set1_epi16(31)));
     const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(32), a);
@@ -287,25 +287,17 @@ TESSEL_WIDE [[gnu::always_inline]] inline void BlendSixteen(std::uint16_t* d, __
 }
 #endif
 
-// Fewer than eight bytes in moves of four, two and one: a call to memcpy would cost more than the blend.
-inline void CopyFewBytes(std::uint8_t* d, const std::uint8_t* s, int count)
+// Eight coverage bytes of a row, the first in the lowest byte.
+inline std::uint64_t LoadEight(const std::uint8_t* cov)
 {
-    int done = 0;
-    if ((count & 4) != 0) {
-        std::memcpy(d, s, 4);
-        done = 4;
-    }
-    if ((count & 2) != 0) {
-        std::memcpy(d + done, s + done, 2);
-        done += 2;
-    }
-    if ((count & 1) != 0) {
-        d[done] = s[done];
-    }
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, cov, sizeof eight);
+    return eight;
 }
 
 // Blends count pixels from d on with the coverage from cov on; room: the pixels the row has from d on, count
-// or more. A pixel without coverage keeps every bit.
+// or more. The coverage may be read up to seven bytes past cov + count (glyphs and kept texts have zeros or the
+// next row there). A pixel without coverage keeps every bit.
 template <std::uint32_t SPREAD>
 [[gnu::always_inline]] inline void BlendCoverageRow(std::uint16_t* d, const std::uint8_t* cov, int count, int room,
                                                     std::uint16_t colour, bool skipBare)
@@ -315,21 +307,20 @@ template <std::uint32_t SPREAD>
 #if defined(__SSE2__)
     if (s_WideGlyphs) {
         for (; x + 8 <= count; x += 8) {
-            if (skipBare) {
-                std::uint64_t eight = 0;
-                std::memcpy(&eight, cov + x, sizeof eight);
-                if (eight == 0) {
-                    continue;
-                }
+            const std::uint64_t eight = LoadEight(cov + x);
+            if (skipBare && eight == 0) {
+                continue;
             }
-            BlendEight<SPREAD>(d + x, cov + x, colour);
+            BlendEight<SPREAD>(d + x, eight, colour);
         }
-        // Most glyphs are narrower than eight pixels: their rows' rest goes in one more blend whose coverage
-        // is zero past the glyph, which writes those pixels back as they were, while the row has room.
+        // Most glyphs are narrower than eight pixels: their rows' rest goes in one more blend, its coverage read
+        // as eight bytes and cut to the row, so that the pixels past the row are written back as they were, while
+        // the row has room.
         if (x < count && x + 8 <= room) {
-            std::uint8_t rest[8] = {};
-            CopyFewBytes(rest, cov + x, count - x);
-            BlendEight<SPREAD>(d + x, rest, colour);
+            const std::uint64_t rest = LoadEight(cov + x) & (~std::uint64_t{0} >> (64 - 8 * (count - x)));
+            if (!skipBare || rest != 0) {
+                BlendEight<SPREAD>(d + x, rest, colour);
+            }
             x = count;
         }
     }

@@ -5,6 +5,7 @@
 // learner answers, and the game goes on to its later turns.
 #include "tests/app/AppFixture.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/WakeWatch.h"
 
 #include "app/StillScreen.h"
 #include "cards/TableReset.h"
@@ -128,16 +129,6 @@ std::string Situation()
     return text;
 }
 
-// Every third pixel of every third row of the frame shown.
-std::uint64_t PictureDigest()
-{
-    const test::Frame& frame = plat::headless::LastFrame();
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (std::size_t i = 0; i < frame.pixels.size(); i += 3 * static_cast<std::size_t>(frame.width) + 3)
-        hash = (hash ^ frame.pixels[i]) * 0x100000001B3ull;
-    return hash;
-}
-
 // The learner leaves the mouse at rest on the message field's words and waits, the loop skipping what it would
 // sleep through; empty when the loop came to sleep until input and then nothing changed, else what went wrong.
 std::string WaitForTheLoopToSleep()
@@ -164,10 +155,10 @@ std::string WaitForTheLoopToSleep()
                ", sound plays: " + std::to_string(VoiceQueueLength() != 0 || IsStreamPlaying()) + ")";
     }
     const std::string asleep = Situation();
-    const std::uint64_t picture = PictureDigest();
+    const std::uint64_t picture = test::ShownPictureDigest();
     for (int i = 0; i < ASLEEP_TICKS; ++i) {
         Frame();
-        if (Situation() != asleep || PictureDigest() != picture)
+        if (Situation() != asleep || test::ShownPictureDigest() != picture)
             return "the loop slept, but the game went on without it: " + asleep + " became " + Situation();
     }
     return {};

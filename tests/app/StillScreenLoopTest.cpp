@@ -4,6 +4,7 @@
 // that comes while the loop sleeps is answered by the next frame.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
+#include "tests/app/WakeWatch.h"
 
 #include "app/StillScreen.h"
 #include "cards/LifeToken.h"
@@ -47,15 +48,6 @@ struct BoxMoment {
     bool operator==(const BoxMoment&) const = default;
 };
 
-// Every third pixel of every third row: enough to see a glow come or a box open.
-std::uint64_t PictureDigest()
-{
-    const test::Frame& frame = plat::headless::LastFrame();
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (std::size_t i = 0; i < frame.pixels.size(); i += 3 * static_cast<std::size_t>(frame.width) + 3)
-        hash = (hash ^ frame.pixels[i]) * 0x100000001B3ull;
-    return hash;
-}
 
 std::string Describe(const std::vector<BoxMoment>& moments)
 {
@@ -98,7 +90,7 @@ LessonRun PlayWithoutInput(bool skipStill)
         plat::headless::AdvanceTime(FRAME_MS);
         test::TickOnce();
         const int kind = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -1;
-        const std::uint64_t picture = PictureDigest();
+        const std::uint64_t picture = test::ShownPictureDigest();
         if (kind != shown.kind || picture != shown.picture) {
             shown = {kind, picture, s_FrameCounter - first, plat::TimeGetTime() - start};
             run.moments.push_back(shown);

@@ -18,6 +18,16 @@
 
 namespace test {
 
+// Every third pixel of every third row of the frame shown: enough to see a glow step or a box open.
+inline std::uint64_t ShownPictureDigest()
+{
+    const Frame& frame = plat::headless::LastFrame();
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (std::size_t i = 0; i < frame.pixels.size(); i += 3 * static_cast<std::size_t>(frame.width) + 3)
+        hash = (hash ^ frame.pixels[i]) * 0x100000001B3ull;
+    return hash;
+}
+
 class WakeWatch {
 public:
     // What the game was doing, for the report of a missed wake.

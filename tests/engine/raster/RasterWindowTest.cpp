@@ -361,10 +361,30 @@ int FramesShown()
     return count;
 }
 
-// The window shows a frame again only when it changed, or when the window was uncovered or resized since: a frame
-// in which nothing changed costs the window nothing. A child run draws into SDL2's dummy window, which saves each
-// frame it is given to show.
-TEST(RasterWindow, AFrameThatChangedNothingIsShownAgainOnlyAfterTheWindowWasUncoveredOrResized)
+// The newest frame SDL2's dummy window saved: the colour (0xRRGGBB) at a point of it, -1 when none was saved.
+long ShownColourAt(int x, int y)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        if (entry.path().filename().string().rfind("SDL_window", 0) == 0)
+            names.push_back(entry.path().string());
+    if (names.empty())
+        return -1;
+    // Numbered with leading zeros: the newest sorts last.
+    SDL_Surface* const saved = SDL_LoadBMP(std::max_element(names.begin(), names.end())->c_str());
+    SDL_Surface* const rgb = saved != nullptr ? SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+    long colour = -1;
+    if (rgb != nullptr && x < rgb->w && y < rgb->h)
+        colour = static_cast<long>(static_cast<const std::uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x] & 0xFFFFFF);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(saved);
+    return colour;
+}
+
+// The window shows a frame again only when it changed, and then only what changed, or whole when the window was
+// uncovered or resized since: a frame in which nothing changed costs the window nothing. A child run draws into
+// SDL2's dummy window, which saves each frame it is given to show.
+TEST(RasterWindow, AFrameShowsOnlyWhatChangedAndIsShownWholeOnlyAfterTheWindowWasUncoveredOrResized)
 {
     const test::TempDir dir;
     const int child = test::SpawnProgram(
@@ -414,27 +434,43 @@ TEST(RasterWindowChild, DISABLED_ShowsWhatChanged)
     scene.Draw(raster, 60);
     EXPECT_EQ(FramesShown(), shown + 1);
 
-    // The window uncovered: the window manager asks for its contents again.
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 16 && window == nullptr; ++id)
         window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);
+    // A mark in the window's own pixels, far from the text: a frame in which only the text moves copies only the
+    // text's part, and the mark stays.
+    constexpr int MARK_X = 730;
+    constexpr int MARK_Y = 25;
+    SDL_Surface* const surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    const SDL_Rect mark{MARK_X - 5, MARK_Y - 5, 10, 10};
+    SDL_FillRect(surface, &mark, SDL_MapRGB(surface->format, 255, 255, 255));
+    const long background = ShownColourAt(MARK_X, MARK_Y);
+    ASSERT_NE(background, 0xFFFFFF);
+    scene.Draw(raster, 80);
+    EXPECT_EQ(FramesShown(), shown + 2) << "a frame that changed was not shown";
+    EXPECT_EQ(ShownColourAt(MARK_X, MARK_Y), 0xFFFFFF) << "the whole frame was copied for a change in one line";
+
+    // The window uncovered: the window manager asks for its contents again, and the frame is shown whole.
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     exposed.window.windowID = SDL_GetWindowID(window);
     ASSERT_EQ(SDL_PushEvent(&exposed), 1);
     pump();
-    scene.Draw(raster, 60);
-    EXPECT_EQ(FramesShown(), shown + 2) << "the uncovered window was not shown its frame again";
+    scene.Draw(raster, 80);
+    EXPECT_EQ(FramesShown(), shown + 3) << "the uncovered window was not shown its frame again";
+    EXPECT_EQ(ShownColourAt(MARK_X, MARK_Y), background) << "the uncovered window was shown only what changed";
 
     // The window grows past the back buffer: the frame keeps its size, the window around it is new.
     plat::PlaceMainWindow(plat::Rect{0, 0, CLIENT_W + 100, CLIENT_H + 100});
     pump();
-    scene.Draw(raster, 60);
-    EXPECT_EQ(FramesShown(), shown + 3) << "the resized window was not shown its frame again";
-    scene.Draw(raster, 60);
-    EXPECT_EQ(FramesShown(), shown + 3);
+    scene.Draw(raster, 80);
+    EXPECT_EQ(FramesShown(), shown + 4) << "the resized window was not shown its frame again";
+    EXPECT_EQ(ShownColourAt(CLIENT_W + 50, CLIENT_H + 50), 0) << "the window beyond the frame is not black";
+    scene.Draw(raster, 80);
+    EXPECT_EQ(FramesShown(), shown + 4);
     raster.Shutdown();
     plat::DestroyMainWindow();
     plat::Shutdown();
