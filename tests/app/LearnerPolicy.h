@@ -3,7 +3,11 @@
 // what the table itself requires (untap, draw, bury, discard, place the life token) and answers every box.
 #pragma once
 
+#include "app/StillScreen.h"
 #include "platform/Headless.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <initializer_list>
@@ -25,7 +29,7 @@ enum class LearnerPolicy {
     PlaysNothing,
     // Presses the last button of every box.
     LastButton,
-    // Waits 10 to 20 seconds of game time before each action.
+    // Waits 10 to 20 seconds of game time before each action, looking at the screen.
     Hesitates,
     // Three actions in ten are a click or a drag somewhere on the table.
     Misclicks,
@@ -123,33 +127,54 @@ private:
     std::uint32_t m_State;
 };
 
-// The hesitating learner's wait before each action: 10 to 20 seconds of game time spread over a score of frames,
-// each frame adding its share to the stepped clock, so that the lesson's timers run as they would for a person who
-// waits without thousands of frames being drawn.
+// The hesitating learner's wait before each action: 10 to 20 seconds of game time, every frame that changes
+// ticked as it comes; while nothing on screen changes, the frames up to the next timer are skipped, as the window's
+// loop sleeps through them, so that a person's pause costs no more frames than the screen shows.
 class Hesitation {
 public:
     // Once a frame before the learner chooses: true while it still waits.
     bool Wait(LearnerDice& dice)
     {
-        if (m_Frames > 0) {
-            --m_Frames;
-            plat::headless::AdvanceTime(static_cast<std::uint32_t>(m_StepMs));
-            return m_Frames > 0;
+        const std::uint32_t now = plat::TimeGetTime();
+        if (!m_Waiting) {
+            if (m_Waited)
+                return false;
+            m_Waited = true;
+            m_Waiting = true;
+            m_Until = now + 10000u + static_cast<std::uint32_t>(dice.Roll(10001));
+            return true;
         }
-        if (m_Waited)
+        const auto left = static_cast<std::int32_t>(m_Until - now);
+        if (left <= 0) {
+            m_Waiting = false;
             return false;
-        m_Waited = true;
-        m_Frames = FRAMES;
-        m_StepMs = (10000 + dice.Roll(10001)) / FRAMES;
+        }
+        SleepWhileStill(left);
         return true;
     }
     // An action was taken: the next one is waited for again.
     void Acted() { m_Waited = false; }
+    bool Waiting() const { return m_Waiting; }
 
 private:
-    static constexpr int FRAMES = 20;
-    int m_Frames = 0;
-    int m_StepMs = 0;
+    // The frames the test ticks are this long.
+    static constexpr std::uint32_t FRAME_MS = 17;
+
+    static void SleepWhileStill(std::int32_t leftMs)
+    {
+        const int ahead = StillFramesAhead(FRAME_MS);
+        if (ahead == 0)
+            return;
+        const int toEnd = leftMs / static_cast<std::int32_t>(FRAME_MS) - 1;
+        const int frames = ahead < 0 ? toEnd : std::min(ahead, toEnd);
+        if (frames <= 0)
+            return;
+        plat::headless::AdvanceTime(static_cast<std::uint32_t>(frames) * FRAME_MS);
+        SkipStillFrames(frames, FRAME_MS);
+    }
+
+    std::uint32_t m_Until = 0;
+    bool m_Waiting = false;
     bool m_Waited = false;
 };
 

@@ -4,6 +4,7 @@
 // learner also casts its instants in the opponent's turn, which the opponent answers with its own.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ColourSets.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
@@ -298,7 +299,7 @@ std::string StoodAt(const std::string& what, test::LearnerPolicy policy, unsigne
 // coverage record the game notes what the learner cast, used and played, and stocks its hand for it.
 AdviceGame PlayGame(int mode, int first, int second, unsigned seed, bool instants,
                     test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0,
-                    CardCoverage* coverage = nullptr)
+                    CardCoverage* coverage = nullptr, test::LearnerWatch* watch = nullptr)
 {
     AdviceGame game;
     test::ChooseColours(first, second);
@@ -334,6 +335,8 @@ AdviceGame PlayGame(int mode, int first, int second, unsigned seed, bool instant
         bot.Step();
         wake.Tick();
         buttons.Look();
+        if (watch != nullptr)
+            watch->Look();
         game.frames = wallFrame + 1;
         if (GetGameDisplay()->m_bQuitPromptOpen || GetTableSelection().settingsMenuOpen) {
             ++turnMenuFrames;
@@ -345,7 +348,9 @@ AdviceGame PlayGame(int mode, int first, int second, unsigned seed, bool instant
             continue;
         }
         menuFrames = 0;
-        ++frame;
+        // A learner's pause is the learner's time, not the game's.
+        if (!bot.Hesitating())
+            ++frame;
         if (!milled && s_GameBegun) {
             MillLibraries();
             wake.Forget();
@@ -520,11 +525,18 @@ void PrintCoverage()
     }
 }
 
+test::WatchTable& OnlineWatchTable()
+{
+    static test::WatchTable table;
+    return table;
+}
+
 class PolicyTablePrinter : public testing::Environment {
 public:
     void TearDown() override
     {
         OnlinePolicyTable().Print("online policy games", "advice shown by number");
+        OnlineWatchTable().Print("online policy games under the watch");
         PrintCoverage();
     }
 };
@@ -561,10 +573,18 @@ TEST_P(OnlinePolicyGamesTest, TheGameEnds)
         const auto [first, second] = pair;
         AdviceGame game;
         plat::headless::SetTime(0);
+        const std::string name = "colours " + std::to_string(first) + std::to_string(second) + " seed " +
+                                 std::to_string(seed);
+        test::LearnerWatch watch(c.mode, "online-" + std::string(test::PolicyName(c.policy)) + "-" +
+                                             std::to_string(c.mode) + "-" + std::to_string(first) +
+                                             std::to_string(second) + "-" + std::to_string(seed));
         RunInside([&] {
-            game = PlayGame(c.mode, first, second, seed, false, c.policy, test::PolicyTurnBound(), &Coverage()[c.mode]);
+            game = PlayGame(c.mode, first, second, seed, false, c.policy, test::PolicyTurnBound(), &Coverage()[c.mode],
+                            &watch);
         });
         EXPECT_TRUE(game.ended || game.end == "turns") << game.stillAt;
+        OnlineWatchTable().Add(c.policy, c.mode, name, watch);
+        test::ExpectWatchedClean(watch);
         for (const std::string& fault : game.buttonFaults)
             ADD_FAILURE() << test::PolicyName(c.policy) << " seed " << seed << " colours " << first << second
                           << ": a text names a button that is not there: " << fault;

@@ -54,6 +54,8 @@ public:
     void SetLeavesAdvice(bool leaves) { m_LeavesAdvice = leaves; }
     // How the learner plays; the sensible learner by default. A policy that casts instants sets the above too.
     void SetPolicy(LearnerPolicy policy, unsigned seed);
+    // The hesitating learner is pausing before its next action: the game's own time does not run out meanwhile.
+    bool Hesitating() const { return m_Hesitation.Waiting(); }
     int Misclicks() const { return m_Misclicks; }
     int PermanentsClicked() const { return m_PermanentsClicked; }
     int Clicks() const { return m_Clicks; }

@@ -6,6 +6,7 @@
 // one game are kept at 800x600 and 1024x768.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ColourSets.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/WakeWatch.h"
@@ -479,9 +480,11 @@ void PrintCoverage()
 // When set, each frame's sum of its pixels is added to it.
 std::vector<std::uint64_t>* s_FrameSums = nullptr;
 
-// With a turn bound the game is played until it ends or that many turns have begun ("turns").
+// With a turn bound the game is played until it ends or that many turns have begun ("turns"). With a watch, the watch
+// looks at every frame.
 GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver* saver = nullptr,
-                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0)
+                    test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0,
+                    test::LearnerWatch* watch = nullptr)
 {
     GameResult result;
     result.mode = mode;
@@ -515,6 +518,8 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             saver->Look();
         wake.Tick();
         buttons.Look();
+        if (watch != nullptr)
+            watch->Look();
         if (saver != nullptr)
             saver->Keep();
         result.frames = frame + 1;
@@ -572,6 +577,9 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
                     std::find(parked.begin(), parked.end(), fault) == parked.end())
                     result.faults.push_back(std::move(fault));
         }
+        // A learner's pause is the learner's time, not the game's.
+        if (learner.Hesitating())
+            ++turnStart;
         if (s_HumanTurn != wasHumanTurn) {
             turnStart = frame;
             (s_HumanTurn ? result.humanTurns : result.cpuTurns) += 1;
@@ -637,7 +645,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             result.trace.push_back(human->GetState() * 100 + cpu->GetState());
             last = now;
             still = 0;
-        } else if (++still >= STILL_FRAMES) {
+        } else if (!learner.Hesitating() && ++still >= STILL_FRAMES) {
             result.end = "still";
             result.stillAt = StillAt();
             SaveStillFrame(result);
@@ -856,11 +864,18 @@ test::PolicyTable& PhysicalPolicyTable()
     return table;
 }
 
+test::WatchTable& PhysicalWatchTable()
+{
+    static test::WatchTable table;
+    return table;
+}
+
 class PolicyTablePrinter : public testing::Environment {
 public:
     void TearDown() override
     {
         PhysicalPolicyTable().Print("physical policy games", "boxes answered by kind");
+        PhysicalWatchTable().Print("physical policy games under the watch");
         PrintCoverage();
     }
 };
@@ -895,8 +910,18 @@ TEST_P(PhysicalGamePolicyTest, TheGameEndsOrItsTurnsGoOn)
             for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed) {
                 SCOPED_TRACE(testing::Message() << "policy " << test::PolicyName(c.policy) << " mode " << c.mode
                                                 << " colours " << first << "/" << second << " seed " << seed);
-                GameResult r = PlayGame(c.mode, first, second, seed, nullptr, c.policy, test::PolicyTurnBound());
+                const std::string name = std::string(test::PolicyName(c.policy)) + "-" + std::to_string(c.mode) +
+                                         "-" + std::to_string(first) + std::to_string(second) + "-" +
+                                         std::to_string(seed);
+                test::LearnerWatch watch(c.mode, "physical-" + name);
+                GameResult r =
+                    PlayGame(c.mode, first, second, seed, nullptr, c.policy, test::PolicyTurnBound(), &watch);
                 ExpectEnded(r);
+                PhysicalWatchTable().Add(c.policy, c.mode,
+                                         "colours " + std::to_string(first) + std::to_string(second) + " seed " +
+                                             std::to_string(seed),
+                                         watch);
+                test::ExpectWatchedClean(watch);
                 test::PolicyTable::Game game;
                 game.end = r.end;
                 game.turns = r.humanTurns + r.cpuTurns;

@@ -30,6 +30,8 @@ public:
     void Step();
     // No gesture under way: the mouse is free for another hand.
     bool Idle() const { return !m_Mouse.Busy(); }
+    // The hesitating learner is pausing before its next action: the game's own time does not run out meanwhile.
+    bool Hesitating() const { return m_Hesitation.Waiting(); }
     // Lesson boxes answered, by kind (-1 the opponent's balloon, -2 a card dialog, -3 the stack's prompt window,
     // -4 a card list closed).
     const std::map<int, int>& Answered() const { return m_Answered; }

@@ -2,6 +2,7 @@
 // table while whole turns are played: once the turn's land is played it offers no land, with an empty hand no
 // spells, with no creature able to attack no Attack, and it never names a button it shows greyed out.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/ScriptedLearner.h"
 
 #include "cards/CardActor.h"
@@ -33,7 +34,6 @@ constexpr int LAG_FRAMES = 10;
 constexpr int LAND_FLIGHT_FRAMES = 40;
 // A wording that stood this long is kept as a frame.
 constexpr int KEPT_FRAMES = 60;
-constexpr const char16_t* MAIN1_BUTTONS[] = {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"};
 
 struct WordsCase {
     int mode;
@@ -41,45 +41,6 @@ struct WordsCase {
 };
 
 class TurnWordsLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<WordsCase> {};
-
-std::string Lower(const std::u16string& text)
-{
-    std::string out = plat::ToUtf8(text);
-    std::replace(out.begin(), out.end(), '\n', ' ');
-    std::erase(out, '\r');
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return out;
-}
-
-int LearnersHandSize()
-{
-    int count = 0;
-    for (const CardActor* const card : GetCardActors())
-        if (card->GetOwner() == PLAYER_HUMAN && card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving())
-            ++count;
-    return count;
-}
-
-// What the box says that the table does not hold at this frame; empty when its words are true.
-std::string FalseWords(const Messagebox& box, int mode, bool landLanded)
-{
-    const std::string words = Lower(box.GetText());
-    const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
-    for (int index = 0; index < box.GetButtonCount() && index < 2; ++index) {
-        const char16_t* const label = GetString(MAIN1_BUTTONS[index]);
-        if (box.IsButtonDisabled(index) && label != nullptr && says(Lower(label).c_str()))
-            return "names the greyed-out " + plat::ToUtf8(label);
-    }
-    if (landLanded && says("play a land"))
-        return "offers a land after the turn's land was played";
-    if (mode != 2)
-        return {};
-    if (LearnersHandSize() == 0 && says("cast spells"))
-        return "offers spells with an empty hand";
-    if (CountAbleAttackers(PLAYER_HUMAN) == 0 && says("click attack"))
-        return "offers Attack with no creature able to attack";
-    return {};
-}
 
 TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
 {
@@ -106,7 +67,7 @@ TEST_P(TurnWordsLoopTest, TheBoxesSayWhatTheTableAllows)
             bool keep = false;
             if (const Messagebox* const box = GetShownLessonBox(KIND_MAIN1); box != nullptr && s_HumanTurn) {
                 keep = ++wordings[box->GetText()] == KEPT_FRAMES;
-                fault = FalseWords(*box, c.mode, landFrames > LAND_FLIGHT_FRAMES);
+                fault = test::MainPhaseBoxFalseWords(*box, c.mode, landFrames > LAND_FLIGHT_FRAMES);
                 landPlayedSeen += IsLandPlayedThisTurn() ? 1 : 0;
                 (CountAbleAttackers(PLAYER_HUMAN) == 0 ? noAttackerSeen : attackerSeen) += 1;
                 if (!fault.empty() && ++streaks[fault] == LAG_FRAMES)

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "app/StillScreen.h"
+#include "engine/scene/FrameState.h"
 #include "platform/Headless.h"
 #include "tests/app/AppFixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,9 +30,11 @@ public:
         m_SkipLeft = 0;
     }
 
-    // One frame, as test::Tick, watched.
+    // One frame, as test::Tick, watched. Frames a learner skipped since the last (as the loop sleeps) are part of the
+    // sleep it foresaw.
     void Tick()
     {
+        m_SkipLeft = std::max(m_SkipLeft - (s_FrameCounter - m_Counter), 0);
         const bool input = plat::headless::PendingEvents() > 0;
         const bool asleep = !input && (m_Forever || m_SkipLeft > 0);
         test::Tick();
@@ -44,6 +48,7 @@ public:
         }
         m_Forever = ahead < 0;
         m_SkipLeft = ahead > 0 ? ahead : 0;
+        m_Counter = s_FrameCounter;
     }
 
     // The frames that changed while the real loop slept waiting for input; empty when none did.
@@ -57,6 +62,7 @@ private:
     std::function<std::string()> m_Where;
     bool m_Forever = false;
     int m_SkipLeft = 0;
+    int m_Counter = 0;
     int m_Frame = 0;
     int m_Late = 0;
     std::vector<std::string> m_Missed;

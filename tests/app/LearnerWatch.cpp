@@ -1,0 +1,557 @@
+#include "tests/app/LearnerWatch.h"
+
+#include "tests/app/AppFixture.h"
+
+#include "cards/CardActor.h"
+#include "cards/CardEnums.h"
+#include "cards/CardWindows.h"
+#include "cards/MessagePrompts.h"
+#include "cards/TableDrawing.h"
+#include "cards/TableInput.h"
+#include "engine/core/StringTable.h"
+#include "engine/raster/Raster.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/AdviceState.h"
+#include "gamestate/CardMoveState.h"
+#include "gamestate/OnlineTurnState.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "gamestate/TurnFlags.h"
+#include "gui/GUI_Manager.h"
+#include "gui/Messagebox.h"
+#include "gui/OldDialog.h"
+#include "lessons/HumanTurnSteps.h"
+#include "lessons/LessonBox.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
+#include "rules/BoardQueries.h"
+#include "rules/CombatDamage.h"
+#include "rules/GameQueries.h"
+#include "rules/PlayerState.h"
+#include "rules/TableSelection.h"
+#include "rules/Usability.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+namespace test {
+
+namespace {
+
+constexpr const char16_t* MAIN_PHASE_BUTTONS[] = {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"};
+// Lesson boxes that speak of a parked card: the play errors, the ability-cost error and the two payment boxes.
+constexpr int PARKED_CARD_KINDS[] = {11, 12, 8, 9};
+constexpr int KIND_DRAW_STEP = 1;
+constexpr int KIND_SKIPPED_DRAW = 43;
+// The frames a played land flies before it lies on the table.
+constexpr int LAND_FLIGHT_FRAMES = 40;
+// The frames of each fault kept per game under TESSEL_SAVE_FRAMES.
+constexpr int KEPT_PER_KIND = 3;
+// Around the pointer, the carried card's face is sampled this far each way, this many pixels apart.
+constexpr int SAMPLE_REACH = 24;
+constexpr int SAMPLE_STEP = 6;
+
+std::string Lower(const std::u16string& text)
+{
+    std::string out = plat::ToUtf8(text);
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    std::erase(out, '\r');
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return out;
+}
+
+std::string NameOf(const CardActor& card)
+{
+    const char16_t* const name = card.GetNameField();
+    return name != nullptr ? Lower(name) : std::string();
+}
+
+// The start of a box's words, to tell it in a finding.
+std::string Quote(const std::string& words)
+{
+    return "'" + (words.size() > 60 ? words.substr(0, 57) + "..." : words) + "'";
+}
+
+bool InHand(const CardActor& card)
+{
+    return card.GetOwner() == PLAYER_HUMAN && card.IsHeld() && !card.IsInLibrary() && card.IsNotLeaving();
+}
+
+bool OnTable(const CardActor& card)
+{
+    return !card.IsHeld() && !card.IsInLibrary() && !card.IsOnStack() && card.GetTapState() != TAP_OFF_TABLE;
+}
+
+int LearnersHandSize()
+{
+    int count = 0;
+    for (const CardActor* const card : GetCardActors())
+        count += InHand(*card) ? 1 : 0;
+    return count;
+}
+
+// The boxes on screen in the order they are drawn, back to front: the message windows, then the game's boxes.
+std::vector<const GUI_Window*> ShownBoxes()
+{
+    std::vector<const GUI_Window*> boxes;
+    const GameDisplay* const display = GetGameDisplay();
+    if (display == nullptr)
+        return boxes;
+    for (const OldDialog* const dialog : display->m_RegisteredMessageDialogs)
+        if (dialog != nullptr && !dialog->IsHidden())
+            boxes.push_back(dialog);
+    for (const GUI_Window* const window : display->GetGameWindows())
+        if (display->IsWindowRegistered(window) && !window->IsHidden() && window->GetRight() > window->GetLeft())
+            boxes.push_back(window);
+    return boxes;
+}
+
+// Whether the box hides a quarter of the place or more: a box that only touches a card's edge leaves it in sight.
+bool Hides(const RasterRect& box, const RasterRect& place)
+{
+    const int width = std::min(box.right, place.right) - std::max(box.left, place.left);
+    const int height = std::min(box.bottom, place.bottom) - std::max(box.top, place.top);
+    if (width <= 0 || height <= 0)
+        return false;
+    const long area = static_cast<long>(place.right - place.left) * (place.bottom - place.top);
+    return 4L * width * height >= area;
+}
+
+const Messagebox* AsBox(const GUI_Window* window)
+{
+    return dynamic_cast<const Messagebox*>(window);
+}
+
+// The card's face as the table drew it this frame; false when the table drew no such card.
+bool DrawnRect(const CardActor* card, RasterRect& rect)
+{
+    for (const TableCardDraw& drawn : GetTableCardsDrawn()) {
+        if (drawn.card != card)
+            continue;
+        int width = 0;
+        int height = 0;
+        GetGameDisplay()->GetCardDrawSize(card, width, height, false);
+        rect = RasterRect{static_cast<int>(drawn.x), static_cast<int>(drawn.y), static_cast<int>(drawn.x) + width,
+                          static_cast<int>(drawn.y) + height};
+        return true;
+    }
+    return false;
+}
+
+// Whether the frame's pixel at (x, y) is the texture's, sampled at the point of the stretched rectangle or one
+// texel beside it (the stretch rounds where it samples); 1 yes, 0 no, -1 a transparent texel, not judged.
+int FaceShowsAt(const TextureEntry& entry, const std::uint16_t* texels, const DrawPrimitive& face, const Frame& frame,
+                int x, int y)
+{
+    const float width = face.x1 - face.x0;
+    const float height = face.y1 - face.y0;
+    const int u = static_cast<int>((static_cast<float>(x) + 0.5f - face.x0) * static_cast<float>(entry.width) / width);
+    const int v = static_cast<int>((static_cast<float>(y) + 0.5f - face.y0) * static_cast<float>(entry.height) / height);
+    const auto texel = [&](int tu, int tv) {
+        tu = std::clamp(tu, 0, entry.width - 1);
+        tv = std::clamp(tv, 0, entry.height - 1);
+        return texels[static_cast<std::size_t>(tv) * static_cast<std::size_t>(entry.width) + static_cast<std::size_t>(tu)];
+    };
+    if (texel(u, v) == 0 && (face.flags & PRIM_COLOR_KEY) != 0)
+        return -1;
+    const std::uint16_t shown = PixelAt(frame, x, y);
+    for (int dv = -1; dv <= 1; ++dv)
+        for (int du = -1; du <= 1; ++du)
+            if (texel(u + du, v + dv) == shown)
+                return 1;
+    return 0;
+}
+
+// Whether something other than a card's face was drawn after the face at (x, y).
+bool MarkedOver(const std::vector<DrawPrimitive>& drawn, const DrawPrimitive& face, const std::set<int>& faces, int x,
+                int y)
+{
+    const auto fx = static_cast<float>(x);
+    const auto fy = static_cast<float>(y);
+    for (auto p = drawn.begin() + (&face - drawn.data()) + 1; p != drawn.end(); ++p) {
+        const bool triangle = (p->flags & PRIM_TRIANGLE) != 0;
+        const float left = triangle ? std::min({p->x0, p->x1, p->x2}) : p->x0;
+        const float right = triangle ? std::max({p->x0, p->x1, p->x2}) : p->x1;
+        const float top = triangle ? std::min({p->y0, p->y1, p->y2}) : p->y0;
+        const float bottom = triangle ? std::max({p->y0, p->y1, p->y2}) : p->y1;
+        const bool cardFace = (p->flags & PRIM_TEXTURE) != 0 && !triangle && faces.contains(p->item);
+        if (!cardFace && left <= fx && fx < right && top <= fy && fy < bottom)
+            return true;
+    }
+    return false;
+}
+
+// Whether the carried card's face shows in the frame's pixels around the pointer, above whatever else lies there;
+// empty when it does, else what the learner sees instead.
+std::string CarriedCardAtPointer(const CardActor& card, int px, int py, std::string& detail)
+{
+    const Raster* const raster = GetRaster();
+    const std::vector<DrawPrimitive> drawn = raster->GetFramePrimitives();
+    // A card drawn from the library is carried face down until it has arrived in the hand.
+    const int back = card.m_Arrived ? -1 : GetGameDisplay()->m_SmallCardBack;
+    const DrawPrimitive* face = nullptr;
+    for (const DrawPrimitive& p : drawn) {
+        const bool itsFace = (p.flags & PRIM_TEXTURE) != 0 && (p.flags & PRIM_TRIANGLE) == 0 &&
+                             (p.item == card.m_Texture || p.item == card.m_TextureRotated || p.item == back);
+        if (itsFace && p.x0 <= static_cast<float>(px) && static_cast<float>(px) < p.x1 &&
+            p.y0 <= static_cast<float>(py) && static_cast<float>(py) < p.y1)
+            face = &p;
+    }
+    if (face == nullptr) {
+        std::string where;
+        for (const DrawPrimitive& p : drawn)
+            if ((p.flags & PRIM_TEXTURE) != 0 && (p.item == card.m_Texture || p.item == back))
+                where = " but at " + std::to_string(static_cast<int>(p.x0)) + "," + std::to_string(static_cast<int>(p.y0)) +
+                        ", " + std::to_string(static_cast<int>(p.x1 - p.x0)) + "x" +
+                        std::to_string(static_cast<int>(p.y1 - p.y0));
+        detail = "pointer at " + std::to_string(px) + "," + std::to_string(py) + ", card at " +
+                 std::to_string(static_cast<int>(card.m_Position.x)) + "," +
+                 std::to_string(static_cast<int>(card.m_Position.y)) + (where.empty() ? ", its face drawn nowhere" : where);
+        return "is not drawn at the pointer";
+    }
+    if (face->item < 0 || face->item >= raster->GetTextureCount())
+        return {};
+    const TextureEntry& entry = raster->GetTextureEntry(face->item);
+    const std::uint16_t* const texels = entry.handle ? entry.handle->pixels.data() : entry.converted.get();
+    if (texels == nullptr || entry.width <= 0 || entry.height <= 0)
+        return {};
+    const Frame& frame = plat::headless::LastFrame();
+    std::set<int> faces{back};
+    for (const CardActor* const other : GetCardActors())
+        if (other != &card)
+            faces.insert({other->m_Texture, other->m_TextureRotated});
+    int judged = 0;
+    int shows = 0;
+    for (int dy = -SAMPLE_REACH; dy <= SAMPLE_REACH; dy += SAMPLE_STEP) {
+        for (int dx = -SAMPLE_REACH; dx <= SAMPLE_REACH; dx += SAMPLE_STEP) {
+            const int x = px + dx;
+            const int y = py + dy;
+            if (static_cast<float>(x) < face->x0 + 2 || static_cast<float>(x) >= face->x1 - 2 ||
+                static_cast<float>(y) < face->y0 + 2 || static_cast<float>(y) >= face->y1 - 2 || x < 0 || y < 0 ||
+                x >= frame.width || y >= frame.height)
+                continue;
+            // Boxes and the table's panels lie over everything on the table, carried cards too; so do the lesson's
+            // marks drawn after the card (its own labels, a hint arrow): only another card's face may not.
+            const GUI_Window* const top = GetGUIManager()->GetWindowAt(x, y);
+            if ((top != nullptr && GetCardWindowActor(top) == nullptr) || MarkedOver(drawn, *face, faces, x, y))
+                continue;
+            const int at = FaceShowsAt(entry, texels, *face, frame, x, y);
+            if (at < 0)
+                continue;
+            ++judged;
+            shows += at;
+        }
+    }
+    if (judged < 4 || shows * 2 >= judged)
+        return {};
+    detail = "pointer at " + std::to_string(px) + "," + std::to_string(py) + ", " + std::to_string(shows) + " of " +
+             std::to_string(judged) + " points around it show the card";
+    return "is drawn under something at the pointer";
+}
+
+} // namespace
+
+const char* WatchFaultName(WatchFault kind)
+{
+    static constexpr const char* NAMES[] = {"unspoken", "false-words", "box-under-box", "carried-card", "box-covers"};
+    return NAMES[static_cast<std::size_t>(kind)];
+}
+
+std::string MainPhaseBoxFalseWords(const Messagebox& box, int mode, bool landLanded)
+{
+    const std::string words = Lower(box.GetText());
+    const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
+    for (int index = 0; index < box.GetButtonCount() && index < 2; ++index) {
+        const char16_t* const label = GetString(MAIN_PHASE_BUTTONS[index]);
+        if (box.IsButtonDisabled(index) && label != nullptr && says(Lower(label).c_str()))
+            return "names the greyed-out " + plat::ToUtf8(label);
+    }
+    if (landLanded && says("play a land"))
+        return "offers a land after the turn's land was played";
+    if (mode != 2)
+        return {};
+    if (LearnersHandSize() == 0 && says("cast spells"))
+        return "offers spells with an empty hand";
+    if (CountAbleAttackers(PLAYER_HUMAN) == 0 && says("click attack"))
+        return "offers Attack with no creature able to attack";
+    return {};
+}
+
+namespace {
+
+// What either main phase's box says of the hand and the mana that they do not hold.
+std::string HandAndManaFalseWords(const std::string& words)
+{
+    const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
+    const int hand = LearnersHandSize();
+    const int mana = GetAvailableManaTotal(PLAYER_HUMAN);
+    if (says("can play a land") && !HumanHasLandInHand())
+        return "offers a land the learner does not hold";
+    if (says("still cast spells") && mana == 0)
+        return "offers spells with no mana left";
+    if (says("hand is empty") && hand > 0)
+        return "says the hand is empty while it holds cards";
+    if (says("used your mana") && mana > 0)
+        return "says the mana is used while some is left";
+    return {};
+}
+
+} // namespace
+
+LearnerWatch::LearnerWatch(int mode, std::string name) : m_Mode(mode), m_Name(std::move(name)) {}
+
+void LearnerWatch::Stand(WatchFault kind, const std::string& what, std::uint32_t grace)
+{
+    m_Now.emplace(what, Standing{kind, grace});
+}
+
+void LearnerWatch::Look()
+{
+    m_Now.clear();
+    const GameDisplay* const display = GetGameDisplay();
+    // While the quit warning is up the table's boxes are not drawn: the learner looks at the warning alone.
+    const bool away = display == nullptr || display->m_bQuitPromptOpen || GetQuitWarningBox() != nullptr ||
+                      GetTableSelection().settingsMenuOpen || GetHumanPlayerActor() == nullptr;
+    if (!away) {
+        if (m_Mode <= 2)
+            LookAtPending();
+        LookAtWords();
+        LookAtBoxes();
+        LookAtCarriedCard();
+    }
+    const std::uint32_t now = plat::TimeGetTime();
+    for (auto it = m_Since.begin(); it != m_Since.end();) {
+        if (m_Now.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        m_Counted.erase(it->first);
+        it = m_Since.erase(it);
+    }
+    for (const auto& [what, standing] : m_Now) {
+        const auto [since, fresh] = m_Since.emplace(what, now);
+        if (now - since->second < standing.grace || m_Counted[what])
+            continue;
+        m_Counted[what] = true;
+        Report(standing.kind, what);
+    }
+}
+
+void LearnerWatch::Report(WatchFault kind, const std::string& what)
+{
+    const auto index = static_cast<std::size_t>(kind);
+    ++m_Counts[index];
+    if (m_Found[what])
+        return;
+    m_Found[what] = true;
+    Finding finding{kind, what,
+                    std::string(s_HumanTurn ? "learner's" : "CPU's") + " turn " +
+                        std::to_string(m_Mode <= 2 ? s_HumanTurnCount : s_TurnNumber) +
+                        ", " + std::to_string(plat::TimeGetTime() / 1000) + " s" +
+                        (m_Detail.contains(what) ? "; " + m_Detail[what] : ""),
+                    {}};
+    if (std::getenv("TESSEL_SAVE_FRAMES") != nullptr && m_Kept[index] < KEPT_PER_KIND) {
+        finding.frame = "watch-" + m_Name + "-" + WatchFaultName(kind) + "-" + std::to_string(++m_Kept[index]);
+        SaveFrame(plat::headless::LastFrame(), finding.frame);
+    }
+    m_Findings.push_back(std::move(finding));
+}
+
+// A card parked on the table waits to be taken back, and a card drawn by hand waits on its library: something on
+// screen must say so.
+void LearnerWatch::LookAtPending()
+{
+    std::vector<std::string> shown;
+    for (const GUI_Window* const window : ShownBoxes())
+        if (const Messagebox* const box = AsBox(window))
+            shown.push_back(Lower(box->GetText()));
+    const auto spoken = [&shown](const std::string& phrase) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [&phrase](const std::string& words) { return words.find(phrase) != std::string::npos; });
+    };
+    for (const CardActor* const card : {GetUnaffordableCard(), GetMistimedCard(), GetCardBeingPaid()}) {
+        if (card == nullptr || card->IsHeld() || card->IsDragging())
+            continue;
+        const bool told = std::any_of(std::begin(PARKED_CARD_KINDS), std::end(PARKED_CARD_KINDS),
+                                      [](int kind) { return GetShownLessonBox(kind) != nullptr; }) ||
+                          spoken(NameOf(*card));
+        if (!told)
+            Stand(WatchFault::Unspoken, "a parked card (" + NameOf(*card) + ") with no words about it",
+                  UNSPOKEN_GRACE_MS);
+    }
+    const CardActor* const drawn = GetTableFlow().cardDrawnByHand;
+    if (drawn == nullptr || drawn->IsDragging())
+        return;
+    if (GetShownLessonBox(KIND_DRAW_STEP) != nullptr || GetShownLessonBox(KIND_SKIPPED_DRAW) != nullptr ||
+        spoken("draw") || spoken("library"))
+        return;
+    const Actor* const human = GetHumanPlayerActor();
+    const bool drawStep = s_HumanTurn && human != nullptr && human->GetState() == HUMAN_STEP_DRAW;
+    Stand(WatchFault::Unspoken, drawStep ? "the turn's draw with no words about it" : "a draw with no words about it",
+          UNSPOKEN_GRACE_MS + (drawStep ? DRAW_PROMPT_DELAY_MS : 0));
+}
+
+void LearnerWatch::LookAtWords()
+{
+    m_LandFrames = IsLandPlayedThisTurn() ? m_LandFrames + 1 : 0;
+    std::vector<CardActor*> cards = GetCardActors();
+    // The boxes' words, and the online message field's prompt (no box of its own).
+    std::vector<std::pair<const Messagebox*, std::string>> shown;
+    for (const GUI_Window* const window : ShownBoxes())
+        if (const Messagebox* const box = AsBox(window))
+            shown.emplace_back(box, Lower(box->GetText()));
+    if (m_Mode > 2 && !OnlinePromptOwner().empty())
+        shown.emplace_back(nullptr, Lower(OnlinePromptOwner()));
+    for (const auto& [box, words] : shown) {
+        const auto says = [&words](const std::string& phrase) { return words.find(phrase) != std::string::npos; };
+        const bool firstMain = box != nullptr && box == GetShownLessonBox(4);
+        if (m_Mode <= 2 && s_HumanTurn && box != nullptr && (firstMain || box == GetShownLessonBox(6))) {
+            std::string fault = firstMain ? MainPhaseBoxFalseWords(*box, m_Mode, m_LandFrames > LAND_FLIGHT_FRAMES) : "";
+            if (fault.empty())
+                fault = HandAndManaFalseWords(words);
+            if (!fault.empty())
+                Stand(WatchFault::FalseWords, "the main phase's box " + fault + ": " + Quote(words));
+        }
+        if (says("drag your destroyed creature") &&
+            std::none_of(cards.begin(), cards.end(), [](const CardActor* card) {
+                return card->GetOwner() == PLAYER_HUMAN && card->IsExitMoveBackward() && !card->IsHeld() &&
+                       !card->IsInLibrary();
+            }))
+            Stand(WatchFault::FalseWords, "a box asks to bury a creature none of the learner's awaits burial: " +
+                                              Quote(words));
+        if (says("you can cast ") && !says("you can cast spells") &&
+            std::none_of(cards.begin(), cards.end(), [&says](const CardActor* card) {
+                return InHand(*card) && says("you can cast " + NameOf(*card));
+            }))
+            Stand(WatchFault::FalseWords, "a box offers a card the learner does not hold: " + Quote(words));
+        if (says("click the creature you want") &&
+            std::none_of(cards.begin(), cards.end(), [](const CardActor* card) {
+                return OnTable(*card) && card->IsNotLeaving() && card->GetCardType() == CT_CREATURE;
+            }))
+            Stand(WatchFault::FalseWords, "a box asks for a creature with none on the table: " + Quote(words));
+        if (says("use its ability now")) {
+            bool named = false;
+            bool usable = false;
+            for (CardActor* const card : cards) {
+                if (card->GetOwner() != PLAYER_HUMAN || !OnTable(*card) || !says(NameOf(*card) + " "))
+                    continue;
+                named = true;
+                usable = usable || WhyAbilityRefused(*card).key == nullptr;
+            }
+            if (named && !usable)
+                Stand(WatchFault::FalseWords, "a box offers an ability that cannot be used now: " + Quote(words));
+        }
+    }
+}
+
+void LearnerWatch::LookAtBoxes()
+{
+    const std::vector<const GUI_Window*> boxes = ShownBoxes();
+    m_BoxFrames += boxes.empty() ? 0 : 1;
+    const auto words = [](const GUI_Window* window) {
+        const Messagebox* const box = AsBox(window);
+        return box != nullptr ? Quote(Lower(box->GetText())) : std::string("a message window");
+    };
+    for (std::size_t under = 0; under < boxes.size(); ++under)
+        for (std::size_t over = under + 1; over < boxes.size(); ++over)
+            if (Overlap(WindowRect(*boxes[under]), WindowRect(*boxes[over])))
+                Stand(WatchFault::BoxUnderBox, words(boxes[under]) + " lies under " + words(boxes[over]));
+    RasterRect graveyard;
+    GetGameDisplay()->GetPlayerGraveyardRect(graveyard, false);
+    for (const GUI_Window* const window : boxes) {
+        const Messagebox* const box = AsBox(window);
+        if (box == nullptr)
+            continue;
+        const std::string text = Lower(box->GetText());
+        const RasterRect rect = WindowRect(*box);
+        if (text.find("to your graveyard") != std::string::npos && Hides(rect, graveyard))
+            Stand(WatchFault::BoxCovers, Quote(text) + " covers the graveyard it sends the learner to");
+        // A name several cards bear (lands lie in piles) is covered when the box hides every one of them.
+        std::map<std::string, bool> named;
+        for (const TableCardDraw& drawn : GetTableCardsDrawn()) {
+            RasterRect card;
+            const std::string name = NameOf(*drawn.card);
+            if (name.empty() || text.find(name) == std::string::npos || !DrawnRect(drawn.card, card))
+                continue;
+            const auto [it, fresh] = named.emplace(name, true);
+            it->second = it->second && Hides(rect, card);
+        }
+        for (const auto& [name, hidden] : named)
+            if (hidden)
+                Stand(WatchFault::BoxCovers, Quote(text) + " covers " + name + ", which it names");
+    }
+}
+
+void LearnerWatch::LookAtCarriedCard()
+{
+    const CardActor* const card = GetDraggedCard();
+    m_CarryFrames = card != nullptr && card == m_Carried ? m_CarryFrames + 1 : 0;
+    m_Carried = card;
+    // The frame a card is picked up shows it where it lay.
+    if (card == nullptr || m_CarryFrames < 1)
+        return;
+    ++m_CarriedFrames;
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPos(x, y);
+    std::string detail;
+    const std::string fault = CarriedCardAtPointer(*card, x, y, detail);
+    if (fault.empty())
+        return;
+    const std::string what = "a carried card (" + NameOf(*card) + ") " + fault;
+    Stand(WatchFault::CarriedCard, what, 0);
+    m_Detail[what] = detail + ", frame " + std::to_string(m_CarryFrames) + " of the carry";
+}
+
+void ExpectWatchedClean(const LearnerWatch& watch)
+{
+    for (const LearnerWatch::Finding& finding : watch.Findings())
+        ADD_FAILURE() << "the watch saw " << WatchFaultName(finding.kind) << ": " << finding.what << " ("
+                      << finding.where << (finding.frame.empty() ? "" : ", frame " + finding.frame) << ")";
+}
+
+void WatchTable::Add(LearnerPolicy policy, int mode, const std::string& game, const LearnerWatch& watch)
+{
+    constexpr std::size_t EXAMPLES = 3;
+    Row& row = m_Rows[{static_cast<int>(policy), mode}];
+    ++row.games;
+    row.carriedFrames += watch.CarriedFrames();
+    row.boxFrames += watch.BoxFrames();
+    for (std::size_t kind = 0; kind < row.counts.size(); ++kind)
+        row.counts[kind] += watch.Count(static_cast<WatchFault>(kind));
+    for (const LearnerWatch::Finding& finding : watch.Findings()) {
+        std::vector<std::string>& examples = row.examples[static_cast<std::size_t>(finding.kind)];
+        if (examples.size() < EXAMPLES)
+            examples.push_back(game + ", " + finding.where + ": " + finding.what +
+                               (finding.frame.empty() ? "" : " [" + finding.frame + "]"));
+    }
+}
+
+void WatchTable::Print(const char* title) const
+{
+    if (m_Rows.empty())
+        return;
+    std::printf("\n%s: policy x mode | games watched | frames with a box read | frames carrying a card |", title);
+    for (std::size_t kind = 0; kind < static_cast<std::size_t>(WatchFault::Count); ++kind)
+        std::printf(" %s |", WatchFaultName(static_cast<WatchFault>(kind)));
+    std::printf("\n");
+    for (const auto& [key, row] : m_Rows) {
+        std::printf("%s x %d | %d | %d | %d |", PolicyName(static_cast<LearnerPolicy>(key.first)), key.second,
+                    row.games, row.boxFrames, row.carriedFrames);
+        for (const int count : row.counts)
+            std::printf(" %d |", count);
+        std::printf("\n");
+    }
+    for (const auto& [key, row] : m_Rows)
+        for (const std::vector<std::string>& examples : row.examples)
+            for (const std::string& example : examples)
+                std::printf("  %s x %d: %s\n", PolicyName(static_cast<LearnerPolicy>(key.first)), key.second,
+                            example.c_str());
+}
+
+} // namespace test
