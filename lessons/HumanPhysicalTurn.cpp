@@ -18,6 +18,7 @@
 #include "gui/Messagebox.h"
 #include "lessons/Advice.h"
 #include "lessons/CardDialogRoster.h"
+#include "lessons/CombatAdvice.h"
 #include "lessons/HandDemos.h"
 #include "lessons/HumanTurnSteps.h"
 #include "lessons/LessonBox.h"
@@ -239,6 +240,12 @@ void DrawTurnCard(Actor* actor)
     }
 }
 
+// A fight's result follows the burials whichever step is running.
+void KeepBoxesTrue()
+{
+    KeepCombatResultClear();
+}
+
 } // namespace
 
 void HumanPhysicalTurn(Actor* actor)
@@ -266,9 +273,13 @@ void HumanPhysicalTurn(Actor* actor)
                            IsSpellPaymentUnderWay() || flow.castingCard != nullptr;
     if (!cardsBusy && MayServeCardDialogs() && UpdateDialogQueue()) {
         DeleteLessonBox();
-        if (IsPriorityDialogShown() || HasPriorityDialogQueued())
+        if (IsPriorityDialogShown() || HasPriorityDialogQueued()) {
+            KeepBoxesTrue();
             return;
+        }
     }
+    // Boxes raised later in this frame are kept true and clear from the next one on.
+    KeepBoxesTrue();
     if (!RequestCleanup()) {
         if (GetShownLessonBox(BOX_CLEANUP) != nullptr && CountPendingCards(PLAYER_HUMAN) == 0)
             CloseLessonBox();
