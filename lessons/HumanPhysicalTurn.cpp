@@ -22,6 +22,7 @@
 #include "lessons/HandDemos.h"
 #include "lessons/HumanTurnSteps.h"
 #include "lessons/LessonBox.h"
+#include "lessons/NamedCardBoxes.h"
 #include "lessons/PhysicalBlocks.h"
 #include "lessons/PhysicalLesson.h"
 #include "lessons/TableFlow.h"
@@ -240,10 +241,11 @@ void DrawTurnCard(Actor* actor)
     }
 }
 
-// A fight's result follows the burials whichever step is running.
+// A fight's result follows the burials whichever step is running, and every box stands clear of what it names.
 void KeepBoxesTrue()
 {
     KeepCombatResultClear();
+    KeepBoxesClearOfNamedCards();
 }
 
 } // namespace

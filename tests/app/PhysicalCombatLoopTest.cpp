@@ -2,6 +2,7 @@
 // learner plays the game and answers every box; the fighters are dealt where a game would have them, and the
 // learner's own mouse makes the block a test needs. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
@@ -548,6 +549,77 @@ TEST_F(PhysicalCombatLoopTest, TheBoxesOfACpuTurnWrapAtTheirWidthAndStandClearOf
         EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the spell";
     });
 }
+
+struct SpellCase {
+    const char* name;
+    int mode;
+    int card;
+};
+
+class CpuSpellReadTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<SpellCase> {};
+
+// The words of a shown box that names a card the learner sees; empty when none does.
+std::u16string NamingBox(const Messagebox& box)
+{
+    for (const CardActor* const card : GetCardActors())
+        if (!card->IsInLibrary() && !(card->IsHeld() && card->GetOwner() == PLAYER_CPU) && card->GetNameField() != nullptr &&
+            box.GetText().find(card->GetNameField()) != std::u16string::npos)
+            return box.GetText();
+    return {};
+}
+
+// The CPU casts cards of its hand while a learner reads each box that names a card for two seconds before answering
+// it: the boxes on the spells (the lesson's in the advanced lesson, the stack's prompts in the basic one) and the card
+// dialogs on a card's first sight stand clear of the cards they name, as the policy games' watch judges it. The game
+// goes on to the learner's turn.
+TEST_P(CpuSpellReadTest, TheBoxesNamingTheCpusSpellsStandClearOfThemWhileTheLearnerReads)
+{
+    const int id = GetParam().card;
+    const int mode = GetParam().mode;
+    RunInside([id, mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // A crowded table, as later in a game: the spell's card lies at the end of the CPU's row, under the advice
+        // position.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(DealCreature(CD_KAVORVIN, PLAYER_CPU), nullptr);
+        ASSERT_NE(DealCpuSpellWithLands(id), nullptr);
+        test::LearnerWatch watch(mode, std::string("read-") + GetParam().name);
+        std::set<std::u16string> read;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            watch.Look();
+            for (const GUI_Window* const window : GetGameDisplay()->GetGameWindows()) {
+                const auto* const box = dynamic_cast<const Messagebox*>(window);
+                if (box == nullptr || box->IsHidden() || !GetGameDisplay()->IsWindowRegistered(box))
+                    continue;
+                const std::u16string words = NamingBox(*box);
+                if (words.empty() || read.contains(words))
+                    continue;
+                read.insert(words);
+                for (int frame = 0; frame < 125 && GetGameDisplay()->IsWindowRegistered(box); ++frame) {
+                    Tick();
+                    watch.Look();
+                }
+                SaveFrame(std::string("read-") + GetParam().name + "-" + std::to_string(read.size()));
+                break;
+            }
+            return s_HumanTurn;
+        })) << "the game stands still";
+        EXPECT_GE(read.size(), 1u) << "no box named a card";
+        EXPECT_EQ(watch.Count(test::WatchFault::BoxCovers), 0);
+        for (const test::LearnerWatch::Finding& finding : watch.Findings())
+            if (finding.kind == test::WatchFault::BoxCovers)
+                ADD_FAILURE() << finding.what << " (" << finding.where << ")";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Spells, CpuSpellReadTest,
+                         ::testing::Values(SpellCase{"AdvancedFlyer", 2, CD_TAVEVVIN}, SpellCase{"BasicLifeDrain", 1, CD_VEKINDAL},
+                                           SpellCase{"BasicDraw", 1, CD_PELOTDRE},
+                                           SpellCase{"BasicDiscard", 1, CD_ESKINRIC}),
+                         [](const ::testing::TestParamInfo<SpellCase>& info) { return std::string(info.param.name); });
 
 // A moment of the CPU's attack: its step and the lesson box shown (-1 none).
 struct CombatMoment {
