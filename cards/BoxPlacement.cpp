@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -84,22 +85,35 @@ bool MoveBoxClear(GUI_Window& box, const std::vector<RasterRect>& named, const s
     Score best{};
     bool found = false;
     RasterRect chosen = now;
+    const auto consider = [&](const RasterRect& place) {
+        const Score score{CoveredArea(place, named), CoveredArea(place, others),
+                          std::abs(place.left - now.left) + std::abs(place.top - now.top)};
+        if (std::get<0>(score) < covered && (!found || score < best)) {
+            best = score;
+            chosen = place;
+            found = true;
+        }
+    };
     for (const RasterRect& r : around) {
-        const RasterRect places[] = {
-            BoxAt(now.left, r.top - GAP - height, width, height, bounds),
-            BoxAt(now.left, r.bottom + GAP, width, height, bounds),
-            BoxAt(r.left - GAP - width, now.top, width, height, bounds),
-            BoxAt(r.right + GAP, now.top, width, height, bounds),
-        };
-        for (const RasterRect& place : places) {
-            const Score score{CoveredArea(place, named), CoveredArea(place, others),
-                              std::abs(place.left - now.left) + std::abs(place.top - now.top)};
-            if (std::get<0>(score) < covered && (!found || score < best)) {
-                best = score;
-                chosen = place;
-                found = true;
+        consider(BoxAt(now.left, r.top - GAP - height, width, height, bounds));
+        consider(BoxAt(now.left, r.bottom + GAP, width, height, bounds));
+        consider(BoxAt(r.left - GAP - width, now.top, width, height, bounds));
+        consider(BoxAt(r.right + GAP, now.top, width, height, bounds));
+    }
+    // Moved one way only, the box still lies over something: a place beside one card and above or below another
+    // (between the fighters and the mat, say) may cover nothing.
+    if (!found || std::get<0>(best) != 0 || std::get<1>(best) != 0) {
+        std::vector<int> lefts{now.left};
+        std::vector<int> tops{now.top};
+        for (const std::vector<RasterRect>* rects : {&std::as_const(around), &others}) {
+            for (const RasterRect& r : *rects) {
+                lefts.insert(lefts.end(), {r.left - GAP - width, r.right + GAP});
+                tops.insert(tops.end(), {r.top - GAP - height, r.bottom + GAP});
             }
         }
+        for (const int left : lefts)
+            for (const int top : tops)
+                consider(BoxAt(left, top, width, height, bounds));
     }
     if (!found)
         return false;

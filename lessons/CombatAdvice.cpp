@@ -129,15 +129,53 @@ ResultKey GangBlockKey(bool humanAttacked, bool attackerDies, Dead dead)
     return {};
 }
 
-// The advanced box has no button while the learner's dead lie on the table: it says where they go.
-std::u16string BurialText()
+// The fight's own words, kept while its box stands: the closing line after them follows the table.
+std::u16string s_ResultWords;
+
+std::u16string Line(const char16_t* key, std::u16string_view name = {})
 {
-    const int dead = CountPendingCards(PLAYER_HUMAN);
-    if (dead == 0)
+    const char16_t* const text = GetString(key);
+    if (text == nullptr)
         return {};
-    const char16_t* const text =
-        GetString(dead == 1 ? u"PHYSDLG_COMBAT_BuryYourCreature" : u"PHYSDLG_COMBAT_BuryYourCreatures");
-    return text != nullptr ? u"\r\n" + std::u16string(text) : std::u16string();
+    return u"\r\n" + (name.empty() ? std::u16string(text) : FormatString(text, {std::u16string(name)}));
+}
+
+// The learner's fighter still stands on the table, alive.
+bool StandsAlive(const CardActor* card)
+{
+    return card != nullptr && card->IsNotLeaving() && !card->IsHeld() && !card->IsInLibrary() &&
+           card->GetTapState() != TAP_OFF_TABLE;
+}
+
+// What the learner is to do now: bury its dead while one of its creatures waits for the graveyard; in the basic
+// lesson's one-on-one box, with its creature alive, answer It Survives. A dead card already buried, or the CPU's
+// dead, ask nothing of the learner.
+std::u16string ClosingLine(int kind, const CardActor* ownFighter)
+{
+    const int dead = CountPendingCreatures(PLAYER_HUMAN);
+    if (dead > 0)
+        return Line(dead == 1 ? u"PHYSDLG_COMBAT_BuryYourCreature" : u"PHYSDLG_COMBAT_BuryYourCreatures");
+    if (kind == KIND_RESULT_WITH_CARD && StandsAlive(ownFighter))
+        return Line(u"PHYSDLG_BASIC_1ON1_YourCreatureSurvives", Name(ownFighter));
+    return {};
+}
+
+// The basic one-on-one box offers It Survives only while the learner's fighter lives: the button stands for what
+// the words say.
+bool OffersSurvival(const CardActor* ownFighter)
+{
+    return StandsAlive(ownFighter) && CountPendingCreatures(PLAYER_HUMAN) == 0;
+}
+
+void SetSurvivalButton(Messagebox& box, bool offered)
+{
+    if ((box.GetButtonCount() > 0) == offered)
+        return;
+    box.ClearButtons();
+    if (!offered)
+        return;
+    const char16_t* const label = GetString(u"PHYSDLG_BUTTON_CreatureSurvives");
+    box.AddButton(label != nullptr ? label : u"", 0xFFFFFF, 0xF8F8E0, 0xF8F8E0, MESSAGEBOX_BUTTON_FONT, -1, -1);
 }
 
 bool UsesDeadList(std::u16string_view key)
@@ -203,10 +241,10 @@ void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard&
     box->Reset();
     GetCardMoveState().survivingCreature = nullptr;
     box->SetKind(kind);
+    s_ResultWords = text;
     if (kind == KIND_RESULT_WITH_CARD) {
         box->SetScaledSize(400, 200);
-        const char16_t* const label = GetString(u"PHYSDLG_BUTTON_CreatureSurvives");
-        box->AddButton(label != nullptr ? label : u"", 0xFFFFFF, 0xF8F8E0, 0xF8F8E0, MESSAGEBOX_BUTTON_FONT, -1, -1);
+        SetSurvivalButton(*box, OffersSurvival(record.card));
         KeepResultCard(record);
     } else {
         box->SetScaledSize(355, 200);
@@ -216,7 +254,7 @@ void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard&
             box->SetButtonDisabled(0, CountPendingCards(1) != 0 || !CpuListEmpty());
         }
     }
-    box->CopyText(text);
+    box->CopyText(text + ClosingLine(kind, record.card));
     box->AutoSize();
     KeepLessonBoxClearOf(*box, MarkedFighters());
     if (display != nullptr)
@@ -320,7 +358,7 @@ bool ShowCombatResult(int side)
                                                       : CombatResultCard{last.blocker, blockerDamage};
         ShowResultBox(KIND_RESULT_WITH_CARD, text, record);
     } else {
-        ShowResultBox(KIND_RESULT, text + BurialText(), CombatResultCard{});
+        ShowResultBox(KIND_RESULT, text, CombatResultCard{});
     }
     if (chosen.clip != nullptr)
         PlayVoice(chosen.clip, -1);
@@ -338,8 +376,19 @@ void KeepCombatResultClear()
     Messagebox* box = GetShownLessonBox(KIND_RESULT);
     if (box == nullptr)
         box = GetShownLessonBox(KIND_RESULT_WITH_CARD);
-    if (box != nullptr)
-        KeepLessonBoxClearOf(*box, MarkedFighters());
+    if (box == nullptr)
+        return;
+    const int kind = box->GetKindNumber();
+    const CardActor* const ownFighter = kind == KIND_RESULT_WITH_CARD ? GetCombatResultCard().card : nullptr;
+    const std::u16string text = s_ResultWords + ClosingLine(kind, ownFighter);
+    // A box already answered keeps its words: the step that reads the answer rebuilds or closes it.
+    if (box->GetAnswer() < 0 && text != box->GetText()) {
+        if (kind == KIND_RESULT_WITH_CARD)
+            SetSurvivalButton(*box, OffersSurvival(ownFighter));
+        box->CopyText(text);
+        box->AutoSize();
+    }
+    KeepLessonBoxClearOf(*box, MarkedFighters());
 }
 
 CombatResultCard GetCombatResultCard()

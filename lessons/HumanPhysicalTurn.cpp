@@ -19,9 +19,11 @@
 #include "gui/Messagebox.h"
 #include "lessons/Advice.h"
 #include "lessons/CardDialogRoster.h"
+#include "lessons/CombatAdvice.h"
 #include "lessons/HandDemos.h"
 #include "lessons/HumanTurnSteps.h"
 #include "lessons/LessonBox.h"
+#include "lessons/NamedCardBoxes.h"
 #include "lessons/PhysicalBlocks.h"
 #include "lessons/PhysicalLesson.h"
 #include "lessons/TableFlow.h"
@@ -253,6 +255,13 @@ void DrawTurnCard(Actor* actor)
     }
 }
 
+// A fight's result follows the burials whichever step is running, and every box stands clear of what it names.
+void KeepBoxesTrue()
+{
+    KeepCombatResultClear();
+    KeepBoxesClearOfNamedCards();
+}
+
 } // namespace
 
 void HumanPhysicalTurn(Actor* actor)
@@ -280,9 +289,13 @@ void HumanPhysicalTurn(Actor* actor)
                            IsSpellPaymentUnderWay() || flow.castingCard != nullptr;
     if (!cardsBusy && MayServeCardDialogs() && UpdateDialogQueue()) {
         DeleteLessonBox();
-        if (IsPriorityDialogShown() || HasPriorityDialogQueued())
+        if (IsPriorityDialogShown() || HasPriorityDialogQueued()) {
+            KeepBoxesTrue();
             return;
+        }
     }
+    // Boxes raised later in this frame are kept true and clear from the next one on.
+    KeepBoxesTrue();
     if (!RequestCleanup()) {
         if (GetShownLessonBox(BOX_CLEANUP) != nullptr && CountPendingCards(PLAYER_HUMAN) == 0)
             CloseLessonBox();

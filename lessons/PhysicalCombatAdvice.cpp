@@ -657,7 +657,8 @@ bool AdviseDamageResult()
             hints->PlayVoiceLimited(u"vo_phys\\BASIC_1ON1_ERROR_CreatureIsDestroyed.wav", -1, true);
         return false;
     }
-    if (card->IsExitMoveForward() || !IsCardInCombatSet(card)) {
+    // The learner's dead fighter, buried, leaves the box nothing to wait for.
+    if (card->IsExitMoveForward() || !IsCardInCombatSet(card) || card->GetTapState() == TAP_OFF_TABLE) {
         ClearCombatResultCard();
         advice.flying = false;
         UnregisterBox();

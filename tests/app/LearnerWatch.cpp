@@ -435,7 +435,8 @@ void LearnerWatch::LookAtWords()
             }))
             Stand(WatchFault::FalseWords, "a box asks to bury a creature none of the learner's awaits burial: " +
                                               Quote(words));
-        if (says("you can cast ") && !says("you can cast spells") &&
+        // "You can cast that card only in your main phase" refuses a card; it offers none.
+        if (says("you can cast ") && !says("you can cast spells") && !says("you can cast that card") &&
             std::none_of(cards.begin(), cards.end(), [&says](const CardActor* card) {
                 return InHand(*card) && says("you can cast " + NameOf(*card));
             }))

@@ -2,6 +2,7 @@
 // learner plays the game and answers every box; the fighters are dealt where a game would have them, and the
 // learner's own mouse makes the block a test needs. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
@@ -33,6 +34,7 @@
 #include "lessons/LessonBox.h"
 #include "lessons/OpponentBalloon.h"
 #include "lessons/PhysicalTurnAdvice.h"
+#include "platform/Platform.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PendingCards.h"
@@ -193,6 +195,21 @@ CardActor* DealCreature(int id, int owner)
     return card;
 }
 
+// A card in the CPU's hand with the basic lands on its table that pay for it: the CPU casts it in this main phase.
+CardActor* DealCpuSpellWithLands(int id)
+{
+    CardActor* const spell = test::DealCard(id, PLAYER_CPU, true);
+    if (spell == nullptr)
+        return nullptr;
+    // Basic lands by colour counter (generic, red, green, blue, black, white).
+    constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
+    for (int counter = 0; counter < 6; ++counter)
+        for (int i = 0; i < spell->GetCost().At(counter); ++i)
+            if (DealCreature(LAND_OF_COUNTER[counter], PLAYER_CPU) == nullptr)
+                return nullptr;
+    return spell;
+}
+
 // The learner drags its creature onto the attacker: it blocks it.
 void DragToBlock(const CardActor* blocker, const CardActor* attacker)
 {
@@ -214,22 +231,92 @@ bool IsCpuMainPhase()
     return s_CpuTurn && CpuStep() == CPU_STEP_MAIN && !s_HumanTurn;
 }
 
+RasterRect BoxRect(const GUI_Window& box)
+{
+    return RasterRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
+}
+
+RasterRect CardRect(const CardActor& card)
+{
+    RasterRect r;
+    GetGameDisplay()->GetCardRect(&card, r, false);
+    return r;
+}
+
+bool Overlap(const RasterRect& a, const RasterRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The learner's blocker: the attacker's own card (the two trade), a bigger one that kills it and survives, or a
+// smaller one that dies and leaves it alive.
+enum class Blocker { Trade, Bigger, Smaller };
+
 struct ResultCase {
     const char* name;
     int mode;
-    // The blocker: the attacker's own card (the two trade), or a bigger one that kills it and survives.
-    bool trade;
+    Blocker blocker;
     int kind;
     // A phrase of the text that tells this outcome.
     const char16_t* phrase;
     bool blockerDies;
+    bool trade() const { return blocker == Blocker::Trade; }
+};
+
+bool SaysToBury(const Messagebox& box)
+{
+    return box.GetText().find(u"Drag your destroyed creature") != std::u16string::npos;
+}
+
+bool StandsAlive(const CardActor& card)
+{
+    return card.IsNotLeaving() && !card.IsHeld() && card.GetTapState() != TAP_OFF_TABLE;
+}
+
+// What a result box shows that the table does not hold, frame by frame: the burial asked while none of the
+// learner's creatures waits for it, or not asked while one does; It Survives offered for a dead blocker or withheld
+// from a living one; the learner's graveyard hidden while the box sends it there. A word may lag the table by a frame.
+class ResultBoxWatch {
+public:
+    explicit ResultBoxWatch(const CardActor& blocker) : m_Blocker(blocker) {}
+
+    void Look()
+    {
+        const Messagebox* box = GetShownLessonBox(KIND_RESULT);
+        if (box == nullptr)
+            box = GetShownLessonBox(KIND_RESULT_WITH_CARD);
+        std::string fault;
+        if (box != nullptr && box->GetAnswer() < 0) {
+            const bool dead = CountPendingCreatures(PLAYER_HUMAN) > 0;
+            RasterRect graveyard;
+            GetGameDisplay()->GetPlayerGraveyardRect(graveyard, false);
+            if (SaysToBury(*box) != dead)
+                fault = dead ? "says nothing of the learner's dead" : "asks to bury a creature none of which waits";
+            else if (box->GetKindNumber() == KIND_RESULT_WITH_CARD &&
+                     (box->GetButtonCount() > 0) != StandsAlive(m_Blocker))
+                fault = box->GetButtonCount() > 0 ? "offers It Survives for a dead blocker"
+                                                  : "withholds It Survives from a living blocker";
+            else if (SaysToBury(*box) && Overlap(BoxRect(*box), graveyard))
+                fault = "lies over the graveyard it sends the learner to";
+        }
+        m_Lag = fault.empty() ? 0 : m_Lag + 1;
+        if (m_Lag > 2 && m_Fault.empty())
+            m_Fault = "the result box " + fault + ": '" + plat::ToUtf8(box->GetText()) + "'";
+    }
+    const std::string& Fault() const { return m_Fault; }
+
+private:
+    const CardActor& m_Blocker;
+    int m_Lag = 0;
+    std::string m_Fault;
 };
 
 class CpuAttackResultTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<ResultCase> {};
 
-// The CPU attacks and the learner blocks with a creature that kills the attacker: the result box explains the fight
-// while the dead attacker is still on the table, before the bury hand takes it away.
-TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
+// The CPU attacks and the learner blocks: the result box explains the fight while the dead are still on the table,
+// before the bury hand takes the attacker away, and what it asks of the learner (the burial, It Survives) follows
+// the table until it closes.
+TEST_P(CpuAttackResultTest, TheResultOfAFightIsExplainedAndAsksOnlyWhatTheTableNeeds)
 {
     const ResultCase c = GetParam();
     RunInside([c] {
@@ -239,13 +326,20 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
             << "the CPU's turn never came";
         // A trade: the attacker's own card blocks it, and each kills the other.
         const auto fight = [c](const CreatureStats& a, const CreatureStats& b) {
-            return c.trade ? a == b && a.power >= a.toughness
-                           : b.power >= a.toughness && b.toughness > a.power;
+            switch (c.blocker) {
+            case Blocker::Trade:
+                return a == b && a.power >= a.toughness;
+            case Blocker::Bigger:
+                return b.power >= a.toughness && b.toughness > a.power;
+            case Blocker::Smaller:
+                return b.power > 0 && b.power < a.toughness && b.toughness <= a.power;
+            }
+            return false;
         };
         int attackerId = 0;
         int blockerId = 0;
         ASSERT_TRUE(FindFighters(fight, attackerId, blockerId));
-        if (c.trade)
+        if (c.trade())
             blockerId = attackerId;
         CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
         ASSERT_NE(attacker, nullptr);
@@ -260,6 +354,7 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
         ASSERT_EQ(blocker->GetBlockedAttacker(), attacker) << "the drag made no block";
 
         const Messagebox* result = nullptr;
+        ResultBoxWatch watch(*blocker);
         ASSERT_TRUE(PlayUntil(learner, [&] {
             result = GetShownLessonBox(KIND_RESULT);
             if (result == nullptr)
@@ -277,11 +372,17 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
             EXPECT_NE(text.find(u"to your graveyard"), std::u16string::npos) << "the box waits without a word";
         }
         // The table marks the two fighters, the dead in red: two cards of the same name are told apart.
-        EXPECT_GT(MarkPixels(*attacker, true, std::string("marks-") + c.name), 0) << "the dead attacker is not marked";
+        const bool attackerDies = c.blocker != Blocker::Smaller;
+        EXPECT_GT(MarkPixels(*attacker, attackerDies, std::string("marks-") + c.name), 0) << "the attacker is not marked";
         EXPECT_GT(MarkPixels(*blocker, c.blockerDies), 0) << "the blocker is not marked";
         EXPECT_EQ(MarkPixels(*blocker, !c.blockerDies), 0) << "the blocker is marked as the other outcome";
-        // The box is answered once the dead are buried, and the game goes on to the learner's turn.
-        EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the result";
+        // The box is answered once the dead are buried, its words and button following the burial, and the game goes
+        // on to the learner's turn.
+        EXPECT_TRUE(PlayUntil(learner, [&] {
+            watch.Look();
+            return s_HumanTurn;
+        }, 6000)) << "the game stands still after the result";
+        EXPECT_EQ(watch.Fault(), "");
     });
 }
 
@@ -291,7 +392,7 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightTheAttackerLosesIsExplained)
 TEST_P(CpuAttackResultTest, EachDeadAttackerOfTwoHasItsResultExplained)
 {
     const ResultCase c = GetParam();
-    if (!c.trade)
+    if (!c.trade())
         GTEST_SKIP() << "two trades are enough";
     RunInside([c] {
         StartGame(c.mode);
@@ -379,23 +480,6 @@ TEST_F(PhysicalCombatLoopTest, EveryCpuAttackTheLearnerCouldBlockOpensOnTheFirst
     });
 }
 
-RasterRect BoxRect(const GUI_Window& box)
-{
-    return RasterRect{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
-}
-
-RasterRect CardRect(const CardActor& card)
-{
-    RasterRect r;
-    GetGameDisplay()->GetCardRect(&card, r, false);
-    return r;
-}
-
-bool Overlap(const RasterRect& a, const RasterRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // The lesson box's nominal width for the language.
 int ScaledWidth(int width)
 {
@@ -418,13 +502,7 @@ TEST_F(PhysicalCombatLoopTest, TheBoxesOfACpuTurnWrapAtTheirWidthAndStandClearOf
         ASSERT_TRUE(FindFighters(
             [](const CreatureStats& a, const CreatureStats& b) { return b.toughness <= a.power && b.power < a.toughness; },
             attackerId, blockerId));
-        CardActor* const spell = test::DealCard(attackerId, PLAYER_CPU, true);
-        ASSERT_NE(spell, nullptr);
-        // Basic lands by colour counter (generic, red, green, blue, black, white).
-        constexpr int LAND_OF_COUNTER[6] = {13, 1, 13, 5, 17, 9};
-        for (int counter = 0; counter < 6; ++counter)
-            for (int i = 0; i < spell->GetCost().At(counter); ++i)
-                ASSERT_NE(DealCreature(LAND_OF_COUNTER[counter], PLAYER_CPU), nullptr);
+        ASSERT_NE(DealCpuSpellWithLands(attackerId), nullptr);
         CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
         ASSERT_NE(attacker, nullptr);
 
@@ -471,6 +549,77 @@ TEST_F(PhysicalCombatLoopTest, TheBoxesOfACpuTurnWrapAtTheirWidthAndStandClearOf
         EXPECT_TRUE(PlayUntil(learner, [] { return s_HumanTurn; }, 6000)) << "the game stands still after the spell";
     });
 }
+
+struct SpellCase {
+    const char* name;
+    int mode;
+    int card;
+};
+
+class CpuSpellReadTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<SpellCase> {};
+
+// The words of a shown box that names a card the learner sees; empty when none does.
+std::u16string NamingBox(const Messagebox& box)
+{
+    for (const CardActor* const card : GetCardActors())
+        if (!card->IsInLibrary() && !(card->IsHeld() && card->GetOwner() == PLAYER_CPU) && card->GetNameField() != nullptr &&
+            box.GetText().find(card->GetNameField()) != std::u16string::npos)
+            return box.GetText();
+    return {};
+}
+
+// The CPU casts cards of its hand while a learner reads each box that names a card for two seconds before answering
+// it: the boxes on the spells (the lesson's in the advanced lesson, the stack's prompts in the basic one) and the card
+// dialogs on a card's first sight stand clear of the cards they name, as the policy games' watch judges it. The game
+// goes on to the learner's turn.
+TEST_P(CpuSpellReadTest, TheBoxesNamingTheCpusSpellsStandClearOfThemWhileTheLearnerReads)
+{
+    const int id = GetParam().card;
+    const int mode = GetParam().mode;
+    RunInside([id, mode] {
+        StartGame(mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // A crowded table, as later in a game: the spell's card lies at the end of the CPU's row, under the advice
+        // position.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(DealCreature(CD_KAVORVIN, PLAYER_CPU), nullptr);
+        ASSERT_NE(DealCpuSpellWithLands(id), nullptr);
+        test::LearnerWatch watch(mode, std::string("read-") + GetParam().name);
+        std::set<std::u16string> read;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            watch.Look();
+            for (const GUI_Window* const window : GetGameDisplay()->GetGameWindows()) {
+                const auto* const box = dynamic_cast<const Messagebox*>(window);
+                if (box == nullptr || box->IsHidden() || !GetGameDisplay()->IsWindowRegistered(box))
+                    continue;
+                const std::u16string words = NamingBox(*box);
+                if (words.empty() || read.contains(words))
+                    continue;
+                read.insert(words);
+                for (int frame = 0; frame < 125 && GetGameDisplay()->IsWindowRegistered(box); ++frame) {
+                    Tick();
+                    watch.Look();
+                }
+                SaveFrame(std::string("read-") + GetParam().name + "-" + std::to_string(read.size()));
+                break;
+            }
+            return s_HumanTurn;
+        })) << "the game stands still";
+        EXPECT_GE(read.size(), 1u) << "no box named a card";
+        EXPECT_EQ(watch.Count(test::WatchFault::BoxCovers), 0);
+        for (const test::LearnerWatch::Finding& finding : watch.Findings())
+            if (finding.kind == test::WatchFault::BoxCovers)
+                ADD_FAILURE() << finding.what << " (" << finding.where << ")";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Spells, CpuSpellReadTest,
+                         ::testing::Values(SpellCase{"AdvancedFlyer", 2, CD_TAVEVVIN}, SpellCase{"BasicLifeDrain", 1, CD_VEKINDAL},
+                                           SpellCase{"BasicDraw", 1, CD_PELOTDRE},
+                                           SpellCase{"BasicDiscard", 1, CD_ESKINRIC}),
+                         [](const ::testing::TestParamInfo<SpellCase>& info) { return std::string(info.param.name); });
 
 // A moment of the CPU's attack: its step and the lesson box shown (-1 none).
 struct CombatMoment {
@@ -858,9 +1007,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Fights, CpuAttackResultTest,
-    ::testing::Values(ResultCase{"BasicTrade", 1, true, KIND_RESULT_WITH_CARD, u"destroy the other", true},
-                      ResultCase{"AdvancedTrade", 2, true, KIND_RESULT, u"destroyed each other", true},
-                      ResultCase{"AdvancedBiggerBlocker", 2, false, KIND_RESULT, u"destroyed the attacking", false}),
+    ::testing::Values(ResultCase{"BasicTrade", 1, Blocker::Trade, KIND_RESULT_WITH_CARD, u"destroy the other", true},
+                      ResultCase{"BasicBiggerBlocker", 1, Blocker::Bigger, KIND_RESULT_WITH_CARD, u"enough to destroy it", false},
+                      ResultCase{"BasicSmallerBlocker", 1, Blocker::Smaller, KIND_RESULT_WITH_CARD, u"enough to destroy it", true},
+                      ResultCase{"AdvancedTrade", 2, Blocker::Trade, KIND_RESULT, u"destroyed each other", true},
+                      ResultCase{"AdvancedBiggerBlocker", 2, Blocker::Bigger, KIND_RESULT, u"destroyed the attacking", false},
+                      ResultCase{"AdvancedSmallerBlocker", 2, Blocker::Smaller, KIND_RESULT, u"destroyed your blocker", true}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 

@@ -905,32 +905,46 @@ TEST_P(PhysicalGamePolicyTest, TheGameEndsOrItsTurnsGoOn)
     const test::PolicyCase c = GetParam();
     std::vector<GameResult> results;
     s_NoteCoverage = true;
-    RunInside([c, &results] {
-        for (const auto& [first, second] : PolicyPairs(c)) {
-            for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed) {
-                SCOPED_TRACE(testing::Message() << "policy " << test::PolicyName(c.policy) << " mode " << c.mode
-                                                << " colours " << first << "/" << second << " seed " << seed);
-                const std::string name = std::string(test::PolicyName(c.policy)) + "-" + std::to_string(c.mode) +
-                                         "-" + std::to_string(first) + std::to_string(second) + "-" +
-                                         std::to_string(seed);
-                test::LearnerWatch watch(c.mode, "physical-" + name);
-                GameResult r =
-                    PlayGame(c.mode, first, second, seed, nullptr, c.policy, test::PolicyTurnBound(), &watch);
-                ExpectEnded(r);
-                PhysicalWatchTable().Add(c.policy, c.mode,
-                                         "colours " + std::to_string(first) + std::to_string(second) + " seed " +
-                                             std::to_string(seed),
-                                         watch);
-                test::ExpectWatchedClean(watch);
-                test::PolicyTable::Game game;
-                game.end = r.end;
-                game.turns = r.humanTurns + r.cpuTurns;
-                game.shown = r.boxes;
-                PhysicalPolicyTable().Add(c.policy, c.mode, game);
-                results.push_back(std::move(r));
+    // With TESSEL_POLICY_GAME_SEEDS the pairs in the colour page's second order (the higher colour first) play on a
+    // 1024x768 screen: boxes stand elsewhere there, and the watch looks at both sizes.
+    const bool sweep = std::getenv("TESSEL_POLICY_GAME_SEEDS") != nullptr;
+    for (const int width : {800, 1024}) {
+        std::vector<std::pair<int, int>> pairs;
+        for (const auto& pair : PolicyPairs(c))
+            if ((sweep && pair.first > pair.second) == (width == 1024))
+                pairs.push_back(pair);
+        if (pairs.empty())
+            continue;
+        plat::headless::SetScreenMetrics({width, width * 3 / 4, width, width * 3 / 4});
+        RunInside([c, &results, &pairs, width] {
+            for (const auto& [first, second] : pairs) {
+                for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed) {
+                    SCOPED_TRACE(testing::Message() << "policy " << test::PolicyName(c.policy) << " mode " << c.mode
+                                                    << " colours " << first << "/" << second << " seed " << seed
+                                                    << " width " << width);
+                    const std::string name = std::string(test::PolicyName(c.policy)) + "-" + std::to_string(c.mode) +
+                                             "-" + std::to_string(first) + std::to_string(second) + "-" +
+                                             std::to_string(seed) + (width == 800 ? "" : "-" + std::to_string(width));
+                    test::LearnerWatch watch(c.mode, "physical-" + name);
+                    GameResult r =
+                        PlayGame(c.mode, first, second, seed, nullptr, c.policy, test::PolicyTurnBound(), &watch);
+                    ExpectEnded(r);
+                    PhysicalWatchTable().Add(c.policy, c.mode,
+                                             "colours " + std::to_string(first) + std::to_string(second) + " seed " +
+                                                 std::to_string(seed) + " width " + std::to_string(width),
+                                             watch);
+                    test::ExpectWatchedClean(watch);
+                    test::PolicyTable::Game game;
+                    game.end = r.end;
+                    game.turns = r.humanTurns + r.cpuTurns;
+                    game.shown = r.boxes;
+                    PhysicalPolicyTable().Add(c.policy, c.mode, game);
+                    results.push_back(std::move(r));
+                }
             }
-        }
-    });
+        });
+    }
+    plat::headless::SetScreenMetrics({800, 600, 800, 600});
     s_NoteCoverage = false;
     PrintTable(results);
 }

@@ -42,6 +42,8 @@ namespace test {
 
 namespace {
 
+// The share of turns in which the hesitating learner drops a card astray.
+constexpr int HESITANT_STRAY_PERCENT = 30;
 
 // The hasty learner's press follows the pointer onto a hand card by about 140 ms: the card has risen from under it.
 constexpr int HASTY_PRESS_FRAMES = 8;
@@ -471,7 +473,8 @@ void ScriptedLearner::NoteTurn()
         m_Used.clear();
         m_OpponentClicked.clear();
         m_Doubled.clear();
-        m_AstrayDone = false;
+        // The hesitating learner strays now and then too, and then waits before taking the card back.
+        m_AstrayDone = m_Policy == LearnerPolicy::Hesitates && !m_Dice.Chance(HESITANT_STRAY_PERCENT);
         m_QuitVisited = false;
     }
     if (GetCanPlayNowFlag() == 0)
@@ -828,7 +831,8 @@ bool ScriptedLearner::ClickOpponentCard()
 // the CPU's turn a card of the hand onto the play area. The error box's card is taken back by TakeBackParkedCard.
 bool ScriptedLearner::DropAstray()
 {
-    if (m_Policy != LearnerPolicy::DropsCardsAstray || m_AstrayDone)
+    const bool strays = m_Policy == LearnerPolicy::DropsCardsAstray || m_Policy == LearnerPolicy::Hesitates;
+    if (!strays || m_AstrayDone)
         return false;
     const bool cpuTurnQuiet = !s_HumanTurn && ShownKind() == -1 && !IsShown(GetCpuTurnBalloon()) &&
                               GetCanPlayNowFlag() == 0 && !IsTargetPromptOpen();
