@@ -874,19 +874,16 @@ void GameDisplay::GetCardRect(const CardActor* card, RasterRect& rect, bool igno
 void GameDisplay::DrawHoverGlow(const RasterRect& rect, float depth, int red, int green, int blue,
                                 bool noInflate) const
 {
-    // The glow rises and falls once every 600 ms in two steps, bright for the middle third of each pulse and as
-    // dim as the pulse at its first sixth the rest of the time, so that a screen that waits for the learner
-    // sleeps between them.
-    constexpr std::uint32_t PULSE_MS = 600;
-    constexpr std::uint32_t BRIGHT_FROM_MS = 200;
-    constexpr std::uint32_t BRIGHT_TO_MS = 400;
+    // The glow changes in two steps a second, dim then bright, so that a screen that waits for the learner sleeps
+    // between them.
+    constexpr std::uint32_t PULSE_MS = 1000;
+    constexpr std::uint32_t BRIGHT_FROM_MS = 500;
     constexpr int DIM_LEVEL = 100;
     constexpr int BRIGHT_LEVEL = 299;
     const std::uint32_t now = plat::TimeGetTime();
     const std::uint32_t t = now % PULSE_MS;
-    const bool bright = t >= BRIGHT_FROM_MS && t < BRIGHT_TO_MS;
-    const std::uint32_t nextStep = t < BRIGHT_FROM_MS ? BRIGHT_FROM_MS : bright ? BRIGHT_TO_MS : PULSE_MS + BRIGHT_FROM_MS;
-    RequestStepAt(now - t + nextStep);
+    const bool bright = t >= BRIGHT_FROM_MS;
+    RequestStepAt(now - t + (bright ? PULSE_MS : BRIGHT_FROM_MS));
     const int level = bright ? BRIGHT_LEVEL : DIM_LEVEL;
     RasterRect frame = rect;
     if (!noInflate) {
