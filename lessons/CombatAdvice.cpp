@@ -382,11 +382,14 @@ void KeepCombatResultClear()
     const CardActor* const ownFighter = kind == KIND_RESULT_WITH_CARD ? GetCombatResultCard().card : nullptr;
     const std::u16string text = s_ResultWords + ClosingLine(kind, ownFighter);
     // A box already answered keeps its words: the step that reads the answer rebuilds or closes it.
-    if (box->GetAnswer() < 0 && text != box->GetText()) {
+    if (box->GetAnswer() < 0) {
+        const int buttons = box->GetButtonCount();
         if (kind == KIND_RESULT_WITH_CARD)
             SetSurvivalButton(*box, OffersSurvival(ownFighter));
-        box->CopyText(text);
-        box->AutoSize();
+        if (text != box->GetText() || buttons != box->GetButtonCount()) {
+            box->CopyText(text);
+            box->AutoSize();
+        }
     }
     KeepLessonBoxClearOf(*box, MarkedFighters());
 }

@@ -54,11 +54,18 @@ const std::vector<BoxKind>& BoxKinds()
           u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_YesTapped2",
           u"PRE_PHYSDLG_BASIC_AssignBlockers_MultipleAttackers_NoTapped2", u"PHYSDLG_AssignBlockers"}},
         {"done without blockers", {u"STR_OK"}, {u"PHYSDLG_AssignBlockers_Misclick_Done"}},
-        {"a fight of one on one",
+        // It Survives stands only while the learner's fighter lives and none of its dead waits for the graveyard.
+        // Which side a fight's words destroyed is not told by them alone (the attacker's and the blocker's names
+        // stand in the same places), so only the both-survive words and the closing line that names the button
+        // hold the box to it.
+        {"a fight of one on one the learner's creature survived",
          {u"PHYSDLG_BUTTON_CreatureSurvives"},
-         {u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_KILL",
-          u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_TRADE",
-          u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_KILL",
+         {u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_BOUNCE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_BOUNCE",
+          u"PHYSDLG_BASIC_1ON1_YourCreatureSurvives"}},
+        {"a fight of one on one with a side destroyed",
+         {},
+         {u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_KILL", u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_DIE",
+          u"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_TRADE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_KILL",
           u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_DIE", u"PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_TRADE"}},
         // Respond stands beside OK in the advanced lesson only.
         {"the opponent's spell or ability",
