@@ -584,6 +584,9 @@ void PhysicalHumanSearch(SpellStack& stack, Messagebox& window)
 {
     switch (stack.m_PausedWord) {
     case 1:
+        // The list would lie over a refused card's error box: the search waits until that card is taken back.
+        if (IsRefusedCardParked())
+            return;
         stack.m_ResolvingTargetCard = nullptr;
         window.Reset();
         window.ClearClickedButton();

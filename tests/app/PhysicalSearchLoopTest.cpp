@@ -1,7 +1,8 @@
 // The learner's own search of its library in the basic physical lesson, in the real frame loop with the shipped data
 // at 800x600: Zolaksar cast from the hand opens the library list; the land dragged from it onto the learner's lands
 // comes onto the table tapped, a click on the library pile shuffles it, and the game goes on to the learner's next
-// turn. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
+// turn. A land refused while the spell waits keeps its word in sight, in both lessons, and the search opens once it is
+// taken back. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
@@ -11,24 +12,34 @@
 #include "cards/CardActor.h"
 #include "cards/CardBehaviour.h"
 #include "cards/CardIds.h"
+#include "cards/LibraryDialog.h"
 #include "cards/TableReset.h"
 #include "engine/scene/GameDisplay.h"
+#include "gamestate/AdviceState.h"
+#include "gamestate/CardMoveState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/TurnFlags.h"
+#include "gui/OldDialog.h"
+#include "lessons/LessonBox.h"
+#include "lessons/PlayChecks.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
 #include "rules/SpellStack.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
+using test::DragPointer;
 using test::IsQuietMainPhase;
 using test::PlayUntilBetweenGestures;
 using test::Tick;
 using test::TickUntil;
+using test::VisiblePoint;
+using test::WindowRect;
 
 using PhysicalSearchLoopTest = test::PhysicalTableFixture;
 
@@ -89,5 +100,119 @@ TEST_F(PhysicalSearchLoopTest, TheLandTheLearnerDragsFromItsLibraryListComesOnto
             << "the game stands still after the search";
     });
 }
+
+// The learner drags the card from where it shows onto the middle of the play area.
+void DropOnPlayArea(const CardActor* card)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(card, x, y)) << "the card does not show";
+    RasterRect area{};
+    GetGameDisplay()->GetPlayAreaRect(area);
+    DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+}
+
+// Windows shown on the table other than the one given that lie over a part of it.
+bool OverlaidByAnother(const GUI_Window& window)
+{
+    const GameDisplay& display = *GetGameDisplay();
+    std::vector<const GUI_Window*> shown;
+    for (const OldDialog* const dialog : display.m_RegisteredMessageDialogs)
+        if (dialog != nullptr && !dialog->IsHidden())
+            shown.push_back(dialog);
+    for (const GUI_Window* const other : display.GetGameWindows())
+        if (display.IsWindowRegistered(other) && !other->IsHidden() && other->GetRight() > other->GetLeft())
+            shown.push_back(other);
+    return std::any_of(shown.begin(), shown.end(), [&window](const GUI_Window* other) {
+        return other != &window && test::Overlap(WindowRect(window), WindowRect(*other));
+    });
+}
+
+// The frames of the wait in which the parked card had no word in sight: no error box, or one another window lies over
+// or under.
+int SilentFrames(int frames)
+{
+    int silent = 0;
+    for (int i = 0; i < frames; ++i) {
+        Tick();
+        const Messagebox* const box = GetShownLessonBox(KIND_PLAY_ERROR);
+        silent += box == nullptr || OverlaidByAnother(*box) ? 1 : 0;
+    }
+    return silent;
+}
+
+// The learner casts Zolaksar, and while it waits on the stack drops a second land on the play area: the land is refused
+// and parked. While the learner reads for seconds the error stands in sight, the search's list over nothing of it;
+// taken back, the search opens with its prompt in sight, and the game goes on to the next turn.
+class ParkedBeforeSearchLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ParkedBeforeSearchLoopTest, ALandRefusedBeforeTheSearchKeepsItsWordAndTheSearchItsPrompt)
+{
+    const int mode = GetParam();
+    RunInside([mode] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(3);
+        ResetTable(mode);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000))
+            << "the learner's main phase never came";
+        CardActor* const sorcery = Deal(CD_ZOLAKSAR, true);
+        ASSERT_NE(sorcery, nullptr);
+        std::vector<CardActor*> lands;
+        for (int i = 0; i < sorcery->GetManaCounters()->Total(); ++i)
+            lands.push_back(Deal(CD_FOREST1, false));
+        UpdateHumanAvailableMana();
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        test::AnswerCardDialogs(6);
+        if (!IsLandPlayedThisTurn()) {
+            CardActor* const first = Deal(CD_FOREST1, true);
+            ASSERT_NE(first, nullptr);
+            for (int i = 0; i < 40; ++i)
+                Tick();
+            ASSERT_NO_FATAL_FAILURE(DropOnPlayArea(first));
+            ASSERT_TRUE(IsLandPlayedThisTurn()) << "the turn's land was not played";
+            test::AnswerCardDialogs(6);
+        }
+        CardActor* const second = Deal(CD_FOREST1, true);
+        ASSERT_NE(second, nullptr);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+
+        ASSERT_NO_FATAL_FAILURE(test::CastFromHandAndPay(sorcery, lands));
+        ASSERT_TRUE(sorcery->IsOnStack()) << "Zolaksar is not cast";
+        ASSERT_FALSE(GetSpellStack().IsLibraryListOpen()) << "the search opened before the learner could drop";
+        ASSERT_NO_FATAL_FAILURE(DropOnPlayArea(second));
+        ASSERT_EQ(GetUnaffordableCard(), second) << "the second land is not refused";
+        EXPECT_LE(SilentFrames(360), 2) << "the refused land's word went out of sight while the learner read";
+        test::DrawFrame("physical-search-parked-" + std::to_string(mode));
+
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(VisiblePoint(second, x, y)) << "the refused land does not show";
+        DragPointer(x, y, 400, 590);
+        ASSERT_TRUE(TickUntil([] { return GetUnaffordableCard() == nullptr; }, 60)) << "the land stays parked";
+        ASSERT_TRUE(TickUntil([] { return GetSpellStack().IsLibraryListOpen(); }, 600)) << "the search never opened";
+        for (int i = 0; i < 30; ++i)
+            Tick();
+        const Messagebox* const prompt = GetSpellStack().GetWindow();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(GetGameDisplay()->IsWindowRegistered(prompt) && !prompt->IsHidden()) << "the search says nothing";
+        EXPECT_FALSE(test::Overlap(WindowRect(*prompt), WindowRect(*GetSpellStack().GetLibraryList())))
+            << "the search's prompt lies under its list";
+        test::DrawFrame("physical-search-after-parked-" + std::to_string(mode));
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, [] { return !GetSpellStack().m_ResolutionPaused; }, 1200))
+            << "the search never ended";
+        const int turn = s_HumanTurnCount;
+        EXPECT_TRUE(PlayUntilBetweenGestures(learner, [turn] { return s_HumanTurn && s_HumanTurnCount > turn; }, 20000))
+            << "the game stands still after the search";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLessons, ParkedBeforeSearchLoopTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? "Basic" : "Advanced";
+                         });
 
 } // namespace
