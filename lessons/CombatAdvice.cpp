@@ -222,6 +222,17 @@ std::vector<const CardActor*> MarkedFighters()
     return fighters;
 }
 
+// The learner's graveyard while the box asks for the learner's dead: the box must leave it in sight.
+std::vector<RasterRect> BurialPlaces()
+{
+    const GameDisplay* const display = GetGameDisplay();
+    if (display == nullptr || CountPendingCreatures(PLAYER_HUMAN) == 0)
+        return {};
+    RasterRect graveyard{};
+    display->GetPlayerGraveyardRect(graveyard, false);
+    return {graveyard};
+}
+
 // Kind 30 or 31, placed when new or when it showed another advice, then clear of the fighters it names; the OK of
 // kind 30 waits for the CPU's dead.
 void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard& record)
@@ -256,7 +267,7 @@ void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard&
     }
     box->CopyText(text + ClosingLine(kind, record.card));
     box->AutoSize();
-    KeepLessonBoxClearOf(*box, MarkedFighters());
+    KeepLessonBoxClearOf(*box, MarkedFighters(), BurialPlaces());
     if (display != nullptr)
         display->RegisterWindow(box);
 }
@@ -391,7 +402,7 @@ void KeepCombatResultClear()
             box->AutoSize();
         }
     }
-    KeepLessonBoxClearOf(*box, MarkedFighters());
+    KeepLessonBoxClearOf(*box, MarkedFighters(), BurialPlaces());
 }
 
 CombatResultCard GetCombatResultCard()

@@ -62,11 +62,12 @@ void AddContentButtons(Messagebox& box, const LessonBoxContent& content)
 
 } // namespace
 
-void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards)
+void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards,
+                          const std::vector<RasterRect>& places)
 {
-    if (cards.empty() || box.WasMovedByLearner())
+    if ((cards.empty() && places.empty()) || box.WasMovedByLearner())
         return;
-    std::vector<RasterRect> named;
+    std::vector<RasterRect> named = places;
     std::vector<RasterRect> others;
     CollectShownCardRects(
         [&cards](const CardActor& card) { return std::find(cards.begin(), cards.end(), &card) != cards.end(); },

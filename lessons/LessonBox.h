@@ -3,6 +3,7 @@
 // cards themselves are kept in the advice state, which the table and the rules read.
 #pragma once
 
+#include "engine/raster/RasterTypes.h"
 #include "gamestate/AdviceState.h"
 
 #include <cstdint>
@@ -44,8 +45,10 @@ struct LessonBoxContent {
 // Fills and shows the lesson box: made when missing, reset, sized, kinded, texted, buttoned, auto-sized, placed as
 // the content says, moved off its card and registered. The voice cue is the raiser's. Returns the box.
 Messagebox* ShowLessonBox(const LessonBoxContent& content);
-// The box stands clear of the cards where the client allows (a box the learner has moved stays where it is).
-void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards);
+// The box stands clear of the cards, and of the places it sends the learner to, where the client allows (a box the
+// learner has moved stays where it is).
+void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards,
+                          const std::vector<RasterRect>& places = {});
 // The box a flow fills itself: a new one when there is none, else the current one taken off the display.
 Messagebox* ReuseLessonBox();
 // Closes only a registered box: unregisters and deletes it and stops the voices.

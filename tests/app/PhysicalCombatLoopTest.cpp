@@ -260,6 +260,8 @@ struct ResultCase {
     // A phrase of the text that tells this outcome.
     const char16_t* phrase;
     bool blockerDies;
+    // In a window of the default size rather than a maximised one: the table is laid out smaller.
+    bool windowed = false;
     bool trade() const { return blocker == Blocker::Trade; }
 };
 
@@ -319,6 +321,8 @@ class CpuAttackResultTest : public PhysicalCombatLoopTest, public ::testing::Wit
 TEST_P(CpuAttackResultTest, TheResultOfAFightIsExplainedAndAsksOnlyWhatTheTableNeeds)
 {
     const ResultCase c = GetParam();
+    if (c.windowed)
+        SetSetting(u"winmax", 0);
     RunInside([c] {
         StartGame(c.mode);
         test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
@@ -392,7 +396,7 @@ TEST_P(CpuAttackResultTest, TheResultOfAFightIsExplainedAndAsksOnlyWhatTheTableN
 TEST_P(CpuAttackResultTest, EachDeadAttackerOfTwoHasItsResultExplained)
 {
     const ResultCase c = GetParam();
-    if (!c.trade())
+    if (!c.trade() || c.windowed)
         GTEST_SKIP() << "two trades are enough";
     RunInside([c] {
         StartGame(c.mode);
@@ -1012,7 +1016,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"BasicSmallerBlocker", 1, Blocker::Smaller, KIND_RESULT_WITH_CARD, u"enough to destroy it", true},
                       ResultCase{"AdvancedTrade", 2, Blocker::Trade, KIND_RESULT, u"destroyed each other", true},
                       ResultCase{"AdvancedBiggerBlocker", 2, Blocker::Bigger, KIND_RESULT, u"destroyed the attacking", false},
-                      ResultCase{"AdvancedSmallerBlocker", 2, Blocker::Smaller, KIND_RESULT, u"destroyed your blocker", true}),
+                      ResultCase{"AdvancedSmallerBlocker", 2, Blocker::Smaller, KIND_RESULT, u"destroyed your blocker", true},
+                      ResultCase{"BasicSmallerBlockerWindowed", 1, Blocker::Smaller, KIND_RESULT_WITH_CARD, u"enough to destroy it", true, true},
+                      ResultCase{"BasicTradeWindowed", 1, Blocker::Trade, KIND_RESULT_WITH_CARD, u"destroy the other", true, true},
+                      ResultCase{"AdvancedSmallerBlockerWindowed", 2, Blocker::Smaller, KIND_RESULT, u"destroyed your blocker", true, true}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 
