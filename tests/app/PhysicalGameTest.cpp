@@ -61,6 +61,12 @@
 namespace {
 
 constexpr int MAX_FRAMES = 60000;
+
+// A learner who reads 10-20 s before each act takes some four times the frames to play a game to its end.
+int MaxFrames(test::LearnerPolicy policy)
+{
+    return policy == test::LearnerPolicy::Hesitates ? 4 * MAX_FRAMES : MAX_FRAMES;
+}
 // A game in which nothing moves for this many frames stands still.
 constexpr int STILL_FRAMES = 600;
 // A box answered more often than this in one turn keeps coming back: the game goes round in a loop.
@@ -512,7 +518,7 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
     Stocked().clear();
     StockedForCpu() = 0;
     test::WakeWatch wake([&] { return StillAt(); });
-    for (int frame = 0; frame < MAX_FRAMES; ++frame) {
+    for (int frame = 0; frame < MaxFrames(policy); ++frame) {
         learner.Step();
         if (saver != nullptr)
             saver->Look();
@@ -737,7 +743,7 @@ void ExpectEnded(const GameResult& r)
     EXPECT_GE(r.humanTurns + r.cpuTurns, 1) << "the game gets past the deal into its turns";
     EXPECT_NE(r.end, "still") << r.stillAt;
     EXPECT_NE(r.end, "loop") << r.stillAt;
-    EXPECT_LT(r.frames, MAX_FRAMES);
+    EXPECT_LT(r.frames, MaxFrames(r.policy));
     EXPECT_TRUE(r.faults.empty()) << r.faults.front();
     // Mode 1 after a CPU start: turns 1-2 the first text, 3-4 the second, then the plain draw-phase text.
     if (r.mode == 1) {
