@@ -285,9 +285,12 @@ bool AdviseDraw(Actor* human)
         return true;
     }
     const bool promptUp = ShownBoxOfKind(KIND_DRAW_STEP) != nullptr || ShownBoxOfKind(2) != nullptr;
+    // A draw refused before this step was told to wait for it: the refusal is no longer true, so the step's own
+    // prompt takes its place at once.
+    const bool refusalUp = ShownBoxOfKind(KIND_BAD_DRAW) != nullptr;
     if (mayAct && !promptUp) {
         RequestFrameAfter(human->GetStateTime(), Advice().drawPromptDelay);
-        const bool due = IsEarlyBasicTurn() ||
+        const bool due = IsEarlyBasicTurn() || refusalUp ||
                          plat::TimeGetTime() - human->GetStateTime() >= Advice().drawPromptDelay;
         if (due && !IsDraggingLibraryCard()) {
             Advice().drawPromptDelay = DRAW_PROMPT_DELAY_AFTER;
