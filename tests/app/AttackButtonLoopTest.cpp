@@ -1,8 +1,8 @@
 // The Attack button of the advanced physical lesson's main-phase box, in the real frame loop with the shipped data at
 // 800x600: while the box says that no creature of the learner's can attack, its Attack is greyed and a click on it
 // starts nothing. The cases: no creature at all, a creature that arrived this turn, and a ready creature tapped
-// while the box stands, which greys the Attack the box offered. The learner then plays on to its next turn. The frames are saved when
-// TESSEL_SAVE_FRAMES names a folder.
+// while the box stands, which greys the Attack the box offered. The learner then plays on to its next turn. The
+// frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
