@@ -37,6 +37,7 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -285,9 +286,12 @@ bool AdviseDraw(Actor* human)
         return true;
     }
     const bool promptUp = ShownBoxOfKind(KIND_DRAW_STEP) != nullptr || ShownBoxOfKind(2) != nullptr;
+    // A draw refused before this step was told to wait for it: the refusal is no longer true, so the step's own
+    // prompt takes its place at once.
+    const bool refusalUp = ShownBoxOfKind(KIND_BAD_DRAW) != nullptr;
     if (mayAct && !promptUp) {
         RequestFrameAfter(human->GetStateTime(), Advice().drawPromptDelay);
-        const bool due = IsEarlyBasicTurn() ||
+        const bool due = IsEarlyBasicTurn() || refusalUp ||
                          plat::TimeGetTime() - human->GetStateTime() >= Advice().drawPromptDelay;
         if (due && !IsDraggingLibraryCard()) {
             Advice().drawPromptDelay = DRAW_PROMPT_DELAY_AFTER;
@@ -429,6 +433,8 @@ struct MainBoxText {
     const char16_t* closingKey = nullptr;
     const char16_t* closingVoice = nullptr;
     const CardActor* named = nullptr;
+    // False where the words say no creature can attack: Attack is then greyed.
+    bool attackOffered = true;
 };
 
 // The advanced box, and the basic one while a creature must attack (End Turn is then greyed out): what the
@@ -458,9 +464,11 @@ MainBoxText ComposedPreCombatText(bool talk, CardActor* mustAttack)
     } else if (HasCreatureOnTable(PLAYER_HUMAN)) {
         text.closingKey = u"PRE_PHYSDLG_ADV_PreCombat_NoAttacker";
         text.closingVoice = u"vo_phys\\adv_precombat_noattacker.wav";
+        text.attackOffered = false;
     } else {
         text.closingKey = u"PRE_PHYSDLG_ADV_PreCombat_NoCreature";
         text.closingVoice = u"vo_phys\\adv_precombat_nocreature.wav";
+        text.attackOffered = false;
     }
     if (!talk)
         text.voice = nullptr;
@@ -510,6 +518,8 @@ void AdviseMainPhaseBox()
         content.buttons = {u"PHYSDLG_BUTTON_Attack", u"PHYSDLG_BUTTON_EndTurn"};
         if (CountMustAttackCreatures(PLAYER_HUMAN, nullptr) > 0)
             content.disabled = {1};
+        else if (!text.attackOffered)
+            content.disabled = {0};
     } else {
         text = PostCombatText();
         content.buttons = {u"PHYSDLG_BUTTON_EndTurn"};
@@ -532,9 +542,12 @@ void AdviseMainPhaseBox()
         const std::u16string_view words = content.textKey == nullptr ? std::u16string_view(content.builtText)
                                           : keyed != nullptr         ? std::u16string_view(keyed)
                                                                      : std::u16string_view();
-        const bool endTurnGreyed = shown->GetButtonCount() > 1 && shown->IsButtonDisabled(1);
+        bool sameButtons = shown->GetButtonCount() == static_cast<int>(content.buttons.size());
+        for (int index = 0; sameButtons && index < shown->GetButtonCount(); ++index)
+            sameButtons = shown->IsButtonDisabled(index) ==
+                          (std::find(content.disabled.begin(), content.disabled.end(), index) != content.disabled.end());
         // An answered box waits for the turn step to take its answer.
-        if (shown->GetAnswer() >= 0 || (shown->GetText() == words && endTurnGreyed == !content.disabled.empty()))
+        if (shown->GetAnswer() >= 0 || (shown->GetText() == words && sameButtons))
             return;
         Advice().mainPhaseReannounce = true;
     }

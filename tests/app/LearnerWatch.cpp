@@ -1,6 +1,7 @@
 #include "tests/app/LearnerWatch.h"
 
 #include "tests/app/AppFixture.h"
+#include "tests/app/NamedButtons.h"
 
 #include "cards/CardActor.h"
 #include "cards/CardEnums.h"
@@ -275,9 +276,11 @@ std::string MainPhaseBoxFalseWords(const Messagebox& box, int mode, bool landLan
 {
     const std::string words = Lower(box.GetText());
     const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
+    // A greyed button's label may stand in the words ("can attack") as long as they do not ask for its click.
+    const std::set<std::u16string> named = NamedButtonsIn(box.GetText(), ButtonLabels());
     for (int index = 0; index < box.GetButtonCount() && index < 2; ++index) {
         const char16_t* const label = GetString(MAIN_PHASE_BUTTONS[index]);
-        if (box.IsButtonDisabled(index) && label != nullptr && says(Lower(label).c_str()))
+        if (box.IsButtonDisabled(index) && label != nullptr && named.count(label) != 0)
             return "names the greyed-out " + plat::ToUtf8(label);
     }
     if (landLanded && says("play a land"))

@@ -1,0 +1,166 @@
+// A draw tried too early in the advanced physical lesson, in the real frame loop with the shipped data at 800x600:
+// the learner answers the opponent's turn-over balloon and at once drags the top of its library into its hand, and
+// a box says it can't draw now, but right after its untap. It then reads, touching nothing, while its turn begins,
+// the untap passes and the draw step comes: from then on the box may not say it can't draw, something must ask for
+// the draw, and the learner draws and plays on to the opponent's next turn. The frames are saved when
+// TESSEL_SAVE_FRAMES names a folder.
+#include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
+#include "tests/app/ScriptedLearner.h"
+
+#include "cards/CardActor.h"
+#include "cards/TableReset.h"
+#include "engine/scene/Actor.h"
+#include "engine/scene/GameDisplay.h"
+#include "gamestate/PhysicalTurnState.h"
+#include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
+#include "gui/Messagebox.h"
+#include "gui/WordBalloon.h"
+#include "lessons/CardDropPhysical.h"
+#include "lessons/CpuPhysicalTurn.h"
+#include "lessons/HumanTurnSteps.h"
+#include "lessons/LessonBox.h"
+#include "rules/BoardQueries.h"
+#include "rules/Decks.h"
+#include "rules/SpellStack.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using test::Tick;
+
+// The learner reads a box within a second: a false word gone sooner is not read.
+constexpr std::uint32_t GRACE_MS = 1000;
+// It reads on for this long into the draw step, past the draw step's own reminder.
+constexpr std::uint32_t READING_MS = 8000;
+
+class EarlyDrawLoopTest : public test::PhysicalTableFixture {};
+
+std::string Lower(const std::u16string& text)
+{
+    std::string out;
+    for (const char16_t ch : text)
+        out += static_cast<char>(ch < 128 ? std::tolower(static_cast<int>(ch)) : '?');
+    return out;
+}
+
+bool AsksForTheDraw(const Messagebox* box)
+{
+    if (box == nullptr || box->IsHidden())
+        return false;
+    const std::string text = Lower(box->GetText());
+    return text.find("draw") != std::string::npos && text.find("library") != std::string::npos;
+}
+
+// A box in sight asks the learner to draw from the library: the stack's prompt or the lesson box.
+bool AsksForTheDraw()
+{
+    const SpellStack& stack = GetSpellStack();
+    return (stack.IsWindowUp() && AsksForTheDraw(stack.GetWindow())) ||
+           (IsLessonBoxShowing() && AsksForTheDraw(GetLessonBox()));
+}
+
+// The learner's draw step, its card waiting on the library pile.
+bool InDrawStep()
+{
+    const Actor* const human = GetHumanPlayerActor();
+    const CardActor* const card = GetTableFlow().cardDrawnByHand;
+    return s_HumanTurn && human != nullptr && human->GetState() == HUMAN_STEP_DRAW && card != nullptr &&
+           card->IsInLibrary() && !card->IsDragging();
+}
+
+TEST_F(EarlyDrawLoopTest, TheRefusedDrawGivesWayToTheDrawStepsPrompt)
+{
+    RunInside([] {
+        Tick();
+        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+        plat::SeedRand(5);
+        ResetTable(2);
+        test::ScriptedLearner learner(test::LearnerPolicy::Sensible, 7);
+        bool learnerHadATurn = false;
+        ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, [&] {
+            learnerHadATurn = learnerHadATurn || s_HumanTurn;
+            const Actor* const cpu = GetCpuPlayerActor();
+            const WordBalloon* const balloon = GetCpuTurnBalloon();
+            return learnerHadATurn && s_CpuTurn && !s_HumanTurn && cpu != nullptr &&
+                   cpu->GetState() == CPU_STEP_TURN_OVER && balloon != nullptr &&
+                   GetGameDisplay()->IsWindowRegistered(balloon);
+        }, 60000)) << "the opponent's turn never ended";
+
+        // The learner answers the balloon and at once drags the top of its library into its hand.
+        ASSERT_TRUE(test::ClickCentre(GetCpuTurnBalloon()->GetButton(0), 0));
+        RasterRect pile;
+        GetGameDisplay()->GetPlayerLibraryRect(pile, false);
+        const int fromX = (pile.left + pile.right) / 2;
+        const int fromY = (pile.top + pile.bottom) / 2;
+        test::Mouse(plat::EventType::MouseMove, fromX, fromY);
+        test::Mouse(plat::EventType::ButtonDown, fromX, fromY);
+        const CardActor* const back = GetTableFlow().cardDrawnByHand;
+        ASSERT_TRUE(back != nullptr && back->GetId() == 0 && back->IsDragging()) << "no card was lifted";
+        const int toX = 400;
+        const int toY = 570;
+        for (int step = 1; step <= 6; ++step)
+            test::Mouse(plat::EventType::MouseMove, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6);
+        test::Mouse(plat::EventType::ButtonUp, toX, toY);
+        const Messagebox* const refusal = GetShownLessonBox(KIND_BAD_DRAW);
+        ASSERT_NE(refusal, nullptr) << "nothing refuses the early draw";
+        ASSERT_NE(Lower(refusal->GetText()).find("can't draw"), std::string::npos) << plat::ToUtf8(refusal->GetText());
+        test::DrawFrame("early-draw-refused");
+        int lands = 0;
+        int creatures = 0;
+        CountTappedLandsAndCreatures(PLAYER_HUMAN, &lands, &creatures);
+        ASSERT_EQ(lands + creatures, 0) << "the untap would wait for the learner's clicks";
+
+        // The learner reads: no click while its turn begins and the draw step comes.
+        std::uint32_t stepAt = 0;
+        std::uint32_t refusedFor = 0;
+        std::uint32_t askedAt = 0;
+        bool asked = false;
+        bool kept = false;
+        for (int frame = 0; frame < 2000; ++frame) {
+            Tick();
+            if (stepAt == 0 && InDrawStep())
+                stepAt = plat::TimeGetTime();
+            if (stepAt == 0)
+                continue;
+            const std::uint32_t into = plat::TimeGetTime() - stepAt;
+            if (into > READING_MS)
+                break;
+            if (GetShownLessonBox(KIND_BAD_DRAW) != nullptr)
+                refusedFor = into;
+            if (!asked && AsksForTheDraw()) {
+                asked = true;
+                askedAt = into;
+            }
+            if (!kept && into >= 2 * GRACE_MS) {
+                kept = true;
+                test::DrawFrame("early-draw-step-read");
+            }
+        }
+        ASSERT_NE(stepAt, 0u) << "the learner's draw step never came";
+        EXPECT_LT(refusedFor, GRACE_MS) << "the box saying the learner can't draw stood " << refusedFor
+                                        << " ms into the draw step";
+        EXPECT_TRUE(asked && askedAt < GRACE_MS)
+            << "nothing asked for the draw in the draw step's first second (asked: " << asked << ", after "
+            << askedAt << " ms)";
+
+        // The learner draws and plays on to the opponent's next turn.
+        const int draws = learner.Draws();
+        const int turn = s_HumanTurnCount;
+        const bool played = test::PlayUntilBetweenGestures(learner, [turn] {
+            return s_CpuTurn && !s_HumanTurn && s_HumanTurnCount == turn;
+        }, 40000);
+        test::DrawFrame("early-draw-cpu-turn");
+        EXPECT_GT(learner.Draws(), draws) << "the learner never drew";
+        EXPECT_TRUE(played) << "the game stands still in the learner's turn " << s_HumanTurnCount << ", step "
+                            << GetHumanPlayerActor()->GetState();
+        ResetTable(0);
+        Tick();
+    });
+}
+
+} // namespace
