@@ -198,12 +198,15 @@ void DrawCardStateLabels(const CardActor& card, int width, int height, float dep
         raster->DrawText(text, RasterRect{ox, bottom - extent.Height(), ox + extent.Width(), bottom}, 6, LABEL_FONT,
                          COLOUR_YELLOW, true);
     }
+    // The keyword labels go down the card from its top, below "Attacking" where that shows.
+    int y = oy;
     if (labels & LABEL_SHOWS_ATTACKING) {
         const std::u16string_view text = label(u"LABEL_ATTACKING");
         const RasterRect extent = Measure(text, LABEL_FONT);
         FillBlack(ox, oy + 1, ox + extent.Width(), oy + extent.Height(), depth);
         raster->DrawText(text, RasterRect{ox, oy, ox + extent.Width(), oy + extent.Height()}, 0, LABEL_FONT,
                          COLOUR_YELLOW, true);
+        y += extent.Height();
     }
     struct Keyword {
         std::uint32_t bit;
@@ -213,7 +216,6 @@ void DrawCardStateLabels(const CardActor& card, int width, int height, float dep
     constexpr std::array<Keyword, 3> KEYWORDS = {{{LABEL_SHOWS_REGEN, u"LABEL_REGEN", COLOUR_GREEN},
                                                   {LABEL_SHOWS_FLYING, u"LABEL_FLYING", COLOUR_YELLOW},
                                                   {LABEL_SHOWS_FIRSTSTRIKE, u"LABEL_FIRSTSTRIKE", COLOUR_YELLOW}}};
-    int y = oy;
     for (const Keyword& keyword : KEYWORDS) {
         if ((labels & keyword.bit) == 0)
             continue;

@@ -1,5 +1,6 @@
 #include "lessons/HumanOnlineTurn.h"
 
+#include "cards/BoxPlacement.h"
 #include "cards/CardActor.h"
 #include "cards/CornerButtons.h"
 #include "cards/GameLog.h"
@@ -19,6 +20,7 @@
 #include "gamestate/OnlineAdviceWords.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
+#include "gui/OldDialog.h"
 #include "lessons/ActorTypes.h"
 #include "lessons/CardDrawing.h"
 #include "lessons/CleanupReminder.h"
@@ -47,6 +49,10 @@
 namespace {
 
 constexpr int MESSAGE_FIELD_ZONE = 15;
+// The key of the message window the online turn's windows share.
+constexpr int ONLINE_WINDOW_KEY = 0;
+constexpr int HAND_BOX_WIDTH = 320;
+constexpr int HAND_BOX_HEIGHT = 280;
 constexpr int ARROW_RAISE = 16;
 constexpr float ARROW_WIDTH = 70.0f;
 constexpr float ARROW_ABOVE = 22.0f;
@@ -125,6 +131,21 @@ void Explain(const char16_t* text)
     ShowOnlineWindow(s_Words.noButtonWindow, text, 320, 160, 0);
 }
 
+// The box that shows the learner its hand opens where the last window stood, which may lie over the hand: it moves
+// clear of the hand's cards once, as it opens, and the learner may drag it after.
+void PlaceBoxClearOfHand()
+{
+    GameDisplay* const display = GetGameDisplay();
+    if (display == nullptr)
+        return;
+    OldDialog& box = *display->GetMessageDialog(ONLINE_WINDOW_KEY);
+    box.SetSize(HAND_BOX_WIDTH, HAND_BOX_HEIGHT, false, 0, 0);
+    std::vector<RasterRect> hand;
+    std::vector<RasterRect> others;
+    CollectShownCardRects([](const CardActor& card) { return IsHumanHandCard(&card); }, hand, others);
+    MoveBoxClear(box, hand, others, RasterRect{0, 0, s_ClientWidth, s_ClientHeight});
+}
+
 void Opening()
 {
     s_Words.openingRunning = true;
@@ -152,7 +173,9 @@ void Opening()
             QueueVoice(cpu.c_str(), false);
         }
     }
-    if (ShowOnlineWindow(s_Words.handWindow, s_Words.text.c_str(), 320, 280, 1)) {
+    if (s_Words.handWindow < 0)
+        PlaceBoxClearOfHand();
+    if (ShowOnlineWindow(s_Words.handWindow, s_Words.text.c_str(), HAND_BOX_WIDTH, HAND_BOX_HEIGHT, 1)) {
         StopVoiceQueue();
         s_Words.openingStep = 0;
         s_Words.openingRunning = false;

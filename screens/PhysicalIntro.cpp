@@ -1,5 +1,6 @@
 #include "screens/PhysicalIntro.h"
 
+#include "cards/BoxPlacement.h"
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
 #include "engine/core/FrameWake.h"
@@ -62,6 +63,10 @@ constexpr int GRID_MARGIN = 10;
 constexpr int MAT_SLIDE = 200;
 constexpr float MAT_SPEED = 300.0f;
 constexpr int LIFE_START = 20;
+// The mats (with their libraries, graveyards and life tracks) and the strip of the hand and the Quit button.
+constexpr int OPPONENT_MAT_ZONE = 0;
+constexpr int PLAYER_MAT_ZONE = 1;
+constexpr int BOTTOM_STRIP_ZONE = 37;
 
 GameDisplay& Display()
 {
@@ -802,6 +807,20 @@ void Intro_Physical::PlaceBoxBesidePreview()
     m_pBox->MoveTo(preview.right + PREVIEW_BOX_GAP, preview.top + 2, true);
 }
 
+void Intro_Physical::KeepBoxClearOf(std::vector<RasterRect> places)
+{
+    const GameDisplay& display = Display();
+    if (display.m_QuitButton != nullptr) {
+        const GUI_Window& quit = *display.m_QuitButton;
+        places.push_back(RasterRect{quit.GetLeft(), quit.GetTop(), quit.GetRight(), quit.GetBottom()});
+    }
+    std::vector<RasterRect> others{display.m_PreviewRect};
+    for (const int zone : {OPPONENT_MAT_ZONE, PLAYER_MAT_ZONE})
+        others.push_back(display.GetZoneRectByIndex(zone));
+    const RasterRect bounds{0, 0, ScreenWidth(), display.GetZoneRectByIndex(BOTTOM_STRIP_ZONE).top};
+    MoveBoxClear(*m_pBox, places, others, bounds);
+}
+
 void Intro_Physical::ShowBalloon(int width, int height, const char16_t* key, std::initializer_list<const char16_t*> buttons)
 {
     CloseBox();
@@ -974,6 +993,7 @@ void Intro_Physical::RunStep()
         const RasterRect mat = MatRect(PLAYER_CPU);
         StartPointerGroup(9, mat.left + mat.Width() / 2, mat.top + mat.Height() / 2);
         ShowBox(240, 200, u"INTRO_ClickOnPlaymat", false, BOX_NONE);
+        KeepBoxClearOf({MatRect(PLAYER_HUMAN), mat});
         Voice(u"vo_phys\\basic_intro05.wav");
         m_Step = 15;
         return;
@@ -1055,6 +1075,8 @@ void Intro_Physical::RunStep()
         ShowBox(240, 200, u"FMT_INTRO_PartsOfTurn", true, BOX_OK);
         const RasterRect& bar = Display().m_PhaseBackground;
         m_pBox->MoveTo(bar.left + (bar.Width() - 200) / 2, bar.top + 2, true);
+        // Beside the Phases bar rather than over it, so that the learner sees the bar the box explains.
+        KeepBoxClearOf({bar});
         Voice(u"vo_phys\\basic_intro08.wav");
         m_Step = 24;
         return;

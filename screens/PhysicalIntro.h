@@ -4,6 +4,7 @@
 // of 70 steps; its step answers the intro gates.
 #pragma once
 
+#include "engine/raster/RasterTypes.h"
 #include "gamestate/Intro.h"
 
 #include <cstdint>
@@ -170,6 +171,9 @@ public:
     void ShowHandExplanation();
     void TintHandLinks();
     void PlaceBoxBesidePreview();
+    // The box moves off the places it sends the learner to and off the Quit button, onto as little of the mats'
+    // piles and tracks and the close-up window as it can, above the bottom strip.
+    void KeepBoxClearOf(std::vector<RasterRect> places);
     void ShowBalloon(int width, int height, const char16_t* key, std::initializer_list<const char16_t*> buttons);
     void FinishDice();
     void DrawTablePieces();

@@ -11,6 +11,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardBehaviour.h"
 #include "cards/CardIds.h"
+#include "cards/CardMarks.h"
 #include "cards/CardWindows.h"
 #include "cards/TableReset.h"
 #include "engine/core/LanguageManager.h"
@@ -1022,6 +1023,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"AdvancedSmallerBlockerWindowed", 2, Blocker::Smaller, KIND_RESULT, u"destroyed your blocker", true, true}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
+
+// The labels' yellow text pixels in the rectangle, by row.
+std::vector<std::vector<int>> YellowByRow(const Frame& frame, const RasterRect& r)
+{
+    std::vector<std::vector<int>> rows(static_cast<std::size_t>(std::max(r.Height(), 0)));
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint16_t p = PixelAt(frame, x, y);
+            if ((p >> 11 & 31) >= 28 && (p >> 5 & 63) >= 56 && (p & 31) <= 6)
+                rows[static_cast<std::size_t>(y - r.top)].push_back(x);
+        }
+    }
+    return rows;
+}
+
+// The learner attacks with a creature, which then gains flying until the end of the turn (as a spell gives it): on
+// the tapped attacker the Flying label comes beside the Attacking label, neither printed over the other. The game
+// goes on to the CPU's turn.
+TEST_F(PhysicalCombatLoopTest, AnAttackerThatGainsFlyingShowsBothLabelsApart)
+{
+    RunInside([] {
+        StartGame(1);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        CardActor* const attacker = AttackIntoADeadlyBlocker(learner);
+        ASSERT_NE(attacker, nullptr);
+        // The mouse leaves the card, so that nothing but the labels changes on it.
+        test::QueueLeftMouse(plat::EventType::MouseMove, s_ClientWidth / 2, 5);
+        for (int i = 0; i < 30; ++i)
+            Tick();
+        ASSERT_EQ(attacker->GetTapState(), TAP_TAPPED);
+        RasterRect card;
+        GetGameDisplay()->GetCardRect(attacker, card, false);
+        const Frame attacking = DrawFrame();
+        KeepFrame(attacking, "label-attacking");
+        attacker->SetFlyingUntilEndOfTurn(true);
+        attacker->UpdatePowerToughness(false);
+        const Frame flying = DrawFrame();
+        KeepFrame(flying, "label-attacking-flying");
+        ASSERT_EQ(GetCardStateLabels(*attacker), LABEL_SHOWS_ATTACKING | LABEL_SHOWS_FLYING);
+
+        const std::vector<std::vector<int>> before = YellowByRow(attacking, card);
+        const std::vector<std::vector<int>> after = YellowByRow(flying, card);
+        // The rows of the Attacking label, and those of the pixels the Flying label added.
+        int attackingTop = 1 << 20;
+        int attackingBottom = -1;
+        int flyingTop = 1 << 20;
+        int flyingBottom = -1;
+        int lost = 0;
+        for (std::size_t row = 0; row < before.size(); ++row) {
+            const int y = card.top + static_cast<int>(row);
+            for (const int x : before[row]) {
+                attackingTop = std::min(attackingTop, y);
+                attackingBottom = std::max(attackingBottom, y);
+                lost += std::find(after[row].begin(), after[row].end(), x) == after[row].end() ? 1 : 0;
+            }
+            for (const int x : after[row]) {
+                if (std::find(before[row].begin(), before[row].end(), x) != before[row].end())
+                    continue;
+                flyingTop = std::min(flyingTop, y);
+                flyingBottom = std::max(flyingBottom, y);
+            }
+        }
+        ASSERT_GE(attackingBottom, 0) << "no Attacking label";
+        ASSERT_GE(flyingBottom, 0) << "no Flying label";
+        EXPECT_EQ(lost, 0) << "the Flying label wipes " << lost << " pixels of the Attacking label";
+        EXPECT_TRUE(flyingTop > attackingBottom || flyingBottom < attackingTop)
+            << "the labels share rows: Attacking " << attackingTop << "-" << attackingBottom << ", Flying " << flyingTop
+            << "-" << flyingBottom;
+
+        ASSERT_TRUE(test::PressBoxButton(KIND_ATTACK_DECLARE, 0)) << "no Done to press";
+        EXPECT_TRUE(PlayUntil(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 6000))
+            << "the game stands still after the attack";
+    });
+}
 
 class FlyingAttackLoopTest : public test::AppFixture, public ::testing::WithParamInterface<int> {
 protected:
