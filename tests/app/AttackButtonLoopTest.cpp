@@ -6,6 +6,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
+#include "tests/app/WaitingBoxes.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
@@ -53,17 +54,9 @@ void PrintTo(const AttackCase& c, std::ostream* os)
 
 class AttackButtonLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<AttackCase> {};
 
-std::string Lower(const std::u16string& text)
-{
-    std::string out;
-    for (const char16_t ch : text)
-        out += static_cast<char>(ch < 128 ? std::tolower(static_cast<int>(ch)) : '?');
-    return out;
-}
-
 bool SaysNoneCanAttack(const Messagebox& box)
 {
-    const std::string words = Lower(box.GetText());
+    const std::string words = test::LowerWords(box.GetText());
     return words.find("no creature to attack") != std::string::npos ||
            words.find("none of your creatures can attack") != std::string::npos;
 }
@@ -102,7 +95,7 @@ void PlayToMainPhase(test::ScriptedLearner& learner, const AttackCase& c, CardAc
         // would tap it, while the box stands.
         ASSERT_NE(creature, nullptr) << "the opponent's turn never came";
         const Messagebox* const box = GetShownLessonBox(KIND_MAIN1);
-        ASSERT_NE(Lower(box->GetText()).find("click attack"), std::string::npos) << plat::ToUtf8(box->GetText());
+        ASSERT_NE(test::LowerWords(box->GetText()).find("click attack"), std::string::npos) << plat::ToUtf8(box->GetText());
         EXPECT_FALSE(box->IsButtonDisabled(0)) << "Attack is greyed while a creature can attack";
         creature->SetTapState(TAP_TAPPED);
     }
@@ -153,15 +146,9 @@ TEST_P(AttackButtonLoopTest, AttackIsGreyedAndTakesNoClickWhileNoCreatureCanAtta
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AttackButtonLoopTest,
-                         ::testing::Values(AttackCase{"no-creature", Attackers::None},
-                                           AttackCase{"arrived-this-turn", Attackers::ArrivedThisTurn},
-                                           AttackCase{"tapped", Attackers::Tapped}),
-                         [](const ::testing::TestParamInfo<AttackCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p != 0; ++p)
-                                 if (*p != '-')
-                                     name += *p;
-                             return name;
-                         });
+                         ::testing::Values(AttackCase{"NoCreature", Attackers::None},
+                                           AttackCase{"ArrivedThisTurn", Attackers::ArrivedThisTurn},
+                                           AttackCase{"Tapped", Attackers::Tapped}),
+                         [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
+#include "tests/app/WaitingBoxes.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
@@ -43,30 +44,6 @@ using test::TickUntil;
 using test::VisiblePoint;
 
 constexpr int KIND_PLAY_ERROR = 11;
-
-std::string Lower(const std::u16string& text)
-{
-    std::string out;
-    for (const char16_t ch : text)
-        out += static_cast<char>(ch < 128 ? std::tolower(static_cast<int>(ch)) : '?');
-    return out;
-}
-
-bool AsksForTheDraw(const Messagebox* box)
-{
-    if (box == nullptr || box->IsHidden())
-        return false;
-    const std::string text = Lower(box->GetText());
-    return text.find("draw") != std::string::npos && text.find("library") != std::string::npos;
-}
-
-// A box in sight asks the learner to draw from the library: the stack's prompt or the lesson box.
-bool ShowsWhatToDo()
-{
-    const SpellStack& stack = GetSpellStack();
-    return (stack.IsWindowUp() && AsksForTheDraw(stack.GetWindow())) ||
-           (IsLessonBoxShowing() && AsksForTheDraw(GetLessonBox()));
-}
 
 // The cards in the learner's library: those not yet drawn, and the card laid on the pile until it is picked up.
 int CardsInLibrary()
@@ -180,7 +157,7 @@ TEST_P(DrawByHandLoopTest, EachDrawnCardIsAskedForAndCountedUntilItIsInTheHand)
             ASSERT_TRUE(PlayUntilBetweenGestures(waiter, [] { return WaitingCard() != nullptr; }, 3000))
                 << "no card waits on the pile for draw " << drawn + 1;
             // The learner hesitates: the draw step's reminder has a reading delay of its own.
-            const bool shown = TickUntil(ShowsWhatToDo, 600);
+            const bool shown = TickUntil(test::AsksForTheDraw, 600);
             test::DrawFrame(name + "-waiting-" + std::to_string(drawn + 1));
             EXPECT_TRUE(shown) << "nothing asks for draw " << drawn + 1;
             EXPECT_EQ(LibraryPileCount(PLAYER_HUMAN), CardsInLibrary()) << "the pile before draw " << drawn + 1;
@@ -202,9 +179,9 @@ TEST_P(DrawByHandLoopTest, EachDrawnCardIsAskedForAndCountedUntilItIsInTheHand)
             test::DrawFrame(name + "-hand-card-pressed-" + std::to_string(drawn + 1));
             EXPECT_TRUE(InHand(handCard)) << "a hand card was taken during draw " << drawn + 1;
             const Messagebox* const why = GetShownLessonBox(KIND_PLAY_ERROR);
-            EXPECT_TRUE(why != nullptr && Lower(why->GetText()).find("first") != std::string::npos)
+            EXPECT_TRUE(why != nullptr && test::LowerWords(why->GetText()).find("first") != std::string::npos)
                 << "nothing says why the hand card stays";
-            EXPECT_TRUE(ShowsWhatToDo()) << "the box hides what to do";
+            EXPECT_TRUE(test::AsksForTheDraw()) << "the box hides what to do";
 
             int fromX = 0;
             int fromY = 0;

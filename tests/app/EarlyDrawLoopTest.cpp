@@ -7,6 +7,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
+#include "tests/app/WaitingBoxes.h"
 
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
@@ -39,30 +40,6 @@ constexpr std::uint32_t GRACE_MS = 1000;
 constexpr std::uint32_t READING_MS = 8000;
 
 class EarlyDrawLoopTest : public test::PhysicalTableFixture {};
-
-std::string Lower(const std::u16string& text)
-{
-    std::string out;
-    for (const char16_t ch : text)
-        out += static_cast<char>(ch < 128 ? std::tolower(static_cast<int>(ch)) : '?');
-    return out;
-}
-
-bool AsksForTheDraw(const Messagebox* box)
-{
-    if (box == nullptr || box->IsHidden())
-        return false;
-    const std::string text = Lower(box->GetText());
-    return text.find("draw") != std::string::npos && text.find("library") != std::string::npos;
-}
-
-// A box in sight asks the learner to draw from the library: the stack's prompt or the lesson box.
-bool AsksForTheDraw()
-{
-    const SpellStack& stack = GetSpellStack();
-    return (stack.IsWindowUp() && AsksForTheDraw(stack.GetWindow())) ||
-           (IsLessonBoxShowing() && AsksForTheDraw(GetLessonBox()));
-}
 
 // The learner's draw step, its card waiting on the library pile.
 bool InDrawStep()
@@ -108,7 +85,7 @@ TEST_F(EarlyDrawLoopTest, TheRefusedDrawGivesWayToTheDrawStepsPrompt)
         test::Mouse(plat::EventType::ButtonUp, toX, toY);
         const Messagebox* const refusal = GetShownLessonBox(KIND_BAD_DRAW);
         ASSERT_NE(refusal, nullptr) << "nothing refuses the early draw";
-        ASSERT_NE(Lower(refusal->GetText()).find("can't draw"), std::string::npos) << plat::ToUtf8(refusal->GetText());
+        ASSERT_NE(test::LowerWords(refusal->GetText()).find("can't draw"), std::string::npos) << plat::ToUtf8(refusal->GetText());
         test::DrawFrame("early-draw-refused");
         int lands = 0;
         int creatures = 0;
@@ -132,7 +109,7 @@ TEST_F(EarlyDrawLoopTest, TheRefusedDrawGivesWayToTheDrawStepsPrompt)
                 break;
             if (GetShownLessonBox(KIND_BAD_DRAW) != nullptr)
                 refusedFor = into;
-            if (!asked && AsksForTheDraw()) {
+            if (!asked && test::AsksForTheDraw()) {
                 asked = true;
                 askedAt = into;
             }

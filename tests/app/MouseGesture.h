@@ -174,6 +174,17 @@ inline bool PressBoxButton(int kind, int index, int restFrames = 6)
     return box != nullptr && index < box->GetButtonCount() && ClickCentre(box->GetButton(index), restFrames);
 }
 
+// The learner drags the card from where it shows onto the middle of the play area.
+inline void DropOnPlayArea(const CardActor* card)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(VisiblePoint(card, x, y)) << "the card does not show";
+    RasterRect area{};
+    GetGameDisplay()->GetPlayAreaRect(area);
+    DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+}
+
 // The learner drags a spell of the hand onto the middle of the play area and pays by clicking the lands in turn,
 // then Done if the payment box is still up; the spell is then on the stack.
 inline void CastFromHandAndPay(CardActor* spell, const std::vector<CardActor*>& lands)

@@ -156,17 +156,6 @@ bool VisiblePoint(const CardActor* card, int& x, int& y)
     return false;
 }
 
-// The learner drags the card from where it shows onto the middle of the play area.
-void DropOnPlayArea(const CardActor* card)
-{
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(VisiblePoint(card, x, y)) << "the card does not show";
-    RasterRect area{};
-    GetGameDisplay()->GetPlayAreaRect(area);
-    DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
-}
-
 // Where the parked card lies over the land: the strip the two share.
 void OverlapPoint(const CardActor& parked, const CardActor& land, int& x, int& y)
 {
@@ -946,7 +935,7 @@ TEST_F(PhysicalLessonAdvancedLoopTest, TheMainPhaseBoxFollowsTheTableWhileTheLea
         ASSERT_NE(land, nullptr);
         EXPECT_TRUE(BoxSaysFor(u"PRE_PHYSDLG_ADV_PreCombatMainPhase", 240))
             << "with a land in the hand: '" << plat::ToUtf8(MainBoxWords()) << "'";
-        ASSERT_NO_FATAL_FAILURE(DropOnPlayArea(land));
+        ASSERT_NO_FATAL_FAILURE(test::DropOnPlayArea(land));
         ASSERT_TRUE(IsLandPlayedThisTurn()) << "the land is not played";
         EXPECT_TRUE(BoxSaysFor(u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", 480))
             << "after the land: '" << plat::ToUtf8(MainBoxWords()) << "'";
@@ -1288,7 +1277,7 @@ TEST_P(ParkedUnderDialogLoopTest, TheParkedCardKeepsItsWordWhileTheLearnerWaits)
         for (int i = 0; i < 40; ++i)
             Tick();
         ASSERT_NE(ShownDialog(), nullptr) << "the prompt went before the drop";
-        ASSERT_NO_FATAL_FAILURE(DropOnPlayArea(card));
+        ASSERT_NO_FATAL_FAILURE(test::DropOnPlayArea(card));
         ASSERT_EQ(GetUnaffordableCard(), card) << "the card is not refused";
         const std::string name =
             std::string("parked-under-prompt-") + (refusal == Refusal::SecondLand ? "land" : "dear");

@@ -63,24 +63,33 @@ int CountLands(bool tapped)
     return count;
 }
 
+// The lesson plays to the learner's quiet main phase; Zolaksar is then dealt into the hand with the Forests that pay
+// for it on the table.
+void StartWithSearchInHand(int mode, test::ScriptedLearner& learner, CardActor*& sorcery,
+                           std::vector<CardActor*>& lands)
+{
+    Tick();
+    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+    plat::SeedRand(3);
+    ResetTable(mode);
+    ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000)) << "the learner's main phase never came";
+    sorcery = Deal(CD_ZOLAKSAR, true);
+    ASSERT_NE(sorcery, nullptr);
+    for (int i = 0; i < sorcery->GetManaCounters()->Total(); ++i)
+        lands.push_back(Deal(CD_FOREST1, false));
+    UpdateHumanAvailableMana();
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    test::AnswerCardDialogs(6);
+}
+
 TEST_F(PhysicalSearchLoopTest, TheLandTheLearnerDragsFromItsLibraryListComesOntoTheTableTapped)
 {
     RunInside([] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(1);
         test::ScriptedLearner learner;
-        ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000)) << "the learner's main phase never came";
-        CardActor* const sorcery = Deal(CD_ZOLAKSAR, true);
-        ASSERT_NE(sorcery, nullptr);
+        CardActor* sorcery = nullptr;
         std::vector<CardActor*> lands;
-        for (int i = 0; i < sorcery->GetManaCounters()->Total(); ++i)
-            lands.push_back(Deal(CD_FOREST1, false));
-        UpdateHumanAvailableMana();
-        for (int i = 0; i < 40; ++i)
-            Tick();
-        test::AnswerCardDialogs(6);
+        ASSERT_NO_FATAL_FAILURE(StartWithSearchInHand(1, learner, sorcery, lands));
 
         ASSERT_NO_FATAL_FAILURE(test::CastFromHandAndPay(sorcery, lands));
         ASSERT_TRUE(sorcery->IsOnStack()) << "Zolaksar is not cast";
@@ -99,17 +108,6 @@ TEST_F(PhysicalSearchLoopTest, TheLandTheLearnerDragsFromItsLibraryListComesOnto
         EXPECT_TRUE(PlayUntilBetweenGestures(learner, [turn] { return s_HumanTurn && s_HumanTurnCount > turn; }, 20000))
             << "the game stands still after the search";
     });
-}
-
-// The learner drags the card from where it shows onto the middle of the play area.
-void DropOnPlayArea(const CardActor* card)
-{
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(VisiblePoint(card, x, y)) << "the card does not show";
-    RasterRect area{};
-    GetGameDisplay()->GetPlayAreaRect(area);
-    DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
 }
 
 // Windows shown on the table other than the one given that lie over a part of it.
@@ -150,28 +148,16 @@ TEST_P(ParkedBeforeSearchLoopTest, ALandRefusedBeforeTheSearchKeepsItsWordAndThe
 {
     const int mode = GetParam();
     RunInside([mode] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(mode);
         test::ScriptedLearner learner;
-        ASSERT_TRUE(PlayUntilBetweenGestures(learner, IsQuietMainPhase, 40000))
-            << "the learner's main phase never came";
-        CardActor* const sorcery = Deal(CD_ZOLAKSAR, true);
-        ASSERT_NE(sorcery, nullptr);
+        CardActor* sorcery = nullptr;
         std::vector<CardActor*> lands;
-        for (int i = 0; i < sorcery->GetManaCounters()->Total(); ++i)
-            lands.push_back(Deal(CD_FOREST1, false));
-        UpdateHumanAvailableMana();
-        for (int i = 0; i < 40; ++i)
-            Tick();
-        test::AnswerCardDialogs(6);
+        ASSERT_NO_FATAL_FAILURE(StartWithSearchInHand(mode, learner, sorcery, lands));
         if (!IsLandPlayedThisTurn()) {
             CardActor* const first = Deal(CD_FOREST1, true);
             ASSERT_NE(first, nullptr);
             for (int i = 0; i < 40; ++i)
                 Tick();
-            ASSERT_NO_FATAL_FAILURE(DropOnPlayArea(first));
+            ASSERT_NO_FATAL_FAILURE(test::DropOnPlayArea(first));
             ASSERT_TRUE(IsLandPlayedThisTurn()) << "the turn's land was not played";
             test::AnswerCardDialogs(6);
         }
@@ -183,7 +169,7 @@ TEST_P(ParkedBeforeSearchLoopTest, ALandRefusedBeforeTheSearchKeepsItsWordAndThe
         ASSERT_NO_FATAL_FAILURE(test::CastFromHandAndPay(sorcery, lands));
         ASSERT_TRUE(sorcery->IsOnStack()) << "Zolaksar is not cast";
         ASSERT_FALSE(GetSpellStack().IsLibraryListOpen()) << "the search opened before the learner could drop";
-        ASSERT_NO_FATAL_FAILURE(DropOnPlayArea(second));
+        ASSERT_NO_FATAL_FAILURE(test::DropOnPlayArea(second));
         ASSERT_EQ(GetUnaffordableCard(), second) << "the second land is not refused";
         EXPECT_LE(SilentFrames(360), 2) << "the refused land's word went out of sight while the learner read";
         test::DrawFrame("physical-search-parked-" + std::to_string(mode));

@@ -5,8 +5,10 @@
 #include "engine/core/StringTable.h"
 #include "gui/Messagebox.h"
 #include "lessons/LessonBox.h"
+#include "rules/SpellStack.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 namespace test {
@@ -54,6 +56,26 @@ std::u16string PaymentBoxWords()
 {
     const Messagebox* const box = WaitingBox();
     return box != nullptr && box->GetKindNumber() == KIND_PAYMENT ? BoxWords(*box) : std::u16string();
+}
+
+std::string LowerWords(const std::u16string& text)
+{
+    std::string out;
+    for (const char16_t ch : text)
+        out += static_cast<char>(ch < 128 ? std::tolower(static_cast<int>(ch)) : '?');
+    return out;
+}
+
+bool AsksForTheDraw()
+{
+    const auto asks = [](const Messagebox* box) {
+        if (box == nullptr || box->IsHidden())
+            return false;
+        const std::string text = LowerWords(box->GetText());
+        return text.find("draw") != std::string::npos && text.find("library") != std::string::npos;
+    };
+    const SpellStack& stack = GetSpellStack();
+    return (stack.IsWindowUp() && asks(stack.GetWindow())) || (IsLessonBoxShowing() && asks(GetLessonBox()));
 }
 
 } // namespace test

@@ -10,4 +10,10 @@ namespace test {
 std::u16string CastingBoxWords();
 std::u16string PaymentBoxWords();
 
+// A box in sight asks the learner to draw from the library: the stack's prompt or the lesson box.
+bool AsksForTheDraw();
+
+// The words in lower case for finding a phrase in them; a character beyond ASCII reads as '?'.
+std::string LowerWords(const std::u16string& text);
+
 } // namespace test
