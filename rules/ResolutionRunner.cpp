@@ -1,6 +1,7 @@
 // The running of a paused resolution: once a frame the prompt advances by its step word, shows its text in the
 // stack's window (physical lesson) or the message field (online lesson), plays its voice, waits for the learner
 // and finally hands the stack back.
+#include "cards/BoxPlacement.h"
 #include "cards/Card.h"
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
@@ -34,6 +35,10 @@
 #include <string>
 
 namespace {
+
+// The learner's mat: its library, graveyard and life track.
+constexpr int PLAYER_MAT_ZONE = 1;
+
 
 constexpr int SOUND_SHUFFLE = 20;
 constexpr int LESSON_TAG_SORCERY = 14;
@@ -924,6 +929,18 @@ void RunPhysical(SpellStack& stack, Messagebox& window)
     }
 }
 
+// A prompt may send the learner to its life token, graveyard or library: where the last box stood (the advice
+// position) it may lie over them, so it moves off the learner's mat, onto as few cards as it can.
+void KeepClearOfLearnersMat(Messagebox& window)
+{
+    const GameDisplay& display = *GetGameDisplay();
+    std::vector<RasterRect> named;
+    std::vector<RasterRect> others;
+    CollectShownCardRects([](const CardActor&) { return false; }, named, others);
+    named.push_back(display.GetZoneRectByIndex(PLAYER_MAT_ZONE));
+    MoveBoxClear(window, named, others, RasterRect{0, 0, s_ClientWidth, s_ClientHeight});
+}
+
 void ApplyWindowRequest(SpellStack& stack, Messagebox& window)
 {
     GameDisplay& display = *GetGameDisplay();
@@ -935,9 +952,10 @@ void ApplyWindowRequest(SpellStack& stack, Messagebox& window)
             g_RulesLessonCalls.CloseLessonBox != nullptr && !IsRefusedCardParked())
             g_RulesLessonCalls.CloseLessonBox();
         window.AutoSize();
-        if (!stack.IsLibraryListOpen())
+        if (!stack.IsLibraryListOpen()) {
             display.PlaceAdviceWindow(&window);
-        else
+            KeepClearOfLearnersMat(window);
+        } else
             window.MoveTo(window.GetLeft(), stack.GetLibraryList()->GetBottom(), true);
         display.RegisterWindow(&window);
         stack.m_PromptMode = 0;
