@@ -1184,6 +1184,93 @@ INSTANTIATE_TEST_SUITE_P(
                       BurialCase{"AdvancedCpusAuraOnDeadAttacker", 2, PLAYER_CPU, true, Blocker::Bigger}),
     [](const ::testing::TestParamInfo<BurialCase>& info) { return std::string(info.param.name); });
 
+// A block the learner drags: its blocker carries the CPU's Selevmar or not, it blocks one of the four attackers
+// first or none, and it is let go over another.
+struct DragBlockCase {
+    const char* name;
+    bool selevmar;
+    int first;  // -1: the blocker blocks nothing yet
+    int target;
+};
+
+class DragBlockTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<DragBlockCase> {};
+
+// The CPU attacks with four creatures, two of one name, and the learner drags its creature onto one of them: a
+// legal block is taken, on the attacker the card was let go over; a refused one says why. The game then goes on to
+// the learner's turn.
+TEST_P(DragBlockTest, ALegalBlockIsTakenAndARefusedOneSaysWhy)
+{
+    const DragBlockCase c = GetParam();
+    RunInside([c] {
+        StartGame(2);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // The blocker and the CPU's enchantment on it lie on the table before the attackers come; another creature
+        // of the learner's could block too.
+        const std::vector<int> own = DeckCreatures({PLAYER_HUMAN});
+        std::vector<int> ids = DeckCreatures();
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        ASSERT_TRUE(!own.empty() && ids.size() >= 3) << "the decks hold too few plain creatures";
+        CardActor* const blocker = DealCreature(own.front(), PLAYER_HUMAN);
+        ASSERT_NE(blocker, nullptr);
+        ASSERT_NE(DealCreature(own.back(), PLAYER_HUMAN), nullptr);
+        if (c.selevmar) {
+            CardActor* const aura = DealCreature(CD_SELEVMAR, PLAYER_CPU);
+            ASSERT_NE(aura, nullptr);
+            blocker->AttachCard(aura);
+            blocker->UpdatePowerToughness(false);
+        }
+        std::vector<CardActor*> attackers;
+        for (const int id : {ids[0], ids[1], ids[2], ids[1]})
+            attackers.push_back(DealCreature(id, PLAYER_CPU));
+        ASSERT_TRUE(std::none_of(attackers.begin(), attackers.end(), [](const CardActor* a) { return a == nullptr; }));
+        const auto allAttack = [&attackers] {
+            return std::all_of(attackers.begin(), attackers.end(), [](const CardActor* a) { return a->IsAttacking(); });
+        };
+        ASSERT_TRUE(PlayUntil(learner, [&] { return allAttack() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(allAttack()) << "the CPU did not attack with all four";
+        ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }))
+            << "no blocking advice";
+        if (c.first >= 0) {
+            DragToBlock(blocker, attackers[static_cast<std::size_t>(c.first)]);
+            ASSERT_EQ(blocker->GetBlockedAttacker(), attackers[static_cast<std::size_t>(c.first)]) << "the first block was not taken";
+            // The learner looks at its block while the blocker glides back to its row.
+            for (int i = 0; i < 90; ++i)
+                Tick();
+        }
+        CardActor* const target = attackers[static_cast<std::size_t>(c.target)];
+        DragToBlock(blocker, target);
+        for (int i = 0; i < 6; ++i)
+            Tick();
+        SaveFrame(std::string("drag-block-") + c.name);
+        const Messagebox* const refusal = GetShownLessonBox(33);
+        const CardActor* const blocked = blocker->GetBlockedAttacker();
+        if (c.selevmar) {
+            EXPECT_EQ(blocked, nullptr) << "a creature carrying Selevmar blocked";
+            ASSERT_NE(refusal, nullptr) << "the block was refused without a word";
+            EXPECT_EQ(refusal->GetText(), GetString(u"PHYSDLG_ERROR_BlockerWithSelevmar"));
+        } else {
+            EXPECT_EQ(refusal, nullptr) << "a legal block was refused: " << plat::ToUtf8(refusal->GetText());
+            const auto at = std::find(attackers.begin(), attackers.end(), blocked);
+            EXPECT_EQ(blocked, target) << "the blocker let go over attacker " << c.target << " blocks "
+                                       << (at == attackers.end() ? std::string("nothing")
+                                                                 : "attacker " + std::to_string(at - attackers.begin()));
+        }
+        test::ScriptedLearner player;
+        EXPECT_TRUE(PlayUntil(player, [] { return s_HumanTurn; }, 12000)) << "the game stands still after the block";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, DragBlockTest,
+    ::testing::Values(DragBlockCase{"SelevmarOnTheBlocker", true, -1, 1},
+                      DragBlockCase{"FirstBlock", false, -1, 3},
+                      DragBlockCase{"ReblockOntoTheNext", false, 2, 3},
+                      DragBlockCase{"ReblockOntoTheOneBefore", false, 2, 1}),
+    [](const ::testing::TestParamInfo<DragBlockCase>& info) { return std::string(info.param.name); });
+
 
 // The labels' yellow text pixels in the rectangle, by row.
 std::vector<std::vector<int>> YellowByRow(const Frame& frame, const RasterRect& r)
