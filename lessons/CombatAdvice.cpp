@@ -147,24 +147,48 @@ bool StandsAlive(const CardActor* card)
            card->GetTapState() != TAP_OFF_TABLE;
 }
 
-// What the learner is to do now: bury its dead while one of its creatures waits for the graveyard; in the basic
-// lesson's one-on-one box, with its creature alive, answer It Survives. A dead card already buried, or the CPU's
-// dead, ask nothing of the learner.
-std::u16string ClosingLine(int kind, const CardActor* ownFighter)
+// The learner's cards other than its dead creatures that wait for its graveyard: an enchantment that went with the
+// creature it was on (the learner's creature or the CPU's), a spell spent in the fight.
+std::vector<const CardActor*> OtherCardsToBury()
+{
+    std::vector<const CardActor*> cards;
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->GetCardType() != CT_CREATURE && card->IsExitMoveBackward() &&
+            IsCardPendingForOwner(card))
+            cards.push_back(card);
+    return cards;
+}
+
+// What the box waits for the learner to bury, one line for its dead creatures and one naming each other card.
+std::u16string BurialLines()
 {
     const int dead = CountPendingCreatures(PLAYER_HUMAN);
-    if (dead > 0)
-        return Line(dead == 1 ? u"PHYSDLG_COMBAT_BuryYourCreature" : u"PHYSDLG_COMBAT_BuryYourCreatures");
+    std::u16string lines =
+        dead > 0 ? Line(dead == 1 ? u"PHYSDLG_COMBAT_BuryYourCreature" : u"PHYSDLG_COMBAT_BuryYourCreatures")
+                 : std::u16string();
+    for (const CardActor* const card : OtherCardsToBury())
+        lines += Line(card->GetHost() != nullptr ? u"PHYSDLG_COMBAT_BuryYourEnchantment" : u"PHYSDLG_COMBAT_BuryYourCard",
+                      Name(card));
+    return lines;
+}
+
+// What the learner is to do now: bury every card of its that waits for the graveyard; then, in the basic lesson's
+// one-on-one box with its creature alive, answer It Survives. A card already buried, or the CPU's, ask nothing of
+// the learner.
+std::u16string ClosingLine(int kind, const CardActor* ownFighter)
+{
+    if (std::u16string burials = BurialLines(); !burials.empty())
+        return burials;
     if (kind == KIND_RESULT_WITH_CARD && StandsAlive(ownFighter))
         return Line(u"PHYSDLG_BASIC_1ON1_YourCreatureSurvives", Name(ownFighter));
     return {};
 }
 
-// The basic one-on-one box offers It Survives only while the learner's fighter lives: the button stands for what
-// the words say.
+// The basic one-on-one box offers It Survives only while the learner's fighter lives and nothing of the learner's
+// waits for its graveyard: the button stands for what the words say.
 bool OffersSurvival(const CardActor* ownFighter)
 {
-    return StandsAlive(ownFighter) && CountPendingCreatures(PLAYER_HUMAN) == 0;
+    return StandsAlive(ownFighter) && BurialLines().empty();
 }
 
 void SetSurvivalButton(Messagebox& box, bool offered)
@@ -207,26 +231,28 @@ void ParkCreaturesHit()
     }
 }
 
-// The fight being explained, as the table marks it: the attacker and its blockers, the dead among them too. One the
-// learner carries (a dead one to its graveyard) does not push the box about.
-std::vector<const CardActor*> MarkedFighters()
+// The cards the box names: the fight being explained, as the table marks it (the attacker and its blockers, the dead
+// among them too), and the learner's other cards it asks to bury. One the learner carries (a dead one to its
+// graveyard) does not push the box about.
+std::vector<const CardActor*> NamedCards()
 {
     const PhysicalAdviceState& marks = GetPhysicalAdviceState();
-    std::vector<const CardActor*> fighters;
+    std::vector<const CardActor*> named;
     for (const CardActor* const attacker : marks.combatSet)
-        if (!attacker->IsDragging())
-            fighters.push_back(attacker);
+        named.push_back(attacker);
     for (const auto& [blocker, mark] : marks.combatMap)
-        if (!blocker->IsDragging())
-            fighters.push_back(blocker);
-    return fighters;
+        named.push_back(blocker);
+    for (const CardActor* const card : OtherCardsToBury())
+        named.push_back(card);
+    std::erase_if(named, [](const CardActor* card) { return card->IsDragging(); });
+    return named;
 }
 
-// The learner's graveyard while the box asks for the learner's dead: the box must leave it in sight.
+// The learner's graveyard while the box asks for the learner's cards: the box must leave it in sight.
 std::vector<RasterRect> BurialPlaces()
 {
     const GameDisplay* const display = GetGameDisplay();
-    if (display == nullptr || CountPendingCreatures(PLAYER_HUMAN) == 0)
+    if (display == nullptr || BurialLines().empty())
         return {};
     RasterRect graveyard{};
     display->GetPlayerGraveyardRect(graveyard, false);
@@ -267,7 +293,7 @@ void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard&
     }
     box->CopyText(text + ClosingLine(kind, record.card));
     box->AutoSize();
-    KeepLessonBoxClearOf(*box, MarkedFighters(), BurialPlaces());
+    KeepLessonBoxClearOf(*box, NamedCards(), BurialPlaces());
     if (display != nullptr)
         display->RegisterWindow(box);
 }
@@ -402,7 +428,7 @@ void KeepCombatResultClear()
             box->AutoSize();
         }
     }
-    KeepLessonBoxClearOf(*box, MarkedFighters(), BurialPlaces());
+    KeepLessonBoxClearOf(*box, NamedCards(), BurialPlaces());
 }
 
 CombatResultCard GetCombatResultCard()

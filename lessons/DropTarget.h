@@ -3,5 +3,6 @@
 
 class CardActor;
 
-// The first card on the table, other than the dragged one, whose rectangle holds the dragged card's centre.
+// The card on the table under the dragged card's centre, the one drawn in front where several lie there; never the
+// dragged card itself nor a card that rides on it (its attachments).
 CardActor* GetDropTargetCard(const CardActor* dragged);

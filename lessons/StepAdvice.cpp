@@ -175,6 +175,25 @@ void BeginAdviceTurn()
     advice.lastSuggestedCreature = nullptr;
 }
 
+// A refused draw's box stands alone: the refused card went at its release. Outside the learner's untap and draw
+// steps its words hold, and it stands their reading time (the refusal stamps the lesson time) before the step's advice
+// takes the box. In those two steps the draw it put off is at hand: the step's own prompt, which asks for the untap or
+// the draw, takes its place at once.
+enum class DrawRefusal { None, BeingRead, GivesWay };
+
+DrawRefusal ShownDrawRefusal(const Actor* human)
+{
+    if (!BoxShows(KIND_BAD_DRAW) || !IsLessonBoxShowing())
+        return DrawRefusal::None;
+    const int step = human->GetState();
+    if (step == 1 || step == 2)
+        return DrawRefusal::GivesWay;
+    const LanguageManager* const languages = GetLanguageManager();
+    const std::uint32_t delay = GetAdviceDelayForLanguage(languages != nullptr ? languages->GetLanguageId() : 0);
+    RequestFrameAfter(GetLessonTime(), delay);
+    return plat::TimeGetTime() - GetLessonTime() < delay ? DrawRefusal::BeingRead : DrawRefusal::GivesWay;
+}
+
 // ---- Step 0 -----------------------------------------------------------------------------------------------------
 
 bool AdviseTurnStart()
@@ -231,7 +250,7 @@ void ShowUntapHint(int lands, int creatures)
     PlayVoice(hint->voice);
 }
 
-bool AdviseUntap()
+bool AdviseUntap(const Actor* human)
 {
     GetCardMoveState().untapPromptUp = true;
     int lands = 0;
@@ -250,10 +269,11 @@ bool AdviseUntap()
         }
     }
     const int shown = IsLessonBoxShowing() ? GetLessonBox()->GetKindNumber() : -2;
+    const bool refusalGivesWay = shown == KIND_BAD_DRAW && ShownDrawRefusal(human) == DrawRefusal::GivesWay;
     if (tapped && (shown == -2 || shown == KIND_UNTAP_HINT))
         RequestFrameAfter(GetLessonTime(), GetAdviceDelay());
-    if (tapped && (shown == -2 || shown == KIND_UNTAP_HINT) &&
-        plat::TimeGetTime() - GetLessonTime() >= GetAdviceDelay())
+    if (tapped && (refusalGivesWay || ((shown == -2 || shown == KIND_UNTAP_HINT) &&
+                                       plat::TimeGetTime() - GetLessonTime() >= GetAdviceDelay())))
         ShowUntapPrompt();
     if (!tapped && (shown == KIND_UNTAP_PROMPT || shown == KIND_SKIPPED_UNTAP)) {
         if (shown == KIND_UNTAP_PROMPT) {
@@ -286,12 +306,9 @@ bool AdviseDraw(Actor* human)
         return true;
     }
     const bool promptUp = ShownBoxOfKind(KIND_DRAW_STEP) != nullptr || ShownBoxOfKind(2) != nullptr;
-    // A draw refused before this step was told to wait for it: the refusal is no longer true, so the step's own
-    // prompt takes its place at once.
-    const bool refusalUp = ShownBoxOfKind(KIND_BAD_DRAW) != nullptr;
     if (mayAct && !promptUp) {
         RequestFrameAfter(human->GetStateTime(), Advice().drawPromptDelay);
-        const bool due = IsEarlyBasicTurn() || refusalUp ||
+        const bool due = IsEarlyBasicTurn() || ShownDrawRefusal(human) == DrawRefusal::GivesWay ||
                          plat::TimeGetTime() - human->GetStateTime() >= Advice().drawPromptDelay;
         if (due && !IsDraggingLibraryCard()) {
             Advice().drawPromptDelay = DRAW_PROMPT_DELAY_AFTER;
@@ -559,21 +576,9 @@ void AdviseMainPhaseBox()
         QueueVoice(text.closingVoice, false);
 }
 
-// The bad-draw error stands its reading time before the phase's advice takes the box: the refused card goes at
-// once, so nothing else holds the advice back.
-bool IsBadDrawErrorBeingRead()
-{
-    if (!BoxShows(KIND_BAD_DRAW) || !IsLessonBoxShowing())
-        return false;
-    const LanguageManager* const languages = GetLanguageManager();
-    const std::uint32_t delay = GetAdviceDelayForLanguage(languages != nullptr ? languages->GetLanguageId() : 0);
-    RequestFrameAfter(GetLessonTime(), delay);
-    return plat::TimeGetTime() - GetLessonTime() < delay;
-}
-
 bool AdviseMainPhase(Actor* human)
 {
-    if (!IsMainPhaseQuiet() || IsBadDrawErrorBeingRead())
+    if (!IsMainPhaseQuiet() || ShownDrawRefusal(human) == DrawRefusal::BeingRead)
         return true;
     if (IsNormalDialogShown() || HasNormalDialogQueued()) {
         UnregisterBox();
@@ -670,7 +675,7 @@ bool RunStepAdvice(Actor* human)
     case 0:
         return AdviseTurnStart();
     case 1:
-        return AdviseUntap();
+        return AdviseUntap(human);
     case 2:
         return AdviseDraw(human);
     case 5:

@@ -45,6 +45,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,11 +152,11 @@ bool IsPlainCreature(const CARD& card)
     return stats == plain && stats.power > 0;
 }
 
-// The plain creatures of both decks (the decks' cards are the ones whose faces the game has loaded).
-std::vector<int> DeckCreatures()
+// The plain creatures of the decks (the decks' cards are the ones whose faces the game has loaded).
+std::vector<int> DeckCreatures(std::initializer_list<int> owners = {PLAYER_CPU, PLAYER_HUMAN})
 {
     std::vector<int> ids;
-    for (const int owner : {PLAYER_CPU, PLAYER_HUMAN}) {
+    for (const int owner : owners) {
         const PlayerState& record = *GetPlayerState(owner);
         for (int i = 0; i < record.m_LibraryCount; ++i) {
             const int id = record.m_Library[static_cast<std::size_t>(i)];
@@ -1022,6 +1024,252 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"BasicTradeWindowed", 1, Blocker::Trade, KIND_RESULT_WITH_CARD, u"destroy the other", true, true},
                       ResultCase{"AdvancedSmallerBlockerWindowed", 2, Blocker::Smaller, KIND_RESULT, u"destroyed your blocker", true, true}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+// An enchantment of the decks that leaves the creature it is put on as it was: the fight goes as the creatures'
+// own power and toughness say. 0 when the decks hold none.
+int NeutralAura()
+{
+    for (const int owner : {PLAYER_HUMAN, PLAYER_CPU}) {
+        const PlayerState& record = *GetPlayerState(owner);
+        for (int i = 0; i < record.m_LibraryCount; ++i) {
+            const int id = record.m_Library[static_cast<std::size_t>(i)];
+            const CARD& card = g_CardDefs[static_cast<std::size_t>(id)];
+            if (card.GetCardType() != CT_ENCHANT || card.GetSubType() != ENCH_CREATURE || card.IsEnchantOffensive())
+                continue;
+            const CreatureStats& stats = *card.GetCreatureStats();
+            CreatureStats plain;
+            plain.power = stats.power;
+            plain.toughness = stats.toughness;
+            if (stats == plain && stats.power == 0 && stats.toughness == 0 && !card.HasStaticAbility())
+                return id;
+        }
+    }
+    return 0;
+}
+
+// A card of the learner's waiting for its graveyard, and whether the words on screen tell the learner to drag it
+// there: they name it (a creature also as the learner's destroyed creature) and its graveyard.
+bool WaitsForTheLearner(const CardActor& card)
+{
+    return card.GetOwner() == PLAYER_HUMAN && card.IsExitMoveBackward() && IsCardPendingForOwner(&card) &&
+           !card.IsHeld() && !card.IsDragging();
+}
+
+bool NamedForBurial(const CardActor& card)
+{
+    if (!IsLessonBoxShowing() || GetLessonBox()->IsHidden())
+        return false;
+    const std::u16string& text = GetLessonBox()->GetText();
+    const bool named = text.find(card.GetNameField()) != std::u16string::npos ||
+                       (card.GetCardType() == CT_CREATURE && text.find(u"destroyed creature") != std::u16string::npos);
+    return named && text.find(u"to your graveyard") != std::u16string::npos;
+}
+
+// Whose enchantment lies on which fighter of the CPU's attack, and which fighter the fight destroys.
+struct BurialCase {
+    const char* name;
+    int mode;
+    int auraOwner;
+    // On the CPU's attacker, else on the learner's blocker.
+    bool onAttacker;
+    Blocker blocker;
+};
+
+class FightBurialTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<BurialCase> {};
+
+// The CPU attacks, the learner blocks, and an enchantment lies on a fighter the fight destroys: it goes to its
+// owner's graveyard with its creature. A learner who reads, and drags only what the words on screen name, buries
+// each card of its own the table waits for within its reading time, and the game goes on to the learner's turn.
+TEST_P(FightBurialTest, EveryCardTheTableWaitsForIsNamedOnScreen)
+{
+    const BurialCase c = GetParam();
+    RunInside([c] {
+        StartGame(c.mode);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        const auto fight = [c](const CreatureStats& a, const CreatureStats& b) {
+            return c.blocker == Blocker::Bigger ? b.power >= a.toughness && b.toughness > a.power
+                                                : b.power > 0 && b.power < a.toughness && b.toughness <= a.power;
+        };
+        int attackerId = 0;
+        int blockerId = 0;
+        ASSERT_TRUE(FindFighters(fight, attackerId, blockerId));
+        const int auraId = NeutralAura();
+        ASSERT_NE(auraId, 0) << "the decks hold no enchantment that leaves its creature as it is";
+        CardActor* const attacker = DealCreature(attackerId, PLAYER_CPU);
+        ASSERT_NE(attacker, nullptr);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return attacker->IsAttacking() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(attacker->IsAttacking()) << "the CPU did not attack";
+        CardActor* const blocker = DealCreature(blockerId, PLAYER_HUMAN);
+        CardActor* const aura = DealCreature(auraId, c.auraOwner);
+        ASSERT_TRUE(blocker != nullptr && aura != nullptr);
+        CardActor* const host = c.onAttacker ? attacker : blocker;
+        const CreatureStats before = host->GetStats();
+        host->AttachCard(aura);
+        host->UpdatePowerToughness(false);
+        ASSERT_EQ(aura->GetHost(), host);
+        ASSERT_TRUE(host->GetStats() == before) << "the enchantment changes the fight";
+        ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }))
+            << "no blocking advice";
+        if (blocker->GetBlockedAttacker() == nullptr)
+            DragToBlock(blocker, attacker);
+        ASSERT_EQ(blocker->GetBlockedAttacker(), attacker) << "the drag made no block";
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsResultShown() || CpuStep() > CPU_STEP_END_COMBAT; }))
+            << "the combat never ended";
+
+        // The learner reads. A card the words name is dragged to the graveyard once it has been read; the learner
+        // answers the boxes only while nothing of its own waits there.
+        constexpr std::uint32_t READ_MS = 3000;
+        std::map<const CardActor*, std::uint32_t> namedSince;
+        std::uint32_t silentSince = 0;
+        std::uint32_t longestSilence = 0;
+        std::string silent;
+        int buried = 0;
+        int kept = 0;
+        for (int frame = 0; frame < 6000 && !s_HumanTurn; ++frame) {
+            const std::uint32_t now = plat::TimeGetTime();
+            std::vector<CardActor*> waiting;
+            for (CardActor* const card : GetCardActors())
+                if (WaitsForTheLearner(*card))
+                    waiting.push_back(card);
+            CardActor* toBury = nullptr;
+            std::string unnamed;
+            for (CardActor* const card : waiting) {
+                if (!NamedForBurial(*card)) {
+                    namedSince.erase(card);
+                    unnamed = plat::ToUtf8(card->GetNameField());
+                    continue;
+                }
+                const std::uint32_t since = namedSince.emplace(card, now).first->second;
+                if (toBury == nullptr && now - since >= READ_MS)
+                    toBury = card;
+            }
+            silentSince = unnamed.empty() ? 0 : silentSince != 0 ? silentSince : now;
+            if (silentSince != 0 && now - silentSince > longestSilence) {
+                longestSilence = now - silentSince;
+                silent = unnamed + " beside '" +
+                         (IsLessonBoxShowing() ? plat::ToUtf8(GetLessonBox()->GetText()) : std::string("no box")) + "'";
+                if (longestSilence > 2000 && kept++ == 0)
+                    SaveFrame(std::string("burial-unnamed-") + c.name);
+            }
+            if (toBury != nullptr) {
+                SaveFrame(std::string("burial-named-") + c.name + "-" + std::to_string(buried + 1));
+                int fromX = 0;
+                int fromY = 0;
+                ASSERT_TRUE(VisiblePoint(toBury, fromX, fromY)) << "the card to bury cannot be reached";
+                RasterRect grave;
+                GetGameDisplay()->GetPlayerGraveyardRect(grave, false);
+                test::DragPointer(fromX, fromY, (grave.left + grave.right) / 2, (grave.top + grave.bottom) / 2);
+                ++buried;
+                namedSince.erase(toBury);
+            } else {
+                if (waiting.empty() || !learner.Idle())
+                    learner.Step();
+                Tick();
+            }
+        }
+        EXPECT_LT(longestSilence, 1000u) << "a card waited for the learner's graveyard unnamed for " << longestSilence
+                                         << " ms: " << silent;
+        EXPECT_EQ(CountPendingCards(PLAYER_HUMAN), 0) << "the learner buried " << buried << " cards";
+        EXPECT_TRUE(s_HumanTurn) << "the game stands still in the CPU's step " << CpuStep();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Auras, FightBurialTest,
+    ::testing::Values(BurialCase{"AdvancedOwnAuraOnDeadAttacker", 2, PLAYER_HUMAN, true, Blocker::Bigger},
+                      BurialCase{"AdvancedOwnAuraOnDeadBlocker", 2, PLAYER_HUMAN, false, Blocker::Smaller},
+                      BurialCase{"AdvancedCpusAuraOnDeadBlocker", 2, PLAYER_CPU, false, Blocker::Smaller},
+                      BurialCase{"AdvancedCpusAuraOnDeadAttacker", 2, PLAYER_CPU, true, Blocker::Bigger}),
+    [](const ::testing::TestParamInfo<BurialCase>& info) { return std::string(info.param.name); });
+
+// A block the learner drags: its blocker carries the CPU's Selevmar or not, it blocks one of the four attackers
+// first or none, and it is let go over another.
+struct DragBlockCase {
+    const char* name;
+    bool selevmar;
+    int first;  // -1: the blocker blocks nothing yet
+    int target;
+};
+
+class DragBlockTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<DragBlockCase> {};
+
+// The CPU attacks with four creatures, two of one name, and the learner drags its creature onto one of them: a
+// legal block is taken, on the attacker the card was let go over; a refused one says why. The game then goes on to
+// the learner's turn.
+TEST_P(DragBlockTest, ALegalBlockIsTakenAndARefusedOneSaysWhy)
+{
+    const DragBlockCase c = GetParam();
+    RunInside([c] {
+        StartGame(2);
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&] { return IsCpuMainPhase() && learner.Idle(); }))
+            << "the CPU's turn never came";
+        // The blocker and the CPU's enchantment on it lie on the table before the attackers come; another creature
+        // of the learner's could block too.
+        const std::vector<int> own = DeckCreatures({PLAYER_HUMAN});
+        std::vector<int> ids = DeckCreatures();
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        ASSERT_TRUE(!own.empty() && ids.size() >= 3) << "the decks hold too few plain creatures";
+        CardActor* const blocker = DealCreature(own.front(), PLAYER_HUMAN);
+        ASSERT_NE(blocker, nullptr);
+        ASSERT_NE(DealCreature(own.back(), PLAYER_HUMAN), nullptr);
+        if (c.selevmar) {
+            CardActor* const aura = DealCreature(CD_SELEVMAR, PLAYER_CPU);
+            ASSERT_NE(aura, nullptr);
+            blocker->AttachCard(aura);
+            blocker->UpdatePowerToughness(false);
+        }
+        std::vector<CardActor*> attackers;
+        for (const int id : {ids[0], ids[1], ids[2], ids[1]})
+            attackers.push_back(DealCreature(id, PLAYER_CPU));
+        ASSERT_TRUE(std::none_of(attackers.begin(), attackers.end(), [](const CardActor* a) { return a == nullptr; }));
+        const auto allAttack = [&attackers] {
+            return std::all_of(attackers.begin(), attackers.end(), [](const CardActor* a) { return a->IsAttacking(); });
+        };
+        ASSERT_TRUE(PlayUntil(learner, [&] { return allAttack() || s_HumanTurn; })) << "no attack came";
+        ASSERT_TRUE(allAttack()) << "the CPU did not attack with all four";
+        ASSERT_TRUE(PlayUntil(learner, [&] { return GetShownLessonBox(KIND_BLOCKS_ASSIGN) != nullptr && learner.Idle(); }))
+            << "no blocking advice";
+        if (c.first >= 0) {
+            DragToBlock(blocker, attackers[static_cast<std::size_t>(c.first)]);
+            ASSERT_EQ(blocker->GetBlockedAttacker(), attackers[static_cast<std::size_t>(c.first)]) << "the first block was not taken";
+            // The learner looks at its block while the blocker glides back to its row.
+            for (int i = 0; i < 90; ++i)
+                Tick();
+        }
+        CardActor* const target = attackers[static_cast<std::size_t>(c.target)];
+        DragToBlock(blocker, target);
+        for (int i = 0; i < 6; ++i)
+            Tick();
+        SaveFrame(std::string("drag-block-") + c.name);
+        const Messagebox* const refusal = GetShownLessonBox(33);
+        const CardActor* const blocked = blocker->GetBlockedAttacker();
+        if (c.selevmar) {
+            EXPECT_EQ(blocked, nullptr) << "a creature carrying Selevmar blocked";
+            ASSERT_NE(refusal, nullptr) << "the block was refused without a word";
+            EXPECT_EQ(refusal->GetText(), GetString(u"PHYSDLG_ERROR_BlockerWithSelevmar"));
+        } else {
+            EXPECT_EQ(refusal, nullptr) << "a legal block was refused: " << plat::ToUtf8(refusal->GetText());
+            const auto at = std::find(attackers.begin(), attackers.end(), blocked);
+            EXPECT_EQ(blocked, target) << "the blocker let go over attacker " << c.target << " blocks "
+                                       << (at == attackers.end() ? std::string("nothing")
+                                                                 : "attacker " + std::to_string(at - attackers.begin()));
+        }
+        test::ScriptedLearner player;
+        EXPECT_TRUE(PlayUntil(player, [] { return s_HumanTurn; }, 12000)) << "the game stands still after the block";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, DragBlockTest,
+    ::testing::Values(DragBlockCase{"SelevmarOnTheBlocker", true, -1, 1},
+                      DragBlockCase{"FirstBlock", false, -1, 3},
+                      DragBlockCase{"ReblockOntoTheNext", false, 2, 3},
+                      DragBlockCase{"ReblockOntoTheOneBefore", false, 2, 1}),
+    [](const ::testing::TestParamInfo<DragBlockCase>& info) { return std::string(info.param.name); });
 
 
 // The labels' yellow text pixels in the rectangle, by row.

@@ -658,6 +658,9 @@ TEST_F(DataSetTest, LessonWordsSayWhatTheProgramDoes)
         // The advanced result box has no button while the learner's dead lie on the table.
         {"PHYSDLG_COMBAT_BuryYourCreature", "drag your destroyed creature to your graveyard", ""},
         {"PHYSDLG_COMBAT_BuryYourCreatures", "drag your destroyed creatures to your graveyard", ""},
+        // It names each other card of the learner's the box waits for, and where it goes.
+        {"PHYSDLG_COMBAT_BuryYourEnchantment", "drag %0 to your graveyard", ""},
+        {"PHYSDLG_COMBAT_BuryYourCard", "drag %0 to your graveyard", ""},
         // The opponent's aura is explained while it is being cast, before it is on a creature.
         {"PHYSDLG_CARDSPECIFIC_TOREDBER2", "the creature your opponent puts it on", "put toredber"},
         {"vo_phys\\adv_cardspecific_toredber_opp", "the creature your opponent puts it on", "put toredber"},
