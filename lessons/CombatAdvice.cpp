@@ -132,12 +132,10 @@ ResultKey GangBlockKey(bool humanAttacked, bool attackerDies, Dead dead)
 // The fight's own words, kept while its box stands: the closing line after them follows the table.
 std::u16string s_ResultWords;
 
-std::u16string Line(const char16_t* key, std::u16string_view name = {})
+std::u16string Line(const char16_t* key)
 {
     const char16_t* const text = GetString(key);
-    if (text == nullptr)
-        return {};
-    return u"\r\n" + (name.empty() ? std::u16string(text) : FormatString(text, {std::u16string(name)}));
+    return text != nullptr ? u"\r\n" + std::u16string(text) : std::u16string();
 }
 
 // The learner's fighter still stands on the table, alive.
@@ -148,15 +146,15 @@ bool StandsAlive(const CardActor* card)
 }
 
 // What the learner is to do now: bury its dead while one of its creatures waits for the graveyard; in the basic
-// lesson's one-on-one box, with its creature alive, answer It Survives. A dead card already buried, or the CPU's
-// dead, ask nothing of the learner.
+// lesson's one-on-one box, with its creature alive, answer It Survives (the fight's words have said that it lived).
+// A dead card already buried, or the CPU's dead, ask nothing of the learner.
 std::u16string ClosingLine(int kind, const CardActor* ownFighter)
 {
     const int dead = CountPendingCreatures(PLAYER_HUMAN);
     if (dead > 0)
         return Line(dead == 1 ? u"PHYSDLG_COMBAT_BuryYourCreature" : u"PHYSDLG_COMBAT_BuryYourCreatures");
     if (kind == KIND_RESULT_WITH_CARD && StandsAlive(ownFighter))
-        return Line(u"PHYSDLG_BASIC_1ON1_YourCreatureSurvives", Name(ownFighter));
+        return Line(u"PHYSDLG_BASIC_1ON1_YourCreatureSurvives");
     return {};
 }
 

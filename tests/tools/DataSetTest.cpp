@@ -502,6 +502,50 @@ std::vector<std::string> Clauses(const std::string& words)
     return clauses;
 }
 
+// A placeholder stands for any words: "%0 survives" and "your %1 survives" say the same clause of a name.
+std::string WithoutPlaceholderNumbers(std::string words)
+{
+    for (std::size_t at = words.find('%'); at != std::string::npos; at = words.find('%', at + 1))
+        if (at + 1 < words.size() && std::isdigit(static_cast<unsigned char>(words[at + 1])))
+            words.erase(at + 1, 1);
+    return words;
+}
+
+// Texts the program joins into one box: the fight's words and the line that closes them. No clause of one says
+// again what a clause of the other says.
+TEST_F(DataSetTest, TextsJoinedInOneBoxSayNoClauseTwice)
+{
+    const std::map<std::u16string, std::u16string> compiled = CompiledTexts();
+    std::vector<std::string> fights;
+    for (const auto& [key, text] : compiled) {
+        const std::string name = plat::ToUtf8(key);
+        for (const char* const family : {"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_", "PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_",
+                                         "PHYSDLG_BLOCKED_ATT_", "PHYSDLG_GANGBLOCKED_ATT_"})
+            if (name.starts_with(family))
+                fights.push_back(name);
+    }
+    EXPECT_EQ(fights.size(), 8u + 7u + 11u);
+    const std::vector<const char*> closings = {"PHYSDLG_BASIC_1ON1_YourCreatureSurvives",
+                                               "PHYSDLG_COMBAT_BuryYourCreature", "PHYSDLG_COMBAT_BuryYourCreatures"};
+    const auto clauses = [&compiled](const std::string& key) {
+        const auto text = compiled.find(plat::FromUtf8(key));
+        EXPECT_NE(text, compiled.end()) << key;
+        return text == compiled.end() ? std::vector<std::string>()
+                                      : Clauses(WithoutPlaceholderNumbers(Lower(datac::SpokenWords(text->second, false))));
+    };
+    std::vector<std::string> faults;
+    for (const std::string& fight : fights) {
+        for (const std::string closing : closings) {
+            for (const std::string& said : clauses(fight))
+                for (const std::string& again : clauses(closing))
+                    if ((said.find(' ') != std::string::npos && again.find(said) != std::string::npos) ||
+                        (again.find(' ') != std::string::npos && said.find(again) != std::string::npos))
+                        faults.push_back(fight + " says '" + said + "' and " + closing + " '" + again + "'");
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Names(faults);
+}
+
 // A clip in quotes is said with the box that the code shows it with: the bracket around the clip's name in the
 // sources names that box's key alone. The clip says every clause of the box's text that has no placeholder, so a
 // box whose words change takes its clip along.
