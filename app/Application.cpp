@@ -3,6 +3,7 @@
 #include "app/Console.h"
 #include "app/GameWiring.h"
 #include "app/MainLoop.h"
+#include "app/ShownTexts.h"
 #include "cards/CardDatabase.h"
 #include "cards/FormattedTextLayout.h"
 #include "cards/LifeToken.h"
@@ -464,6 +465,7 @@ int RunApplication(const ApplicationOptions& options)
     CreatePrivateHeap();
     InitScriptCommands();
     LoadStringTables();
+    CheckShownTexts();
     GetLanguageManager()->ClearChanged();
     ReadSettings();
     CheckScreenAndDevice();

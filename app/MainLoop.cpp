@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Console.h"
 #include "app/DataFaultBox.h"
+#include "app/ShownTexts.h"
 #include "app/StillScreen.h"
 #include "cards/CardDatabase.h"
 #include "cards/CardWindows.h"
@@ -446,39 +447,6 @@ void ReadLessonSkins()
         manager->ReleaseSkin(manager->GetSkin(skin));
 }
 
-// Texts the lesson's boxes show in every game of a mode, its buttons' words and the intro's first box among them: a
-// string table without them leaves the boxes blank, which the learner cannot read on from; it is named once with
-// its file.
-struct LessonText {
-    std::u16string_view key;
-    unsigned modes;  // bit n: game mode n
-};
-constexpr unsigned ALL_GAME_MODES = 0b11110;
-constexpr unsigned PHYSICAL_MODES = 0b00110;
-constexpr std::array<LessonText, 8> LESSON_TEXTS = {{
-    {u"STR_OK", ALL_GAME_MODES},
-    {u"STR_Yes", ALL_GAME_MODES},
-    {u"STR_No", ALL_GAME_MODES},
-    {u"QuitGameWarning", ALL_GAME_MODES},
-    {u"PHYSDLG_BUTTON_EndTurn", PHYSICAL_MODES},
-    {u"PHYSDLG_BUTTON_Attack", PHYSICAL_MODES},
-    {u"FMT_INTRO_ShowPlayerDeck", 1u << 1},
-    {u"ONL_INTRO_Library", 1u << 3},
-}};
-
-void CheckLessonTexts(int mode)
-{
-    if (mode < 1 || mode > 4)
-        return;
-    std::vector<std::u16string> missing;
-    for (const LessonText& text : LESSON_TEXTS) {
-        if ((text.modes & (1u << mode)) != 0 && GetString(text.key) == nullptr &&
-            GetFormattedText(text.key) == nullptr)
-            missing.emplace_back(text.key);
-    }
-    ReportMissingStrings(missing, u"the lesson");
-}
-
 void CopyPhaseName(std::array<char16_t, PHASE_NAME_CAPACITY>& slot, std::u16string_view key)
 {
     slot.fill(0);
@@ -677,6 +645,7 @@ void LoadScene()
     display->ResetColorSelect();
     ResetPrivateHeap();
     LoadStringTables();
+    CheckShownTexts();
     InitScriptCommands();
     display->InitDisplay(false);
     if (!display->IsInitialised())
@@ -700,7 +669,6 @@ void LoadScene()
     s_GameMode = mode;
     if (mode != 0) {
         ReadLessonSkins();
-        CheckLessonTexts(mode);
     }
 
     TableSceneFields& fields = GetTableSceneFields();

@@ -505,7 +505,9 @@ void GameDisplay::LayoutPlayMat()
                 Rect(m_PhaseBackground.left + 18, top, m_PhaseBackground.right - 12, top + PHYSICAL_PHASE_ICON_HEIGHT);
             previousBottom = m_PhaseRects[0].bottom;
             const int width = m_PhaseRects[0].Width();
-            for (const int icon : {1, 2, 3, 4}) {
+            // The physical bar names no upkeep: its line would stand empty between Untap and Draw.
+            hide(1);
+            for (const int icon : {2, 3, 4}) {
                 below(icon, width, PHYSICAL_PHASE_ICON_HEIGHT);
             }
             for (int icon = 5; icon <= 9; ++icon)

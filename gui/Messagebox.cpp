@@ -118,20 +118,16 @@ void Messagebox::DeleteDetached(GUI_Window* window)
 
 void Messagebox::SetText(const char16_t* text, bool /*copy*/, bool /*owned*/)
 {
-    if (text == nullptr) {
-        m_Text.clear();
-        m_bHasText = false;
-        return;
-    }
-    CopyText(text);
+    CopyText(text != nullptr ? std::u16string_view(text) : std::u16string_view());
 }
 
+// A text replaces whatever the box showed before, also when it is empty (a text the string table lacks): the box
+// never shows an earlier box's words as its own.
 void Messagebox::CopyText(std::u16string_view text)
 {
     m_Text.assign(text);
     m_bHasText = !text.empty();
-    if (m_bHasText)
-        m_TextBlockKey.clear();
+    m_TextBlockKey.clear();
 }
 
 FormattedText* Messagebox::GetTextBlock() const
@@ -142,11 +138,12 @@ FormattedText* Messagebox::GetTextBlock() const
 void Messagebox::SetTextBlock(FormattedText* record, bool resize, bool withButtonRow, int count, int arrangement)
 {
     m_TextBlockKey = record != nullptr ? record->m_Key : std::u16string();
-    if (record == nullptr)
-        return;
-    // The block replaces the plain text: one kept from an earlier showing would be read back as the box's words.
+    // The block replaces the plain text, also when there is none (a text the string table lacks): one kept from an
+    // earlier showing would be shown and read back as the box's words.
     m_Text.clear();
     m_bHasText = false;
+    if (record == nullptr)
+        return;
     record->m_Width = -1;
     const int textHeight = GUI_System::DrawFormattedText(record, m_TextRect, MESSAGEBOX_FONT, 0,
                                                              PackColour(255, 255, 255), -1, 0, true);

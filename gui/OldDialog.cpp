@@ -70,9 +70,12 @@ OldDialog::~OldDialog()
     DetachButtons();
 }
 
+// A plain text replaces a text block: the dialog never shows an earlier block as its words. (A block, drawn in place
+// of the plain text, shows nothing when the string table lacks it.)
 void OldDialog::SetText(std::u16string_view text)
 {
     m_Text = text;
+    m_TextBlockKey.clear();
 }
 
 void OldDialog::SetTextBlock(std::u16string_view key, bool roomForOk)

@@ -86,6 +86,8 @@ void TextButton::LayOutFormattedText(FormattedText* record) const
 
 void TextButton::SetFormattedText(const FormattedText* record)
 {
+    // The label replaces the plain one, also when the string table lacks it.
+    m_Text.clear();
     m_FormattedKey = record != nullptr ? record->m_Key : std::u16string();
     if (FormattedText* const current = GetFormattedText())
         LayOutFormattedText(current);

@@ -180,7 +180,7 @@ std::u16string ClosingLine(int kind, const CardActor* ownFighter)
     if (std::u16string burials = BurialLines(); !burials.empty())
         return burials;
     if (kind == KIND_RESULT_WITH_CARD && StandsAlive(ownFighter))
-        return Line(u"PHYSDLG_BASIC_1ON1_YourCreatureSurvives", Name(ownFighter));
+        return Line(u"PHYSDLG_BASIC_1ON1_YourCreatureSurvives");
     return {};
 }
 

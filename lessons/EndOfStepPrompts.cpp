@@ -9,6 +9,7 @@
 #include "engine/scene/GameDisplay.h"
 #include "engine/sound/HintRegistry.h"
 #include "gamestate/CardMoveState.h"
+#include "gamestate/PhysicalTurnState.h"
 #include "gui/Messagebox.h"
 #include "lessons/LessonBox.h"
 #include "lessons/LessonQueries.h"
@@ -176,7 +177,8 @@ bool ShowPassAndNoAttackPrompt(int& answer)
 {
     if (s_PassCounter > 0)
         return false;
-    if (GetPlayerState(0)->IsAttackDeclared() || CountCreaturesReadyToAttack(0) < 1) {
+    // Past its combat the turn has no attack left to give up: an Attack here would lead back to combat.
+    if (GetPlayerState(0)->IsAttackDeclared() || s_PastCombat || CountCreaturesReadyToAttack(0) < 1) {
         ++s_PassCounter;
         return false;
     }

@@ -266,6 +266,7 @@ void KeepBoxesTrue()
 
 void HumanPhysicalTurn(Actor* actor)
 {
+    KeepFirstMainPhaseLit(actor);
     if (s_ForcedHumanState != 0) {
         actor->SetState(s_ForcedHumanState);
         return;

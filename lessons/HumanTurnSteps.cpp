@@ -312,6 +312,7 @@ void MainPhase(Actor* actor)
             actor->SetState(HUMAN_STEP_BEGIN_COMBAT);
         } else if (answer == 1) {
             actor->SetState(HUMAN_STEP_END_PROMPTS);
+            KeepFirstMainPhaseLit(actor);
             DiscardLessonBox();
         }
         return;
@@ -513,6 +514,12 @@ void StartTurn(Actor* actor)
 }
 
 } // namespace
+
+void KeepFirstMainPhaseLit(const Actor* actor)
+{
+    if (actor->GetState() == HUMAN_STEP_END_PROMPTS && !s_PastCombat)
+        GetTableFlow().phaseSkip = true;
+}
 
 void RunHumanTurnStep(Actor* actor)
 {

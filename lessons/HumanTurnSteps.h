@@ -26,3 +26,6 @@ constexpr int HUMAN_STEP_OPENING_DRAW = 20;
 
 // One frame of the step the actor's state names; a step that keeps the state waits.
 void RunHumanTurnStep(Actor* actor);
+// A turn ended from its first main phase has not passed combat: while its end-of-turn questions wait (one may send
+// the learner to combat after all), the phase bar keeps the first main phase lit, not the second. Every frame.
+void KeepFirstMainPhaseLit(const Actor* actor);

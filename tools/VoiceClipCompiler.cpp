@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace datac {
@@ -185,6 +187,33 @@ bool ReadClipList(const std::string& path, std::vector<std::string>& out, Diagno
     return true;
 }
 
+namespace {
+
+// "with KEY... beside KEY...": each key takes the word before it; a word without keys, or a key without a word, is
+// not a declaration.
+bool ParseClipBoxes(const std::string& text, std::vector<ClipBox>& boxes)
+{
+    std::istringstream words(text);
+    std::optional<bool> reads;
+    bool keyless = false;
+    for (std::string word; words >> word;) {
+        if (word == "with" || word == "beside") {
+            if (keyless)
+                return false;
+            reads = word == "with";
+            keyless = true;
+            continue;
+        }
+        if (!reads || word.find('"') != std::string::npos)
+            return false;
+        boxes.push_back({word, *reads});
+        keyless = false;
+    }
+    return !keyless;
+}
+
+} // namespace
+
 bool ParseClipSources(std::string_view sourceName, std::string_view text, std::vector<ClipSource>& out,
                       Diagnostics& diagnostics)
 {
@@ -204,12 +233,19 @@ bool ParseClipSources(std::string_view sourceName, std::string_view text, std::v
         clip.line = number;
         clip.clip = trimmed.substr(0, split);
         const std::string rest = split == std::string::npos ? std::string() : TrimBlanks(trimmed.substr(split));
-        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
-            clip.literal = rest.substr(1, rest.size() - 2);
+        const std::size_t close = rest.size() >= 2 && rest.front() == '"' ? rest.find('"', 1) : std::string::npos;
+        if (close != std::string::npos)
+            clip.literal = rest.substr(1, close - 1);
         else if (!rest.empty() && rest.find_first_of(" \t\"") == std::string::npos)
             clip.key = rest;
         if (clip.key.empty() && TrimBlanks(clip.literal).empty()) {
             diagnostics.Error(sourceName, number, "clip '" + clip.clip + "' needs a string key or words in quotes");
+            continue;
+        }
+        if (close != std::string::npos && !ParseClipBoxes(rest.substr(close + 1), clip.boxes)) {
+            diagnostics.Error(sourceName, number,
+                              "clip '" + clip.clip + "': after its words come \"with\" or \"beside\" and the keys of "
+                                                     "the boxes it is heard with");
             continue;
         }
         out.push_back(std::move(clip));
@@ -320,6 +356,12 @@ bool CompileVoiceClips(const std::vector<std::string>& sourcePaths, const std::v
         if (path.empty()) {
             diagnostics.Error(clip.sourceName, clip.line, "clip name '" + clip.clip + "' is not a usable path");
             continue;
+        }
+        for (const ClipBox& box : clip.boxes) {
+            if (!byKey.contains(box.key))
+                diagnostics.Error(clip.sourceName, clip.line,
+                                  "clip '" + clip.clip + "' is heard with the box '" + box.key +
+                                      "', which no text of the string table has");
         }
         std::u16string text = plat::FromUtf8(clip.literal);
         if (!clip.key.empty()) {

@@ -8,6 +8,10 @@
 // loses its point, so such a clip says its own words in quotes. Words that do not end a sentence make a
 // fragment, which the advisor joins to other clips: its silence at the end is cut to FRAGMENT_TAIL_MS. '#'
 // starts a comment line.
+// Words in quotes name the boxes they are heard with, after the closing quote: "with KEY..." for boxes the clip
+// reads aloud (alone, or with the other clips heard with that box), "beside KEY..." for boxes it speaks beside
+// without reading them (a clip shared by boxes that differ, one of a box's variants). The data test reads each clip
+// against its boxes; a box the string table lacks is an error here.
 //
 // Speech is cached by content in a cache folder, so a rebuild speaks only the clips whose words changed.
 #pragma once
@@ -24,10 +28,16 @@ namespace datac {
 // The pause a fragment keeps at its end; the voice queue adds its own 100 ms between clips.
 constexpr int FRAGMENT_TAIL_MS = 50;
 
+struct ClipBox {
+    std::string key;
+    bool reads = true; // "with": the clip reads the box aloud; "beside": it is only heard with it
+};
+
 struct ClipSource {
     std::string clip;
     std::string key;     // empty for quoted words
     std::string literal; // the quoted words
+    std::vector<ClipBox> boxes; // the boxes quoted words are heard with
     std::string sourceName;
     int line = 0;
 };

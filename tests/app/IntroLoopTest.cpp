@@ -44,6 +44,7 @@
 #include "lessons/OnlineAdvisor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -301,6 +302,66 @@ TEST_F(IntroLoopTest, TheBasicIntroLeadsIntoTheFirstTurnWithSevenCardsEach)
         SaveFrame("intro1-first-turn");
         EXPECT_EQ(HumanHand() + CountCpuHand() >= 14, true);
     });
+}
+
+// The install's string table without one entry, as a table of another version may be.
+void DropStringEntry(const std::string& folder, std::u16string_view key)
+{
+    const std::string path = folder + "/data_en/res_str_phys_u.txt";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(path), bytes));
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    const std::size_t at = text.find(u"\r\n" + std::u16string(key) + u"\r\n");
+    ASSERT_NE(at, std::u16string::npos);
+    const std::size_t end = text.find(u"\r\nzzzz", at + 2);
+    ASSERT_NE(end, std::u16string::npos);
+    text.erase(at, end + 6 - at);
+    std::string out;
+    for (const char16_t unit : text) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>(unit >> 8));
+    }
+    std::FILE* const file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+}
+
+// A string table without the text of the intro's second box (the opponent's deck): the table is named once as it
+// loads, and the box stands with its OK and no words, never the first box's words; the intro goes on to its end.
+TEST_F(IntroLoopTest, ABoxWhoseTextTheTableLacksShowsNoWordsOfTheBoxBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(DropStringEntry(m_Game.Path(), u"INTRO_ShowCPUDeck"));
+    const test::ScopedLog log;
+    RunInside([] {
+        ASSERT_NO_FATAL_FAILURE(BeginFromColourChoice(11));
+        test::IntroLearner learner;
+        const auto intro = [] { return dynamic_cast<Intro_Physical*>(s_pCurrentIntro); };
+        for (int i = 0; i < 3000 && intro() != nullptr && intro()->m_Step < 6; ++i) {
+            learner.Step();
+            Frames(1);
+        }
+        ASSERT_NE(intro(), nullptr);
+        ASSERT_EQ(intro()->m_Step, 6);
+        // The learner reads for a second before it answers.
+        Frames(50);
+        const Messagebox* const box = intro()->m_pBox;
+        ASSERT_TRUE(box != nullptr && GetGameDisplay()->IsWindowRegistered(box));
+        ASSERT_EQ(box->GetButtonCount(), 1);
+        EXPECT_EQ(plat::ToUtf8(test::BoxWords(*box)), "");
+        // The frame drawn whole: no white letters above the OK.
+        SaveFrame("intro1-untold-cpu-deck");
+        const RasterRect text = box->GetTextRect();
+        const RasterRect words{text.left, text.top, text.right, box->GetButton(0)->GetTop()};
+        EXPECT_EQ(WhitePixels(plat::headless::LastFrame(), words), 0) << "the box shows words";
+        PlayPhysicalIntro(1, learner);
+        EXPECT_EQ(s_pCurrentIntro, nullptr);
+        EXPECT_TRUE(IsIntroFinished());
+    });
+    EXPECT_EQ(log.Count("data_en\\res_str_phys_u.txt: this string table holds no text INTRO_ShowCPUDeck, "), 1)
+        << log.Text();
 }
 
 // The learner's deck lies dealt in a grid while its first box waits; the window is made smaller: the cards move to

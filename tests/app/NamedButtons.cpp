@@ -18,6 +18,7 @@
 #include "rules/BoardQueries.h"
 #include "rules/PlayerState.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -94,18 +95,36 @@ bool IsCapital(char16_t c)
     return c >= u'A' && c <= u'Z';
 }
 
-// The longest label standing at `from` as whole words, or empty.
-std::u16string LabelAt(const std::u16string& text, std::size_t from, const std::set<std::u16string>& labels)
+char16_t Lower(char16_t c)
 {
-    std::u16string best;
+    return IsCapital(c) ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool SameWithoutCase(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return Lower(x) == Lower(y);
+           });
+}
+
+struct LabelFound {
+    std::u16string label; // as the data set spells it; empty: none
+    std::u16string written; // as the text writes it
+};
+
+// The longest label standing at `from` as whole words, compared without case.
+LabelFound LabelAt(const std::u16string& text, std::size_t from, const std::set<std::u16string>& labels)
+{
+    LabelFound best;
     for (const std::u16string& label : labels) {
-        if (text.compare(from, label.size(), label) != 0)
+        if (from + label.size() > text.size() ||
+            !SameWithoutCase(std::u16string_view(text).substr(from, label.size()), label))
             continue;
         const std::size_t end = from + label.size();
         if (end < text.size() && IsLetter(text[end]))
             continue;
-        if (label.size() > best.size())
-            best = label;
+        if (label.size() > best.label.size())
+            best = {label, text.substr(from, label.size())};
     }
     return best;
 }
@@ -126,35 +145,65 @@ std::u16string CapitalisedWords(const std::u16string& text, std::size_t from)
 
 struct ButtonWords {
     std::set<std::u16string> named;
-    // Capitalised words after "click" or "press" that are no label.
+    // Words asked for as a button that no label is, as the text writes them: a capitalised name after "click" or
+    // "press", the name of "the ... button", or a label written in another case ("click end turn").
     std::set<std::u16string> unknown;
 };
 
-// Each label that follows "click" or "press" as whole words, also as "the <label> button", and each one the same
-// sentence offers with "or" ("Click Attack to go to combat, or End Turn ...").
+void Take(const LabelFound& found, ButtonWords& words)
+{
+    if (found.label.empty())
+        return;
+    if (found.written == found.label)
+        words.named.insert(found.label);
+    else
+        words.unknown.insert(found.written);
+}
+
+// The words of "the <name> button" at `from`, or empty: a name of at most a few words within the sentence.
+std::u16string ButtonNameAt(const std::u16string& text, std::size_t from)
+{
+    if (text.compare(from, 4, u"the ") != 0)
+        return {};
+    const std::size_t name = from + 4;
+    const std::size_t button = text.find(u" button", name);
+    if (button == std::u16string::npos || button - name > 24 || button == name)
+        return {};
+    const std::u16string words = text.substr(name, button - name);
+    if (words.find_first_of(u".,;:!?") != std::u16string::npos)
+        return {};
+    return words;
+}
+
+// Each label that "click", "click on" or "press" asks for as whole words, also as "the <label> button" (after "use"
+// too), and each one the same sentence offers with "or" ("Click Attack to go to combat, or End Turn ..."). A label
+// is read without case, so one written in another case is a button no box has.
 ButtonWords ReadButtonWords(const std::u16string& text, const std::set<std::u16string>& labels)
 {
     ButtonWords words;
-    for (const std::u16string_view verb : {u"click ", u"Click ", u"press ", u"Press "}) {
+    for (const std::u16string_view verb : {u"click ", u"Click ", u"press ", u"Press ", u"use ", u"Use "}) {
+        const bool use = verb[0] == u'u' || verb[0] == u'U';
         for (std::size_t at = text.find(verb); at != std::u16string::npos; at = text.find(verb, at + 1)) {
+            if (at > 0 && IsLetter(text[at - 1]))
+                continue;
             std::size_t from = at + verb.size();
-            // "click the Attack button": the words between "the" and "button" name it.
-            if (text.compare(from, 4, u"the ") == 0 && from + 4 < text.size() && IsCapital(text[from + 4])) {
-                const std::u16string named = CapitalisedWords(text, from + 4);
-                if (text.compare(from + 4 + named.size(), 7, u" button") == 0)
-                    from += 4;
-            }
-            const std::u16string label = LabelAt(text, from, labels);
-            if (!label.empty())
-                words.named.insert(label);
+            if (!use && text.compare(from, 3, u"on ") == 0)
+                from += 3;
+            const std::u16string buttonName = ButtonNameAt(text, from);
+            if (!buttonName.empty())
+                from += 4;
+            else if (use)
+                continue;
+            const LabelFound label = LabelAt(text, from, labels);
+            if (!label.label.empty())
+                Take(label, words);
+            else if (!buttonName.empty())
+                words.unknown.insert(buttonName);
             else if (from < text.size() && IsCapital(text[from]))
                 words.unknown.insert(CapitalisedWords(text, from));
             const std::size_t end = std::min(text.find_first_of(u".!?", from), text.size());
-            for (std::size_t alt = text.find(u" or ", from); alt < end; alt = text.find(u" or ", alt + 1)) {
-                const std::u16string offered = LabelAt(text, alt + 4, labels);
-                if (!offered.empty())
-                    words.named.insert(offered);
-            }
+            for (std::size_t alt = text.find(u" or ", from); alt < end; alt = text.find(u" or ", alt + 1))
+                Take(LabelAt(text, alt + 4, labels), words);
         }
     }
     return words;

@@ -47,10 +47,12 @@ private:
     std::set<std::string> m_Faults;
 };
 
-// The button names a text asks for, by the labels given: each label that follows "click" or "press" as a whole
-// word (the longest such label at that place), and each the same sentence offers after it with "or".
+// The button names a text asks for, by the labels given: each label that follows "click", "click on" or "press" as
+// whole words (the longest such label at that place), also as "the <label> button" and after "use the", and each
+// the same sentence offers after it with "or".
 std::set<std::u16string> NamedButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels);
-// The capitalised words after "click" or "press" that are none of the labels: a button no box has.
+// Buttons asked for in those places that no box has: capitalised words that are none of the labels, the name of
+// "the ... button", and a label written in another case than its button's ("click end turn").
 std::set<std::u16string> UnknownButtonsIn(const std::u16string& text, const std::set<std::u16string>& labels);
 // Every button label the data set has: the texts of the button keys of the key list.
 const std::set<std::u16string>& ButtonLabels();

@@ -43,6 +43,7 @@
 #include "rules/SpellStack.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -278,9 +279,33 @@ bool StandsAlive(const CardActor& card)
     return card.IsNotLeaving() && !card.IsHeld() && card.GetTapState() != TAP_OFF_TABLE;
 }
 
+// A clause of two words or more that the box's words say again inside another of their clauses ("X survives. Your X
+// survives: ..."), or empty.
+std::string ClauseSaidTwice(const std::u16string& words)
+{
+    std::vector<std::string> clauses;
+    std::string current;
+    for (const char16_t c : words + u".") {
+        if (std::u16string_view(u".!?:;,\r\n").find(c) == std::u16string_view::npos) {
+            current += static_cast<char>(std::tolower(c < 128 ? static_cast<int>(c) : '?'));
+            continue;
+        }
+        const std::size_t first = current.find_first_not_of(' ');
+        if (first != std::string::npos && current.find(' ', first) != std::string::npos)
+            clauses.push_back(" " + current.substr(first, current.find_last_not_of(' ') - first + 1) + " ");
+        current.clear();
+    }
+    for (std::size_t i = 0; i < clauses.size(); ++i)
+        for (std::size_t j = 0; j < clauses.size(); ++j)
+            if (i != j && clauses[j].find(clauses[i]) != std::string::npos)
+                return clauses[i].substr(1, clauses[i].size() - 2);
+    return {};
+}
+
 // What a result box shows that the table does not hold, frame by frame: the burial asked while none of the
 // learner's creatures waits for it, or not asked while one does; It Survives offered for a dead blocker or withheld
-// from a living one; the learner's graveyard hidden while the box sends it there. A word may lag the table by a frame.
+// from a living one; the learner's graveyard hidden while the box sends it there; a clause said twice. A word may lag
+// the table by a frame.
 class ResultBoxWatch {
 public:
     explicit ResultBoxWatch(const CardActor& blocker) : m_Blocker(blocker) {}
@@ -303,6 +328,8 @@ public:
                                                   : "withholds It Survives from a living blocker";
             else if (SaysToBury(*box) && Overlap(BoxRect(*box), graveyard))
                 fault = "lies over the graveyard it sends the learner to";
+            else if (const std::string twice = ClauseSaidTwice(box->GetText()); !twice.empty())
+                fault = "says '" + twice + "' twice";
         }
         m_Lag = fault.empty() ? 0 : m_Lag + 1;
         if (m_Lag > 2 && m_Fault.empty())

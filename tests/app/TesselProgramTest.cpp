@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -687,9 +688,9 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
     }
 }
 
-// A string table that parses but lacks the texts the screens or the lesson's boxes show, or that is cut in half,
-// leaves the program running; stderr names the file once, with its path in the install, however many times start-up and the scenes
-// on the way into a lesson read it.
+// A string table that parses but lacks texts the program shows (one is enough), or that is cut in half, leaves the
+// program running; stderr names the file once, with its path in the install, however many times start-up and the
+// scenes on the way into a lesson read it.
 TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCutInHalfIsNamedOnceWithItsFile)
 {
     const std::string table = "data_en/res_str_phys_u.txt";
@@ -697,9 +698,9 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCu
     ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(std::string(TESSEL_GAME_DIR) + "/" + table), shipped));
     const std::vector<std::uint8_t> strangers = test::Utf16Le("PRE_APP_MESSAGE_0\r\nTessel\r\nzzzz\r\n"
                                                              "SOME_OTHER_TEXT\r\nOf another program\r\nzzzz\r\n");
-    // The shipped table without the physical lesson's and its intro's entries. Its bytes are UTF-16LE with a
-    // byte-order mark, its texts' keys ASCII; an entry is its key's line, its text's lines and "zzzz".
-    const std::string lessonless = [&shipped] {
+    // The shipped table without the entries whose keys the test names. Its bytes are UTF-16LE with a byte-order
+    // mark, its texts' keys ASCII; an entry is its key's line, its text's lines and "zzzz".
+    const auto without = [&shipped](const std::function<bool(const std::string&)>& dropped) {
         std::string kept(shipped.begin(), shipped.begin() + 2);
         bool atKey = true;
         bool skipping = false;
@@ -713,7 +714,7 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCu
                 line.push_back(static_cast<char>(shipped[unit]));
             const bool blank = line.find_first_not_of(" \t\r\n") == std::string::npos;
             if (atKey && !blank) {
-                skipping = line.starts_with("PHYS") || line.starts_with("INTRO_") || line.starts_with("FMT_INTRO_");
+                skipping = dropped(line.substr(0, line.find_last_not_of("\r\n") + 1));
                 atKey = false;
             }
             if (!skipping)
@@ -726,7 +727,12 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCu
             at = end;
         }
         return kept;
-    }();
+    };
+    // Without the physical lesson's and its intro's entries; without the one text of the intro's second box.
+    const std::string lessonless = without([](const std::string& key) {
+        return key.starts_with("PHYS") || key.starts_with("INTRO_") || key.starts_with("FMT_INTRO_");
+    });
+    const std::string oneTextShort = without([](const std::string& key) { return key == "INTRO_ShowCPUDeck"; });
     // Half way may fall just after an entry's end line, which reads as a whole, shorter table: the cut goes back to
     // the end line of the entry it falls in or after, so that entry holds no end.
     const std::vector<std::uint8_t> endLine = test::Utf16Le("\r\nzzzz", false);
@@ -740,11 +746,13 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCu
     };
     const std::vector<Case> cases = {
         {"a table of other texts", std::string(strangers.begin(), strangers.end()),
-         "this string table holds no text STR_MENU_"},
+         "this string table holds no text Belunvin_PumpAll_O, "},
         {"a table cut in half", std::string(shipped.begin(), cut), "lines "},
         {"a table without the lesson's texts", lessonless,
-         "this string table holds no text PHYSDLG_BUTTON_EndTurn, PHYSDLG_BUTTON_Attack, FMT_INTRO_ShowPlayerDeck, "
-         "which the lesson shows"},
+         "this string table holds no text FMT_INTRO_CloseUpWindow, FMT_INTRO_DragLifeToken, FMT_INTRO_DrawCards and "},
+        // A text only the intro's second box shows, named at start-up before any box would show it blank.
+        {"a table without one text of the intro", oneTextShort,
+         "this string table holds no text INTRO_ShowCPUDeck, which the program shows; they are left blank"},
     };
     Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
     // Into the basic lesson's game, whose scene reads the table again.

@@ -118,13 +118,17 @@ TEST_F(PlayMatLayoutTest, PhysicalTableAt800x600)
     EXPECT_EQ(d.GetZoneKind(9), 0);
     EXPECT_EQ(d.m_RowUnit, 160);
     EXPECT_EQ(d.m_StackHeight, 115 + 21);
-    // The preview stands 6 pixels above the phase background; the condensed bar hides icons 5 to 9.
+    // The preview stands 6 pixels above the phase background; the condensed bar hides icons 5 to 9, and the
+    // physical one the upkeep too, which it names not: Draw follows Untap with no empty line between, and the end of
+    // turn lies inside the background.
     EXPECT_EQ(Describe(d.m_PhaseBackground), Describe(R(8, 380, 210, 530)));
     EXPECT_EQ(Describe(d.m_PreviewRect), Describe(R(13, 98, 205, 374)));
     EXPECT_EQ(Describe(d.m_PhaseRects[0]), Describe(R(26, 412, 198, 429)));
-    EXPECT_EQ(Describe(d.m_PhaseRects[4]), Describe(R(26, 480, 198, 497)));
-    EXPECT_EQ(Describe(d.m_PhaseRects[7]), Describe(R(-1, 497, -1, 497)));
-    EXPECT_EQ(Describe(d.m_PhaseRects[11]), Describe(R(26, 514, 198, 531)));
+    EXPECT_EQ(Describe(d.m_PhaseRects[1]), Describe(R(-1, 429, -1, 429)));
+    EXPECT_EQ(Describe(d.m_PhaseRects[2]), Describe(R(26, 429, 198, 446)));
+    EXPECT_EQ(Describe(d.m_PhaseRects[4]), Describe(R(26, 463, 198, 480)));
+    EXPECT_EQ(Describe(d.m_PhaseRects[7]), Describe(R(-1, 480, -1, 480)));
+    EXPECT_EQ(Describe(d.m_PhaseRects[11]), Describe(R(26, 497, 198, 514)));
     EXPECT_EQ(d.m_HandSlots[2].x, 210 + 142 + 5);
 
     RasterRect rect;

@@ -3,6 +3,7 @@
 #include "engine/core/LanguageManager.h"
 #include "engine/core/StringTable.h"
 #include "gamestate/CardMoveState.h"
+#include "gamestate/PhysicalTurnState.h"
 #include "lessons/EndOfStepPrompts.h"
 #include "rules/ManaPool.h"
 #include "tests/lessons/LessonBoxCases.h"
@@ -117,16 +118,20 @@ TEST_F(EndOfStepPromptsTest, ThePassPromptAsksOnlyWhenAFreeAttackIsGivenUp)
         bool attacked, creature, cpuBlocker;
         bool shown;
         int counterAfter;
+        bool pastCombat = false;
     };
     const Case cases[] = {
         {"free attack", false, true, false, true, 0},
         {"already attacked", true, true, false, false, 1},
         {"no creature to attack with", false, false, false, false, 1},
         {"the CPU could block", false, true, true, false, 0},
+        // Its combat over without an attack, the turn has no attack left to give up.
+        {"past combat", false, true, false, false, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetEndOfStepPrompts();
+        s_PastCombat = c.pastCombat;
         Human().SetAttackDeclared(c.attacked);
         if (c.creature)
             Card(CREATURE, 0);
@@ -153,6 +158,7 @@ TEST_F(EndOfStepPromptsTest, ThePassPromptAsksOnlyWhenAFreeAttackIsGivenUp)
         }
         NextCase();
         Human().SetAttackDeclared(false);
+        s_PastCombat = false;
     }
 }
 

@@ -502,9 +502,93 @@ std::vector<std::string> Clauses(const std::string& words)
     return clauses;
 }
 
-// A clip in quotes is said with the box that the code shows it with: the bracket around the clip's name in the
-// sources names that box's key alone. The clip says every clause of the box's text that has no placeholder, so a
-// box whose words change takes its clip along.
+// A placeholder stands for any words: "%0 survives" and "your %1 survives" say the same clause of a name.
+std::string WithoutPlaceholderNumbers(std::string words)
+{
+    for (std::size_t at = words.find('%'); at != std::string::npos; at = words.find('%', at + 1))
+        if (at + 1 < words.size() && std::isdigit(static_cast<unsigned char>(words[at + 1])))
+            words.erase(at + 1, 1);
+    return words;
+}
+
+// Texts the program joins into one box: the fight's words and the line that closes them. No clause of one says
+// again what a clause of the other says.
+TEST_F(DataSetTest, TextsJoinedInOneBoxSayNoClauseTwice)
+{
+    const std::map<std::u16string, std::u16string> compiled = CompiledTexts();
+    std::vector<std::string> fights;
+    for (const auto& [key, text] : compiled) {
+        const std::string name = plat::ToUtf8(key);
+        for (const char* const family : {"PRE_PHYSDLG_BASIC_PLAYERATTACK_1ON1_", "PRE_PHYSDLG_BASIC_OPPATTACK_1ON1_",
+                                         "PHYSDLG_BLOCKED_ATT_", "PHYSDLG_GANGBLOCKED_ATT_"})
+            if (name.starts_with(family))
+                fights.push_back(name);
+    }
+    EXPECT_EQ(fights.size(), 8u + 7u + 11u);
+    const std::vector<const char*> closings = {"PHYSDLG_BASIC_1ON1_YourCreatureSurvives",
+                                               "PHYSDLG_COMBAT_BuryYourCreature", "PHYSDLG_COMBAT_BuryYourCreatures"};
+    const auto clauses = [&compiled](const std::string& key) {
+        const auto text = compiled.find(plat::FromUtf8(key));
+        EXPECT_NE(text, compiled.end()) << key;
+        return text == compiled.end() ? std::vector<std::string>()
+                                      : Clauses(WithoutPlaceholderNumbers(Lower(datac::SpokenWords(text->second, false))));
+    };
+    std::vector<std::string> faults;
+    for (const std::string& fight : fights) {
+        for (const std::string closing : closings) {
+            for (const std::string& said : clauses(fight))
+                for (const std::string& again : clauses(closing))
+                    if ((said.find(' ') != std::string::npos && again.find(said) != std::string::npos) ||
+                        (again.find(' ') != std::string::npos && said.find(again) != std::string::npos))
+                        faults.push_back(fight + " says '" + said + "' and " + closing + " '" + again + "'");
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Names(faults);
+}
+
+// Words that say the opposite of each other: a clip that puts one where its box's clause holds the other teaches
+// what the table does not do.
+constexpr std::pair<const char*, const char*> OPPOSITE_WORDS[] = {
+    {"up", "down"},           {"gain", "lose"},          {"gains", "loses"},       {"gained", "lost"},
+    {"destroyed", "survives"}, {"destroy", "survive"},   {"destroys", "survives"}, {"more", "less"},
+    {"more", "fewer"},        {"tapped", "untapped"},    {"tap", "untap"},         {"can", "can't"},
+    {"draw", "discard"},      {"higher", "lower"},       {"power", "toughness"},   {"attack", "block"},
+    {"attacks", "blocks"},    {"attacking", "blocking"}, {"attacker", "blocker"},  {"win", "lose"},
+    {"before", "after"},      {"first", "last"},         {"hand", "graveyard"},    {"library", "graveyard"},
+    {"drops", "rises"},
+};
+
+std::set<std::string> WordsOf(const std::string& text)
+{
+    std::set<std::string> words;
+    std::string word;
+    for (const char ch : text + " ") {
+        if (std::islower(static_cast<unsigned char>(ch)) || ch == '\'') {
+            word += ch;
+        } else {
+            if (!word.empty())
+                words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// A box's words as the clips are read against them, in lower case: a line break of the formatted language ends a
+// clause, as the heading of a page ends before its text.
+std::string ReadableBoxWords(const std::u16string& key, const std::u16string& text)
+{
+    std::u16string broken = text;
+    std::replace(broken.begin(), broken.end(), u'|', u'.');
+    return Lower(datac::SpokenWords(broken, key.starts_with(u"FMT_")));
+}
+
+// A quoted clip is read against the boxes it is heard with: the box whose key the code names beside the clip (the
+// bracket around the clip's name in the sources names that key alone), and the boxes its source line declares.
+// Every quoted clip the code plays has one. A box the clips read aloud ("with") has each clause without a
+// placeholder said by them (by one clip, or by the clips heard with it in turn), so a box whose words change takes
+// its clips along; no clip heard with a box says the opposite of a word of one of its clauses that hold a
+// placeholder, which a recording says in words of its own.
 TEST_F(DataSetTest, QuotedClipsSayTheClausesOfTheirBoxes)
 {
     const std::map<std::u16string, std::u16string> compiled = CompiledTexts();
@@ -512,14 +596,18 @@ TEST_F(DataSetTest, QuotedClipsSayTheClausesOfTheirBoxes)
     datac::Diagnostics diagnostics;
     for (const std::string source : {"/voice/clips.en.txt", "/voice/online.en.txt"})
         ASSERT_TRUE(datac::ParseClipSources(source, ReadUtf8(SOURCE_DATA + source), sources, diagnostics));
-    std::map<std::string, std::string> quoted;
+    std::map<std::string, const datac::ClipSource*> quoted;
     for (const datac::ClipSource& clip : sources)
         if (clip.key.empty())
-            quoted[Lower(clip.clip)] = Lower(clip.literal);
+            quoted[Lower(clip.clip)] = &clip;
+    // Clip (lower case) -> box key -> read aloud.
+    std::map<std::string, std::map<std::string, bool>> heard;
+    for (const auto& [clip, source] : quoted)
+        for (const datac::ClipBox& box : source->boxes)
+            heard[clip][box.key] = heard[clip][box.key] || box.reads;
     const std::regex clipLiteral(R"re(u"((?:vo_phys|data\\\\wavsonl)[^"]*)\.wav")re");
     const std::regex keyLiteral(R"re(u"((?:PHYS|PHYSDLG|PHYSEXPL|PRE|FMT|ONL|STR|INTRO)_\w*[A-Za-z0-9])")re");
-    std::set<std::string> pairs;
-    std::vector<std::string> faults;
+    std::map<std::string, std::string> played; // clip -> the source file that plays it
     for (const char* folder : {"app", "cards", "gamestate", "lessons", "rules", "screens"}) {
         for (const auto& entry :
              std::filesystem::recursive_directory_iterator(std::string(TESSEL_SOURCE_DIR) + "/" + folder)) {
@@ -531,27 +619,64 @@ TEST_F(DataSetTest, QuotedClipsSayTheClausesOfTheirBoxes)
                 std::string clip = (*m)[1].str();
                 for (std::size_t at = clip.find("\\\\"); at != std::string::npos; at = clip.find("\\\\", at + 1))
                     clip.erase(at, 1);
-                const auto words = quoted.find(Lower(clip));
-                if (words == quoted.end())
+                clip = Lower(clip);
+                if (!quoted.contains(clip))
                     continue;
+                played.emplace(clip, std::filesystem::relative(entry.path(), TESSEL_SOURCE_DIR).string());
                 const std::string group = EnclosingGroup(text, static_cast<std::size_t>(m->position()));
                 std::set<std::string> keys;
                 for (auto k = std::sregex_iterator(group.begin(), group.end(), keyLiteral); k != std::sregex_iterator();
                      ++k)
                     keys.insert((*k)[1].str());
-                if (keys.size() != 1)
-                    continue;
-                const std::string key = *keys.begin();
-                const auto box = compiled.find(plat::FromUtf8(key));
-                if (box == compiled.end() || !pairs.insert(clip + " " + key).second)
-                    continue;
-                for (const std::string& clause : Clauses(Lower(datac::SpokenWords(box->second, key.starts_with("FMT_")))))
-                    if (clause.find('%') == std::string::npos && words->second.find(clause) == std::string::npos)
-                        faults.push_back(clip + " does not say '" + clause + "', which its box " + key + " says");
+                if (keys.size() == 1 && compiled.contains(plat::FromUtf8(*keys.begin())))
+                    heard[clip][*keys.begin()] = true;
             }
         }
     }
-    EXPECT_GT(pairs.size(), 30u);
+    std::vector<std::string> faults;
+    for (const auto& [clip, file] : played)
+        if (!heard.contains(clip))
+            faults.push_back(clip + " is played in " + file +
+                             " with no box to read its words against: its line names the box it is heard with");
+    // The words read aloud with each box: its own key's clips and the quoted clips that read it.
+    std::map<std::string, std::string> readWith;
+    for (const datac::ClipSource& clip : sources) {
+        const auto text = compiled.find(plat::FromUtf8(clip.key));
+        if (!clip.key.empty() && text != compiled.end())
+            readWith[clip.key] += " " + Lower(datac::SpokenWords(text->second, clip.key.starts_with("FMT_")));
+    }
+    for (const auto& [clip, boxes] : heard)
+        for (const auto& [key, reads] : boxes)
+            if (reads)
+                readWith[key] += " " + Lower(quoted.at(clip)->literal);
+    std::size_t pairs = 0;
+    for (const auto& [clip, boxes] : heard) {
+        const std::set<std::string> clipWords = WordsOf(Lower(quoted.at(clip)->literal));
+        for (const auto& [key, reads] : boxes) {
+            const auto box = compiled.find(plat::FromUtf8(key));
+            if (box == compiled.end()) {
+                faults.push_back(clip + " is heard with " + key + ", which the string table lacks");
+                continue;
+            }
+            ++pairs;
+            const std::string words = ReadableBoxWords(box->first, box->second);
+            const std::set<std::string> boxWords = WordsOf(words);
+            for (const std::string& clause : Clauses(words)) {
+                if (clause.find('%') == std::string::npos) {
+                    if (reads && readWith[key].find(clause) == std::string::npos)
+                        faults.push_back(clip + " does not say '" + clause + "', which its box " + key + " says");
+                    continue;
+                }
+                for (const auto& [one, other] : OPPOSITE_WORDS)
+                    for (const auto& [said, against] : {std::pair{one, other}, std::pair{other, one}})
+                        if (WordsOf(clause).contains(against) && clipWords.contains(said) && !boxWords.contains(said))
+                            faults.push_back(clip + " says '" + said + "' where its box " + key + " says '" + clause +
+                                             "'");
+            }
+        }
+    }
+    EXPECT_GT(played.size(), 120u);
+    EXPECT_GT(pairs, 150u);
     EXPECT_TRUE(faults.empty()) << Names(faults);
 }
 

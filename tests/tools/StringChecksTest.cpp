@@ -193,7 +193,8 @@ TEST(StringChecksTest, EveryKeyRefusesWhatItsCallerDoesNotPass)
 TEST(StringChecksTest, ClipsWhoseWordsHoldAPlaceholderAreRefused)
 {
     const test::TempDir dir;
-    dir.Write("clips.txt", "vo_phys\\save PROMPT\ndata\\wavsonl\\x \"Cast %0 now.\"\n");
+    dir.Write("clips.txt", "vo_phys\\save PROMPT\ndata\\wavsonl\\x \"Cast %0 now.\"\n"
+                           "vo_phys\\y \"Save it.\" with PROMPT beside PROMTP\n");
     const std::vector<datac::StringEntry> strings = {
         {"PROMPT", u"PROMPT", u"Belunvin is about to be destroyed by %0 damage. Use its ability once to save it.",
          "s.txt", 1},
@@ -203,6 +204,8 @@ TEST(StringChecksTest, ClipsWhoseWordsHoldAPlaceholderAreRefused)
                                           dir.File("cache"), diagnostics));
     EXPECT_TRUE(HasMessage(diagnostics, "clips.txt:1: clip 'vo_phys\\save': its words hold a placeholder"));
     EXPECT_TRUE(HasMessage(diagnostics, "clips.txt:2: clip 'data\\wavsonl\\x': its words hold a placeholder"));
+    // The box a clip is heard with is a text of the table.
+    EXPECT_TRUE(HasMessage(diagnostics, "clips.txt:3: clip 'vo_phys\\y' is heard with the box 'PROMTP', which no text"));
     EXPECT_FALSE(plat::IsReadable(plat::FromUtf8(dir.File("game/data_en/vo_phys/save.wav"))));
 }
 
@@ -228,12 +231,24 @@ TEST(StringChecksTest, ClipSourcesNeedAKeyOrQuotedWords)
 {
     std::vector<datac::ClipSource> clips;
     datac::Diagnostics diagnostics;
-    EXPECT_FALSE(datac::ParseClipSources("clips.txt", "# c\nvo_phys\\a STR_A\ndata\\wavsonl\\b \"Hi there\"\nvo_phys\\c\n",
+    // Quoted words name the boxes they are heard with: read aloud ("with") or beside them ("beside").
+    EXPECT_FALSE(datac::ParseClipSources("clips.txt",
+                                         "# c\nvo_phys\\a STR_A\ndata\\wavsonl\\b \"Hi there\"\nvo_phys\\c\n"
+                                         "vo_phys\\d \"Hi.\" with STR_A STR_B beside STR_C\n"
+                                         "vo_phys\\e \"Hi.\" STR_A\nvo_phys\\f \"Hi.\" with STR_A beside\n",
                                          clips, diagnostics));
-    ASSERT_EQ(clips.size(), 2u);
+    ASSERT_EQ(clips.size(), 3u);
     EXPECT_EQ(clips[0].key, "STR_A");
     EXPECT_EQ(clips[1].literal, "Hi there");
+    EXPECT_TRUE(clips[1].boxes.empty());
+    EXPECT_EQ(clips[2].literal, "Hi.");
+    ASSERT_EQ(clips[2].boxes.size(), 3u);
+    EXPECT_TRUE(clips[2].boxes[0].key == "STR_A" && clips[2].boxes[0].reads);
+    EXPECT_TRUE(clips[2].boxes[1].key == "STR_B" && clips[2].boxes[1].reads);
+    EXPECT_TRUE(clips[2].boxes[2].key == "STR_C" && !clips[2].boxes[2].reads);
     EXPECT_TRUE(HasMessage(diagnostics, "clips.txt:4: clip 'vo_phys\\c' needs"));
+    EXPECT_TRUE(HasMessage(diagnostics, "clips.txt:6: clip 'vo_phys\\e': after its words come"));
+    EXPECT_TRUE(HasMessage(diagnostics, "clips.txt:7: clip 'vo_phys\\f': after its words come"));
     EXPECT_EQ(datac::ClipOutputPath("/g", "data_en", "vo_phys\\a"), "/g/data_en/vo_phys/a.wav");
     EXPECT_EQ(datac::ClipOutputPath("/g", "data_en", "data\\wavsonl\\b"), "/g/data/wavsonl/b.wav");
     EXPECT_EQ(datac::ClipOutputPath("/g", "data_en", "..\\x"), "");
