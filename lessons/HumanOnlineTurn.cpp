@@ -41,6 +41,7 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 #include "rules/Targets.h"
+#include "rules/Usability.h"
 
 #include <algorithm>
 #include <string>
@@ -419,7 +420,7 @@ void MainPhase(Actor* actor)
         s_Words.castAllowed = true;
     CardActor* const c = Pointed();
     if (s_Words.castAllowed && s_Words.casting == nullptr && IsHumanHandCard(c) && c->GetCardType() != CT_LAND &&
-        c->GetCardType() != CT_INSTANT && ClickPending() && CanAffordCard(c, false, true)) {
+        c->GetCardType() != CT_INSTANT && ClickPending() && WhyCastRefused(*c).key == nullptr) {
         s_Words.casting = c;
         c->GetPaidMana().Clear();
         return;

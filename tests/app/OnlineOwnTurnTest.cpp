@@ -1030,6 +1030,15 @@ CardActor* OwnPermanent(int id, int tapState)
     return card;
 }
 
+// Every creature on the table is destroyed: a spell for a creature has nothing to aim at.
+void DestroyCreaturesOnTable()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetCardType() == CT_CREATURE && !card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving() &&
+            card->GetTapState() != TAP_OFF_TABLE)
+            card->LeavePlay(LEAVE_DESTROY);
+}
+
 enum class RefusalMoment { OwnMain, OpponentsMain, DeclaringAttackers, Paying };
 
 struct RefusedClickCase {
@@ -1062,6 +1071,13 @@ const RefusedClickCase REFUSED_CLICK_CASES[] = {
      [] {
          GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVEVNEL].m_Cost;
          return OwnHandCardAs(CD_SAVEVNEL);
+     },
+     u"ONL_Refuse_NoTarget"},
+    {"a creature's aura with no creature on the table", 4, RefusalMoment::OwnMain,
+     [] {
+         DestroyCreaturesOnTable();
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_QUELARVIN].m_Cost;
+         return OwnHandCardAs(CD_QUELARVIN);
      },
      u"ONL_Refuse_NoTarget"},
     {"Fenansar's ability in the opponent's turn", 4, RefusalMoment::OpponentsMain,
