@@ -565,9 +565,8 @@ void EndOfTurn(Actor* actor)
     Log(u"ONL_GL_OppTurn", IntToWString(s_TurnNumber));
 }
 
-void RunState(Actor* actor)
+void RunStep(Actor* actor, SpellStack& stack)
 {
-    SpellStack& stack = GetSpellStack();
     switch (actor->GetState()) {
     case 20:
         s_Words.landPlayed = false;
@@ -657,6 +656,17 @@ void RunState(Actor* actor)
     default:
         break;
     }
+}
+
+void RunState(Actor* actor)
+{
+    SpellStack& stack = GetSpellStack();
+    const int before = actor->GetState();
+    RunStep(actor, stack);
+    // A main phase takes the clicks of the frame it begins in: the table's explaining of refused clicks counts
+    // them as its own, and they would otherwise go unanswered.
+    if (before != 5 && actor->GetState() == 5)
+        MainPhase(actor);
 }
 
 } // namespace
