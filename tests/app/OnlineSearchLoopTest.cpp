@@ -310,6 +310,10 @@ TEST_P(OnlineSearchLoopTest, TheSearchAsksForALandAndSaysWhyItRefusesAnotherCard
         const CardWindow* const other = ListCard(list, false, x, y);
         ASSERT_NE(other, nullptr) << "the list shows no card but lands";
         const std::u16string otherName = other->GetCardActor()->GetNameField();
+        // The learner rests on the card and reads its words before pressing it.
+        test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+        for (int frame = 0; frame < 90; ++frame)
+            Tick();
         test::Click(x, y, 1);
         int refusedFrames = 0;
         for (int frame = 0; frame < 120; ++frame) {
