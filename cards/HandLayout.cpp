@@ -292,6 +292,11 @@ void UpdateHandCards()
     input.insertingCard = nullptr;
     input.handList.clear();
     int heldCount = 0;
+    // Kept from frame to frame: the hand is laid out every frame.
+    static std::vector<CardActor*> windowed;
+    static std::vector<CardActor*> waiting;
+    windowed.clear();
+    waiting.clear();
     for (int index = 0; index < GetActorCount(); ++index) {
         CardActor* const card = AsCardActor(GetActorAt(index));
         if (card == nullptr)
@@ -308,11 +313,10 @@ void UpdateHandCards()
                 InsertSorted(input.handList, card);
             }
             if (IntroGate(15) && (!card->IsDragging() || card->m_DrawAnimation != 0)) {
-                const GameDisplay& display = *GetGameDisplay();
                 if (card->m_DrawAnimation == 0 && !card->IsInLibrary())
-                    CreateCardWindowForActor(card, display.GetCardWidth(), display.GetCardHeight());
+                    windowed.push_back(card);
                 else if (GetTableFlow().pendingSlots[1] == nullptr)
-                    CreateWaitingCardWindow(card);
+                    waiting.push_back(card);
             }
             ++heldCount;
         }
@@ -322,6 +326,15 @@ void UpdateHandCards()
                 InsertSorted(input.handList, card);
         }
     }
+    // Where the cards of a full hand overlap, the one drawn in front (the lower sort key) takes the pointer: its
+    // window comes last. A card on its way to the hand lies over them all.
+    std::stable_sort(windowed.begin(), windowed.end(),
+                     [](const CardActor* a, const CardActor* b) { return a->GetSortKey() > b->GetSortKey(); });
+    const GameDisplay& display = *GetGameDisplay();
+    for (CardActor* const card : windowed)
+        CreateCardWindowForActor(card, display.GetCardWidth(), display.GetCardHeight());
+    for (CardActor* const card : waiting)
+        CreateWaitingCardWindow(card);
     input.humanHeldCount = heldCount;
     input.cpuHandCount = CountCpuHandCards();
 }
@@ -340,6 +353,7 @@ void UpdateHandLayout()
     }
     const CardActor* const underMouse =
         GetCardWindowActor(GetGUIManager()->GetWindowAt(MouseState.x, MouseState.y));
+    GetGameDisplay()->SpaceHandSlots(static_cast<int>(input.handList.size()));
     int hovered = -1;
     for (int i = 0; i < static_cast<int>(input.handList.size()); ++i) {
         CardActor* const card = input.handList[static_cast<std::size_t>(i)];
@@ -392,9 +406,8 @@ CardActor* FindHandCardRisenFrom(int x, int y, int& rowX, int& rowY)
     const GameDisplay& display = *GetGameDisplay();
     const int width = display.GetCardWidth();
     const int height = display.GetCardHeight();
-    // Later cards are drawn over earlier ones where they meet.
-    for (auto it = input.handList.rbegin(); it != input.handList.rend(); ++it) {
-        CardActor* const card = *it;
+    // Earlier cards are drawn over later ones where they meet.
+    for (CardActor* const card : input.handList) {
         if (card == input.insertingCard || card->IsDragging() || card->IsInLibrary() || card->m_DrawAnimation != 0)
             continue;
         const int left = static_cast<int>(card->m_Position.x);

@@ -74,6 +74,9 @@ constexpr int PREVIEW_HEIGHT = 276;
 constexpr int PHYSICAL_PHASE_ICON_HEIGHT = 17;
 constexpr float SLOT_DEPTH_LANDS = 500.0f;
 constexpr float SLOT_DEPTH_PERMANENTS = 200.0f;
+// Hand slots stand this far apart while the hand fits in its row; the first lies this far in from the row's left.
+constexpr int HAND_SLOT_PITCH = 71;
+constexpr int HAND_SLOT_INSET = 5;
 
 int Trunc(float value)
 {
@@ -190,6 +193,19 @@ int GameDisplay::GetZoneImageWidth(int zone) const
 int GameDisplay::GetZoneImageHeight(int zone) const
 {
     return TextureHeight(*this, GetZoneImage(zone));
+}
+
+void GameDisplay::SpaceHandSlots(int count)
+{
+    m_HandSlotsSpacedFor = count;
+    const RasterRect& row = m_Zones[Z_HAND_ROW].rect;
+    const int first = row.left + HAND_SLOT_INSET;
+    // The last card keeps as far from the row's right end as the first from its left.
+    const int room = row.right - HAND_SLOT_INSET - m_CardWidth - first;
+    const int gaps = std::min(count, HAND_SLOT_COUNT) - 1;
+    const int pitch = gaps > 0 && room < HAND_SLOT_PITCH * gaps ? std::max(room / gaps, 1) : HAND_SLOT_PITCH;
+    for (int i = 0; i < HAND_SLOT_COUNT; ++i)
+        m_HandSlots[static_cast<std::size_t>(i)].x = first + pitch * i;
 }
 
 void GameDisplay::LayoutPlayMat()
@@ -365,8 +381,9 @@ void GameDisplay::LayoutPlayMat()
         // hand never rises.
         const int handY = online ? z(Z_HAND_ROW).top + (z(Z_HAND_ROW).Height() - BASE_CARD_HEIGHT) / 2
                                  : z(Z_BOTTOM_BORDER).bottom;
-        for (int i = 0; i < HAND_SLOT_COUNT; ++i)
-            m_HandSlots[static_cast<std::size_t>(i)] = {z(Z_HAND_ROW).left + 71 * i + 5, handY};
+        for (MatPoint& slot : m_HandSlots)
+            slot.y = handY;
+        SpaceHandSlots(m_HandSlotsSpacedFor);
     }
 
     // 9. Pile points and boxes.

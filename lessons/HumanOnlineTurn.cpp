@@ -41,6 +41,7 @@
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 #include "rules/Targets.h"
+#include "rules/Usability.h"
 
 #include <algorithm>
 #include <string>
@@ -419,7 +420,7 @@ void MainPhase(Actor* actor)
         s_Words.castAllowed = true;
     CardActor* const c = Pointed();
     if (s_Words.castAllowed && s_Words.casting == nullptr && IsHumanHandCard(c) && c->GetCardType() != CT_LAND &&
-        c->GetCardType() != CT_INSTANT && ClickPending() && CanAffordCard(c, false, true)) {
+        c->GetCardType() != CT_INSTANT && ClickPending() && WhyCastRefused(*c).key == nullptr) {
         s_Words.casting = c;
         c->GetPaidMana().Clear();
         return;
@@ -564,9 +565,8 @@ void EndOfTurn(Actor* actor)
     Log(u"ONL_GL_OppTurn", IntToWString(s_TurnNumber));
 }
 
-void RunState(Actor* actor)
+void RunStep(Actor* actor, SpellStack& stack)
 {
-    SpellStack& stack = GetSpellStack();
     switch (actor->GetState()) {
     case 20:
         s_Words.landPlayed = false;
@@ -656,6 +656,17 @@ void RunState(Actor* actor)
     default:
         break;
     }
+}
+
+void RunState(Actor* actor)
+{
+    SpellStack& stack = GetSpellStack();
+    const int before = actor->GetState();
+    RunStep(actor, stack);
+    // A main phase takes the clicks of the frame it begins in: the table's explaining of refused clicks counts
+    // them as its own, and they would otherwise go unanswered.
+    if (before != 5 && actor->GetState() == 5)
+        MainPhase(actor);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ bool HoldsCastableInstant()
 {
     for (CardActor* const c : GetCardActors())
         if (c->GetOwner() == PLAYER_HUMAN && c->IsHeld() && !c->IsInLibrary() && c->IsNotLeaving() &&
-            c->GetCardType() == CT_INSTANT && WhyInstantRefused(*c).key == nullptr)
+            c->GetCardType() == CT_INSTANT && WhyCastRefused(*c).key == nullptr)
             return true;
     return false;
 }

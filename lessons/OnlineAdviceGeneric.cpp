@@ -18,7 +18,7 @@ const CardActor* UsefulAffordableInstant()
 {
     for (CardActor* c : GetCardActors())
         if (c->GetOwner() == PLAYER_HUMAN && c->IsHeld() && !c->IsInLibrary() && c->IsNotLeaving() &&
-            c->GetCardType() == CT_INSTANT && WhyInstantRefused(*c).key == nullptr && IsInstantUsefulNow(c, false, false))
+            c->GetCardType() == CT_INSTANT && WhyCastRefused(*c).key == nullptr && IsInstantUsefulNow(c, false, false))
             return c;
     return nullptr;
 }

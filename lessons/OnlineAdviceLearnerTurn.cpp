@@ -563,23 +563,39 @@ AdviceChoice AdviseResolvedCreature(const AdviceSituation& s, OnlineAdvisorState
         }
         return a;
     };
-    const bool isNew = m.lastAdvice < 80 || m.lastAdvice > 87;
-    if (!isNew && m.shown.number >= 80 && m.shown.number <= 87)
+    // The ability's own advice follows its resolution, from waiting on the stack to the search at work, and gives
+    // way to the creature's resolved advice once it is over: only that one is kept below, and counted once.
+    const SpellStack& stack = GetSpellStack();
+    const CardActor* const resolving = stack.GetResolvingCard();
+    const bool abilityResolving = stack.IsResolvingAbility() && resolving != nullptr && resolving->GetId() == id;
+    if (id == CD_TORUMMAR && s.promptCode == 0 && abilityResolving) {
+        Advice a = resolved(80, u"ONL_Torummar_Cast", ADVICE_BOX_WIDTH, ADVICE_BOX_HEIGHT);
+        if (IsNewAdvice(m, 80))
+            a.voice.push_back(OnlineClip(u"b710"));
+        return a;
+    }
+    if (id == CD_ROSOTSK && s.promptCode == 0 && abilityResolving) {
+        Advice a = resolved(81, u"ONL_Rosotsk_Cast", ADVICE_BOX_WIDTH, ADVICE_BOX_HEIGHT);
+        if (IsNewAdvice(m, 81))
+            a.voice.push_back(OnlineClip(u"b730"));
+        return a;
+    }
+    if (id == CD_ROSOTSK && s.promptCode == 2) {
+        Advice a = resolved(82, u"ONL_Rosotsk_Ability", ADVICE_BOX_WIDTH, ADVICE_BOX_HEIGHT);
+        a.moveBox = true;
+        if (IsNewAdvice(m, 82))
+            a.voice.push_back(OnlineClip(u"b740"));
+        return a;
+    }
+    const bool isNew = m.lastAdvice < 83 || m.lastAdvice > 87;
+    if (!isNew && m.shown.number >= 83 && m.shown.number <= 87)
         return KeepShown(m);
     auto count = [&](std::size_t slot) {
         if (isNew)
             ++m.resolvedCounts[slot];
         return m.resolvedCounts[slot];
     };
-    const SpellStack& stack = GetSpellStack();
     if (id == CD_TORUMMAR) {
-        const CardActor* const r = stack.GetResolvingCard();
-        if (s.promptCode == 0 && stack.IsResolvingAbility() && r != nullptr && r->GetId() == CD_TORUMMAR) {
-            Advice a = resolved(80, u"ONL_Torummar_Cast", ADVICE_BOX_WIDTH, ADVICE_BOX_HEIGHT);
-            if (IsNewAdvice(m, 80))
-                a.voice.push_back(OnlineClip(u"b710"));
-            return a;
-        }
         const int n = count(0);
         if (n <= 1)
             return resolved(83, u"ONL_Torummar_Resolved2", 360, 300);
@@ -588,20 +604,6 @@ AdviceChoice AdviseResolvedCreature(const AdviceSituation& s, OnlineAdvisorState
         return std::nullopt;
     }
     if (id == CD_ROSOTSK) {
-        const CardActor* const r = stack.GetResolvingCard();
-        if (s.promptCode == 0 && stack.IsResolvingAbility() && r != nullptr && r->GetId() == CD_ROSOTSK) {
-            Advice a = resolved(81, u"ONL_Rosotsk_Cast", ADVICE_BOX_WIDTH, ADVICE_BOX_HEIGHT);
-            if (IsNewAdvice(m, 81))
-                a.voice.push_back(OnlineClip(u"b730"));
-            return a;
-        }
-        if (s.promptCode == 2) {
-            Advice a = resolved(82, u"ONL_Rosotsk_Ability", ADVICE_BOX_WIDTH, ADVICE_BOX_HEIGHT);
-            a.moveBox = true;
-            if (IsNewAdvice(m, 82))
-                a.voice.push_back(OnlineClip(u"b740"));
-            return a;
-        }
         const int n = count(1);
         if (n <= 1)
             return resolved(84, u"ONL_Rosotsk_Resolved2", 360, 260);

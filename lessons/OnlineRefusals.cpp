@@ -131,7 +131,7 @@ Refusal HandCardRefusal(CardActor& c, const Moment& now)
             return {u"ONL_Refuse_DeclaringAttackers", &c};
         if (now.paying)
             return {u"ONL_Refuse_Paying_Cast", &c};
-        return now.cardClicksTaken ? Declined(WhyInstantRefused(c), c, now) : HeldBack(c, now);
+        return now.cardClicksTaken ? Declined(WhyCastRefused(c), c, now) : HeldBack(c, now);
     }
     if (!now.ownMain)
         return {u"ONL_Refuse_MainPhaseOnly", &c};
@@ -145,7 +145,7 @@ Refusal HandCardRefusal(CardActor& c, const Moment& now)
     // A card being aimed takes the click as its target.
     if (casting != nullptr)
         return {};
-    return CanAffordCard(&c, false, true) ? Refusal{} : Refusal{u"ONL_Refuse_CantAfford", &c};
+    return WhyCastRefused(c);
 }
 
 Refusal TableCardRefusal(CardActor& c, const Moment& now)

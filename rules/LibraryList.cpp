@@ -1,8 +1,12 @@
 // The stack's library list: the cards a search or a look at the top of a library shows, and the taking of the
 // chosen card out of the human's library.
+#include "cards/Card.h"
 #include "cards/CardActor.h"
 #include "cards/CardWindow.h"
 #include "cards/LibraryDialog.h"
+#include "cards/MessagePrompts.h"
+#include "engine/core/StringTable.h"
+#include "engine/core/TextHelpers.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
@@ -13,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -21,6 +26,8 @@ constexpr int OPPONENT_HALF_ZONE = 12;
 constexpr int OPPONENT_PANEL_ZONE = 2;
 
 std::unique_ptr<LibraryDialog> s_pLibraryList;
+// The field's note on the last card the list refused.
+std::u16string s_RefusalNote;
 
 int ListIndexOf(const CardActor* shown)
 {
@@ -61,14 +68,29 @@ void TakeFromLibrary(SpellStack& stack, const CardActor& shown)
     stack.m_ResolvingTargetCard = card;
 }
 
+// The online list shows the whole library: a card the search may not take is refused in the message field with
+// why, for as long as the list stays open.
+void ExplainRefusedChoice(const SpellStack& stack, const CardActor& card)
+{
+    const char16_t* const format = GetString(u"ONL_Refuse_NotALand");
+    if (stack.m_Physical != 0 || stack.m_ResolvingTarget == nullptr || stack.m_ResolvingTarget->type != TT_LAND ||
+        format == nullptr)
+        return;
+    const char16_t* const name = card.GetNameField();
+    s_RefusalNote = FormatString(format, {name != nullptr ? name : u""});
+    ShowFieldNote(s_RefusalNote);
+}
+
 bool ChooseFromList(CardActor* card, int /*index*/)
 {
     SpellStack& stack = GetSpellStack();
     // One card per search: a second press finds the first still being taken.
     if (card == nullptr || !IsTutorResolving(stack) || stack.m_ResolvingTargetCard != nullptr)
         return false;
-    if (ChooseTarget(stack.m_ResolvingCard, card, stack.m_ResolvingIsAbility, true, false, nullptr) == nullptr)
+    if (ChooseTarget(stack.m_ResolvingCard, card, stack.m_ResolvingIsAbility, true, false, nullptr) == nullptr) {
+        ExplainRefusedChoice(stack, *card);
         return false;
+    }
     if (stack.m_Physical == 0)
         TakeFromLibrary(stack, *card);
     return true;
@@ -166,6 +188,9 @@ void SpellStack::CloseLibraryList()
 {
     if (s_pLibraryList == nullptr)
         return;
+    if (!s_RefusalNote.empty() && FieldNoteUp() == s_RefusalNote)
+        ClearFieldNote();
+    s_RefusalNote.clear();
     Unregister(s_pLibraryList.get());
     s_pLibraryList.reset();
     if (Messagebox* const window = GetWindow())

@@ -802,7 +802,12 @@ void OnlineSearch(SpellStack& stack)
         stack.m_PausedWord = 2;
         return;
     }
-    s_PromptTextBuffer = StringOf(kind == RAISETUTOR_TOHAND ? u"ONL_TUTOR_TOHAND" : u"ONL_TUTOR_TOPLAY");
+    // A search for a land says so: the list shows every card of the library, and only its lands may be taken.
+    const bool land = stack.m_ResolvingTarget != nullptr && stack.m_ResolvingTarget->type == TT_LAND;
+    if (kind == RAISETUTOR_TOHAND)
+        s_PromptTextBuffer = StringOf(u"ONL_TUTOR_TOHAND");
+    else
+        s_PromptTextBuffer = StringOf(land ? u"ONL_TUTOR_LAND_TOPLAY" : u"ONL_TUTOR_TOPLAY");
     bool cancelled = false;
     ShowOnline(s_PromptTextBuffer, FIELD_CANCEL, &cancelled);
     CardActor* const card = stack.m_ResolvingTargetCard;

@@ -118,7 +118,7 @@ void StartInstant(CardActor& card)
     if (card.GetCardType() != CT_INSTANT || !card.IsHeld() || card.IsInLibrary() || !IsClickPending())
         return;
     UpdateHumanAvailableMana();
-    if (WhyInstantRefused(card).key != nullptr)
+    if (WhyCastRefused(card).key != nullptr)
         return;
     if (card.GetSpellEffect()->effectType == EFFECT_COUNTER)
         card.SetChosenTarget(GetSpellStack().GetTopCard());

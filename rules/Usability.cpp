@@ -71,7 +71,7 @@ Refusal WhyAbilityRefused(CardActor& clicked)
     return {};
 }
 
-Refusal WhyInstantRefused(CardActor& card)
+Refusal WhyCastRefused(CardActor& card)
 {
     if (!CanAffordCard(&card, false, true))
         return {u"ONL_Refuse_CantAfford", &card};

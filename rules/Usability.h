@@ -16,9 +16,9 @@ struct Refusal {
 // ready, neither summoning-sick nor tapped; the mana cost must be payable and a target there. A card without
 // such an ability, and a mana ability (tapped for mana, not started), give no key.
 Refusal WhyAbilityRefused(CardActor& clicked);
-// The instant clicked in the hand: its cost payable, and a target it can choose now (a spell on the stack for a
-// counterspell).
-Refusal WhyInstantRefused(CardActor& card);
+// The spell clicked in the hand: its cost payable, and a target it can choose now (a spell on the stack for a
+// counterspell, a creature for a creature's aura).
+Refusal WhyCastRefused(CardActor& card);
 void FinishPayment(CardActor* card);
 // Returns how many activations went on the stack.
 int FinishAbilityPayment(CardActor* card);

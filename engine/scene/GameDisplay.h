@@ -212,6 +212,9 @@ public:
 
     // Lays out every zone, the piles, the phase bar and the card slots from the client area.
     void LayoutPlayMat();
+    // Spaces the hand slots for a hand of that many cards: a card's width and a gap apart while they fit in the hand
+    // row, closer where they would run past its end, the cards overlapping.
+    void SpaceHandSlots(int count);
     // Moves each shown box that reaches past the client back inside it.
     void KeepBoxesInsideScreen();
     const RasterRect& GetZoneRectByIndex(int zone) const;
@@ -358,6 +361,8 @@ public:
     int m_RowUnit = 120;
     int m_StackHeight = 115;
     std::array<MatPoint, HAND_SLOT_COUNT> m_HandSlots{};
+    // The hand the slots were last spaced for.
+    int m_HandSlotsSpacedFor = 0;
     RasterRect m_PreviewRect;
     // The online lesson's graveyard lists, human then CPU: open while set.
     std::array<bool, 2> m_GraveyardOpen{};

@@ -21,6 +21,7 @@
 #include "gui/Messagebox.h"
 #include "gui/TextButton.h"
 #include "engine/core/StringTable.h"
+#include "engine/core/TextHelpers.h"
 #include "lessons/HumanOnlineTurn.h"
 #include "lessons/OnlineAdvisor.h"
 #include "lessons/OnlineTurnServices.h"
@@ -172,6 +173,15 @@ bool LibraryListShown()
 }
 
 } // namespace
+
+bool FieldSays(const char16_t* key, std::u16string_view name)
+{
+    const char16_t* const text = GetString(key);
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        if (text != nullptr && prompt.text == FormatString(text, {name}))
+            return true;
+    return false;
+}
 
 const char* PromptName(Prompt kind)
 {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CardActor;
@@ -36,6 +37,8 @@ const char* PromptName(Prompt kind);
 // The state of the learner's and the CPU's turn drivers; -1 while there is none.
 int HumanState();
 int CpuState();
+// The message field drew the key's text in the last frame, with the name for %0.
+bool FieldSays(const char16_t* key, std::u16string_view name = {});
 
 class OnlineBot {
 public:

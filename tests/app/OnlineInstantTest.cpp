@@ -51,6 +51,7 @@ protected:
 };
 
 using test::CpuState;
+using test::FieldSays;
 using test::PlayQueuedClick;
 using test::Tick;
 
@@ -301,16 +302,6 @@ TEST_F(OnlineInstantTest, AnInstantTheOpponentAnswersAtOnceStillResolves)
         EXPECT_FALSE(spell->IsOnStack());
         EXPECT_FALSE(answer->IsOnStack());
     });
-}
-
-// The field's words, with the card's name for %0.
-bool FieldSays(const char16_t* key, std::u16string_view name)
-{
-    const char16_t* const text = GetString(key);
-    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
-        if (text != nullptr && prompt.text == FormatString(text, {name}))
-            return true;
-    return false;
 }
 
 // The opponent's creature cast onto the stack; the learner may answer it.

@@ -31,7 +31,9 @@
 #include "lessons/OnlineAdviceState.h"
 #include "lessons/OnlineAdvisor.h"
 #include "rules/BoardQueries.h"
+#include "rules/CombatDamage.h"
 #include "rules/Decks.h"
+#include "rules/GameQueries.h"
 #include "rules/HumanPayment.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
@@ -1030,6 +1032,15 @@ CardActor* OwnPermanent(int id, int tapState)
     return card;
 }
 
+// Every creature on the table is destroyed: a spell for a creature has nothing to aim at.
+void DestroyCreaturesOnTable()
+{
+    for (CardActor* const card : GetCardActors())
+        if (card->GetCardType() == CT_CREATURE && !card->IsHeld() && !card->IsInLibrary() && card->IsNotLeaving() &&
+            card->GetTapState() != TAP_OFF_TABLE)
+            card->LeavePlay(LEAVE_DESTROY);
+}
+
 enum class RefusalMoment { OwnMain, OpponentsMain, DeclaringAttackers, Paying };
 
 struct RefusedClickCase {
@@ -1062,6 +1073,13 @@ const RefusedClickCase REFUSED_CLICK_CASES[] = {
      [] {
          GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_SAVEVNEL].m_Cost;
          return OwnHandCardAs(CD_SAVEVNEL);
+     },
+     u"ONL_Refuse_NoTarget"},
+    {"a creature's aura with no creature on the table", 4, RefusalMoment::OwnMain,
+     [] {
+         DestroyCreaturesOnTable();
+         GetPlayerState(PLAYER_HUMAN)->m_ManaPool = g_CardDefs[CD_QUELARVIN].m_Cost;
+         return OwnHandCardAs(CD_QUELARVIN);
      },
      u"ONL_Refuse_NoTarget"},
     {"Fenansar's ability in the opponent's turn", 4, RefusalMoment::OpponentsMain,
@@ -1264,6 +1282,100 @@ TEST_F(OnlineOwnTurnTest, AnInstantClickedAsAMomentBeginsIsTakenOrSaysWhy)
             ADD_FAILURE() << "a click on the instant was refused in silence: turn " << moment;
         PlayOnToTheNextTurn(bot);
     });
+}
+
+// The learner's main phase begins in the next frame: its draw is over, nothing left to draw and the drawn card at
+// rest in the hand; or, after its main phase's OK, its attack step finds no creature able to attack.
+bool MainPhaseBeginsNextFrame(bool afterCombat)
+{
+    if (!s_HumanTurn || s_TurnNumber < 1 || GetSpellStack().GetCount() != 0 || GetPaymentState().paying)
+        return false;
+    if (afterCombat)
+        return HumanState() == 7 && !s_PastCombat && s_CpuBlockStep == 0 && CountAbleAttackers(PLAYER_HUMAN) == 0;
+    if (HumanState() != 22 || GetPlayerState(PLAYER_HUMAN)->m_CardsToDraw != 0)
+        return false;
+    const CardActor* const drawn = GetTableFlow().pendingDrawCard;
+    return drawn == nullptr || (!drawn->IsInLibrary() && drawn->m_Position.x == drawn->m_TargetPoint.x &&
+                                drawn->m_Position.y == drawn->m_TargetPoint.y);
+}
+
+struct MainPhasePressCase {
+    const char* name;
+    int mode;
+    // A land of the hand, else a creature the learner's lands pay for.
+    bool land;
+    // The main phase after the attack step, else the one after the draw.
+    bool afterCombat;
+};
+
+const MainPhasePressCase MAIN_PHASE_PRESS_CASES[] = {
+    {"a land as the draw ends, basic game", 3, true, false},
+    {"a creature as the draw ends, full game", 4, false, false},
+    {"a creature as the attack step passes, basic game", 3, false, true},
+};
+
+// The learner presses a land or a creature of its hand in the very frame a main phase of its turn begins: the press
+// is taken (the land played, the creature's cast begun) or the field says why it is not. The game goes on to the
+// next turn.
+TEST_F(OnlineOwnTurnTest, ACardPressedAsAMainPhaseBeginsIsTakenOrSaysWhy)
+{
+    for (const MainPhasePressCase& c : MAIN_PHASE_PRESS_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(c.mode);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            // The learner's next turn (or this one's end of the main phase), up to the frame before the moment; the
+            // learner's own events of the coming frame are queued.
+            const int turn = s_TurnNumber;
+            const auto moment = [&c, &bot, turn] {
+                return (c.afterCombat || s_TurnNumber > turn) && MainPhaseBeginsNextFrame(c.afterCombat) &&
+                       (c.afterCombat || !bot.ClickPending());
+            };
+            for (int frame = 0; frame < 6000; ++frame) {
+                bot.Step();
+                if (moment())
+                    break;
+                Tick();
+            }
+            ASSERT_TRUE(moment()) << "the frame before the main phase never came";
+            CardActor* card = nullptr;
+            if (c.land) {
+                for (CardActor* const held : GetCardActors())
+                    if (held->GetOwner() == PLAYER_HUMAN && held->IsHeld() && !held->IsInLibrary() && held->IsLand() &&
+                        held != GetTableFlow().pendingDrawCard)
+                        card = held;
+            } else {
+                card = OwnHandCardAs(CD_MERENWYN);
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_NE(SettledOwnCreature(CD_MOUNTAIN1), nullptr);
+                UpdateHumanAvailableMana();
+            }
+            ASSERT_NE(card, nullptr) << "the hand holds no such card";
+            int x = 0;
+            int y = 0;
+            ASSERT_TRUE(test::VisiblePoint(card, x, y, s_ClientWidth, s_ClientHeight));
+            const int landsBefore = CountLandsInPlay(PLAYER_HUMAN);
+            test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+            test::QueueLeftMouse(plat::EventType::ButtonDown, x, y);
+            Tick();
+            ASSERT_EQ(HumanState(), 5) << "the main phase did not begin in the frame of the press";
+            test::QueueLeftMouse(plat::EventType::ButtonUp, x, y);
+            Tick();
+            const bool taken = c.land ? CountLandsInPlay(PLAYER_HUMAN) > landsBefore
+                                      : GetHumanCastingCard() == card || GetPaymentState().paying;
+            // A land's notes do not name it.
+            EXPECT_TRUE(taken || FieldNamesSoon(card, 2) || (c.land && !FieldNoteUp().empty()))
+                << "the press on " << plat::ToUtf8(card->GetNameField()) << " was neither taken nor explained";
+            SaveFrame(std::string("main-phase-press-") + std::to_string(c.mode) + (c.land ? "-land" : "-creature") +
+                      (c.afterCombat ? "-after-combat" : ""));
+            PlayOnToTheNextTurn(bot);
+        });
+    }
 }
 
 struct NoteCase {

@@ -3,6 +3,7 @@
 // list shows its cards clear of the opponent's portrait; an instant aimed at the opponent points at its portrait.
 // The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/cards/DealtCard.h"
 
@@ -12,6 +13,8 @@
 #include "cards/CardWindow.h"
 #include "cards/LibraryDialog.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
+#include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/FrameState.h"
@@ -20,8 +23,14 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "gui/GUI_Manager.h"
+#include "gui/Messagebox.h"
+#include "lessons/OnlineAdvice.h"
+#include "lessons/OnlineAdviceState.h"
+#include "lessons/OnlineAdvisor.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
+#include "rules/GameQueries.h"
 #include "rules/HumanPayment.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
@@ -53,6 +62,7 @@ protected:
 };
 
 using test::CpuState;
+using test::FieldSays;
 using test::Tick;
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OnlineSearchLoopTest, ::testing::Values(TableSize{800, 600}, TableSize{1024, 768}),
@@ -142,36 +152,41 @@ bool Overlap(const RasterRect& a, const GUI_Window& b)
     return a.left < b.GetRight() && b.GetLeft() < a.right && a.top < b.GetBottom() && b.GetTop() < a.bottom;
 }
 
+// The basic game's learner in its main phase: three Forests on the table and a hand card become the searching
+// creature, a click casts it, and the learner pays with the Forests; its ability then waits on the stack for OK.
+void CastTheSearchingCreature(test::OnlineBot& bot, CardActor*& creature)
+{
+    SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+    ResetTable(3);
+    plat::SeedRand(3);
+    bot.SetLandsOnly(true);
+    int frame = 0;
+    for (; frame < 3000 && !InOwnMainPhase(); ++frame) {
+        bot.Step();
+        Tick();
+    }
+    ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
+    for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
+        ASSERT_NE(test::DealCard(forest, PLAYER_HUMAN, false), nullptr);
+    creature = OwnHandCard();
+    ASSERT_NE(creature, nullptr);
+    creature->SetCard(&g_CardDefs[CD_ROSOTSK]);
+    for (int i = 0; i < 60 || IsAnyCardMoving(); ++i)
+        Tick();
+    ASSERT_TRUE(bot.ClickCardNow(creature));
+    for (frame = 0; frame < 1200 && !AbilityWaits(creature); ++frame) {
+        bot.Step();
+        Tick();
+    }
+    ASSERT_TRUE(AbilityWaits(creature)) << "the creature's ability never waited for OK";
+}
+
 TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsClearOfThePortrait)
 {
     RunInside([] {
-        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
-        ResetTable(3);
-        plat::SeedRand(3);
         test::OnlineBot bot;
-        bot.SetLandsOnly(true);
-        int frame = 0;
-        for (; frame < 3000 && !InOwnMainPhase(); ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(InOwnMainPhase()) << "the learner's main phase is never reached";
-
-        // Three Forests on the table and a hand card become the searching creature: a click casts it, and the
-        // learner pays with the Forests.
-        for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
-            ASSERT_NE(test::DealCard(forest, PLAYER_HUMAN, false), nullptr);
-        CardActor* const creature = OwnHandCard();
-        ASSERT_NE(creature, nullptr);
-        creature->SetCard(&g_CardDefs[CD_ROSOTSK]);
-        for (int i = 0; i < 60 || IsAnyCardMoving(); ++i)
-            Tick();
-        ASSERT_TRUE(bot.ClickCardNow(creature));
-        for (frame = 0; frame < 1200 && !AbilityWaits(creature); ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(AbilityWaits(creature)) << "the creature's ability never waited for OK";
+        CardActor* creature = nullptr;
+        ASSERT_NO_FATAL_FAILURE(CastTheSearchingCreature(bot, creature));
 
         // The prompt waits for the learner: the stack links the entry to its creature, and aims no arrow at the
         // corner, where the ability has no target.
@@ -186,7 +201,7 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
         // OK: the search opens the list of the learner's library.
         bot.PressFieldButtonNow(0);
         SpellStack& stack = GetSpellStack();
-        for (frame = 0; frame < 120 && !stack.IsLibraryListOpen(); ++frame) {
+        for (int frame = 0; frame < 120 && !stack.IsLibraryListOpen(); ++frame) {
             bot.Step();
             Tick();
         }
@@ -211,6 +226,125 @@ TEST_P(OnlineSearchLoopTest, TheAbilityWaitsWithoutAStrayArrowAndTheListKeepsCle
             EXPECT_LE(card->GetBottom(), s_ClientHeight);
         }
         EXPECT_FALSE(Overlap(portrait, list)) << "the list lies under the portrait";
+    });
+}
+
+std::string FieldWords()
+{
+    const auto& drawn = GetGameDisplay()->GetFieldPromptsDrawn();
+    return drawn.empty() ? std::string("nothing") : plat::ToUtf8(drawn.front().text);
+}
+
+// The advice the learner reads: the box's words while it shows, else none.
+std::u16string AdviceShown()
+{
+    const Messagebox* const box = GetOnlineAdviceBox();
+    if (box == nullptr || box->IsHidden() || !GetGameDisplay()->IsWindowRegistered(box))
+        return {};
+    return AdviceText(GetOnlineAdvisorState().shown);
+}
+
+bool AdviceSays(const char16_t* key, std::u16string_view name)
+{
+    const char16_t* const text = GetString(key);
+    return text != nullptr && AdviceShown() == FormatString(text, {name});
+}
+
+// A card of the list that passes the test, and a point of its window the pointer takes; null when none shows.
+const CardWindow* ListCard(const LibraryDialog& list, bool land, int& x, int& y)
+{
+    for (int i = 0; i < list.GetCardCount(); ++i) {
+        const CardWindow* const window = list.GetCardWindow(i);
+        if (window == nullptr || window->IsHidden() || window->GetCardActor() == nullptr ||
+            window->GetCardActor()->IsLand() != land)
+            continue;
+        for (int py = window->GetTop() + 4; py < window->GetBottom() - 2; py += 4)
+            for (int px = window->GetLeft() + 4; px < window->GetRight() - 2; px += 4)
+                if (GetGUIManager()->GetWindowAt(px, py) == window) {
+                    x = px;
+                    y = py;
+                    return window;
+                }
+    }
+    return nullptr;
+}
+
+// Rosotsk's search as the learner meets it, each moment read for a few seconds: once the list of the library opens
+// the advisor leaves the ability's waiting on the stack for the search at work, and the field asks for a land; a
+// card of the list that is no land, pressed, is refused in the field with its name while the list stays; the land
+// pressed then comes onto the table, and the game goes on to the next turn.
+TEST_P(OnlineSearchLoopTest, TheSearchAsksForALandAndSaysWhyItRefusesAnotherCard)
+{
+    RunInside([] {
+        test::OnlineBot bot;
+        CardActor* creature = nullptr;
+        ASSERT_NO_FATAL_FAILURE(CastTheSearchingCreature(bot, creature));
+        const std::u16string name = creature->GetNameField();
+        ASSERT_TRUE(test::TickUntil([&name] { return AdviceSays(u"ONL_Rosotsk_Cast", name); }, 120))
+            << "the advisor does not say that the ability waits on the stack";
+
+        bot.PressFieldButtonNow(0);
+        SpellStack& stack = GetSpellStack();
+        ASSERT_TRUE(test::TickUntil([&bot, &stack] { bot.Step(); return stack.IsLibraryListOpen(); }, 120))
+            << "the search shows no list";
+        // The learner reads for three seconds.
+        int waitingFrames = 0;
+        int searchFrames = 0;
+        int landAskedFrames = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            Tick();
+            waitingFrames += AdviceSays(u"ONL_Rosotsk_Cast", name) ? 1 : 0;
+            searchFrames += AdviceSays(u"ONL_Rosotsk_Ability", name) ? 1 : 0;
+            landAskedFrames += FieldSays(u"ONL_TUTOR_LAND_TOPLAY") ? 1 : 0;
+        }
+        test::DrawFrame("search-reading-" + std::to_string(s_ClientWidth));
+        EXPECT_EQ(waitingFrames, 0) << "the advisor says the ability waits on the stack while the search is open";
+        EXPECT_GT(searchFrames, 150) << "the search's own advice is shown " << searchFrames << " frames of 180";
+        EXPECT_GT(landAskedFrames, 150) << "the field asks for a land " << landAskedFrames
+                                        << " frames of 180; it says: " << FieldWords();
+
+        ASSERT_TRUE(stack.IsLibraryListOpen());
+        const LibraryDialog& list = *stack.GetLibraryList();
+        int x = 0;
+        int y = 0;
+        const CardWindow* const other = ListCard(list, false, x, y);
+        ASSERT_NE(other, nullptr) << "the list shows no card but lands";
+        const std::u16string otherName = other->GetCardActor()->GetNameField();
+        // The learner rests on the card and reads its words before pressing it.
+        test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+        for (int frame = 0; frame < 90; ++frame)
+            Tick();
+        test::Click(x, y, 1);
+        int refusedFrames = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            Tick();
+            refusedFrames += FieldSays(u"ONL_Refuse_NotALand", otherName) ? 1 : 0;
+        }
+        test::DrawFrame("search-refused-" + std::to_string(s_ClientWidth));
+        EXPECT_GT(refusedFrames, 100) << "the refused card's note shows " << refusedFrames
+                                      << " frames of 120; the field says: " << FieldWords();
+        ASSERT_TRUE(stack.IsLibraryListOpen()) << "the refused card closed the search";
+        EXPECT_EQ(stack.m_ResolvingTargetCard, nullptr) << "the refused card was taken";
+
+        const int landsBefore = CountLandsInPlay(PLAYER_HUMAN);
+        ASSERT_NE(ListCard(list, true, x, y), nullptr) << "the list shows no land";
+        test::Click(x, y, 1);
+        ASSERT_TRUE(test::TickUntil([&stack] { return !stack.IsLibraryListOpen(); }, 120))
+            << "the land pressed was not taken";
+        EXPECT_FALSE(FieldSays(u"ONL_Refuse_NotALand", otherName)) << "the refusal outlives the search";
+        int staleFrames = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            Tick();
+            staleFrames += frame >= 60 && AdviceSays(u"ONL_Rosotsk_Ability", name) ? 1 : 0;
+        }
+        test::DrawFrame("search-done-" + std::to_string(s_ClientWidth));
+        EXPECT_EQ(staleFrames, 0) << "the advisor still says the search is at work once it is over";
+        EXPECT_TRUE(test::TickUntil([landsBefore] { return CountLandsInPlay(PLAYER_HUMAN) > landsBefore; }, 300))
+            << "the land never came onto the table";
+
+        const int turn = s_TurnNumber;
+        ASSERT_TRUE(test::TickUntil([&bot, turn] { bot.Step(); return s_TurnNumber > turn; }, 6000))
+            << "the game stood still after the search";
     });
 }
 
