@@ -524,8 +524,22 @@ void LearnerWatch::LookAtWords()
             shown.emplace_back(box, Lower(box->GetText()));
     if (m_Mode > 2 && !OnlinePromptOwner().empty())
         shown.emplace_back(nullptr, Lower(OnlinePromptOwner()));
+    // The field's turn prompts, which offer what the learner may do at the step.
+    std::vector<std::string> field;
+    if (m_Mode > 2)
+        for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+            field.push_back(Lower(prompt.text));
     const Reach reach = LearnersReach();
+    for (const std::string& words : field)
+        if (std::string offer = OfferFalseWords(words, true, reach); !offer.empty())
+            Stand(WatchFault::FalseWords, "the field " + offer + ": " + Quote(words));
+    const char16_t* const ok = GetString(u"STR_OK");
+    const std::string okWord = ok != nullptr ? " " + Lower(ok) : std::string(" ok");
+    bool askedForOk = std::any_of(field.begin(), field.end(), [&okWord](const std::string& words) {
+        return words.find("click" + okWord) != std::string::npos;
+    });
     for (const auto& [box, words] : shown) {
+        askedForOk = askedForOk || words.find("click" + okWord) != std::string::npos;
         const auto says = [&words](const std::string& phrase) { return words.find(phrase) != std::string::npos; };
         const bool firstMain = box != nullptr && box == GetShownLessonBox(4);
         const bool mainPhaseBox =
@@ -577,6 +591,25 @@ void LearnerWatch::LookAtWords()
                 Stand(WatchFault::FalseWords, "a box offers an ability that cannot be used now: " + Quote(words));
         }
     }
+    LookAtBlockStep(askedForOk);
+}
+
+// The learner's blocks begin with its OK on the window of the opponent's attack, or by themselves where no window
+// waits; they never pass while words on screen wait for that OK. Once they did, the words said what the table
+// did not do, and the combat goes on without the learner's say.
+void LearnerWatch::LookAtBlockStep(bool askedForOk)
+{
+    const int presses = GetGameDisplay()->GetFieldOkPresses();
+    if (m_Mode > 2 && askedForOk && m_AskedForOk && m_BlockStep == 0 && s_HumanBlockStep >= 2 &&
+        presses == m_FieldOkPresses)
+        m_BlocksPassedUnasked = true;
+    if (s_HumanBlockStep == 0)
+        m_BlocksPassedUnasked = false;
+    m_BlockStep = s_HumanBlockStep;
+    m_FieldOkPresses = presses;
+    m_AskedForOk = askedForOk;
+    if (m_BlocksPassedUnasked)
+        Stand(WatchFault::FalseWords, "the learner's blocks passed before the OK the words asked for");
 }
 
 void LearnerWatch::LookAtBoxes()

@@ -1053,7 +1053,8 @@ TEST_F(PhysicalLessonBasicLoopTest, EachDiscardRewritesTheTooManyCardsBoxWithout
 }
 
 // A creature the learner put on the table this turn cannot use its ability yet, even one that costs no tap: the
-// CPU's "Your turn" balloon offers no Respond for it. By the CPU's next turn the creature is ready and it does.
+// CPU's "Your turn" balloon offers no Respond for it, though the learner's lands pay for it. By the CPU's next turn
+// the creature is ready and it does.
 TEST_F(PhysicalLessonAdvancedLoopTest, ASummoningSickCreaturesAbilityOffersNoRespondUntilItIsReady)
 {
     RunInside([] {
@@ -1075,10 +1076,17 @@ TEST_F(PhysicalLessonAdvancedLoopTest, ASummoningSickCreaturesAbilityOffersNoRes
                     creature = test::DealCard(CD_BELUNVIN, PLAYER_HUMAN, false);
                     ASSERT_NE(creature, nullptr);
                     creature->SetTapState(TAP_NEW);
+                    // A Swamp pays the ability's black mana.
+                    ASSERT_NE(test::DealCardOnTable(CD_SWAMP1, PLAYER_HUMAN), nullptr);
                 }
             }
             const bool shown = IsBalloonShown(57);
             if (shown && !wasShown) {
+                // The learner's lands are untapped: the ability's mana is there, only the creature's readiness counts.
+                for (CardActor* const card : GetCardActors())
+                    if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+                        card->SetTapState(TAP_READY);
+                UpdateHumanAvailableMana();
                 for (int i = 0; i < 10; ++i)
                     Tick();
                 offered.push_back(!GetCpuTurnBalloon()->IsButtonDisabled(1));
