@@ -533,13 +533,7 @@ void LearnerWatch::LookAtWords()
     for (const std::string& words : field)
         if (std::string offer = OfferFalseWords(words, true, reach); !offer.empty())
             Stand(WatchFault::FalseWords, "the field " + offer + ": " + Quote(words));
-    const char16_t* const ok = GetString(u"STR_OK");
-    const std::string okWord = ok != nullptr ? " " + Lower(ok) : std::string(" ok");
-    bool askedForOk = std::any_of(field.begin(), field.end(), [&okWord](const std::string& words) {
-        return words.find("click" + okWord) != std::string::npos;
-    });
     for (const auto& [box, words] : shown) {
-        askedForOk = askedForOk || words.find("click" + okWord) != std::string::npos;
         const auto says = [&words](const std::string& phrase) { return words.find(phrase) != std::string::npos; };
         const bool firstMain = box != nullptr && box == GetShownLessonBox(4);
         const bool mainPhaseBox =
@@ -591,25 +585,24 @@ void LearnerWatch::LookAtWords()
                 Stand(WatchFault::FalseWords, "a box offers an ability that cannot be used now: " + Quote(words));
         }
     }
-    LookAtBlockStep(askedForOk);
+    LookAtBlockStep(!shown.empty() || !field.empty());
 }
 
 // The learner's blocks begin with its OK on the window of the opponent's attack, or by themselves where no window
-// waits; they never pass while words on screen wait for that OK. Once they did, the words said what the table
-// did not do, and the combat goes on without the learner's say.
-void LearnerWatch::LookAtBlockStep(bool askedForOk)
+// waits, and then a frame passes before they are passed over for want of a blocker: they never pass at one go under
+// words on screen, without the learner's OK. Once they did, those words answered for a step the table had taken
+// without the learner, and the combat goes on without its say.
+void LearnerWatch::LookAtBlockStep(bool wordsUp)
 {
     const int presses = GetGameDisplay()->GetFieldOkPresses();
-    if (m_Mode > 2 && askedForOk && m_AskedForOk && m_BlockStep == 0 && s_HumanBlockStep >= 2 &&
-        presses == m_FieldOkPresses)
+    if (m_Mode > 2 && wordsUp && m_BlockStep == 0 && s_HumanBlockStep >= 2 && presses == m_FieldOkPresses)
         m_BlocksPassedUnasked = true;
     if (s_HumanBlockStep == 0)
         m_BlocksPassedUnasked = false;
     m_BlockStep = s_HumanBlockStep;
     m_FieldOkPresses = presses;
-    m_AskedForOk = askedForOk;
     if (m_BlocksPassedUnasked)
-        Stand(WatchFault::FalseWords, "the learner's blocks passed before the OK the words asked for");
+        Stand(WatchFault::FalseWords, "the learner's blocks passed under the words on screen, without its OK");
 }
 
 void LearnerWatch::LookAtBoxes()

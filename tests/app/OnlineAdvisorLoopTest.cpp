@@ -2,6 +2,7 @@
 // its boxes as a person would: which advice follows which in the learner's first turns, and what the searches
 // for the next creature offer once one was advised.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
 
@@ -898,7 +899,8 @@ TEST_F(OnlineAdvisorLoopTest, AdviceWhileTheOpponentsPumpWaitsOnTheStackSaysNoOk
 
 // The opponent attacks a learner with no creature to block with: the advice that says so and sends it to the
 // field's OK stands beside that OK while the learner reads it for three seconds, and the game waits for the OK
-// meanwhile (showing the words does not pass the block step); the OK goes on, and the game to its later turns.
+// meanwhile (showing the words does not pass the block step); the OK goes on, and the game to its later turns. The
+// learner watch reads the whole game.
 TEST_F(OnlineAdvisorLoopTest, TheDefencelessAdviceStandsWithTheFieldsOkAndTheGameWaitsForIt)
 {
     plat::headless::SetTime(0);
@@ -911,8 +913,10 @@ TEST_F(OnlineAdvisorLoopTest, TheDefencelessAdviceStandsWithTheFieldsOkAndTheGam
     int blockStepAfter = -1;
     int lastTurn = 0;
     int adviceTurn = 0;
+    test::LearnerWatch watch(3, "defenceless");
     RunInside([&] {
         Record(7, 8, [&](test::OnlineBot&) {
+            watch.Look();
             lastTurn = s_TurnNumber;
             const bool defenceless = GetOnlineAdviceBox() != nullptr && GetOnlineAdvisorState().shown.number == 62;
             if (read || (!defenceless && since == 0))
@@ -947,4 +951,5 @@ TEST_F(OnlineAdvisorLoopTest, TheDefencelessAdviceStandsWithTheFieldsOkAndTheGam
     EXPECT_EQ(blockStepBefore, 0) << "the block step had passed when the advice came";
     EXPECT_EQ(blockStepAfter, 0) << "the block step passed while the learner read, before any OK";
     EXPECT_GT(lastTurn, adviceTurn + 1) << "the game stood still";
+    test::ExpectWatchedClean(watch);
 }

@@ -1046,15 +1046,17 @@ struct FieldOfferCase {
     bool opponentsEnd;
     // The learner's creature with a tap ability (0 none), settled on the table.
     int permanent;
-    // The field's words: the key, filled with what is in reach when it has a placeholder.
+    // The field's words: the key, filled with what is in reach when it has a placeholder; and words it must not
+    // say, offering what is out of reach.
     const char16_t* key;
     const char16_t* offer;
+    const char16_t* outOfReach;
 };
 
 const FieldOfferCase FIELD_OFFER_CASES[] = {
-    {"the learner's main phase with every land tapped", false, 0, u"ONL_PRE_OK", nullptr},
+    {"the learner's main phase with every land tapped", false, 0, u"ONL_PRE_OK", nullptr, u"cast spells"},
     {"the opponent's end of turn with an ability but no mana", true, CD_SELOTRIC, u"ONL_EOT_IA_PROMPT",
-     u"ONL_OFFER_Abilities"},
+     u"ONL_OFFER_Abilities", u"instants"},
 };
 
 // The full game's field offers what the learner can do at that moment, by the one question whether it can pay for a
@@ -1075,6 +1077,7 @@ TEST_F(OnlineOwnTurnTest, TheFullGamesFieldOffersOnlyWhatTheLearnerCanDo)
             const char16_t* const text = GetString(c.key);
             const char16_t* const offer = c.offer != nullptr ? GetString(c.offer) : nullptr;
             ASSERT_NE(text, nullptr);
+            ASSERT_EQ(offer == nullptr, c.offer == nullptr) << "no words for what is in reach";
             const std::u16string words = offer != nullptr ? FormatString(text, {offer}) : std::u16string(text);
             const auto shown = [&words] {
                 for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
@@ -1086,7 +1089,13 @@ TEST_F(OnlineOwnTurnTest, TheFullGamesFieldOffersOnlyWhatTheLearnerCanDo)
             const auto moment = [&c] {
                 return c.opponentsEnd ? !s_HumanTurn && CpuState() == 18 : InOwnMainPhase();
             };
-            for (int frame = 0; frame < 6000 && !(moment() && shown()); ++frame) {
+            const auto offersOutOfReach = [&c] {
+                for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+                    if (prompt.text.find(c.outOfReach) != std::u16string::npos)
+                        return true;
+                return false;
+            };
+            for (int frame = 0; frame < 6000 && !(moment() && (shown() || offersOutOfReach())); ++frame) {
                 if (c.opponentsEnd && !moment())
                     bot.Step();
                 Tick();

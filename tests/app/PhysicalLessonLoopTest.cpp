@@ -23,6 +23,7 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/CardSpecificDialog.h"
 #include "gui/DialogManager.h"
 #include "gui/GUI_Manager.h"
@@ -766,8 +767,7 @@ std::u16string TextOfKey(const char16_t* key)
 
 // Turn after turn the learner plays its land and has no mana left, then attacks from the main-phase box and ends
 // the turn from the box after combat. The two boxes say that the land is played and the mana used while each has
-// been answered so three times; from then on they say more briefly that no spell can be paid for, and never offer
-// spells.
+// been answered so three times; from then on they say what they say in any turn.
 TEST_F(PhysicalLessonBasicLoopTest, TheNoLandLeftTextsRetireAfterThreeAnswers)
 {
     RunInside([] {
@@ -778,8 +778,6 @@ TEST_F(PhysicalLessonBasicLoopTest, TheNoLandLeftTextsRetireAfterThreeAnswers)
         ASSERT_FALSE(noLandBefore.empty());
         std::vector<bool> saidBefore;
         std::vector<bool> saidAfter;
-        std::u16string retiredBefore;
-        std::u16string retiredAfter;
         while (saidBefore.size() < 4 || saidAfter.size() < 4) {
             PlayToLearnersMainPhase(learner);
             if (HasFatalFailure() || GetPlayerState(PLAYER_HUMAN)->HasLost() || GetPlayerState(PLAYER_CPU)->HasLost())
@@ -808,19 +806,11 @@ TEST_F(PhysicalLessonBasicLoopTest, TheNoLandLeftTextsRetireAfterThreeAnswers)
                 saidBefore.push_back(before == noLandBefore);
             if (!after.empty())
                 saidAfter.push_back(after == noLandAfter);
-            if (saidBefore.size() == 4 && retiredBefore.empty())
-                retiredBefore = before;
-            if (saidAfter.size() == 4 && retiredAfter.empty())
-                retiredAfter = after;
         }
         ASSERT_GE(saidBefore.size(), 4u) << "too few main phases before combat";
         ASSERT_GE(saidAfter.size(), 4u) << "too few main phases after combat";
         EXPECT_EQ(saidBefore, (std::vector<bool>{true, true, true, false})) << "before combat";
         EXPECT_EQ(saidAfter, (std::vector<bool>{true, true, true, false})) << "after combat";
-        EXPECT_EQ(retiredBefore.find(u"cast spells"), std::u16string::npos)
-            << "before combat: '" << plat::ToUtf8(retiredBefore) << "'";
-        EXPECT_EQ(retiredAfter.find(u"cast spells"), std::u16string::npos)
-            << "after combat: '" << plat::ToUtf8(retiredAfter) << "'";
     });
 }
 
@@ -1369,25 +1359,31 @@ bool QuietMainPhaseBox(int kind)
 
 struct SpentManaCase {
     const char* name;
+    int mode;
     bool afterCombat;
     bool landToSpare;
     const char16_t* key;
 };
 
-// The advanced learner's main phase, its land played, with nothing in its hand that its mana pays for: the box says
-// so instead of offering spells, before combat with mana left and after combat with every land tapped; the learner
-// reads it and the game goes on to its next turn. (The basic lesson's box is read so by
-// TheNoLandLeftTextsRetireAfterThreeAnswers.)
+// The learner's main phase, its land played, with nothing in its hand that its mana pays for: the box says so
+// instead of offering spells, in the advanced lesson before combat with mana left and after combat with every land
+// tapped, and in the basic lesson once its words that the land is played and the mana used have been answered three
+// times; the learner reads it and the game goes on to its next turn.
 TEST_F(PhysicalLessonAdvancedLoopTest, TheMainPhasesBoxesOfferSpellsOnlyWhenTheLearnerCanPayForOne)
 {
+    // The advice count of the basic box's words that the land is played and the mana used, before combat.
+    constexpr int ADVICE_NO_LAND_LEFT_BEFORE_COMBAT = 5;
     const SpentManaCase cases[] = {
-        {"before combat, mana that pays for nothing", false, true, u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaShort"},
-        {"after combat, every land tapped", true, false, u"PRE_PHYSDLG_PostCombatMainPhase_NothingToPlay"},
+        {"advanced, before combat, mana that pays for nothing", 2, false, true,
+         u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaShort"},
+        {"advanced, after combat, every land tapped", 2, true, false, u"PRE_PHYSDLG_PostCombatMainPhase_NothingToPlay"},
+        {"basic, every land tapped, no land left answered three times", 1, false, false,
+         u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoSpell"},
     };
     for (const SpentManaCase& c : cases) {
         SCOPED_TRACE(c.name);
         RunInside([&c] {
-            StartGame(2);
+            StartGame(c.mode);
             test::ScriptedLearner learner;
             ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return QuietMainPhaseBox(4); }, 40000))
                 << "the learner's main phase never came";
@@ -1397,10 +1393,15 @@ TEST_F(PhysicalLessonAdvancedLoopTest, TheMainPhasesBoxesOfferSpellsOnlyWhenTheL
                 ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return QuietMainPhaseBox(6); }, 6000))
                     << "the main phase after combat never came";
             }
-            ASSERT_NO_FATAL_FAILURE(SpendTheLearnersMana(c.landToSpare));
+            if (c.mode == 1) {
+                TapLearnersLands();
+                GetTurnAdviceState().adviceCount[ADVICE_NO_LAND_LEFT_BEFORE_COMBAT] = 3;
+            } else {
+                ASSERT_NO_FATAL_FAILURE(SpendTheLearnersMana(c.landToSpare));
+            }
             EXPECT_TRUE(BoxSaysFor(c.key, 192, kind)) << "the box says '" << plat::ToUtf8(MainBoxWords(kind)) << "'";
             EXPECT_EQ(MainBoxWords(kind).find(u"cast spells"), std::u16string::npos);
-            SaveFrame(std::string("main-box-spent-") + (c.afterCombat ? "after" : "before") + "-combat");
+            SaveFrame("main-box-spent-" + std::to_string(c.mode) + (c.afterCombat ? "-after" : "-before") + "-combat");
             const int turn = s_HumanTurnCount;
             EXPECT_TRUE(test::PlayUntil(learner, [turn] { return s_HumanTurnCount > turn; }, 40000))
                 << "the learner's next turn never came";
