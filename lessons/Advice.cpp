@@ -339,9 +339,17 @@ bool ShowCombatDamageAdvice(int side, int* answer)
     content.kind = KIND_COMBAT_DAMAGE;
     content.width = 340;
     content.height = 200;
-    content.textKey = side == 0 ? u"PHYSDLG_CreaturesDealCombatDamage" : u"PHYSDLG_CreaturesDealCombatDamage_CPU";
     AddAnswerButtons(content);
-    PlayVoice(u"vo_phys\\CreaturesDealCombatDamage.wav", 1);
+    // The words name Respond only while it is lit.
+    static constexpr const char16_t* TEXTS[2][2][2] = {
+        {{u"PHYSDLG_CreaturesDealCombatDamage_OK", u"vo_phys\\CreaturesDealCombatDamage_OK.wav"},
+         {u"PHYSDLG_CreaturesDealCombatDamage", u"vo_phys\\CreaturesDealCombatDamage.wav"}},
+        {{u"PHYSDLG_CreaturesDealCombatDamage_CPU_OK", u"vo_phys\\CreaturesDealCombatDamage_CPU_OK.wav"},
+         {u"PHYSDLG_CreaturesDealCombatDamage_CPU", u"vo_phys\\CreaturesDealCombatDamage_CPU.wav"}}};
+    const bool respond = content.disabled.empty();
+    const char16_t* const* const text = TEXTS[side == 0 ? 0 : 1][respond ? 1 : 0];
+    content.textKey = text[0];
+    PlayVoice(text[1], 1);
     ShowLessonBox(content);
     return false;
 }

@@ -307,18 +307,23 @@ void ShowBlockInstantPrompt()
     content.width = 320;
     content.height = 200;
     const bool blocked = CountBlockersOfPlayer(PLAYER_HUMAN) > 0;
-    content.textKey = blocked ? u"PHYSDLG_PlayerBlock_IA_Prompt" : u"PHYSDLG_PlayerNoBlock_IA_Prompt";
+    // The words offer instants and abilities only while the learner has one to answer with.
+    const bool respond = CanPlayerRespond(0);
+    static constexpr const char16_t* TEXTS[2][2] = {
+        {u"PHYSDLG_PlayerNoBlock_Pass_Prompt", u"PHYSDLG_PlayerBlock_Pass_Prompt"},
+        {u"PHYSDLG_PlayerNoBlock_IA_Prompt", u"PHYSDLG_PlayerBlock_IA_Prompt"}};
+    content.textKey = TEXTS[respond ? 1 : 0][blocked ? 1 : 0];
     content.placing = LessonBoxPlacing::OnlyNew;
     content.buttons.push_back(u"PHYSDLG_BUTTON_Pass");
     if (s_GameMode == ADVANCED) {
         content.buttons.push_back(u"PHYSDLG_BUTTON_Respond");
-        if (!CanPlayerRespond(0))
+        if (!respond)
             content.disabled.push_back(1);
     }
     ShowLessonBox(content);
     // The clip speaks the words of a block.
     if (blocked)
-        PlayVoice(u"vo_phys\\adv_BlockIA_Prompt.wav", 1);
+        PlayVoice(respond ? u"vo_phys\\adv_BlockIA_Prompt.wav" : u"vo_phys\\adv_Block_PassPrompt.wav", 1);
 }
 
 bool IsBlockPromptShowing()

@@ -263,6 +263,15 @@ void ConsumeBlockStepClick()
         ConsumeClick();
 }
 
+bool CanBlockAnAttacker()
+{
+    for (const CardActor* const attacker : GetCardActors())
+        if (attacker->GetOwner() == PLAYER_CPU && attacker->IsAttacking() &&
+            CanPlayerBlockAttacker(PLAYER_HUMAN, attacker))
+            return true;
+    return false;
+}
+
 // True when the frame stops here.
 bool Blocking()
 {
@@ -276,7 +285,8 @@ bool Blocking()
     }
     if (s_Words.pickedBlocker == nullptr) {
         bool skipped = !OffersInstantWindow(1, STOP_DECLARE_BLOCKERS);
-        if (s_GameMode == 4 && CountAbleBlockers(PLAYER_HUMAN) == 0 && s_HumanBlockStep == 1)
+        // A learner none of whose creatures can block an attacker has no blocks to declare.
+        if (s_HumanBlockStep == 1 && !CanBlockAnAttacker())
             s_HumanBlockStep = 2;
         int answer = 1;
         if (s_HumanBlockStep == 1)
@@ -400,7 +410,12 @@ void MainPhase(Actor* actor)
     // While a card is being cast its target and payment prompts hold the message field.
     if (!stack.IsPaused() && stack.GetTopController() == 0 && s_Words.casting == nullptr) {
         const bool land = !s_Words.landPlayed && HumanHasLandInHand();
-        const char16_t* key = s_PastCombat ? (land ? u"ONL_POST_L" : u"ONL_POST_NL") : (land ? u"ONL_PRE_L" : u"ONL_PRE_NL");
+        // The words offer spells only while the learner can pay for one.
+        static constexpr const char16_t* KEYS[2][2][2] = {
+            {{u"ONL_PRE_OK", u"ONL_PRE_NL"}, {u"ONL_PRE_LAND", u"ONL_PRE_L"}},
+            {{u"ONL_POST_OK", u"ONL_POST_NL"}, {u"ONL_POST_LAND", u"ONL_POST_L"}}};
+        const bool spells = CanCastFromHand(PLAYER_HUMAN, stack.GetCount() == 0);
+        const char16_t* const key = KEYS[s_PastCombat ? 1 : 0][land ? 1 : 0][spells ? 1 : 0];
         if (s_GameBegun && ShowKeyPrompt(key, 1) != 0) {
             if (!s_PastCombat) {
                 s_Words.castAllowed = false;

@@ -40,7 +40,6 @@ AdviceChoice KeepShown(const OnlineAdvisorState& m)
     a.voice.clear();
     a.costGeneric = -1;
     a.burnsPool = false;
-    a.skipsBlocking = false;
     a.explainsAttack = false;
     return a;
 }
@@ -67,11 +66,7 @@ CardActor* AffordableLearnerCard(int id)
 
 bool HoldsCastableInstant()
 {
-    for (CardActor* const c : GetCardActors())
-        if (c->GetOwner() == PLAYER_HUMAN && c->IsHeld() && !c->IsInLibrary() && c->IsNotLeaving() &&
-            c->GetCardType() == CT_INSTANT && WhyCastRefused(*c).key == nullptr)
-            return true;
-    return false;
+    return CanCastFromHand(PLAYER_HUMAN, false);
 }
 
 bool IsAbilityUsableNow(CardActor& c)

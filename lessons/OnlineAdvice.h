@@ -48,10 +48,9 @@ struct Advice {
     int costGeneric = -1;
     int costColored = 0;
     int costColour = 0;
-    // What showing the advice does besides the box: burn the learner's pool (an amount not stored), let the
-    // opponent's attack through unblocked (the learner cannot block), count the attack as explained.
+    // What showing the advice does besides the box: burn the learner's pool (an amount not stored), count the
+    // attack as explained.
     bool burnsPool = false;
-    bool skipsBlocking = false;
     bool explainsAttack = false;
     // The learner's card whose ability the advice was chosen for as one a click starts now: once a click would
     // not, the advice is withdrawn.

@@ -82,7 +82,7 @@ AdviceChoice AdviseGeneric(const AdviceSituation& s, OnlineAdvisorState& /*m*/)
     // on the stack no creature or sorcery can be cast and the OK resolves the spell instead of moving on.
     if (s.activeStep != STEP_MAIN || s.advisedCard != nullptr || s.paying || !s.fieldOk || s.stackCount != 0)
         return std::nullopt;
-    const int mask = FindCardActorByState(PLAYER_HUMAN);
+    const int mask = CastableHandKinds(PLAYER_HUMAN);
     Advice a;
     a.needsFieldOk = true;
     if (mask == INSTANT_BIT && UsefulAffordableInstant() != nullptr) {

@@ -11,6 +11,7 @@
 #include "rules/GameQueries.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/Usability.h"
 
 #include <algorithm>
 #include <array>
@@ -372,7 +373,7 @@ AdviceChoice EndOfMain(const AdviceSituation& s, OnlineAdvisorState& m)
     // It tells how the field's OK goes on to combat.
     if (!s.fieldOk)
         return std::nullopt;
-    const int mask = FindCardActorByState(PLAYER_HUMAN);
+    const int mask = CastableHandKinds(PLAYER_HUMAN);
     Advice a;
     if ((mask & CREATURE_BIT) != 0)
         a = Make(14, u"ONL_EndPrecombatMain1", ADVICE_BOX_HEIGHT);

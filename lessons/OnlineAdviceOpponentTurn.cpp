@@ -85,23 +85,27 @@ AdviceChoice EndStepInstants(const AdviceSituation& s, OnlineAdvisorState& m)
     return a;
 }
 
-// 62: nothing of the learner can block; the attack goes through unblocked.
-Advice Defenceless(bool noFly)
+// 62: nothing of the learner can block; the attack goes through unblocked. The words that send the learner to the
+// field's OK come only with that OK: the block step passes on its press, not on the advice.
+AdviceChoice Defenceless(const AdviceSituation& s, bool noFly)
 {
     const bool instant = AnyAffordable({CD_SAVOTNEL, CD_ESKARMAR, CD_FALARSAR, CD_VORENTON});
     const bool noDudes = CountReadyCreatures(PLAYER_HUMAN) == 0;
     Advice a;
     if (!instant) {
+        if (!s.fieldOk)
+            return std::nullopt;
         a = noFly ? Make(62, u"ONL_DefenselessPlayer1_nofly", 260)
                   : (noDudes ? Make(62, u"ONL_DefenselessPlayer1_nodudes", 240) : Make(62, u"ONL_DefenselessPlayer1", 240));
         a.arrow = true;
         a.ok = false;
+        a.needsFieldOk = true;
+        a.besideField = true;
     } else {
         a = noFly ? Make(62, u"ONL_DefenselessPlayer2_nofly", 280)
                   : (noDudes ? Make(62, u"ONL_DefenselessPlayer2_nodudes", 260) : Make(62, u"ONL_DefenselessPlayer2", 260));
     }
     a.busy = true;
-    a.skipsBlocking = true;
     return a;
 }
 
@@ -242,7 +246,7 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
         if (!s.Stop(1, STOP_DECLARE_ATTACKERS))
             return std::nullopt;
         if (!canBlockAny)
-            return Defenceless(noFly);
+            return Defenceless(s, noFly);
         // The field's window for instants before blocks.
         if (!s.fieldOk)
             return std::nullopt;
@@ -257,7 +261,7 @@ AdviceChoice OpponentAttack(const AdviceSituation& s, OnlineAdvisorState& m)
     }
     if (s.learnerBlocking == 1) {
         if (!s.Stop(1, STOP_DECLARE_ATTACKERS) && !canBlockAny)
-            return Defenceless(noFly);
+            return Defenceless(s, noFly);
         return HowToBlock(m, unblocked, canBlockAny);
     }
     if (!s.Stop(1, STOP_DECLARE_BLOCKERS))

@@ -228,11 +228,6 @@ void ApplySideEffects(const Advice& a)
 {
     if (a.burnsPool)
         ApplyManaBurn(PLAYER_HUMAN);
-    if (a.skipsBlocking && s_HumanBlockStep < 2) {
-        s_HumanBlockStep = 2;
-        if (GetCpuCombatStep() < 3)
-            SetCpuCombatStep(3);
-    }
     if (a.explainsAttack) {
         s_bAttackExplained = true;
         if (GameDisplay* const display = GetGameDisplay())

@@ -357,15 +357,17 @@ void ShowAttackAnswerPrompt()
     content.kind = KIND_ATTACK_ANSWER;
     content.width = 330;
     content.height = 240;
-    content.textKey = u"PHYSDLG_PlayerAttack_IA_Prompt";
+    // The words offer instants and abilities only while the learner has one to answer with.
+    const bool respond = CanPlayerRespond(PLAYER_HUMAN);
+    content.textKey = respond ? u"PHYSDLG_PlayerAttack_IA_Prompt" : u"PHYSDLG_PlayerAttack_Pass_Prompt";
     content.buttons = {u"PHYSDLG_BUTTON_Pass"};
     if (!IsBasic()) {
         content.buttons.push_back(u"PHYSDLG_BUTTON_Respond");
-        if (!CanPlayerRespond(PLAYER_HUMAN))
+        if (!respond)
             content.disabled = {1};
     }
     ShowLessonBox(content);
-    PlayVoice(u"vo_phys\\adv_Attack_IAPrompt.wav");
+    PlayVoice(respond ? u"vo_phys\\adv_Attack_IAPrompt.wav" : u"vo_phys\\adv_Attack_PassPrompt.wav");
 }
 
 // ---- B: the CPU's blocks -------------------------------------------------------------------------------------------

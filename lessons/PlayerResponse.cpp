@@ -5,13 +5,9 @@
 #include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
 #include "rules/GameQueries.h"
+#include "rules/Usability.h"
 
 namespace {
-
-bool IsInstantInHand(const CardActor& card)
-{
-    return card.GetCardType() == CT_INSTANT && card.IsHeld() && !card.IsInLibrary();
-}
 
 bool HasAbilityToUse(const CardActor& card, int player)
 {
@@ -20,6 +16,8 @@ bool HasAbilityToUse(const CardActor& card, int player)
         return false;
     const CardAbility& ability = *card.GetAbility();
     if (ability.effect.effectType == EFFECT_NONE || ability.effect.effectType == EFFECT_PRODUCEMANA)
+        return false;
+    if (ability.cost.Total() != 0 && !CanAffordCard(&card, true, true))
         return false;
     switch (ability.costType) {
     case COSTTYPE_NOTAP:
@@ -40,11 +38,10 @@ bool HasAbilityToUse(const CardActor& card, int player)
 
 bool CanPlayerRespond(int player)
 {
-    for (const CardActor* const card : GetCardActors()) {
-        if (card->GetOwner() != player || !card->IsNotLeaving())
-            continue;
-        if (IsInstantInHand(*card) || HasAbilityToUse(*card, player))
+    if (CanCastFromHand(player, false))
+        return true;
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == player && card->IsNotLeaving() && HasAbilityToUse(*card, player))
             return true;
-    }
     return false;
 }

@@ -36,6 +36,7 @@
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
+#include "rules/Usability.h"
 
 #include <algorithm>
 #include <string>
@@ -162,6 +163,12 @@ bool HasAvailableMana()
 {
     ManaCost mana;
     return GetAvailableMana(mana, PLAYER_HUMAN).Total() > 0;
+}
+
+// The main phase's boxes offer spells only when the learner can pay for a card of its hand now.
+bool CanCastSpells()
+{
+    return CanCastFromHand(PLAYER_HUMAN, true);
 }
 
 // The per-turn words start again with each of the learner's turns.
@@ -424,7 +431,7 @@ bool AdviseCreature()
 bool AdviseFirstTurn(Actor* human, bool& result)
 {
     if (!IsBasic() || s_PastCombat || s_HumanTurnCount != 1 || Count(KIND_FIRST_TURN) != 0 ||
-        FindCardActorByState(PLAYER_HUMAN) != 0 || !IsLandPlayedThisTurn())
+        CanCastSpells() || !IsLandPlayedThisTurn())
         return false;
     if (BoxShows(KIND_FIRST_TURN) && IsLessonBoxShowing()) {
         if (IsAnswered(KIND_FIRST_TURN)) {
@@ -458,19 +465,23 @@ struct MainBoxText {
 // learner can still play, then the way on that the table offers.
 MainBoxText ComposedPreCombatText(bool talk, CardActor* mustAttack)
 {
-    MainBoxText text{u"PRE_PHYSDLG_ADV_PreCombatMainPhase", u"vo_phys\\adv_precombatmain.wav"};
     const bool landPlayed = IsLandPlayedThisTurn();
-    if (HumanHandSize() == 0) {
+    // What the hand allows: a land, spells the learner can pay for, or mana left that pays for no card.
+    static constexpr MainBoxText TEXTS[3][3] = {
+        {{u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoMana", u"vo_phys\\adv_precombatmain_nomana.wav"},
+         {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoLand_ManaShort", u"vo_phys\\adv_precombatmain_noland_manashort.wav"},
+         {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoLandInHand", u"vo_phys\\adv_precombatmain_nolandinhand.wav"}},
+        {{u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaUsed", u"vo_phys\\adv_precombatmain_manaused.wav"},
+         {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaShort", u"vo_phys\\adv_precombatmain_manashort.wav"},
+         {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", u"vo_phys\\adv_precombatmain_landplayed.wav"}},
+        {{u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandOnly", u"vo_phys\\adv_precombatmain_landonly.wav"},
+         {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandOnly", u"vo_phys\\adv_precombatmain_landonly.wav"},
+         {u"PRE_PHYSDLG_ADV_PreCombatMainPhase", u"vo_phys\\adv_precombatmain.wav"}}};
+    const int land = landPlayed ? 1 : HumanHasLandInHand() ? 2 : 0;
+    const int spells = CanCastSpells() ? 2 : HasAvailableMana() ? 1 : 0;
+    MainBoxText text = TEXTS[land][spells];
+    if (HumanHandSize() == 0)
         text = {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_EmptyHand", u"vo_phys\\adv_precombatmain_emptyhand.wav"};
-    } else if (landPlayed || !HumanHasLandInHand()) {
-        // No land to play: what is left is the mana for spells, spent or not.
-        static constexpr MainBoxText NO_LAND[2][2] = {
-            {{u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoMana", u"vo_phys\\adv_precombatmain_nomana.wav"},
-             {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoLandInHand", u"vo_phys\\adv_precombatmain_nolandinhand.wav"}},
-            {{u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaUsed", u"vo_phys\\adv_precombatmain_manaused.wav"},
-             {u"PRE_PHYSDLG_ADV_PreCombatMainPhase_LandPlayed", u"vo_phys\\adv_precombatmain_landplayed.wav"}}};
-        text = NO_LAND[landPlayed ? 1 : 0][HasAvailableMana() ? 1 : 0];
-    }
     if (mustAttack != nullptr) {
         text.closingKey = u"PRE_PHYSDLG_PreCombat_MustAttack";
         text.closingVoice = u"vo_phys\\precombat_mustattack.wav";
@@ -499,23 +510,29 @@ MainBoxText PreCombatText()
     CountMustAttackCreatures(PLAYER_HUMAN, &mustAttack);
     if (!IsBasic() || mustAttack != nullptr)
         return ComposedPreCombatText(talk || mustAttack != nullptr, mustAttack);
+    if (CanCastSpells())
+        return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", talk ? u"vo_phys\\basic_precombatmain.wav" : nullptr};
     if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_1) < 3)
         return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft", u"vo_phys\\basic_PreCombatMain_NoLandLeft.wav"};
-    return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", talk ? u"vo_phys\\basic_precombatmain.wav" : nullptr};
+    return {u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoSpell",
+            talk ? u"vo_phys\\basic_precombatmain_nospell.wav" : nullptr};
 }
 
 MainBoxText PostCombatText()
 {
     const bool talk = s_CompletedTurns <= SILENT_AFTER_TURNS;
-    if (IsBasic()) {
-        if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_2) < 3)
-            return {u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft",
-                    u"vo_phys\\basic_PostCombatMain_NoLandLeft.wav"};
-        if ((!HumanHasLandInHand() && FindCardActorByState(PLAYER_HUMAN) == 0) || HumanHandSize() == 0)
-            return {u"PHYSDLG_BASIC_PostCombatMainPhase_CantPlayAnything",
-                    talk ? u"vo_phys\\basic_PostCombatMain_CantPlayAnything.wav" : nullptr};
-    }
-    return {u"PRE_PHYSDLG_PostCombatMainPhase", talk ? u"vo_phys\\prompt_postcombatmain.wav" : nullptr};
+    if (CanCastSpells())
+        return {u"PRE_PHYSDLG_PostCombatMainPhase", talk ? u"vo_phys\\prompt_postcombatmain.wav" : nullptr};
+    if (!IsLandPlayedThisTurn() && HumanHasLandInHand())
+        return {u"PRE_PHYSDLG_PostCombatMainPhase_LandOnly",
+                talk ? u"vo_phys\\prompt_postcombatmain_landonly.wav" : nullptr};
+    if (!IsBasic())
+        return {u"PRE_PHYSDLG_PostCombatMainPhase_NothingToPlay",
+                talk ? u"vo_phys\\prompt_postcombatmain_nothingtoplay.wav" : nullptr};
+    if (IsLandPlayedThisTurn() && !HasAvailableMana() && Count(KIND_NO_LAND_LEFT_2) < 3)
+        return {u"PHYSDLG_BASIC_PostCombatMainPhase_NoLandLeft", u"vo_phys\\basic_PostCombatMain_NoLandLeft.wav"};
+    return {u"PHYSDLG_BASIC_PostCombatMainPhase_CantPlayAnything",
+            talk ? u"vo_phys\\basic_PostCombatMain_CantPlayAnything.wav" : nullptr};
 }
 
 void AdviseMainPhaseBox()

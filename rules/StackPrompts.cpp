@@ -20,6 +20,7 @@
 #include "rules/CpuResponse.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
+#include "rules/Usability.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,10 +86,19 @@ struct OnlinePrompt {
     int kind;
 };
 
+// Combat damage waits on the stack as an entry of no card: no spell or ability is there.
+bool IsCombatDamageOnTop()
+{
+    SpellStack& stack = GetSpellStack();
+    const int count = stack.GetCount();
+    return count > 0 && stack.GetEntry(count - 1)->combatDamageKind != 0;
+}
+
 // Online lesson: the message field asks, by the prompt state; its button confirms.
 bool ConfirmOnline(const SpellStack& stack)
 {
     OnlinePrompt prompt{nullptr, FIELD_NO_BUTTON};
+    InstantReach reach = InstantReach::None;
     switch (stack.m_PromptState) {
     case 2:
         prompt = {u"STACK_RESOLVE_CAST_ABILITY", FIELD_OK};
@@ -103,13 +113,21 @@ bool ConfirmOnline(const SpellStack& stack)
         prompt = {u"STACK_WAITING_FOR_OPPONENT", FIELD_NO_BUTTON};
         break;
     case 6:
-        // Beside the basic game's advisor, which tells what the hand can do, the field says only what to click.
-        prompt = {s_GameMode == 3 ? u"STACK_PLAYER_OK_PROMPT" : u"STACK_PLAYER_IA_PROMPT", FIELD_OK};
+        // Beside the basic game's advisor, which tells what the hand can do, the field says only what to click; so
+        // does the full game's when the learner has nothing to answer with.
+        reach = s_GameMode == 3 ? InstantReach::None : GetInstantReach();
+        prompt = {reach != InstantReach::None ? u"STACK_PLAYER_IA_PROMPT"
+                  : IsCombatDamageOnTop()       ? u"STACK_OK_TO_CONTINUE"
+                                                : u"STACK_PLAYER_OK_PROMPT",
+                  FIELD_OK};
         break;
     default:
         return false;
     }
-    const char16_t* const text = GetString(prompt.key);
+    const char16_t* const keyed = GetString(prompt.key);
+    const std::u16string offer =
+        reach == InstantReach::None ? std::u16string() : OfferWords(keyed != nullptr ? keyed : u"", reach);
+    const char16_t* const text = reach == InstantReach::None ? keyed : offer.c_str();
     // The waiting notes only fill a field that no other prompt holds: the turn's own prompt and its button win.
     if (stack.m_PromptState == 4 || stack.m_PromptState == 5) {
         GetGameDisplay()->ShowStandbyPrompt(text != nullptr ? text : u"");

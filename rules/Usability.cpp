@@ -4,6 +4,8 @@
 #include "cards/CardIds.h"
 #include "cards/GraveyardLists.h"
 #include "cards/HandLayout.h"
+#include "engine/core/StringTable.h"
+#include "engine/core/TextHelpers.h"
 #include "gamestate/LessonState.h"
 #include "gamestate/RulesLessonCalls.h"
 #include "gamestate/TurnFlags.h"
@@ -44,6 +46,63 @@ bool CanUseCardNow(CardActor* card, bool isAbility)
     return false;
 }
 
+int CastableHandKinds(int player)
+{
+    if (player == PLAYER_HUMAN)
+        UpdateHumanAvailableMana();
+    int kinds = 0;
+    for (CardActor* const card : GetCardActors()) {
+        const int type = card->GetCardType();
+        if (card->GetOwner() != player || !card->IsHeld() || card->IsInLibrary() || !card->IsNotLeaving() ||
+            type < CT_CREATURE || type > CT_INSTANT || (kinds & 1 << (type - 1)) != 0)
+            continue;
+        if (CanAffordCard(card, false, true) && CanUseCardNow(card, false))
+            kinds |= 1 << (type - 1);
+    }
+    return kinds;
+}
+
+bool CanCastFromHand(int player, bool sorcerySpeed)
+{
+    return (CastableHandKinds(player) & (sorcerySpeed ? ~0 : CASTABLE_INSTANT)) != 0;
+}
+
+namespace {
+
+bool HasAbilityToUseNow()
+{
+    for (CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->CanAct())
+            continue;
+        const CardActor* const source = card->CanActivate(nullptr, 0);
+        const int effect = source != nullptr ? source->GetAbility()->effect.effectType : EFFECT_NONE;
+        if (effect != EFFECT_NONE && effect != EFFECT_PRODUCEMANA && effect != EFFECT_CHOOSEMANA &&
+            WhyAbilityRefused(*card).key == nullptr)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+InstantReach GetInstantReach()
+{
+    const bool instants = CanCastFromHand(PLAYER_HUMAN, false);
+    const bool abilities = HasAbilityToUseNow();
+    if (instants)
+        return abilities ? InstantReach::Both : InstantReach::Instants;
+    return abilities ? InstantReach::Abilities : InstantReach::None;
+}
+
+std::u16string OfferWords(std::u16string_view words, InstantReach reach)
+{
+    const char16_t* const key = reach == InstantReach::Both        ? u"ONL_OFFER_InstantsAndAbilities"
+                                : reach == InstantReach::Abilities ? u"ONL_OFFER_Abilities"
+                                                                   : u"ONL_OFFER_Instants";
+    const char16_t* const offer = GetString(key);
+    return FormatString(words, {offer != nullptr ? offer : u""});
+}
+
 Refusal WhyAbilityRefused(CardActor& clicked)
 {
     CardActor* payer = nullptr;
@@ -66,8 +125,11 @@ Refusal WhyAbilityRefused(CardActor& clicked)
         return {u"ONL_Refuse_OwnTurnOnly", card};
     if (ability.cost.Total() != 0 && !CanAffordCard(card, true, true))
         return {u"ONL_Refuse_CantPayAbility", card};
-    if (ability.effect.needsTarget && !CanUseCardNow(card, true))
-        return {u"ONL_Refuse_NoTarget", card};
+    if (ability.effect.needsTarget && !CanUseCardNow(card, true)) {
+        // What the sacrifice costs is missing, not something to aim at.
+        const bool landToSacrifice = ability.costType == COSTTYPE_SACTARGET && (ability.target.type & TT_LAND) != 0;
+        return {landToSacrifice ? u"ONL_Refuse_NoLandToSacrifice" : u"ONL_Refuse_NoTarget", card};
+    }
     return {};
 }
 

@@ -2,9 +2,26 @@
 // payment and put the card on the stack.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 class CardActor;
 
 bool CanUseCardNow(CardActor* card, bool isAbility);
+// The one question every offer to cast a card asks: the kinds of card in the player's hand (bits as
+// FindCardActorByState's, 16 an instant) that it can pay for now from its untapped lands, its mana creatures and its
+// pool (an X spell with X at 0), with something to aim at where they must aim.
+int CastableHandKinds(int player);
+constexpr int CASTABLE_INSTANT = 16;
+// Whether one of them may be cast at this moment: any with sorcerySpeed (the player's own main phase with the stack
+// empty), else an instant.
+bool CanCastFromHand(int player, bool sorcerySpeed);
+// What the learner could answer with at instant speed now: an instant of its hand (the question above), an ability
+// of its own that a click would start.
+enum class InstantReach { None, Instants, Abilities, Both };
+InstantReach GetInstantReach();
+// An online prompt's words that offer what is in reach, its %0 filled with the offer ("Cast instants now").
+std::u16string OfferWords(std::u16string_view words, InstantReach reach);
 
 // Why a click of the learner's would not start the use of a card now: the string key of the reason and the card
 // whose name it gives; no key when the click would start it.

@@ -78,10 +78,18 @@ bool DealCreaturesInCpuMainPhase(test::ScriptedLearner& learner, const AttackWor
     return true;
 }
 
+// The key's words, its %0 (what the learner has in reach) filled with anything.
 bool TextIs(const std::u16string& text, const char16_t* key)
 {
     const char16_t* const words = GetString(key);
-    return words != nullptr && text == words;
+    if (words == nullptr)
+        return false;
+    const std::u16string_view format(words);
+    const std::size_t hole = format.find(u"%0");
+    if (hole == std::u16string_view::npos)
+        return text == format;
+    return text.size() > format.size() - 2 && text.starts_with(format.substr(0, hole)) &&
+           text.ends_with(format.substr(hole + 2));
 }
 
 TEST_P(CpuAttackWordsLoopTest, TheBalloonBeforeTheCombatSaysWhatTheCpuDoes)

@@ -29,6 +29,7 @@
 #include "lessons/PaymentAdvice.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
+#include "rules/GameQueries.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SpellStack.h"
@@ -261,13 +262,23 @@ TEST_P(InstantCastLoopTest, TheLearnerCastsAnAffordableInstantAndTheGameGoesOn)
                 });
                 ASSERT_NE(target, nullptr);
             }
+            // Respond is offered only while the learner can pay for its instant: it keeps lands that do, dealt again
+            // where its own plays have spent them meanwhile.
             const Moment moment = c.moment;
-            ASSERT_TRUE(PlayUntilBetweenGestures(learner, [moment] { return RespondWindow(moment) != nullptr; }, 40000))
+            ASSERT_TRUE(PlayUntilBetweenGestures(
+                learner,
+                [&] {
+                    UpdateHumanAvailableMana();
+                    if (!CanAffordCard(instant, false, true))
+                        lands = DealLandsToPay(*instant);
+                    return RespondWindow(moment) != nullptr;
+                },
+                40000))
                 << "Respond was never offered";
             if (moment == Moment::CpuCreatureSpell && target == nullptr)
                 target = GetSpellStack().GetTopCard();
-            // Lands dealt earlier could have paid for the learner's own plays meanwhile.
-            lands = DealLandsToPay(*instant);
+            if (lands.empty())
+                lands = DealLandsToPay(*instant);
             for (int i = 0; i < 20; ++i)
                 Tick();
             ASSERT_NE(RespondWindow(moment), nullptr) << "Respond went away";

@@ -22,6 +22,7 @@
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "gui/OldDialog.h"
+#include "gui/TextButton.h"
 #include "lessons/HumanTurnSteps.h"
 #include "lessons/LessonBox.h"
 #include "platform/Headless.h"
@@ -29,7 +30,9 @@
 #include "rules/BoardQueries.h"
 #include "rules/CombatDamage.h"
 #include "rules/GameQueries.h"
+#include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
+#include "rules/SpellStack.h"
 #include "rules/TableSelection.h"
 #include "rules/Usability.h"
 
@@ -103,6 +106,87 @@ bool LearnerHasCreatureOnTable()
         return card->GetOwner() == PLAYER_HUMAN && card->GetCardType() == CT_CREATURE && OnTable(*card) &&
                card->IsNotLeaving();
     });
+}
+
+// What the learner could do now, read from the table: the mana it could spend (its pool, and the production of its
+// untapped lands and mana creatures), the cards of its hand that mana pays for (X at 0) with something to aim at,
+// and its abilities that mana pays for (read leniently: their targets are not asked after).
+struct Reach {
+    bool spells = false;
+    bool instants = false;
+    bool abilities = false;
+};
+
+ManaCost SpendableMana()
+{
+    ManaCost mana = GetPlayerState(PLAYER_HUMAN)->m_ManaPool;
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || !card->CanAct() || !IsManaSource(*card, false))
+            continue;
+        const CardActor* const tapper = card->GetHost() != nullptr ? card->GetHost() : card;
+        if (tapper->GetTapState() == TAP_READY)
+            mana.Add(GetManaProduction(*card));
+    }
+    return mana;
+}
+
+bool Covers(const ManaCost& supply, const ManaCost& cost)
+{
+    ManaCost left = supply;
+    for (int i = 1; i < 6; ++i) {
+        if (left.At(i) < cost.At(i))
+            return false;
+        left.At(i) -= cost.At(i);
+    }
+    return cost.generic <= left.Total();
+}
+
+Reach LearnersReach()
+{
+    Reach reach;
+    const ManaCost supply = SpendableMana();
+    for (CardActor* const card : GetCardActors()) {
+        const int type = card->GetCardType();
+        if (InHand(*card) && type >= CT_CREATURE && type <= CT_INSTANT && Covers(supply, card->GetCost()) &&
+            CanUseCardNow(card, false)) {
+            reach.spells = true;
+            reach.instants = reach.instants || type == CT_INSTANT;
+        }
+        CardActor* payer = nullptr;
+        const CardActor* const source =
+            card->GetOwner() == PLAYER_HUMAN && card->CanAct() ? card->CanActivate(&payer, 0) : nullptr;
+        if (source == nullptr)
+            continue;
+        const CardAbility& ability = *source->GetAbility();
+        const int effect = ability.effect.effectType;
+        const bool tapCost = ability.costType == COSTTYPE_TAP || ability.costType == COSTTYPE_TAPSAC;
+        const CardActor& tapped = payer != nullptr ? *payer : *source;
+        if (effect != EFFECT_NONE && effect != EFFECT_PRODUCEMANA && effect != EFFECT_CHOOSEMANA &&
+            Covers(supply, ability.cost) && (!tapCost || tapped.GetTapState() == TAP_READY))
+            reach.abilities = true;
+    }
+    return reach;
+}
+
+// What words offer that the learner's reach does not hold; empty when they offer nothing it lacks. The spells of
+// a main phase are offered by "cast spells" (in the learner's own main phase with the stack empty, any spell;
+// else an instant); an instant and an ability by their own words, either one by both joined with "or".
+std::string OfferFalseWords(const std::string& words, bool mainPhaseWords, const Reach& reach)
+{
+    const auto says = [&words](const char* phrase) { return words.find(phrase) != std::string::npos; };
+    const bool sorcerySpeed = s_HumanTurn && GetSpellStack().GetCount() == 0;
+    if (mainPhaseWords && says("cast spells") && !(sorcerySpeed ? reach.spells : reach.instants))
+        return "offers spells no card of the hand can be paid for";
+    if (says("instant or use an ability") || says("instants or use abilities")) {
+        if (!reach.instants && !reach.abilities)
+            return "offers instants and abilities with neither in reach";
+        return {};
+    }
+    if ((says("cast an instant") || says("cast instants")) && !reach.instants)
+        return "offers an instant with none the learner can pay for";
+    if (says("use an ability now") && !reach.abilities)
+        return "offers an ability with none the learner can use";
+    return {};
 }
 
 // The boxes on screen in the order they are drawn, back to front: the message windows, then the game's boxes.
@@ -285,6 +369,8 @@ std::string MainPhaseBoxFalseWords(const Messagebox& box, int mode, bool landLan
     }
     if (landLanded && says("play a land"))
         return "offers a land after the turn's land was played";
+    if (std::string offer = OfferFalseWords(words, true, LearnersReach()); !offer.empty())
+        return offer;
     if (mode != 2)
         return {};
     if (LearnersHandSize() == 0 && says("cast spells"))
@@ -297,6 +383,23 @@ std::string MainPhaseBoxFalseWords(const Messagebox& box, int mode, bool landLan
 }
 
 namespace {
+
+// A button lit whose click cannot do what it says (Respond with nothing to answer with), or words that ask for the
+// click of a greyed-out button; empty when the box's buttons and words agree with the table.
+std::string ButtonFalseWords(const Messagebox& box, const Reach& reach)
+{
+    const char16_t* const respond = GetString(u"PHYSDLG_BUTTON_Respond");
+    const std::set<std::u16string> named = NamedButtonsIn(box.GetText(), ButtonLabels());
+    for (int index = 0; index < box.GetButtonCount(); ++index) {
+        const std::u16string label = box.GetButton(index)->GetText();
+        if (box.IsButtonDisabled(index) && named.contains(label))
+            return "names the greyed-out " + plat::ToUtf8(label);
+        if (!box.IsButtonDisabled(index) && respond != nullptr && label == respond && !reach.instants &&
+            !reach.abilities)
+            return "lights Respond with nothing to answer with";
+    }
+    return {};
+}
 
 // What either main phase's box says of the hand and the mana that they do not hold.
 std::string HandAndManaFalseWords(const std::string& words)
@@ -421,15 +524,35 @@ void LearnerWatch::LookAtWords()
             shown.emplace_back(box, Lower(box->GetText()));
     if (m_Mode > 2 && !OnlinePromptOwner().empty())
         shown.emplace_back(nullptr, Lower(OnlinePromptOwner()));
+    // The field's turn prompts, which offer what the learner may do at the step.
+    std::vector<std::string> field;
+    if (m_Mode > 2)
+        for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+            field.push_back(Lower(prompt.text));
+    const Reach reach = LearnersReach();
+    for (const std::string& words : field)
+        if (std::string offer = OfferFalseWords(words, true, reach); !offer.empty())
+            Stand(WatchFault::FalseWords, "the field " + offer + ": " + Quote(words));
     for (const auto& [box, words] : shown) {
         const auto says = [&words](const std::string& phrase) { return words.find(phrase) != std::string::npos; };
         const bool firstMain = box != nullptr && box == GetShownLessonBox(4);
-        if (m_Mode <= 2 && s_HumanTurn && box != nullptr && (firstMain || box == GetShownLessonBox(6))) {
+        const bool mainPhaseBox =
+            m_Mode <= 2 && s_HumanTurn && box != nullptr && (firstMain || box == GetShownLessonBox(6));
+        if (mainPhaseBox) {
             std::string fault = firstMain ? MainPhaseBoxFalseWords(*box, m_Mode, m_LandFrames > LAND_FLIGHT_FRAMES) : "";
             if (fault.empty())
                 fault = HandAndManaFalseWords(words);
+            if (fault.empty())
+                fault = OfferFalseWords(words, true, reach);
             if (!fault.empty())
                 Stand(WatchFault::FalseWords, "the main phase's box " + fault + ": " + Quote(words));
+        } else if (std::string offer = OfferFalseWords(words, box == nullptr, reach); !offer.empty()) {
+            Stand(WatchFault::FalseWords, (box == nullptr ? "the field " : "a box ") + offer + ": " + Quote(words));
+        }
+        if (box != nullptr && !mainPhaseBox) {
+            const std::string button = ButtonFalseWords(*box, reach);
+            if (!button.empty())
+                Stand(WatchFault::FalseWords, "a box " + button + ": " + Quote(words));
         }
         if (says("drag your destroyed creature") &&
             std::none_of(cards.begin(), cards.end(), [](const CardActor* card) {
@@ -462,6 +585,24 @@ void LearnerWatch::LookAtWords()
                 Stand(WatchFault::FalseWords, "a box offers an ability that cannot be used now: " + Quote(words));
         }
     }
+    LookAtBlockStep(!shown.empty() || !field.empty());
+}
+
+// The learner's blocks begin with its OK on the window of the opponent's attack, or by themselves where no window
+// waits, and then a frame passes before they are passed over for want of a blocker: they never pass at one go under
+// words on screen, without the learner's OK. Once they did, those words answered for a step the table had taken
+// without the learner, and the combat goes on without its say.
+void LearnerWatch::LookAtBlockStep(bool wordsUp)
+{
+    const int presses = GetGameDisplay()->GetFieldOkPresses();
+    if (m_Mode > 2 && wordsUp && m_BlockStep == 0 && s_HumanBlockStep >= 2 && presses == m_FieldOkPresses)
+        m_BlocksPassedUnasked = true;
+    if (s_HumanBlockStep == 0)
+        m_BlocksPassedUnasked = false;
+    m_BlockStep = s_HumanBlockStep;
+    m_FieldOkPresses = presses;
+    if (m_BlocksPassedUnasked)
+        Stand(WatchFault::FalseWords, "the learner's blocks passed under the words on screen, without its OK");
 }
 
 void LearnerWatch::LookAtBoxes()

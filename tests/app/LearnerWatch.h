@@ -64,6 +64,7 @@ private:
     void Stand(WatchFault kind, const std::string& what, std::uint32_t grace = FALSE_WORDS_GRACE_MS);
     void LookAtPending();
     void LookAtWords();
+    void LookAtBlockStep(bool wordsUp);
     void LookAtBoxes();
     void LookAtCarriedCard();
     void Report(WatchFault kind, const std::string& what);
@@ -86,6 +87,11 @@ private:
     int m_CarryFrames = 0;
     const void* m_Carried = nullptr;
     int m_LandFrames = 0;
+    // The online learner's block step and the field's OK presses as last seen; whether the blocks passed at one go,
+    // under words on screen, without that OK.
+    int m_BlockStep = 0;
+    int m_FieldOkPresses = 0;
+    bool m_BlocksPassedUnasked = false;
 };
 
 // Each finding of the watch fails the test, with where it stood and its kept frame.

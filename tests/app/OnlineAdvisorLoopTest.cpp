@@ -2,6 +2,7 @@
 // its boxes as a person would: which advice follows which in the learner's first turns, and what the searches
 // for the next creature offer once one was advised.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
 
@@ -895,3 +896,60 @@ TEST_F(OnlineAdvisorLoopTest, AdviceWhileTheOpponentsPumpWaitsOnTheStackSaysNoOk
 }
 
 } // namespace
+
+// The opponent attacks a learner with no creature to block with: the advice that says so and sends it to the
+// field's OK stands beside that OK while the learner reads it for three seconds, and the game waits for the OK
+// meanwhile (showing the words does not pass the block step); the OK goes on, and the game to its later turns. The
+// learner watch reads the whole game.
+TEST_F(OnlineAdvisorLoopTest, TheDefencelessAdviceStandsWithTheFieldsOkAndTheGameWaitsForIt)
+{
+    plat::headless::SetTime(0);
+    constexpr std::uint32_t READING_MS = 3000;
+    std::uint32_t since = 0;
+    bool read = false;
+    int frames = 0;
+    int framesWithOk = 0;
+    int blockStepBefore = -1;
+    int blockStepAfter = -1;
+    int lastTurn = 0;
+    int adviceTurn = 0;
+    test::LearnerWatch watch(3, "defenceless");
+    RunInside([&] {
+        Record(7, 8, [&](test::OnlineBot&) {
+            watch.Look();
+            lastTurn = s_TurnNumber;
+            const bool defenceless = GetOnlineAdviceBox() != nullptr && GetOnlineAdvisorState().shown.number == 62;
+            if (read || (!defenceless && since == 0))
+                return;
+            if (since == 0) {
+                since = plat::TimeGetTime();
+                blockStepBefore = s_HumanBlockStep;
+                adviceTurn = s_TurnNumber;
+            }
+            s_LearnerRests = plat::TimeGetTime() - since < READING_MS;
+            if (!s_LearnerRests) {
+                read = true;
+                blockStepAfter = s_HumanBlockStep;
+                SaveFrameNamed("defenceless-advice-read");
+                return;
+            }
+            if (!defenceless)
+                return;
+            ++frames;
+            for (const GameDisplay::DrawnFieldPrompt& p : GetGameDisplay()->GetFieldPromptsDrawn())
+                if ((p.buttons & GameDisplay::FIELD_BUTTON_OK) != 0) {
+                    ++framesWithOk;
+                    break;
+                }
+        });
+    });
+    s_LearnerRests = false;
+    ASSERT_NE(since, 0u) << "the defenceless advice never came";
+    EXPECT_GT(frames, 60) << "the advice went before the learner read it";
+    // The advisor sees what the field offers a frame after it is drawn.
+    EXPECT_GE(framesWithOk, frames - 2) << "the advice stood without the field's OK";
+    EXPECT_EQ(blockStepBefore, 0) << "the block step had passed when the advice came";
+    EXPECT_EQ(blockStepAfter, 0) << "the block step passed while the learner read, before any OK";
+    EXPECT_GT(lastTurn, adviceTurn + 1) << "the game stood still";
+    test::ExpectWatchedClean(watch);
+}

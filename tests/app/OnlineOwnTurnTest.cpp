@@ -102,6 +102,16 @@ void ReachOwnMain(test::OnlineBot& bot)
         Tick();
 }
 
+// A new game of the mode with the red and green decks, played by the lands-only learner up to its own main phase.
+void StartAtOwnMain(test::OnlineBot& bot, int mode)
+{
+    SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+    ResetTable(mode);
+    plat::SeedRand(3);
+    bot.SetLandsOnly(true);
+    ReachOwnMain(bot);
+}
+
 // The learner plays on until the next turn has begun: the game does not stand still.
 void PlayOnToTheNextTurn(test::OnlineBot& bot)
 {
@@ -1041,6 +1051,81 @@ void DestroyCreaturesOnTable()
             card->LeavePlay(LEAVE_DESTROY);
 }
 
+struct FieldOfferCase {
+    const char* name;
+    // The moment: the learner's own main phase, or the opponent's end of turn, its window for instants.
+    bool opponentsEnd;
+    // The learner's creature with a tap ability (0 none), settled on the table.
+    int permanent;
+    // The field's words: the key, filled with what is in reach when it has a placeholder; and words it must not
+    // say, offering what is out of reach.
+    const char16_t* key;
+    const char16_t* offer;
+    const char16_t* outOfReach;
+};
+
+const FieldOfferCase FIELD_OFFER_CASES[] = {
+    {"the learner's main phase with every land tapped", false, 0, u"ONL_PRE_OK", nullptr, u"cast spells"},
+    {"the opponent's end of turn with an ability but no mana", true, CD_SELOTRIC, u"ONL_EOT_IA_PROMPT",
+     u"ONL_OFFER_Abilities", u"instants"},
+};
+
+// The full game's field offers what the learner can do at that moment, by the one question whether it can pay for a
+// card of its hand (and whether a click would start an ability): no spells once its mana is spent, and the window a
+// tap ability opened offers that ability, not instants. The learner reads it for a second and a half, and the
+// game goes on to its next turn.
+TEST_F(OnlineOwnTurnTest, TheFullGamesFieldOffersOnlyWhatTheLearnerCanDo)
+{
+    for (const FieldOfferCase& c : FIELD_OFFER_CASES) {
+        SCOPED_TRACE(c.name);
+        plat::headless::SetTime(0);
+        RunInside([&c] {
+            test::OnlineBot bot;
+            ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, 4));
+            SpendOwnMana();
+            if (c.permanent != 0)
+                ASSERT_NE(OwnPermanent(c.permanent, TAP_READY), nullptr);
+            const char16_t* const text = GetString(c.key);
+            const char16_t* const offer = c.offer != nullptr ? GetString(c.offer) : nullptr;
+            ASSERT_NE(text, nullptr);
+            ASSERT_EQ(offer == nullptr, c.offer == nullptr) << "no words for what is in reach";
+            const std::u16string words = offer != nullptr ? FormatString(text, {offer}) : std::u16string(text);
+            const auto shown = [&words] {
+                for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+                    if (prompt.text == words)
+                        return true;
+                return false;
+            };
+            // The learner's hand rests until the moment; at the opponent's end its lands stay spent.
+            const auto moment = [&c] {
+                return c.opponentsEnd ? !s_HumanTurn && CpuState() == 18 : InOwnMainPhase();
+            };
+            const auto offersOutOfReach = [&c] {
+                for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+                    if (prompt.text.find(c.outOfReach) != std::u16string::npos)
+                        return true;
+                return false;
+            };
+            for (int frame = 0; frame < 6000 && !(moment() && (shown() || offersOutOfReach())); ++frame) {
+                if (c.opponentsEnd && !moment())
+                    bot.Step();
+                Tick();
+            }
+            ASSERT_TRUE(moment()) << "the moment never came";
+            std::u16string fault;
+            for (int frame = 0; frame < 96 && fault.empty(); ++frame) {
+                Tick();
+                if (!shown())
+                    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+                        fault = prompt.text;
+            }
+            EXPECT_TRUE(fault.empty() && shown()) << "the field says '" << plat::ToUtf8(fault) << "'";
+            SaveFrame(std::string("field-offer-") + (c.opponentsEnd ? "opponents-end" : "own-main"));
+            PlayOnToTheNextTurn(bot);
+        });
+    }
+}
+
 enum class RefusalMoment { OwnMain, OpponentsMain, DeclaringAttackers, Paying };
 
 struct RefusedClickCase {
@@ -1597,7 +1682,8 @@ TEST_F(OnlineOwnTurnTest, AnOfferOfAnAbilityGoesWithTheLastLandItCouldTake)
         }
         SaveFrame("greumdre-no-land-left");
         ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, greumdre));
-        EXPECT_TRUE(FieldShows(u"ONL_Refuse_NoTarget", u"Greumdre")) << "the refused click is not explained";
+        // What is missing is a land to sacrifice, not a target.
+        EXPECT_TRUE(FieldShows(u"ONL_Refuse_NoLandToSacrifice", u"Greumdre")) << "the refused click is not explained";
         bot.SetLeavesAdvice(false);
         PlayOnToTheNextTurn(bot);
     });

@@ -1490,6 +1490,16 @@ TEST_F(PhysicalCombatLoopTest, NoCreatureAttacksWhileTheCpuAnnouncesItsAttack)
             ASSERT_TRUE(FindFighters([](const CreatureStats&, const CreatureStats&) { return true; }, attackerId,
                                      blockerId));
             ASSERT_NE(DealCreature(attackerId, PLAYER_CPU), nullptr);
+            // In the advanced lesson an instant that can aim at the CPU's creature and the lands to pay for it: the
+            // learner has something to respond with.
+            if (mode == 2) {
+                const CardActor* const instant = test::DealFromDeck(PLAYER_HUMAN, true, [](const CARD& c) {
+                    return c.GetCardType() == CT_INSTANT && c.GetSpellEffect()->effectType != EFFECT_COUNTER &&
+                           (!c.GetSpellEffect()->needsTarget || (c.GetSpellTarget()->type & TT_CREATURE) != 0);
+                });
+                ASSERT_NE(instant, nullptr);
+                test::DealLandsToPay(*instant);
+            }
             ASSERT_TRUE(PlayUntil(learner, [] { return GetShownOpponentBalloon(BALLOON_ANNOUNCE) != nullptr; }))
                 << "no announcement came";
             for (int frame = 0; frame < 30; ++frame) {

@@ -23,6 +23,7 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
 #include "gamestate/TableFlowState.h"
+#include "gamestate/TurnAdviceState.h"
 #include "gui/CardSpecificDialog.h"
 #include "gui/DialogManager.h"
 #include "gui/GUI_Manager.h"
@@ -882,20 +883,20 @@ TEST_F(PhysicalLessonBasicLoopTest, ALandPlayedMidPhaseBringsThePromptOfTheCardI
 }
 
 // The main-phase box's opening words as they stand now; empty when the box is not up.
-std::u16string MainBoxWords()
+std::u16string MainBoxWords(int kind = 4)
 {
-    const Messagebox* const box = GetShownLessonBox(4);
+    const Messagebox* const box = GetShownLessonBox(kind);
     return box != nullptr ? box->GetText() : std::u16string();
 }
 
 // The learner reads the box for the frames; true when its opening words were the key's text for the last half.
-bool BoxSaysFor(const char16_t* key, int frames)
+bool BoxSaysFor(const char16_t* key, int frames, int kind = 4)
 {
     const char16_t* const text = GetString(key);
     int saying = 0;
     for (int i = 0; i < frames; ++i) {
         Tick();
-        saying = text != nullptr && MainBoxWords().starts_with(text) ? saying + 1 : 0;
+        saying = text != nullptr && MainBoxWords(kind).starts_with(text) ? saying + 1 : 0;
     }
     return saying >= frames / 2;
 }
@@ -927,6 +928,14 @@ TEST_F(PhysicalLessonAdvancedLoopTest, TheMainPhaseBoxFollowsTheTableWhileTheLea
                 card->SetInLibrary(true);
             }
         }
+        // A creature the two Forests pay for: spells are offered while it can be paid for.
+        ASSERT_NE(DealFromDeck(PLAYER_HUMAN, true,
+                               [](const CARD& c) {
+                                   const ManaCost& cost = *c.GetManaCounters();
+                                   return c.GetCardType() == CT_CREATURE && cost.Total() <= 2 &&
+                                          cost.Total() == cost.generic + cost.green;
+                               }),
+                  nullptr);
         EXPECT_TRUE(BoxSaysFor(u"PRE_PHYSDLG_ADV_PreCombatMainPhase_NoLandInHand", 240))
             << "with no land in the hand: '" << plat::ToUtf8(MainBoxWords()) << "'";
         SaveFrame("main-box-no-land-in-hand");
@@ -1034,7 +1043,8 @@ TEST_F(PhysicalLessonBasicLoopTest, EachDiscardRewritesTheTooManyCardsBoxWithout
 }
 
 // A creature the learner put on the table this turn cannot use its ability yet, even one that costs no tap: the
-// CPU's "Your turn" balloon offers no Respond for it. By the CPU's next turn the creature is ready and it does.
+// CPU's "Your turn" balloon offers no Respond for it, though the learner's lands pay for it. By the CPU's next turn
+// the creature is ready and it does.
 TEST_F(PhysicalLessonAdvancedLoopTest, ASummoningSickCreaturesAbilityOffersNoRespondUntilItIsReady)
 {
     RunInside([] {
@@ -1056,10 +1066,17 @@ TEST_F(PhysicalLessonAdvancedLoopTest, ASummoningSickCreaturesAbilityOffersNoRes
                     creature = test::DealCard(CD_BELUNVIN, PLAYER_HUMAN, false);
                     ASSERT_NE(creature, nullptr);
                     creature->SetTapState(TAP_NEW);
+                    // A Swamp pays the ability's black mana.
+                    ASSERT_NE(test::DealCardOnTable(CD_SWAMP1, PLAYER_HUMAN), nullptr);
                 }
             }
             const bool shown = IsBalloonShown(57);
             if (shown && !wasShown) {
+                // The learner's lands are untapped: the ability's mana is there, only the creature's readiness counts.
+                for (CardActor* const card : GetCardActors())
+                    if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+                        card->SetTapState(TAP_READY);
+                UpdateHumanAvailableMana();
                 for (int i = 0; i < 10; ++i)
                     Tick();
                 offered.push_back(!GetCpuTurnBalloon()->IsButtonDisabled(1));
@@ -1297,6 +1314,147 @@ TEST_P(ParkedUnderDialogLoopTest, TheParkedCardKeepsItsWordWhileTheLearnerWaits)
         EXPECT_TRUE(card->IsHeld());
         EXPECT_TRUE(test::PlayUntil(learner, [] { return s_CpuTurn && !s_HumanTurn; }, 20000))
             << "the learner's turn stands still";
+    });
+}
+
+// Every land of the learner's on the table tapped, and its hand holds only a creature of its deck that one land
+// more than it has could not pay for. With a land to spare, one untapped land of another colour lies on the table
+// besides: mana is left, but it pays for no card of the hand.
+void SpendTheLearnersMana(bool landToSpare)
+{
+    ShortenHand(0);
+    TapLearnersLands();
+    if (landToSpare)
+        test::DealCardOnTable(CD_PLAINS1, PLAYER_HUMAN);
+    UpdateHumanAvailableMana();
+    const int lands = GetAvailableMana(PLAYER_HUMAN).Total() + 1;
+    ASSERT_NE(DealFromDeck(PLAYER_HUMAN, true,
+                           [lands](const CARD& c) {
+                               return c.GetCardType() == CT_CREATURE && c.GetManaCounters()->Total() > lands;
+                           }),
+              nullptr)
+        << "no dear creature in the deck";
+}
+
+// A creature of the learner's ready to attack, and none of the CPU's ready to block: the learner attacks.
+void MakeWayForAnAttack()
+{
+    ASSERT_NE(DealFromDeck(PLAYER_HUMAN, false,
+                           [](const CARD& c) {
+                               return c.GetCardType() == CT_CREATURE && c.GetCreatureStats()->power > 0;
+                           }),
+              nullptr);
+    for (CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_CPU && card->GetCardType() == CT_CREATURE && !card->IsHeld())
+            card->SetTapState(TAP_TAPPED);
+}
+
+// The main phase's box of the kind stands with nothing else asking for the learner's eyes.
+bool QuietMainPhaseBox(int kind)
+{
+    return test::IsQuietMainPhase() && s_PastCombat == (kind == 6) && GetShownLessonBox(kind) != nullptr &&
+           !IsPriorityDialogShown() && !IsNormalDialogShown() && !HasPriorityDialogQueued() &&
+           !HasNormalDialogQueued();
+}
+
+struct SpentManaCase {
+    const char* name;
+    int mode;
+    bool afterCombat;
+    bool landToSpare;
+    const char16_t* key;
+};
+
+// The learner's main phase, its land played, with nothing in its hand that its mana pays for: the box says so
+// instead of offering spells, in the advanced lesson before combat with mana left and after combat with every land
+// tapped, and in the basic lesson once its words that the land is played and the mana used have been answered three
+// times; the learner reads it and the game goes on to its next turn.
+TEST_F(PhysicalLessonAdvancedLoopTest, TheMainPhasesBoxesOfferSpellsOnlyWhenTheLearnerCanPayForOne)
+{
+    // The advice count of the basic box's words that the land is played and the mana used, before combat.
+    constexpr int ADVICE_NO_LAND_LEFT_BEFORE_COMBAT = 5;
+    const SpentManaCase cases[] = {
+        {"advanced, before combat, mana that pays for nothing", 2, false, true,
+         u"PRE_PHYSDLG_ADV_PreCombatMainPhase_ManaShort"},
+        {"advanced, after combat, every land tapped", 2, true, false, u"PRE_PHYSDLG_PostCombatMainPhase_NothingToPlay"},
+        {"basic, every land tapped, no land left answered three times", 1, false, false,
+         u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoSpell"},
+    };
+    for (const SpentManaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunInside([&c] {
+            StartGame(c.mode);
+            test::ScriptedLearner learner;
+            ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return QuietMainPhaseBox(4); }, 40000))
+                << "the learner's main phase never came";
+            const int kind = c.afterCombat ? 6 : 4;
+            if (c.afterCombat) {
+                ASSERT_NO_FATAL_FAILURE(MakeWayForAnAttack());
+                ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return QuietMainPhaseBox(6); }, 6000))
+                    << "the main phase after combat never came";
+            }
+            if (c.mode == 1) {
+                TapLearnersLands();
+                GetTurnAdviceState().adviceCount[ADVICE_NO_LAND_LEFT_BEFORE_COMBAT] = 3;
+            } else {
+                ASSERT_NO_FATAL_FAILURE(SpendTheLearnersMana(c.landToSpare));
+            }
+            EXPECT_TRUE(BoxSaysFor(c.key, 192, kind)) << "the box says '" << plat::ToUtf8(MainBoxWords(kind)) << "'";
+            EXPECT_EQ(MainBoxWords(kind).find(u"cast spells"), std::u16string::npos);
+            SaveFrame("main-box-spent-" + std::to_string(c.mode) + (c.afterCombat ? "-after" : "-before") + "-combat");
+            const int turn = s_HumanTurnCount;
+            EXPECT_TRUE(test::PlayUntil(learner, [turn] { return s_HumanTurnCount > turn; }, 40000))
+                << "the learner's next turn never came";
+        });
+    }
+}
+
+// Respond on the box: its index, or -1.
+int RespondButton(const Messagebox& box)
+{
+    const char16_t* const label = GetString(u"PHYSDLG_BUTTON_Respond");
+    for (int index = 0; index < box.GetButtonCount(); ++index)
+        if (label != nullptr && box.GetButton(index)->GetText() == label)
+            return index;
+    return -1;
+}
+
+// The advanced learner holds an instant but has spent its mana and attacks: the prompt after the attack and the
+// combat damage's box grey Respond out, and their words neither name it nor offer the instant; the learner reads
+// each for a second and a half, goes on, and the game comes to its next turn.
+TEST_F(PhysicalLessonAdvancedLoopTest, RespondIsLitAndNamedOnlyWhileTheLearnerCanAnswer)
+{
+    constexpr int KIND_COMBAT_DAMAGE = 22;
+    constexpr int KIND_ATTACK_ANSWER = 51;
+    RunInside([] {
+        StartGame(2);
+        test::ScriptedLearner learner;
+        ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, [] { return QuietMainPhaseBox(4); }, 40000))
+            << "the learner's main phase never came";
+        ASSERT_NO_FATAL_FAILURE(SpendTheLearnersMana(false));
+        ASSERT_NE(DealFromDeck(PLAYER_HUMAN, true, [](const CARD& c) { return c.GetCardType() == CT_INSTANT; }),
+                  nullptr)
+            << "no instant in the deck";
+        ASSERT_NO_FATAL_FAILURE(MakeWayForAnAttack());
+        for (const int kind : {KIND_ATTACK_ANSWER, KIND_COMBAT_DAMAGE}) {
+            ASSERT_TRUE(test::PlayUntil(learner, [kind] { return GetShownLessonBox(kind) != nullptr; }, 20000))
+                << "box " << kind << " never came";
+            const Messagebox& box = *GetShownLessonBox(kind);
+            const int respond = RespondButton(box);
+            ASSERT_GE(respond, 0);
+            EXPECT_TRUE(box.IsButtonDisabled(respond))
+                << "box " << kind << " lights Respond with no mana for the instant";
+            for (int frame = 0; frame < 96 && GetShownLessonBox(kind) != nullptr; ++frame) {
+                const std::string words = plat::ToUtf8(MainBoxWords(kind));
+                EXPECT_TRUE(words.find("Respond") == std::string::npos && words.find("instant") == std::string::npos)
+                    << "box " << kind << " offers what the greyed-out Respond would do: '" << words << "'";
+                Tick();
+            }
+            SaveFrame("respond-greyed-" + std::to_string(kind));
+        }
+        const int turn = s_HumanTurnCount + (s_HumanTurn ? 1 : 0);
+        EXPECT_TRUE(test::PlayUntil(learner, [turn] { return s_HumanTurn && s_HumanTurnCount >= turn; }, 40000))
+            << "the learner's next turn never came";
     });
 }
 

@@ -60,7 +60,8 @@ protected:
         AddString(u"STR_damage", u"point");
         AddString(u"STR_damage_plural", u"points");
         KeysAsTexts({u"STR_OK", u"PHYSDLG_BUTTON_Respond", u"PHYSDLG_CreaturesDealCombatDamage",
-                     u"PHYSDLG_CreaturesDealCombatDamage_CPU"});
+                     u"PHYSDLG_CreaturesDealCombatDamage_CPU", u"PHYSDLG_CreaturesDealCombatDamage_OK",
+                     u"PHYSDLG_CreaturesDealCombatDamage_CPU_OK"});
         Define();
         ResetStackAdvice();
         SpawnPlayers();
@@ -86,6 +87,8 @@ protected:
         SetName(ENCHANTMENT_ID, u"Aura");
         g_CardDefs[ENCHANTMENT_ID].m_CardType = CT_ENCHANT;
         g_CardDefs[INSTANT_ID].m_CardType = CT_INSTANT;
+        // An instant the learner can pay for: it costs nothing.
+        g_CardDefs[INSTANT_ID].m_Cost = ManaCost();
     }
 
     void SpawnPlayers()
@@ -305,9 +308,10 @@ TEST_F(AdviceStackTest, TheCombatDamageNoticeAsksOncePerCombatInTheAdvancedLesso
     s_HumanTurnCount = 3;
     EXPECT_FALSE(ShowCombatDamageAdvice(0, &answer));
     ASSERT_EQ(ShownKind(), 22);
-    EXPECT_EQ(ShownText(), u"PHYSDLG_CreaturesDealCombatDamage");
+    // With nothing to respond with, Respond is greyed and the words and the clip do not name it.
+    EXPECT_EQ(ShownText(), u"PHYSDLG_CreaturesDealCombatDamage_OK");
     EXPECT_TRUE(GetLessonBox()->IsButtonDisabled(1));
-    EXPECT_TRUE(WasSpoken(u"vo_phys\\CreaturesDealCombatDamage.wav"));
+    EXPECT_TRUE(WasSpoken(u"vo_phys\\CreaturesDealCombatDamage_OK.wav"));
     ClickLessonBox(0);
     EXPECT_TRUE(ShowCombatDamageAdvice(0, &answer));
     EXPECT_EQ(answer, 0);

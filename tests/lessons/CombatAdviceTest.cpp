@@ -63,7 +63,8 @@ protected:
         AddString(u"STR_damage", u"point");
         AddString(u"STR_damage_plural", u"points");
         KeysAsTexts({u"STR_OK", u"PHYSDLG_BUTTON_CreatureSurvives", u"PHYSDLG_BUTTON_Pass", u"PHYSDLG_BUTTON_Respond",
-                     u"PHYSDLG_PlayerBlock_IA_Prompt", u"PHYSDLG_PlayerNoBlock_IA_Prompt"});
+                     u"PHYSDLG_PlayerBlock_IA_Prompt", u"PHYSDLG_PlayerNoBlock_IA_Prompt",
+                     u"PHYSDLG_PlayerBlock_Pass_Prompt", u"PHYSDLG_PlayerNoBlock_Pass_Prompt"});
         SetCpuListEmpty(true);
     }
 
@@ -312,6 +313,8 @@ TEST_F(CombatAdviceTest, TheBlockPromptOffersRespondOnlyInTheAdvancedLessonAndWh
         {"advanced, no block", 2, true, false, 2, false},
     };
     g_CardDefs[INSTANT_ID].m_CardType = CT_INSTANT;
+    // An instant the learner can pay for: it costs nothing.
+    g_CardDefs[INSTANT_ID].m_Cost = ManaCost();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s_GameMode = c.mode;
@@ -323,13 +326,18 @@ TEST_F(CombatAdviceTest, TheBlockPromptOffersRespondOnlyInTheAdvancedLessonAndWh
         ShowBlockInstantPrompt();
         EXPECT_TRUE(IsBlockPromptShowing());
         EXPECT_EQ(ShownKind(), 27);
-        // A learner who blocked nothing is not told that blockers are chosen, nor in the clip.
-        EXPECT_EQ(ShownText(), c.blocked ? u"PHYSDLG_PlayerBlock_IA_Prompt" : u"PHYSDLG_PlayerNoBlock_IA_Prompt");
+        // A learner who blocked nothing is not told that blockers are chosen, nor in the clip; one with nothing to
+        // respond with is offered no instant.
+        static constexpr const char16_t* TEXTS[2][2] = {
+            {u"PHYSDLG_PlayerNoBlock_Pass_Prompt", u"PHYSDLG_PlayerBlock_Pass_Prompt"},
+            {u"PHYSDLG_PlayerNoBlock_IA_Prompt", u"PHYSDLG_PlayerBlock_IA_Prompt"}};
+        EXPECT_EQ(ShownText(), TEXTS[c.instant ? 1 : 0][c.blocked ? 1 : 0]);
         ASSERT_EQ(GetLessonBox()->GetButtonCount(), c.buttons);
         if (c.buttons == 2) {
             EXPECT_EQ(GetLessonBox()->IsButtonDisabled(1), c.respondDisabled);
         }
-        EXPECT_EQ(WasSpoken(u"vo_phys\\adv_BlockIA_Prompt.wav"), c.blocked);
+        EXPECT_EQ(WasSpoken(u"vo_phys\\adv_BlockIA_Prompt.wav"), c.blocked && c.instant);
+        EXPECT_EQ(WasSpoken(u"vo_phys\\adv_Block_PassPrompt.wav"), c.blocked && !c.instant);
         NextCase();
     }
     // Only a new box is placed: one the learner moved stays where it is.

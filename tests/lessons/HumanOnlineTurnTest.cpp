@@ -286,6 +286,8 @@ TEST_F(OnlineBlockingTest, ARefusedBlockKeepsTheBlockingAdviceUpForItsFrame)
     CardActor* const flier = Card(30, PLAYER_CPU);
     flier->GetStats().flying = true;
     flier->SetAttacking(true);
+    // An attacker it can block keeps the block step open.
+    Card(30, PLAYER_CPU)->SetAttacking(true);
 
     const auto frame = [&](CardActor* pointed, bool click) {
         GetTableInput().pointedCard = pointed;

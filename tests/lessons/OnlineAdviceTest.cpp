@@ -440,11 +440,19 @@ TEST_F(OnlineAdviceTest, TheOpponentsAttackTeachesBlockingOrWarnsTheDefencelessL
         ASSERT_TRUE(a) << c.board;
         EXPECT_EQ(a->number, c.number) << c.board;
         EXPECT_EQ(a->key, c.key) << c.board;
-        EXPECT_EQ(a->skipsBlocking, c.number == 62) << c.board;
         if (c.number >= 58 && c.number <= 61) {
             EXPECT_EQ(a->width, 380);
         }
     }
+    // The defenceless learner's words send it to the field's OK: without that OK they wait.
+    Fresh();
+    OnTable(Creature(2, 2), PLAYER_CPU).SetAttacking(true);
+    s_HumanBlockStep = 0;
+    AdviceSituation noOk = Situation(STEP_COMBAT, false);
+    noOk.stops[1][STOP_DECLARE_ATTACKERS] = true;
+    noOk.fieldOk = false;
+    const AdviceChoice waiting = AdviseOpponentTurn(noOk, Memory());
+    EXPECT_TRUE(!waiting || waiting->number != 62) << "the defenceless advice came without the field's OK";
     // A spent block budget gives no blocking advice.
     Fresh();
     OnTable(Creature(2, 2), PLAYER_CPU).SetAttacking(true);

@@ -50,27 +50,35 @@ protected:
     }
 };
 
-TEST_F(PlayerResponseTest, AnInstantInHandOrAUsableAbilityLetsThePlayerRespond)
+// An instant in hand or a usable ability lets the player respond only while its lands (untapped Mountains) pay for
+// it: the instant costs 1R, an ability as much as the case says.
+TEST_F(PlayerResponseTest, AnInstantOrAnAbilityThePlayerCanPayForLetsItRespond)
 {
     struct Case {
         const char* name;
         int id, owner;
         bool held, sick, leaving, tapped;
         int costType, effect;
+        int lands;
+        int abilityRed;
         bool expected;
     };
     const Case cases[] = {
-        {"instant in hand", INSTANT_ID, 0, true, false, false, false, COSTTYPE_TAP, EFFECT_DAMAGE, true},
-        {"the CPU's instant", INSTANT_ID, 1, true, false, false, false, COSTTYPE_TAP, EFFECT_DAMAGE, false},
-        {"instant leaving", INSTANT_ID, 0, true, false, true, false, COSTTYPE_TAP, EFFECT_DAMAGE, false},
-        {"tap ability, untapped", ABILITY_ID, 0, false, false, false, false, COSTTYPE_TAP, EFFECT_DAMAGE, true},
-        {"tap ability, tapped", ABILITY_ID, 0, false, false, false, true, COSTTYPE_TAP, EFFECT_DAMAGE, false},
-        {"no-tap ability, tapped", ABILITY_ID, 0, false, false, false, true, COSTTYPE_NOTAP, EFFECT_DAMAGE, true},
-        {"ability, summoning-sick", ABILITY_ID, 0, false, true, false, false, COSTTYPE_NOTAP, EFFECT_DAMAGE, false},
-        {"ability card in hand", ABILITY_ID, 0, true, false, false, false, COSTTYPE_NOTAP, EFFECT_DAMAGE, false},
-        {"mana ability", ABILITY_ID, 0, false, false, false, false, COSTTYPE_TAP, EFFECT_PRODUCEMANA, false},
-        {"sacrifice a land, with one", ABILITY_ID, 0, false, false, false, false, COSTTYPE_SACTARGET, EFFECT_DAMAGE,
-         true},
+        {"instant, lands to pay", INSTANT_ID, 0, true, false, false, false, COSTTYPE_TAP, EFFECT_DAMAGE, 2, 0, true},
+        {"instant, too few lands", INSTANT_ID, 0, true, false, false, false, COSTTYPE_TAP, EFFECT_DAMAGE, 1, 0, false},
+        {"the CPU's instant", INSTANT_ID, 1, true, false, false, false, COSTTYPE_TAP, EFFECT_DAMAGE, 2, 0, false},
+        {"instant leaving", INSTANT_ID, 0, true, false, true, false, COSTTYPE_TAP, EFFECT_DAMAGE, 2, 0, false},
+        {"tap ability, untapped", ABILITY_ID, 0, false, false, false, false, COSTTYPE_TAP, EFFECT_DAMAGE, 0, 0, true},
+        {"tap ability, tapped", ABILITY_ID, 0, false, false, false, true, COSTTYPE_TAP, EFFECT_DAMAGE, 0, 0, false},
+        {"no-tap ability, tapped", ABILITY_ID, 0, false, false, false, true, COSTTYPE_NOTAP, EFFECT_DAMAGE, 0, 0, true},
+        {"ability R, a Mountain", ABILITY_ID, 0, false, false, false, false, COSTTYPE_NOTAP, EFFECT_DAMAGE, 1, 1, true},
+        {"ability R, no mana", ABILITY_ID, 0, false, false, false, false, COSTTYPE_NOTAP, EFFECT_DAMAGE, 0, 1, false},
+        {"ability, summoning-sick", ABILITY_ID, 0, false, true, false, false, COSTTYPE_NOTAP, EFFECT_DAMAGE, 0, 0,
+         false},
+        {"ability card in hand", ABILITY_ID, 0, true, false, false, false, COSTTYPE_NOTAP, EFFECT_DAMAGE, 0, 0, false},
+        {"mana ability", ABILITY_ID, 0, false, false, false, false, COSTTYPE_TAP, EFFECT_PRODUCEMANA, 0, 0, false},
+        {"sacrifice a land, with one", ABILITY_ID, 0, false, false, false, false, COSTTYPE_SACTARGET, EFFECT_DAMAGE, 0,
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +86,7 @@ TEST_F(PlayerResponseTest, AnInstantInHandOrAUsableAbilityLetsThePlayerRespond)
         ability.costType = c.costType;
         ability.effect.effectType = c.effect;
         ability.target.type = TT_LAND;
+        ability.cost = ManaCost(0, c.abilityRed, 0, 0, 0, 0);
         CardActor* const card = Card(c.id, c.owner, c.held);
         card->SetExitMove(c.leaving ? -1 : 0);
         // Summoning-sick is the tap state of a permanent put onto the table this turn.
@@ -87,6 +96,8 @@ TEST_F(PlayerResponseTest, AnInstantInHandOrAUsableAbilityLetsThePlayerRespond)
             card->SetTapState(TAP_TAPPED);
         if (c.costType == COSTTYPE_SACTARGET)
             Card(1, 0);
+        for (int i = 0; i < c.lands; ++i)
+            Card(1 + i, c.owner);
         EXPECT_EQ(CanPlayerRespond(0), c.expected);
         ResetTableScene();
         PurgeRemovedActors();
@@ -100,6 +111,8 @@ protected:
     void SetUp() override
     {
         PlayerResponseTest::SetUp();
+        // An instant the learner can pay for: it costs nothing.
+        g_CardDefs[INSTANT_ID].m_Cost = ManaCost();
         WordBalloonQueries queries;
         queries.IsSituationChanged = [] { return s_Changed; };
         queries.IsTaggedActorBusy = IsTaggedActorBusy;

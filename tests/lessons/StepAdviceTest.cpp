@@ -144,15 +144,19 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         const char* name;
         int ended;
         bool landPlayed;
+        // A sorcery in the hand that an untapped land pays for.
+        bool spell;
         const char16_t* key;
         const char16_t* voice;  // null: silent
     };
     const Row rows[] = {
-        {"six turns ended: still spoken", 6, false, u"PRE_PHYSDLG_BASIC_PreCombatMainPhase",
+        {"six turns ended: still spoken", 6, false, true, u"PRE_PHYSDLG_BASIC_PreCombatMainPhase",
          u"basic_precombatmain.wav"},
-        {"seven: silent", 7, false, u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", nullptr},
-        {"no land left speaks whatever the count", 9, true, u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft",
+        {"seven: silent", 7, false, true, u"PRE_PHYSDLG_BASIC_PreCombatMainPhase", nullptr},
+        {"no land left speaks whatever the count", 9, true, false, u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoLandLeft",
          u"basic_PreCombatMain_NoLandLeft.wav"},
+        {"no spell to pay for offers none", 6, false, false, u"PRE_PHYSDLG_BASIC_PreCombatMainPhase_NoSpell",
+         u"basic_precombatmain_nospell.wav"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,6 +167,11 @@ TEST_F(StepAdviceTest, TheMainPhaseBoxFallsSilentAfterSixTurnsExceptWithNoLandLe
         GetTurnAdviceState().adviceTurn = s_HumanTurnCount;
         if (row.landPlayed)
             MarkLandPlayed();
+        if (row.spell) {
+            g_CardDefs[CREATURE].m_CardType = CT_SORCERY;
+            Card(CREATURE, PLAYER_HUMAN, true);
+            Card(RED_LAND, PLAYER_HUMAN);
+        }
         s_PastCombat = false;
         m_human->SetState(5);
         EXPECT_TRUE(Advice());
