@@ -38,12 +38,12 @@ namespace {
 constexpr int ATTACHMENT_OFFSET = 12;
 constexpr float MARKER_DEPTH = 199.0f;
 constexpr int STATE_13 = 13;
+// The hand's row, from the side panel to the window's right border.
+constexpr int HAND_ROW_ZONE = 9;
 
 int SlotX(int slot)
 {
-    const GameDisplay& display = *GetGameDisplay();
-    const int last = static_cast<int>(display.m_HandSlots.size()) - 1;
-    return display.m_HandSlots[static_cast<std::size_t>(std::clamp(slot, 0, last))].x;
+    return GetHandSlotX(slot);
 }
 
 int HandRowY()
@@ -252,6 +252,19 @@ void UpdatePhaseNumber()
 int GetAttachmentOffset()
 {
     return ATTACHMENT_OFFSET;
+}
+
+int GetHandSlotX(int slot)
+{
+    const GameDisplay& display = *GetGameDisplay();
+    const int last = static_cast<int>(display.m_HandSlots.size()) - 1;
+    const int index = std::clamp(slot, 0, last);
+    const int first = display.m_HandSlots[0].x;
+    const int cards = static_cast<int>(GetTableInput().handList.size());
+    const int room = display.GetZoneRectByIndex(HAND_ROW_ZONE).right - display.GetCardWidth() - first;
+    if (cards < 2 || display.m_HandSlots[static_cast<std::size_t>(std::min(cards - 1, last))].x - first <= room)
+        return display.m_HandSlots[static_cast<std::size_t>(index)].x;
+    return first + index * std::max(room, 0) / (cards - 1);
 }
 
 InsertionSlot FindInsertionSlot(int n, int i, int k)

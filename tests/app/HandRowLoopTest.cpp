@@ -1,9 +1,12 @@
-// The physical lesson's hand rises under the mouse, and the learner's mat stands above the hand's right part. In
-// the real frame loop with the shipped data, at each window size the lesson is played in, the scripted learner plays
-// to its main phase with a full hand; the learner's life goes down and its box asks for the token to be dragged on
-// the track. The learner's mouse rests on the hand card below the token, so the hand rises, then goes up onto the
-// token and drags it to its new cell: no risen card lies over the track, the library or the graveyard, the token
-// moves, and the game plays on to the learner's next turn.
+// The physical lesson's hand lies in a row along the window's bottom edge, rises under the mouse, and the learner's
+// mat stands above the row's right part. In the real frame loop with the shipped data, at each window size the
+// lesson is played in, the scripted learner plays to its main phase and the hand is filled past its row:
+// - the learner's life goes down and its box asks for the token to be dragged on the track; the learner's mouse rests
+//   on the hand card below the token, so the hand rises, then goes up onto the token and drags it to its new cell:
+//   no risen card lies over the track, the library or the graveyard, and the token moves;
+// - at the end of the turn the box asks for discards; every card of the hand shows whole in the window, and the
+//   last one, dragged onto the graveyard, is discarded.
+// Each time the game plays on to the learner's next turn.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
@@ -18,6 +21,7 @@
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/GUI_Manager.h"
+#include "lessons/LessonBox.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
@@ -29,6 +33,8 @@
 namespace {
 
 using test::Tick;
+
+constexpr int KIND_TOO_MANY_CARDS = 17;
 
 struct WindowCase {
     int screenWidth;
@@ -43,7 +49,7 @@ void PrintTo(const WindowCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RisenHandLoopTest : public test::AppFixture, public ::testing::WithParamInterface<WindowCase> {
+class HandRowLoopTest : public test::AppFixture, public ::testing::WithParamInterface<WindowCase> {
 protected:
     void SetUp() override
     {
@@ -87,6 +93,27 @@ void FillHand(std::size_t count)
         Tick();
 }
 
+// The hand's card lying furthest right.
+const CardActor* LastHandCard()
+{
+    const CardActor* last = nullptr;
+    for (const CardActor* const card : Hand())
+        if (last == nullptr || card->m_Position.x > last->m_Position.x)
+            last = card;
+    return last;
+}
+
+void StartAndFillHand(test::ScriptedLearner& learner, std::size_t cards)
+{
+    Tick();
+    SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+    plat::SeedRand(3);
+    ResetTable(1);
+    ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, test::IsQuietMainPhase, 40000))
+        << "the learner's main phase never came";
+    FillHand(cards);
+}
+
 // The learner's life goes to the value, and the scripted learner drags the token there as its box asks.
 void LoseLifeAndPlaceToken(test::ScriptedLearner& learner, int life)
 {
@@ -111,18 +138,12 @@ int CentreY(const RasterRect& r)
     return (r.top + r.bottom) / 2;
 }
 
-TEST_P(RisenHandLoopTest, TheRisenHandLeavesTheTrackAndThePilesInSightAndTheTokenIsDragged)
+TEST_P(HandRowLoopTest, TheRisenHandLeavesTheTrackAndThePilesInSightAndTheTokenIsDragged)
 {
     const WindowCase c = GetParam();
     RunInside([c] {
-        Tick();
-        SetChosenColours(COLOUR_GREEN, COLOUR_RED, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
-        plat::SeedRand(3);
-        ResetTable(1);
         test::ScriptedLearner learner;
-        ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, test::IsQuietMainPhase, 40000))
-            << "the learner's main phase never came";
-        FillHand(9);
+        ASSERT_NO_FATAL_FAILURE(StartAndFillHand(learner, 9));
         ASSERT_NO_FATAL_FAILURE(LoseLifeAndPlaceToken(learner, 8));
         const int turn = s_HumanTurnCount;
 
@@ -185,7 +206,48 @@ TEST_P(RisenHandLoopTest, TheRisenHandLeavesTheTrackAndThePilesInSightAndTheToke
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, RisenHandLoopTest,
+TEST_P(HandRowLoopTest, EveryCardOfAFullHandShowsAndItsLastIsDiscardedOntoTheGraveyard)
+{
+    const WindowCase c = GetParam();
+    RunInside([c] {
+        test::ScriptedLearner learner;
+        ASSERT_NO_FATAL_FAILURE(StartAndFillHand(learner, 12));
+        const int turn = s_HumanTurnCount;
+        // A learner who keeps its cards ends the turn and is asked for the discards.
+        test::ScriptedLearner keeper(test::LearnerPolicy::EndsTurnEarly);
+        ASSERT_TRUE(test::PlayUntil(keeper, [] { return GetShownLessonBox(KIND_TOO_MANY_CARDS) != nullptr; }, 6000))
+            << "no box asks for the discards";
+        test::DrawFrame("full-hand-" + std::string(c.name), 30);
+
+        for (const CardActor* const card : Hand()) {
+            const RasterRect r = CardRect(*card);
+            EXPECT_TRUE(r.left >= 0 && r.right <= s_ClientWidth)
+                << "a hand card lies outside the window, at " << r.left << "-" << r.right;
+        }
+        const CardActor* const last = LastHandCard();
+        const std::size_t held = Hand().size();
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(test::VisiblePoint(last, x, y, s_ClientWidth, s_ClientHeight))
+            << "the hand's last card does not show";
+        // The pointer rests on the card while the hand rises, then takes it where it shows and lays it on the
+        // graveyard, the card's middle on the pile's.
+        test::MouseGesture mouse(6, 6);
+        mouse.Point(x, y, 20);
+        test::Play(mouse);
+        ASSERT_TRUE(test::VisiblePoint(last, x, y, s_ClientWidth, s_ClientHeight));
+        RasterRect grave;
+        GetGameDisplay()->GetPlayerGraveyardRect(grave, false);
+        const RasterRect card = CardRect(*last);
+        mouse.Drag(x, y, CentreX(grave) + x - CentreX(card), CentreY(grave) + y - CentreY(card));
+        test::Play(mouse);
+        EXPECT_EQ(Hand().size(), held - 1) << "the last card is not discarded";
+        EXPECT_TRUE(test::PlayUntil(learner, [turn] { return s_HumanTurn && s_HumanTurnCount > turn; }, 20000))
+            << "the game does not reach the learner's next turn";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, HandRowLoopTest,
                          ::testing::Values(WindowCase{800, 600, false, "Default800"},
                                            WindowCase{800, 600, true, "Maximised800"},
                                            WindowCase{1024, 768, false, "Default1024"},
