@@ -8,7 +8,7 @@ class CardActor;
 constexpr int RAISE_RIPPLE_MS = 100;
 
 // Where the hand's slot lies: its cards a card's pitch apart from the hand's left, or, when the hand holds more
-// cards than its row fits, closer, each over the one before, so that its last card still shows whole.
+// cards than its row fits, closer, overlapping, so that its last card still shows whole inside the window.
 int GetHandSlotX(int slot);
 // The step in pixels by which a card's attachments are offset on the table.
 int GetAttachmentOffset();

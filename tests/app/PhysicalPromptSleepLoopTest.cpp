@@ -224,7 +224,8 @@ TEST_F(PhysicalPromptSleepLoopTest, ThePointerRestingOnACardLetsTheLoopSleepPast
                     fault = "the loop, asleep until input, asks to wake " + std::to_string(ahead) + " frames after " +
                             std::to_string(frame) + " frames of rest";
                 else if (test::ShownPictureDigest() != picture)
-                    fault = "the picture changed while the loop slept, " + std::to_string(frame) + " frames into the rest";
+                    fault = "the picture changed while the loop slept, " + std::to_string(frame) +
+                            " frames into the rest";
             }
             EXPECT_GE(sleptAt, 0) << "the loop never slept until input while the pointer rested";
             EXPECT_LE(sleptAt, SLEEP_BY) << "the loop slept until input only after " << sleptAt << " frames";
