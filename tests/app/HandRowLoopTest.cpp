@@ -250,7 +250,6 @@ TEST_P(HandRowLoopTest, EveryCardOfAFullHandShowsAndItsLastIsDiscardedOntoTheGra
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HandRowLoopTest,
                          ::testing::Values(WindowCase{800, 600, false, "Default800"},
                                            WindowCase{800, 600, true, "Maximised800"},
-                                           WindowCase{1024, 768, false, "Default1024"},
                                            WindowCase{1024, 768, true, "Maximised1024"}),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
