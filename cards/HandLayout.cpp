@@ -40,6 +40,8 @@ constexpr float MARKER_DEPTH = 199.0f;
 constexpr int STATE_13 = 13;
 // The hand's row, from the side panel to the window's right border.
 constexpr int HAND_ROW_ZONE = 9;
+// The learner's mat, laid out once a game of the lesson is set up.
+constexpr int PLAYER_MAT_ZONE = 1;
 
 int SlotX(int slot)
 {
@@ -82,7 +84,8 @@ std::array<RasterRect, 3> LearnersMatPlaces()
 int RaisedTopAt(int left, int right)
 {
     const int top = RaisedTop();
-    if (!IsPhysicalLesson())
+    const RasterRect& mat = GetGameDisplay()->GetZoneRectByIndex(PLAYER_MAT_ZONE);
+    if (!IsPhysicalLesson() || mat.right <= mat.left)
         return top;
     int lowest = top;
     for (const RasterRect& place : LearnersMatPlaces())
@@ -261,8 +264,10 @@ int GetHandSlotX(int slot)
     const int index = std::clamp(slot, 0, last);
     const int first = display.m_HandSlots[0].x;
     const int cards = static_cast<int>(GetTableInput().handList.size());
-    const int room = display.GetZoneRectByIndex(HAND_ROW_ZONE).right - display.GetCardWidth() - first;
-    if (cards < 2 || display.m_HandSlots[static_cast<std::size_t>(std::min(cards - 1, last))].x - first <= room)
+    const RasterRect& row = display.GetZoneRectByIndex(HAND_ROW_ZONE);
+    const int room = row.right - display.GetCardWidth() - first;
+    if (cards < 2 || row.right <= row.left ||
+        display.m_HandSlots[static_cast<std::size_t>(std::min(cards - 1, last))].x - first <= room)
         return display.m_HandSlots[static_cast<std::size_t>(index)].x;
     return first + index * std::max(room, 0) / (cards - 1);
 }
