@@ -274,14 +274,14 @@ bool UpdateCardZoom()
         input.hoverLast = now;
         input.timedCard = input.hoveredCard;
     }
-    // The zoom, then the popup, come after the pointer has rested on the card this long.
+    // The zoom, then the popup, come after the pointer has rested on the card this long. The pin that keeps the
+    // counter from growing shows nothing: it waits for the next frame the loop draws, as a sleeping loop wakes
+    // for no change.
     if (input.timedCard != nullptr) {
         if (input.hoverElapsed < ZOOM_DELAY_MS)
             RequestFrameAt(now + (ZOOM_DELAY_MS - input.hoverElapsed));
         else if (input.hoverElapsed < POPUP_DELAY_MS)
             RequestFrameAt(now + (POPUP_DELAY_MS - input.hoverElapsed));
-        else if (input.hoverElapsed < HOVER_PIN_MS)
-            RequestFrameAt(now + (HOVER_PIN_MS - input.hoverElapsed));
     }
     if (input.hoverElapsed < ZOOM_DELAY_MS)
         return true;

@@ -30,6 +30,7 @@
 #include "rules/TargetPrompt.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -37,12 +38,12 @@ namespace {
 constexpr int ATTACHMENT_OFFSET = 12;
 constexpr float MARKER_DEPTH = 199.0f;
 constexpr int STATE_13 = 13;
+// The learner's mat, laid out once a game of the lesson is set up.
+constexpr int PLAYER_MAT_ZONE = 1;
 
 int SlotX(int slot)
 {
-    const GameDisplay& display = *GetGameDisplay();
-    const int last = static_cast<int>(display.m_HandSlots.size()) - 1;
-    return display.m_HandSlots[static_cast<std::size_t>(std::clamp(slot, 0, last))].x;
+    return GetHandSlotX(slot);
 }
 
 int HandRowY()
@@ -59,6 +60,41 @@ int RaisedTop()
 bool Meets(const RasterRect& a, const RasterRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The places of the learner's mat it is sent to: the life track, the library and the graveyard.
+std::array<RasterRect, 3> LearnersMatPlaces()
+{
+    const GameDisplay& display = *GetGameDisplay();
+    const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
+    const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
+    std::array<RasterRect, 3> places{};
+    places[0] = RasterRect{std::min(first.left, last.left), std::min(first.top, last.top),
+                           std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
+    display.GetPlayerLibraryRect(places[1], true);
+    display.GetPlayerGraveyardRect(places[2], true);
+    return places;
+}
+
+// Where a hand card between left and right rises to. The learner's mat stands above the hand's right part: a card
+// below its life track, library or graveyard rises only to their lower edge, so that a risen hand never hides the
+// token, the pile or the graveyard the learner is sent to.
+int RaisedTopAt(int left, int right)
+{
+    const int top = RaisedTop();
+    const RasterRect& mat = GetGameDisplay()->GetZoneRectByIndex(PLAYER_MAT_ZONE);
+    if (!IsPhysicalLesson() || mat.right <= mat.left)
+        return top;
+    int lowest = top;
+    for (const RasterRect& place : LearnersMatPlaces())
+        if (left < place.right && place.left < right && top < place.bottom)
+            lowest = std::max(lowest, place.bottom);
+    return std::min(lowest, HandRowY());
+}
+
+int RaisedTopOfSlot(int slot)
+{
+    return RaisedTopAt(SlotX(slot), SlotX(slot) + GetGameDisplay()->GetCardWidth());
 }
 
 RasterRect HandArea()
@@ -92,22 +128,17 @@ void InsertSorted(std::vector<CardActor*>& list, CardActor* card)
     list.insert(place, card);
 }
 
-void DrawInsertionMarker(const InsertionSlot& insertion, int rowY)
+// The marker stands on the hand's row, or where the cards beside it rose to while the hand is raised.
+void DrawInsertionMarker(const InsertionSlot& insertion, bool raised)
 {
     const GameDisplay& display = *GetGameDisplay();
     const int texture = insertion.between ? display.m_InsertCard : GetTextureByName(u"insertslot");
     const TextureRecord& record = display.GetTextureRecord(texture);
-    const float top = static_cast<float>(rowY);
-    const float bottom = top + static_cast<float>(record.height);
-    if (insertion.between) {
-        const float right = static_cast<float>(SlotX(insertion.slot));
-        GetRaster()->DrawTextureEx(texture, right - static_cast<float>(record.width), top, right, bottom,
-                                   MARKER_DEPTH, 0x80000000u);
-    } else {
-        const float left = static_cast<float>(SlotX(insertion.markerSlot));
-        GetRaster()->DrawTextureEx(texture, left, top, left + static_cast<float>(record.width), bottom, MARKER_DEPTH,
-                                   0x80000000u);
-    }
+    const int left = insertion.between ? SlotX(insertion.slot) - record.width : SlotX(insertion.markerSlot);
+    const int right = left + record.width;
+    const float top = static_cast<float>(raised ? RaisedTopAt(left, right) : HandRowY());
+    GetRaster()->DrawTextureEx(texture, static_cast<float>(left), top, static_cast<float>(right),
+                               top + static_cast<float>(record.height), MARKER_DEPTH, 0x80000000u);
 }
 
 void PlaceInsertingCard(TableInputState& input)
@@ -115,7 +146,6 @@ void PlaceInsertingCard(TableInputState& input)
     CardActor* const card = input.insertingCard;
     if (card == nullptr || !IsCardBusy(card))
         return;
-    const int rowY = input.raisedIndex >= 0 ? RaisedTop() : HandRowY();
     if (!Meets(CardRect(*card), HandArea())) {
         if (!card->IsHeld() || card->IsInLibrary())
             card->SetSortKey(SORT_KEY_LAST);
@@ -133,7 +163,7 @@ void PlaceInsertingCard(TableInputState& input)
             ++i;
         const int k = std::min(card->GetSortKey() >> 2, n);
         const InsertionSlot insertion = FindInsertionSlot(n, i, k);
-        DrawInsertionMarker(insertion, rowY);
+        DrawInsertionMarker(insertion, input.raisedIndex >= 0);
         if (card->IsInLibrary() || card->IsHeld() || pending || flow.cardDrawnByHand == card)
             card->SetSortKey(4 * insertion.slot - 2);
     }
@@ -151,7 +181,7 @@ void RaiseHand(TableInputState& input)
             continue;
         const std::uint32_t delay = static_cast<std::uint32_t>(std::abs(j - input.raisedIndex) * RAISE_RIPPLE_MS);
         if (j == input.raisedIndex || delay < since)
-            card->m_TargetPoint.y = static_cast<float>(RaisedTop());
+            card->m_TargetPoint.y = static_cast<float>(RaisedTopOfSlot(j));
         else
             RequestFrameAfter(input.raiseStart, delay + 1);
     }
@@ -223,6 +253,13 @@ void UpdatePhaseNumber()
 int GetAttachmentOffset()
 {
     return ATTACHMENT_OFFSET;
+}
+
+int GetHandSlotX(int slot)
+{
+    const GameDisplay& display = *GetGameDisplay();
+    const int last = static_cast<int>(display.m_HandSlots.size()) - 1;
+    return display.m_HandSlots[static_cast<std::size_t>(std::clamp(slot, 0, last))].x;
 }
 
 InsertionSlot FindInsertionSlot(int n, int i, int k)
@@ -362,7 +399,7 @@ void UpdateHandLayout()
             card->m_TargetPoint.x = static_cast<float>(SlotX(i));
             card->m_TargetPoint.y = static_cast<float>(HandRowY());
             if (GetHighlightedCardType() != -1 && card->GetCardType() == GetHighlightedCardType())
-                card->m_TargetPoint.y = static_cast<float>(RaisedTop());
+                card->m_TargetPoint.y = static_cast<float>(RaisedTopOfSlot(i));
         }
         if (!IsPhysicalLesson() || hovered >= 0)
             continue;

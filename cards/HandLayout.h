@@ -7,6 +7,9 @@ class CardActor;
 
 constexpr int RAISE_RIPPLE_MS = 100;
 
+// Where the hand's slot lies, as the table spaced the slots for the hand it holds (closer, the cards overlapping,
+// where a full hand would run past its row).
+int GetHandSlotX(int slot);
 // The step in pixels by which a card's attachments are offset on the table.
 int GetAttachmentOffset();
 void UpdateHandLayout();

@@ -198,10 +198,8 @@ int HandSortKey(const CardActor* card, bool onHand)
     for (const CardActor* other : hand)
         if (other != card)
             ++slots;
-    const GameDisplay* const display = GetGameDisplay();
     int slot = 0;
-    while (slot < slots && slot < HAND_SLOT_COUNT &&
-           static_cast<float>(display->m_HandSlots[static_cast<std::size_t>(slot)].x) < card->m_Position.x)
+    while (slot < slots && slot < HAND_SLOT_COUNT && static_cast<float>(GetHandSlotX(slot)) < card->m_Position.x)
         ++slot;
     return slot * 4 - 2;
 }

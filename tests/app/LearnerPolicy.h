@@ -209,6 +209,22 @@ inline unsigned PolicySeedCount()
     return 1;
 }
 
+// The seeds of each policy game: from 1, or from TESSEL_POLICY_GAME_FIRST_SEED, so that one game of a sweep can be
+// played again alone.
+inline std::vector<unsigned> PolicySeeds()
+{
+    unsigned first = 1;
+    if (const char* const text = std::getenv("TESSEL_POLICY_GAME_FIRST_SEED")) {
+        const long seed = std::strtol(text, nullptr, 10);
+        if (seed > 0)
+            first = static_cast<unsigned>(seed);
+    }
+    std::vector<unsigned> seeds;
+    for (unsigned seed = first; seed < first + PolicySeedCount(); ++seed)
+        seeds.push_back(seed);
+    return seeds;
+}
+
 // The test command's run plays the first turns of each policy game, which show most boxes; with
 // TESSEL_POLICY_GAME_SEEDS set the games are played to their end. 0: no bound.
 inline int PolicyTurnBound()

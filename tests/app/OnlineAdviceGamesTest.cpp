@@ -567,7 +567,7 @@ TEST_P(OnlinePolicyGamesTest, TheGameEnds)
     const test::PolicyCase c = GetParam();
     std::vector<std::pair<std::pair<int, int>, unsigned>> games;
     for (const std::pair<int, int>& pair : PolicyPairs(c))
-        for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed)
+        for (const unsigned seed : test::PolicySeeds())
             games.push_back({pair, seed});
     for (const auto& [pair, seed] : games) {
         const auto [first, second] = pair;

@@ -924,7 +924,7 @@ TEST_P(PhysicalGamePolicyTest, TheGameEndsOrItsTurnsGoOn)
         plat::headless::SetScreenMetrics({width, width * 3 / 4, width, width * 3 / 4});
         RunInside([c, &results, &pairs, width] {
             for (const auto& [first, second] : pairs) {
-                for (unsigned seed = 1; seed <= test::PolicySeedCount(); ++seed) {
+                for (const unsigned seed : test::PolicySeeds()) {
                     SCOPED_TRACE(testing::Message() << "policy " << test::PolicyName(c.policy) << " mode " << c.mode
                                                     << " colours " << first << "/" << second << " seed " << seed
                                                     << " width " << width);

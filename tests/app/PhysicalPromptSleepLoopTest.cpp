@@ -4,17 +4,21 @@
 // glow's few steps a second, the picture standing still while it sleeps. Then the learner answers, and the game
 // goes on to its next turn.
 #include "tests/app/AppFixture.h"
+#include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/app/WaitingBoxes.h"
 #include "tests/app/WakeWatch.h"
 
 #include "app/StillScreen.h"
+#include "cards/CardActor.h"
+#include "cards/TableInput.h"
 #include "cards/TableReset.h"
 #include "engine/core/FrameWake.h"
 #include "engine/scene/FrameState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/TurnFlags.h"
 #include "platform/PlatformAudio.h"
+#include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/PlayerState.h"
 
@@ -33,6 +37,10 @@ constexpr int READ_FRAMES = 360;
 // a second) and a few more, where a loop that never sleeps ticks every frame.
 constexpr int MOST_TICKS = READ_FRAMES * static_cast<int>(FRAME_MS) / 500 + 4;
 constexpr int MAX_FRAMES = 40000;
+// The pointer resting on a card: the close-up comes after half a second, its text box after one; the loop may take
+// some frames more to sleep. The rest lasts a quarter of a minute.
+constexpr int SLEEP_BY = 90;
+constexpr int REST_FRAMES = 900;
 
 class PhysicalPromptSleepLoopTest : public test::PhysicalTableFixture {};
 
@@ -159,6 +167,74 @@ TEST_F(PhysicalPromptSleepLoopTest, TheLoopSleepsBetweenTheGlowsStepsAtTheCastin
             EXPECT_GE(readIn[1], 0) << "the opponent never cast a spell";
             EXPECT_GE(readIn[2], 0) << "the learner never paid for a spell";
             EXPECT_GT(turn(), lastRead) << "the game did not go on to its next turn after the last reading";
+        });
+        ForgetLastGame();
+    }
+}
+
+// The learner's land highest on its table.
+const CardActor* LandOnTable()
+{
+    const CardActor* best = nullptr;
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary() &&
+            card->IsNotLeaving() && (best == nullptr || card->m_Position.y < best->m_Position.y))
+            best = card;
+    return best;
+}
+
+// In its main phase the learner rests the pointer on its land for a quarter of a minute, reading the card's close-up
+// and the text box that comes after it. Once they show the window's loop sleeps until the pointer moves: every frame
+// after that, ticked all the same, shows the same picture and asks for no wake. Then the learner plays on to its
+// next turn.
+TEST_F(PhysicalPromptSleepLoopTest, ThePointerRestingOnACardLetsTheLoopSleepPastItsCloseUp)
+{
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE("lesson " + std::to_string(mode));
+        RunInside([mode] {
+            test::Tick();
+            SetChosenColours(COLOUR_RED, COLOUR_GREEN, COLOUR_BLUE, COLOUR_BLACK, COLOUR_WHITE);
+            plat::SeedRand(2);
+            ResetTable(mode);
+            test::ScriptedLearner learner;
+            ASSERT_TRUE(test::PlayUntilBetweenGestures(learner, test::IsQuietMainPhase, MAX_FRAMES))
+                << "the learner's main phase never came";
+            for (int settle = 0; settle < SETTLE_FRAMES && StillFramesAhead(FRAME_MS) == 0; ++settle)
+                Frame();
+            const CardActor* const land = LandOnTable();
+            ASSERT_NE(land, nullptr);
+            int x = 0;
+            int y = 0;
+            ASSERT_TRUE(test::VisiblePoint(land, x, y));
+            test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+            int sleptAt = -1;
+            std::string fault;
+            std::uint64_t picture = 0;
+            for (int frame = 0; frame < REST_FRAMES && fault.empty(); ++frame) {
+                Frame();
+                const int ahead = StillFramesAhead(FRAME_MS);
+                if (sleptAt < 0) {
+                    if (ahead < 0) {
+                        sleptAt = frame;
+                        picture = test::ShownPictureDigest();
+                    }
+                    continue;
+                }
+                if (ahead >= 0)
+                    fault = "the loop, asleep until input, asks to wake " + std::to_string(ahead) + " frames after " +
+                            std::to_string(frame) + " frames of rest";
+                else if (test::ShownPictureDigest() != picture)
+                    fault = "the picture changed while the loop slept, " + std::to_string(frame) +
+                            " frames into the rest";
+            }
+            EXPECT_GE(sleptAt, 0) << "the loop never slept until input while the pointer rested";
+            EXPECT_LE(sleptAt, SLEEP_BY) << "the loop slept until input only after " << sleptAt << " frames";
+            EXPECT_TRUE(fault.empty()) << fault;
+            EXPECT_TRUE(GetTableInput().zoomShown) << "the close-up does not stay";
+            test::SaveFrame(plat::headless::LastFrame(), "asleep-lesson" + std::to_string(mode) + "-resting-on-land");
+            const int turn = s_HumanTurnCount;
+            EXPECT_TRUE(test::PlayUntil(learner, [turn] { return s_HumanTurn && s_HumanTurnCount > turn; }, MAX_FRAMES))
+                << "the game did not go on to the learner's next turn";
         });
         ForgetLastGame();
     }
