@@ -27,6 +27,7 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/CardMoveState.h"
 #include "gamestate/GameBlock.h"
+#include "gamestate/GameStatistics.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PlayerActors.h"
 #include "gui/GUI_Manager.h"
@@ -226,9 +227,9 @@ void ReadSettings()
     GameDisplay* const display = GetGameDisplay();
     display->m_Width = settings->GetInt(u"width");
     display->m_Height = settings->GetInt(u"height");
-    s_GamesCompleted = settings->GetInt(u"gamescompleted");
+    s_GamesCompleted = ReadGameCount(u"gamescompleted");
     s_bConsoleEnabled = settings->GetInt(u"consoleenabled") != 0;
-    s_GamesWon = settings->GetInt(u"gameswon");
+    s_GamesWon = ReadGameCount(u"gameswon");
     s_bWinMax = settings->GetInt(u"winmax");
     s_WindowRect = {settings->GetInt(u"winx1"), settings->GetInt(u"winy1"), settings->GetInt(u"winx2"),
                     settings->GetInt(u"winy2")};
