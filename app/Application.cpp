@@ -17,6 +17,7 @@
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
+#include "engine/core/UndecodableFile.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
@@ -132,6 +133,7 @@ void ResetApplicationState()
     s_bConsoleOpen = false;
     ClearQuitRequest();
     ClearDataFaults();
+    ForgetUnusableFiles();
     ForgetLoadedCards(u"");
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
     GetGameDisplay()->ResetForNewRun();

@@ -2,6 +2,7 @@
 
 #include "engine/core/DataFault.h"
 #include "engine/core/DataPath.h"
+#include "engine/core/UndecodableFile.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
 #include "gui/GUI_Interface.h"
@@ -56,6 +57,29 @@ template <typename T>
 void Erase(std::vector<T*>& list, const T* item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// A skin is worn whole: a window piece whose picture is missing or cannot be decoded leaves every window that
+// wears it without its panel, so it is a fault of the screen as the skin was read, not when a window first needs
+// it. A path the skin may not use was named as such and is no fault of the picture.
+void CheckSkinPictures(const GUI_Skin& skin)
+{
+    const std::u16string reading = GUI_System::GetFileBeingRead();
+    GUI_System::SetFileBeingRead(skin.GetPath());
+    for (const std::u16string_view key : WINDOW_PIECE_KEYS) {
+        const SkinPieceValue piece = ParseSkinPieceValue(skin.Lookup(key));
+        if (!piece.HasImage())
+            continue;
+        const int texture = GUI_System::LoadBitmap(piece.file, false);
+        if (texture >= 0) {
+            GUI_System::ReleaseTexture(texture);
+            continue;
+        }
+        const std::u16string path = GUI_System::JoinPath(GUI_System::GetDataDirectory(), piece.file);
+        if (FindUnusableFile(path))
+            ReportNeededPicture(path);
+    }
+    GUI_System::SetFileBeingRead(reading);
 }
 
 } // namespace
@@ -546,6 +570,7 @@ GUI_Skin* GUI_Manager::GetSkin(std::u16string_view fileName)
             ReportDataFault(named, plat::IsReadable(path) ? "this file is no skin" : "this skin is missing");
         return nullptr;
     }
+    CheckSkinPictures(*skin);
     skin->m_RefCount = 1;
     GUI_Skin* const out = skin.get();
     m_Skins.emplace(std::u16string(fileName), std::move(skin));

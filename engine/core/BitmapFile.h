@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,9 +48,11 @@ struct RasterBitmap {
 // No texture is larger than this on a side; image loaders refuse larger images before decoding them.
 constexpr int MAX_TEXTURE_SIDE = 8192;
 
-// True when an image of this size can become a texture; otherwise logs that the image (of the named format) is
-// refused. Loaders ask before decoding, so a huge header never costs a huge decode.
-bool ImageFitsTexture(std::int64_t width, std::int64_t height, const char* format);
+// True when an image of this size can become a texture. Loaders ask before decoding, so a huge header never costs
+// a huge decode; the file that held it is named with the refusal (TakeImageRefusal) as undecodable.
+bool ImageFitsTexture(std::int64_t width, std::int64_t height);
+// The words why the last image asked about was refused, " (W x H pixels, ...)", and forgets them; empty when it fitted.
+std::string TakeImageRefusal();
 
 // Uncompressed 1, 4 and 8 bits with a palette, 16 bits (5-5-5 or bit fields), 24 bits, 32 bits (or bit fields).
 // False for a missing, short, compressed or malformed file; nothing outside the file is read. bitCount (when
