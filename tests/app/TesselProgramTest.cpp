@@ -830,6 +830,28 @@ TEST_F(TesselProgramTest, PicturesALessonCanDoWithoutAreNamedOnceWithTheirFilesA
     EXPECT_GT(label, 50) << "no Next button under the pointer";
 }
 
+// Paths on the command line are the system's own, not data paths: a backslash in a folder's name is part of the
+// name, for the install folder, the script and the frames it saves.
+TEST_F(TesselProgramTest, CommandLinePathsWhoseFoldersHoldABackslashAreTakenAsTheyAre)
+{
+    const std::filesystem::path folder = std::filesystem::path(m_Work.Path()) / "a\\b";
+    const std::filesystem::path install = folder / "in\\stall";
+    std::filesystem::create_directories(install);
+    const std::filesystem::path game = TESSEL_GAME_DIR;
+    for (const char* entry : {"data", "data_en", "level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
+        std::filesystem::create_symlink(game / entry, install / entry);
+    const std::string menu = (folder / "menu.bmp").string();
+    m_Work.Write("a\\b/run.txt", "10 move 5 590\n30 save " + menu + "\n31 quit\n");
+    Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
+    const pid_t pid = Run({"--headless", "--install-dir", install.string(), "--script", (folder / "run.txt").string()},
+                          Env());
+    EXPECT_EQ(WaitProgramExit(pid, 2 * test::PROGRAM_WAIT_SECONDS), 0);
+    std::vector<std::uint8_t> frame;
+    ASSERT_TRUE(plat::ReadNativeFileBytes(menu, frame));
+    // The main menu shows: its layout was read from the install.
+    EXPECT_GT(LitShare(frame), 0.9);
+}
+
 // A font file that cannot be opened is named once, from the install folder, however many sizes and styles of its
 // face the screens ask for; a face that can be read stands in for it.
 TEST_F(TesselProgramTest, AFontFileThatCannotBeOpenedIsNamedOnce)
