@@ -1,8 +1,8 @@
 #include "gui/GUI_Manager.h"
 
+#include "engine/core/BitmapFile.h"
 #include "engine/core/DataFault.h"
 #include "engine/core/DataPath.h"
-#include "engine/core/UndecodableFile.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/FrameState.h"
 #include "gui/GUI_Interface.h"
@@ -60,26 +60,19 @@ void Erase(std::vector<T*>& list, const T* item)
 }
 
 // A skin is worn whole: a window piece whose picture is missing or cannot be decoded leaves every window that
-// wears it without its panel, so it is a fault of the screen as the skin was read, not when a window first needs
-// it. A path the skin may not use was named as such and is no fault of the picture.
+// wears it without its panel, so it is a fault of the screen as the skin is read, not when a window first needs
+// it. A path the skin may not use is named as such and is no fault of the picture.
 void CheckSkinPictures(const GUI_Skin& skin)
 {
-    const std::u16string reading = GUI_System::GetFileBeingRead();
-    GUI_System::SetFileBeingRead(skin.GetPath());
     for (const std::u16string_view key : WINDOW_PIECE_KEYS) {
         const SkinPieceValue piece = ParseSkinPieceValue(skin.Lookup(key));
-        if (!piece.HasImage())
+        if (!piece.HasImage() || !IsInsideDataFolder(piece.file, skin.GetPath()))
             continue;
-        const int texture = GUI_System::LoadBitmap(piece.file, false);
-        if (texture >= 0) {
-            GUI_System::ReleaseTexture(texture);
-            continue;
-        }
         const std::u16string path = GUI_System::JoinPath(GUI_System::GetDataDirectory(), piece.file);
-        if (FindUnusableFile(path))
+        RasterBitmap picture;
+        if (!LoadPictureFile(path, picture))
             ReportNeededPicture(path);
     }
-    GUI_System::SetFileBeingRead(reading);
 }
 
 } // namespace

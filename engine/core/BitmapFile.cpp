@@ -269,3 +269,12 @@ bool LoadBitmapFile(std::u16string_view path, RasterBitmap& out, int* bitCount)
     }
     return true;
 }
+
+bool LoadPictureFile(std::u16string_view path, RasterBitmap& out, int* bitCount)
+{
+    if (LoadBitmapFile(path, out, bitCount))
+        return true;
+    if (!path.empty() && !plat::IsReadable(path))
+        ReportMissingPicture(path);
+    return false;
+}

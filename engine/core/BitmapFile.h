@@ -58,4 +58,7 @@ std::string TakeImageRefusal();
 // False for a missing, short, compressed or malformed file; nothing outside the file is read. bitCount (when
 // given) receives the file's own bits per pixel.
 bool LoadBitmapFile(std::u16string_view path, RasterBitmap& out, int* bitCount = nullptr);
+// LoadBitmapFile for a picture a screen draws with: one that is missing or cannot be read is named too (one that
+// cannot be decoded always is), once per file.
+bool LoadPictureFile(std::u16string_view path, RasterBitmap& out, int* bitCount = nullptr);
 bool DecodeBitmap(const std::uint8_t* data, std::size_t size, RasterBitmap& out, int* bitCount = nullptr);

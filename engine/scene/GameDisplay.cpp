@@ -35,13 +35,6 @@ struct OwnedFile {
 
 DisplayGameActions s_Game;
 
-// A .bmp the decoder could not read names itself; one that is not there is named here.
-void NameMissingPicture(std::u16string_view path)
-{
-    if (!path.empty() && !plat::IsReadable(path))
-        ReportMissingPicture(path);
-}
-
 void OnDeviceLost()
 {
     GetGameDisplay()->ReloadAllTextures();
@@ -366,8 +359,7 @@ int GameDisplay::LoadBitmapTexture(std::u16string_view path)
     }
     RasterBitmap bitmap;
     int bitCount = 0;
-    if (!LoadBitmapFile(path, bitmap, &bitCount)) {
-        NameMissingPicture(path);
+    if (!LoadPictureFile(path, bitmap, &bitCount)) {
         return -1;
     }
     const int id = LoadBitmapTextureKeyed(&bitmap, path, false);
@@ -416,11 +408,8 @@ int GameDisplay::LoadBitmapTextureKeyed(const RasterBitmap* bitmap, std::u16stri
 int GameDisplay::LoadTempTexture(std::u16string_view path)
 {
     RasterBitmap bitmap;
-    if (!LoadBitmapFile(path, bitmap)) {
-        NameMissingPicture(path);
-        return -1;
-    }
-    if (bitmap.width + bitmap.height < 2 || bitmap.width <= 0 || bitmap.height <= 0) {
+    if (!LoadPictureFile(path, bitmap) || bitmap.width + bitmap.height < 2 || bitmap.width <= 0 ||
+        bitmap.height <= 0) {
         return -1;
     }
     const int id = GetRaster()->CreateTextureFromBitmap(bitmap.width, bitmap.height, &bitmap, 32, false, true);
