@@ -18,6 +18,7 @@
 #include "engine/core/RegistrySettings.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
+#include "engine/core/UndecodableFile.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
 #include "engine/scene/GameDisplay.h"
@@ -28,6 +29,7 @@
 #include "engine/sound/Wave.h"
 #include "gamestate/CardMoveState.h"
 #include "gamestate/GameBlock.h"
+#include "gamestate/GameStatistics.h"
 #include "gamestate/Intro.h"
 #include "gamestate/PlayerActors.h"
 #include "gui/GUI_Manager.h"
@@ -132,6 +134,7 @@ void ResetApplicationState()
     s_bConsoleOpen = false;
     ClearQuitRequest();
     ClearDataFaults();
+    ForgetUnusableFiles();
     ForgetLoadedCards(u"");
     // A run starts on no screen, with no colours chosen, whatever a run before it in this process left.
     GetGameDisplay()->ResetForNewRun();
@@ -227,9 +230,9 @@ void ReadSettings()
     GameDisplay* const display = GetGameDisplay();
     display->m_Width = settings->GetInt(u"width");
     display->m_Height = settings->GetInt(u"height");
-    s_GamesCompleted = settings->GetInt(u"gamescompleted");
+    s_GamesCompleted = ReadGameCount(u"gamescompleted");
     s_bConsoleEnabled = settings->GetInt(u"consoleenabled") != 0;
-    s_GamesWon = settings->GetInt(u"gameswon");
+    s_GamesWon = ReadGameCount(u"gameswon");
     s_bWinMax = settings->GetInt(u"winmax");
     s_WindowRect = {settings->GetInt(u"winx1"), settings->GetInt(u"winy1"), settings->GetInt(u"winx2"),
                     settings->GetInt(u"winy2")};

@@ -7,6 +7,7 @@
 #include "engine/core/QuitRequest.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
+#include "engine/sound/VoiceQueue.h"
 #include "platform/Platform.h"
 #include "screens/ScreenSwitch.h"
 
@@ -68,6 +69,8 @@ std::string WrappedForBox(const std::string& text)
 
 void GoToMainMenu(GameDisplay& display)
 {
+    // The screen that cannot be shown says nothing either: its voice went out with the switch to it.
+    StopVoiceQueue();
     if (s_GameMode > 0) {
         ResetTable(0);
         display.m_SceneTag = 0;
@@ -85,8 +88,8 @@ bool AnswerDataFault()
         return false;
     GameDisplay* const display = GetGameDisplay();
     const FaultAnswer answer = AnswerFor(*display);
-    const std::string text = plat::ToUtf8(fault->path) + ":\n" + WrappedForBox(fault->what) + ".\n\n" + WhatOkDoes(answer) +
-                             "\nYou may need to re-install the program.";
+    const std::string text = plat::ToUtf8(fault->path) + ":\n" + WrappedForBox(fault->what + ".") + "\n\n" +
+                             WhatOkDoes(answer) + "\nYou may need to re-install the program.";
     plat::MessageBox(plat::FromUtf8(text), GetLanguageManager()->GetStartupMessage(MSG_APP_TITLE),
                      plat::MB_OK | plat::MB_ICONERROR);
     if (answer == FaultAnswer::Quit)

@@ -122,7 +122,7 @@ bool LoadScript(const Options& options, EventScript& script)
     if (options.scriptPath.empty())
         return true;
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(plat::FromUtf8(options.scriptPath), bytes)) {
+    if (!plat::ReadNativeFileBytes(options.scriptPath, bytes)) {
         std::fprintf(stderr, "Tessel: cannot read the script '%s'\n", options.scriptPath.c_str());
         return false;
     }

@@ -45,9 +45,12 @@ void LoadCardDatabase()
 bool CardFileHasEntries(std::u16string_view path)
 {
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(path, bytes))
-        return false;
-    const std::u16string text = UnitsOf(bytes.data(), bytes.size());
+    return plat::ReadFileBytes(path, bytes) && CardTextHasEntries(bytes.data(), bytes.size());
+}
+
+bool CardTextHasEntries(const std::uint8_t* bytes, std::size_t size)
+{
+    const std::u16string text = UnitsOf(bytes, size);
     const std::size_t start = (!text.empty() && text.front() == BYTE_ORDER_MARK) ? 1 : 0;
     // A block counts only when it would store a card: one naming no known card, or without its end, stores none.
     BuildCardNameMap();

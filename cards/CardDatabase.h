@@ -4,6 +4,8 @@
 
 #include "rules/ManaCost.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 constexpr char16_t CARD_FILE_NAME[] = u"cards_phys_u.cfg";
@@ -20,6 +22,8 @@ bool LoadCardFile();
 // Whether the card file can be read and would store a card (start-up's language check: a file in another encoding,
 // of random bytes or whose blocks all name unknown cards stores none).
 bool CardFileHasEntries(std::u16string_view path);
+// The same for the file's bytes (UTF-16LE, the byte-order mark optional).
+bool CardTextHasEntries(const std::uint8_t* bytes, std::size_t size);
 
 // "ANY" (exactly) gives 1 in every counter. Otherwise each digit 0-8 adds its own value to generic, each of
 // R G U B W (either case) one of its colour; everything else (9, X, blanks) is ignored: "11" is 2 generic.

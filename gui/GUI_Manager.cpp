@@ -1,5 +1,6 @@
 #include "gui/GUI_Manager.h"
 
+#include "engine/core/BitmapFile.h"
 #include "engine/core/DataFault.h"
 #include "engine/core/DataPath.h"
 #include "engine/raster/Raster.h"
@@ -56,6 +57,22 @@ template <typename T>
 void Erase(std::vector<T*>& list, const T* item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// A skin is worn whole: a window piece whose picture is missing or cannot be decoded leaves every window that
+// wears it without its panel, so it is a fault of the screen as the skin is read, not when a window first needs
+// it. A path the skin may not use is named as such and is no fault of the picture.
+void CheckSkinPictures(const GUI_Skin& skin)
+{
+    for (const std::u16string_view key : WINDOW_PIECE_KEYS) {
+        const SkinPieceValue piece = ParseSkinPieceValue(skin.Lookup(key));
+        if (!piece.HasImage() || !IsInsideDataFolder(piece.file, skin.GetPath()))
+            continue;
+        const std::u16string path = GUI_System::JoinPath(GUI_System::GetDataDirectory(), piece.file);
+        RasterBitmap picture;
+        if (!LoadPictureFile(path, picture))
+            ReportNeededPicture(path);
+    }
 }
 
 } // namespace
@@ -546,6 +563,7 @@ GUI_Skin* GUI_Manager::GetSkin(std::u16string_view fileName)
             ReportDataFault(named, plat::IsReadable(path) ? "this file is no skin" : "this skin is missing");
         return nullptr;
     }
+    CheckSkinPictures(*skin);
     skin->m_RefCount = 1;
     GUI_Skin* const out = skin.get();
     m_Skins.emplace(std::u16string(fileName), std::move(skin));

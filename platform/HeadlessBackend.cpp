@@ -554,7 +554,7 @@ bool SaveFrameBmp(const Frame& frame, const std::string& nativePath)
             out[x * 3 + 2] = static_cast<std::uint8_t>(r * 255 / 31);
         }
     }
-    return WriteFileAtomic(FromUtf8(nativePath), bmp.data(), bmp.size());
+    return WriteNativeFileAtomic(nativePath, bmp.data(), bmp.size());
 }
 
 } // namespace headless

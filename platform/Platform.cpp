@@ -192,9 +192,18 @@ std::string FindWithoutCase(const std::string& folder, const std::string& name)
 std::string NativePath(std::u16string_view path)
 {
     std::string text = ToUtf8(path);
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
+    // The folder the program runs in, the install, is named by the system (the command line gave it): a full path
+    // under it keeps that part as it is, a backslash in a folder's name included.
+    std::size_t kept = 0;
+    if (text.starts_with('/') && text.find('\\') != std::string::npos) {
+        const std::string folder = GetCurrentFolder();
+        if (folder.size() > 1 && text.starts_with(folder) &&
+            (text.size() == folder.size() || text[folder.size()] == '/' || text[folder.size()] == '\\'))
+            kept = folder.size();
+    }
+    for (std::size_t at = kept; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            text[at] = '/';
     }
     if (text.empty() || Exists(text))
         return text;
@@ -275,12 +284,10 @@ bool RemoveFile(std::u16string_view path)
     return !native.empty() && ::unlink(native.c_str()) == 0;
 }
 
-bool ReadFileBytes(std::u16string_view path, std::vector<std::uint8_t>& out)
+namespace {
+
+bool ReadOpenedFile(File& file, std::vector<std::uint8_t>& out)
 {
-    out.clear();
-    File file;
-    if (!file.Open(path, "rb"))
-        return false;
     const std::int64_t size = file.Size();
     if (size < 0)
         return false;
@@ -291,6 +298,22 @@ bool ReadFileBytes(std::u16string_view path, std::vector<std::uint8_t>& out)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ReadFileBytes(std::u16string_view path, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    File file;
+    return file.Open(path, "rb") && ReadOpenedFile(file, out);
+}
+
+bool ReadNativeFileBytes(const std::string& nativePath, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    File file;
+    return file.OpenNative(nativePath, "rb") && ReadOpenedFile(file, out);
 }
 
 namespace {
@@ -343,7 +366,11 @@ void RemoveStaleTemporaries(const std::string& native)
 
 bool WriteFileAtomic(std::u16string_view path, const void* data, std::size_t size)
 {
-    const std::string native = NativePath(path);
+    return WriteNativeFileAtomic(NativePath(path), data, size);
+}
+
+bool WriteNativeFileAtomic(const std::string& native, const void* data, std::size_t size)
+{
     if (native.empty())
         return false;
     RemoveStaleTemporaries(native);
@@ -412,8 +439,12 @@ File& File::operator=(File&& other) noexcept
 
 bool File::Open(std::u16string_view path, const char* mode)
 {
+    return OpenNative(NativePath(path), mode);
+}
+
+bool File::OpenNative(const std::string& native, const char* mode)
+{
     Close();
-    const std::string native = NativePath(path);
     if (native.empty())
         return false;
     FILE* file = std::fopen(native.c_str(), mode);

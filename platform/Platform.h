@@ -31,7 +31,8 @@ std::u16string FromUtf8(std::string_view text);
 // ---- Files and folders -------------------------------------------------------------------------------------
 
 // Paths use '\' as the data writes them. They become '/' here; a component that does not exist with that exact
-// case is matched without regard to case within its folder. Relative paths are relative to the current folder.
+// case is matched without regard to case within its folder. Relative paths are relative to the current folder; a
+// full path under the current folder keeps that folder's part as the system names it.
 std::string NativePath(std::u16string_view path);
 // True when the file exists and can be opened for reading.
 bool IsReadable(std::u16string_view path);
@@ -43,6 +44,9 @@ bool RemoveFile(std::u16string_view path);
 bool ReadFileBytes(std::u16string_view path, std::vector<std::uint8_t>& out);
 // Writes through a temporary file, flush and rename: readers see the old or the new content, never a mix.
 bool WriteFileAtomic(std::u16string_view path, const void* data, std::size_t size);
+// The same for a path in native form, as the command line gives it: used as it is, a '\' in a name kept.
+bool ReadNativeFileBytes(const std::string& nativePath, std::vector<std::uint8_t>& out);
+bool WriteNativeFileAtomic(const std::string& nativePath, const void* data, std::size_t size);
 // The process's current folder (UTF-8, native form) and changing it.
 std::string GetCurrentFolder();
 bool SetCurrentFolder(const std::string& nativePath);
@@ -60,6 +64,8 @@ public:
     File& operator=(File&& other) noexcept;
 
     bool Open(std::u16string_view path, const char* mode);
+    // A path in native form, used as it is.
+    bool OpenNative(const std::string& nativePath, const char* mode);
     void Close();
     bool IsOpen() const { return m_handle != nullptr; }
     // Bytes read; 0 at the end or on error.

@@ -296,12 +296,12 @@ void CountGamePlayed(bool won)
 {
     // The globals follow the stored values, or the settings saved at exit would put the old counts back.
     RegistrySettings* const settings = GetRegistrySettings();
-    s_GamesCompleted = settings->GetInt(u"gamescompleted") + 1;
+    s_GamesCompleted = CountOneMoreGame(ReadGameCount(u"gamescompleted"));
     if (!won) {
         settings->SetInt(u"gamescompleted", s_GamesCompleted);
         return;
     }
     // One replace of the store, so that a game is never counted as played but not won.
-    s_GamesWon = settings->GetInt(u"gameswon") + 1;
+    s_GamesWon = CountOneMoreGame(ReadGameCount(u"gameswon"));
     settings->SetInts({{u"gamescompleted", s_GamesCompleted}, {u"gameswon", s_GamesWon}});
 }

@@ -3,6 +3,7 @@
 #include "cards/CornerButtons.h"
 #include "cards/TableReset.h"
 #include "cards/TableScene.h"
+#include "engine/core/DataFault.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
@@ -58,6 +59,9 @@ constexpr std::array<const char16_t*, 8> BORDER_FILES = {
     u"data\\borders\\LeftMid.bmp",   u"data\\borders\\RightMid.bmp",  u"data\\borders\\BottomMid.bmp",
     u"data\\borders\\BottomLeft.bmp", u"data\\borders\\BottomRight.bmp",
 };
+// The splash pages cannot work without these: the frame sizes the text's place, the Next button's face its own.
+constexpr const char16_t* FRAME_FILE = u"data\\backgrounds\\splash_frame.bmp";
+constexpr const char16_t* NEXT_FILE = u"data\\buttons\\PSok.chp";
 constexpr std::array<const char16_t*, COLOUR_COUNT> COLOUR_NAMES = {u"white", u"blue", u"black", u"red", u"green"};
 constexpr std::array<const char16_t*, COLOUR_COUNT> COLOUR_KEYS = {
     u"FMT_COLOR_SELECT_WHITE", u"FMT_COLOR_SELECT_BLUE", u"FMT_COLOR_SELECT_BLACK", u"FMT_COLOR_SELECT_RED",
@@ -197,7 +201,8 @@ void DrawSplashPage(int id, const SplashRects& rects)
         DrawFormatted(u"FMT_MENU_OnlineOnly", rects.text, TEXT_FONT, WHITE);
         return;
     }
-    const bool over = Inside(rects.next, MouseState.x, MouseState.y);
+    // Without its hover face the button keeps its own under the mouse.
+    const bool over = Inside(rects.next, MouseState.x, MouseState.y) && s_Images.nextOver >= 0;
     Draw(over ? s_Images.nextOver : s_Images.next, rects.next, DEPTH_IMAGES, PRIM_COLOR_KEY);
     std::string key = (id == 14 || id == 15) ? "PRE_PHYSONLY_SplashText_" : "PRE_SplashText_";
     key += std::to_string(id);
@@ -278,6 +283,25 @@ SplashRects ComputeSplashRects()
     return rects;
 }
 
+bool SplashPageHasItsPictures(int screenId)
+{
+    bool splash = screenId == 3;
+    for (const SplashStep& step : SPLASH_STEPS)
+        splash = splash || step.id == screenId;
+    if (!splash || !s_bColorSelectSetUp)
+        return true;
+    if (s_Images.frame < 0) {
+        ReportNeededPicture(FRAME_FILE);
+        return false;
+    }
+    // Screen 3 has no Next: it is left by the corner buttons.
+    if (screenId != 3 && s_Images.next < 0) {
+        ReportNeededPicture(NEXT_FILE);
+        return false;
+    }
+    return true;
+}
+
 bool IsColorChoiceConfirmed()
 {
     return s_bColorChoiceConfirmed;
@@ -309,7 +333,7 @@ void GameDisplay::LoadColorSelectImages()
     s_Images.lightBackground = Load(u"data\\backgrounds\\MenuLtgr.chp");
     for (std::size_t i = 0; i < BORDER_FILES.size(); ++i)
         s_Images.border[i] = Load(BORDER_FILES[i]);
-    s_Images.frame = Load(u"data\\backgrounds\\splash_frame.bmp");
+    s_Images.frame = Load(FRAME_FILE);
     constexpr std::array<std::array<const char16_t*, 3>, 2> CORNER = {{
         {u"data\\buttons\\Back0.bmp", u"data\\buttons\\Back1.bmp", u"data\\buttons\\Back2.bmp"},
         {u"data\\buttons\\Exit0.bmp", u"data\\buttons\\Exit1.bmp", u"data\\buttons\\Exit2.bmp"},
@@ -319,7 +343,7 @@ void GameDisplay::LoadColorSelectImages()
         m_CornerButtonImages[0][look] = Load(CORNER[0][look]);
         m_CornerButtonImages[2][look] = Load(CORNER[1][look]);
     }
-    s_Images.next = Load(u"data\\buttons\\PSok.chp");
+    s_Images.next = Load(NEXT_FILE);
     s_Images.nextOver = Load(u"data\\buttons\\PSokMO.chp");
     s_Images.logo = Load(u"data\\special\\varrowlogo_blk.bmp");
     s_bColorSelectSetUp = true;

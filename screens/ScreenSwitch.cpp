@@ -5,6 +5,7 @@
 #include "gui/GUI_Manager.h"
 #include "gui/GUI_System.h"
 #include "screens/AdvancedConceptsInterface.h"
+#include "screens/ColorSelect.h"
 #include "screens/ExplainInterface.h"
 #include "screens/InformationScreens.h"
 #include "screens/OnlineMainInterface.h"
@@ -127,6 +128,9 @@ void GameDisplay::SetScreen(int screenId, bool keepReturn)
     manager->RemoveAllInterfaces();
     s_UnshownScreen = -1;
     ScreenSlot slot{};
+    // The pages the display draws itself: one whose pictures did not load was reported, as a layout is.
+    if (m_SceneTag == 0 && !SplashPageHasItsPictures(screenId))
+        s_UnshownScreen = screenId;
     // While a game's scene runs the menus stay away: the table is what shows.
     if (m_SceneTag == 0 && SlotOfScreen(screenId, slot)) {
         std::unique_ptr<GameInterface>& screen = Slot(slot);

@@ -29,6 +29,7 @@ void FlushDroppedScreens();
 void DeleteAllScreens();
 // How many dropped screens wait for FlushDroppedScreens.
 int CountDroppedScreens();
-// The id the last switch could not show because its screen's layout is unusable (the screen is not kept, so the
-// next switch to it reads the layout again); -1 when it showed its screen.
+// The id the last switch could not show because its screen's layout, or a picture a splash page cannot work
+// without, is unusable (the screen is not kept, so the next switch to it reads the layout again); -1 when it
+// showed its screen.
 int GetUnshownScreen();

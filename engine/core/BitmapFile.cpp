@@ -8,6 +8,7 @@
 #include <bit>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,7 +95,7 @@ bool ReadHeader(const ByteReader& reader, Header& header)
     }
     header.topDown = header.height < 0;
     header.height = header.height < 0 ? -header.height : header.height;
-    return header.width >= 0 && ImageFitsTexture(header.width, header.height, ".bmp");
+    return header.width >= 0 && ImageFitsTexture(header.width, header.height);
 }
 
 bool ReadMasks(const ByteReader& reader, Header& header)
@@ -221,14 +222,27 @@ bool DecodeBitmap(const std::uint8_t* data, std::size_t size, RasterBitmap& out,
     return DecodeRows(reader, header, offset, palette, out);
 }
 
-bool ImageFitsTexture(std::int64_t width, std::int64_t height, const char* format)
+namespace {
+
+// Why the last image was refused before its decoding; empty when the last one fitted.
+std::string s_ImageRefusal;
+
+} // namespace
+
+bool ImageFitsTexture(std::int64_t width, std::int64_t height)
 {
     if (width <= MAX_TEXTURE_SIDE && height <= MAX_TEXTURE_SIDE) {
+        s_ImageRefusal.clear();
         return true;
     }
-    plat::OutputDebugStringA(std::string("Tessel: a ") + format + " image of " + std::to_string(width) + " x " +
-                             std::to_string(height) + " pixels is larger than a texture can be; not loaded\n");
+    s_ImageRefusal = " (" + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels, larger than a texture can be)";
     return false;
+}
+
+std::string TakeImageRefusal()
+{
+    return std::exchange(s_ImageRefusal, std::string());
 }
 
 bool LoadBitmapFile(std::u16string_view path, RasterBitmap& out, int* bitCount)
@@ -254,4 +268,13 @@ bool LoadBitmapFile(std::u16string_view path, RasterBitmap& out, int* bitCount)
         return false;
     }
     return true;
+}
+
+bool LoadPictureFile(std::u16string_view path, RasterBitmap& out, int* bitCount)
+{
+    if (LoadBitmapFile(path, out, bitCount))
+        return true;
+    if (!path.empty() && !plat::IsReadable(path))
+        ReportMissingPicture(path);
+    return false;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,12 +48,17 @@ struct RasterBitmap {
 // No texture is larger than this on a side; image loaders refuse larger images before decoding them.
 constexpr int MAX_TEXTURE_SIDE = 8192;
 
-// True when an image of this size can become a texture; otherwise logs that the image (of the named format) is
-// refused. Loaders ask before decoding, so a huge header never costs a huge decode.
-bool ImageFitsTexture(std::int64_t width, std::int64_t height, const char* format);
+// True when an image of this size can become a texture. Loaders ask before decoding, so a huge header never costs
+// a huge decode; the file that held it is named with the refusal (TakeImageRefusal) as undecodable.
+bool ImageFitsTexture(std::int64_t width, std::int64_t height);
+// The words why the last image asked about was refused, " (W x H pixels, ...)", and forgets them; empty when it fitted.
+std::string TakeImageRefusal();
 
 // Uncompressed 1, 4 and 8 bits with a palette, 16 bits (5-5-5 or bit fields), 24 bits, 32 bits (or bit fields).
 // False for a missing, short, compressed or malformed file; nothing outside the file is read. bitCount (when
 // given) receives the file's own bits per pixel.
 bool LoadBitmapFile(std::u16string_view path, RasterBitmap& out, int* bitCount = nullptr);
+// LoadBitmapFile for a picture a screen draws with: one that is missing or cannot be read is named too (one that
+// cannot be decoded always is), once per file.
+bool LoadPictureFile(std::u16string_view path, RasterBitmap& out, int* bitCount = nullptr);
 bool DecodeBitmap(const std::uint8_t* data, std::size_t size, RasterBitmap& out, int* bitCount = nullptr);

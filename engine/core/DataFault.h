@@ -14,6 +14,9 @@ struct DataFault {
 
 // Logs "Tessel: <path>: <what>" and keeps the fault for the frame loop; nothing when the same fault waits already.
 void ReportDataFault(std::u16string_view path, std::string_view what);
+// A picture the screen cannot work without did not load: the box names it with what its loader found (the loader
+// named it on stderr already).
+void ReportNeededPicture(std::u16string_view path);
 // The first fault kept since the last take; the ones after it are dropped (stderr has named them all).
 std::optional<DataFault> TakeDataFault();
 void ClearDataFaults();

@@ -252,6 +252,8 @@ int GameDisplay::LoadChpTexture(std::u16string_view path)
     if (!ParseChp(file.data, file.size, false, image)) {
         if (file.data != nullptr) {
             ReportUndecodableFile(path, "a .chp image");
+        } else if (!path.empty()) {
+            ReportMissingPicture(path);
         }
         return -1;
     }
@@ -357,7 +359,7 @@ int GameDisplay::LoadBitmapTexture(std::u16string_view path)
     }
     RasterBitmap bitmap;
     int bitCount = 0;
-    if (!LoadBitmapFile(path, bitmap, &bitCount)) {
+    if (!LoadPictureFile(path, bitmap, &bitCount)) {
         return -1;
     }
     const int id = LoadBitmapTextureKeyed(&bitmap, path, false);
@@ -406,7 +408,7 @@ int GameDisplay::LoadBitmapTextureKeyed(const RasterBitmap* bitmap, std::u16stri
 int GameDisplay::LoadTempTexture(std::u16string_view path)
 {
     RasterBitmap bitmap;
-    if (!LoadBitmapFile(path, bitmap) || bitmap.width + bitmap.height < 2 || bitmap.width <= 0 ||
+    if (!LoadPictureFile(path, bitmap) || bitmap.width + bitmap.height < 2 || bitmap.width <= 0 ||
         bitmap.height <= 0) {
         return -1;
     }

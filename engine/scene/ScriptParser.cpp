@@ -139,12 +139,23 @@ private:
 
 // ---- Commands ------------------------------------------------------------------------------------------------------
 
-// Files read whole into the runtime heap for one command.
+// A picture or a font the scene loads, read whole into the runtime heap or the scene's; one that is not there is
+// named.
+void* ReadPicture(std::u16string_view path, std::size_t& size, bool runtimeHeap = false)
+{
+    void* const data = ReadWholeFile(path, runtimeHeap, &size);
+    if (data == nullptr && !path.empty()) {
+        ReportMissingPicture(path);
+    }
+    return data;
+}
+
+// Pictures read whole into the runtime heap for one command.
 struct FileData {
     void* data = nullptr;
     std::size_t size = 0;
 
-    explicit FileData(std::u16string_view path) { data = ReadWholeFile(path, true, &size); }
+    explicit FileData(std::u16string_view path) { data = ReadPicture(path, size, true); }
     ~FileData() { std::free(data); }
     FileData(const FileData&) = delete;
     FileData& operator=(const FileData&) = delete;
@@ -155,7 +166,7 @@ void Command_Load()
     const std::u16string name = ScriptNextToken();
     const std::u16string path = ScriptNextPath();
     std::size_t size = 0;
-    const void* data = ReadWholeFile(path, false, &size);
+    const void* data = ReadPicture(path, size);
     AddTextureData(name, data, size);
 }
 
@@ -178,7 +189,7 @@ void Command_LoadSprite()
     const std::u16string path = ScriptNextPath();
     const int flags = ScriptReadInt();
     std::size_t size = 0;
-    const void* data = ReadWholeFile(path, false, &size);
+    const void* data = ReadPicture(path, size);
     if (data == nullptr) {
         return;
     }
@@ -205,7 +216,7 @@ void Command_LoadRamTexture()
     const std::u16string name = ScriptNextToken();
     const std::u16string path = ScriptNextPath();
     std::size_t size = 0;
-    const void* data = ReadWholeFile(path, false, &size);
+    const void* data = ReadPicture(path, size);
     if (data == nullptr) {
         return;
     }
@@ -239,7 +250,7 @@ void Command_LoadFont()
     const std::u16string path = ScriptNextPath();
     const int count = ScriptReadInt();
     std::size_t size = 0;
-    const void* data = ReadWholeFile(path, false, &size);
+    const void* data = ReadPicture(path, size);
     if (data != nullptr) {
         GetGameDisplay()->LoadFont8(data, size, count);
         if (GetGameDisplay()->m_Font8 < 0) {
@@ -267,7 +278,7 @@ void LoadGameFontWith(FontLoader loader, int GameDisplay::*slot)
     const std::u16string path = ScriptNextPath();
     const int count = ScriptReadInt();
     std::size_t size = 0;
-    const void* data = ReadWholeFile(path, false, &size);
+    const void* data = ReadPicture(path, size);
     if (data != nullptr) {
         GameDisplay* const display = GetGameDisplay();
         (display->*loader)(data, size, count);

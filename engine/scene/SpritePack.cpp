@@ -41,7 +41,7 @@ std::vector<SpriteFrame> ReadSpriteFrames(const std::uint8_t* data, std::size_t 
         const int height = ReadU16(data + offset + 2);
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
         if (width == 0 || height == 0 || size - offset - SPRITE_FRAME_HEADER_SIZE < bytes ||
-            !ImageFitsTexture(width, height, "sprite")) {
+            !ImageFitsTexture(width, height)) {
             continue;
         }
         const std::uint8_t* source = data + offset + SPRITE_FRAME_HEADER_SIZE;

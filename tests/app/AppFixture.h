@@ -216,11 +216,22 @@ protected:
     {
         m_Game.Write("data_en/res_str_phys_u.txt", Utf16Le(StringTableText()));
         m_Game.Write("data_en/cards_phys_u.cfg", Utf16Le(CardFileText()));
-        // The menus' layouts and the skins: without them the program would say that its screens cannot be shown.
-        const std::filesystem::path gui = std::filesystem::path(m_Game.Path()) / "data/GUI";
-        std::filesystem::create_directories(gui);
-        std::filesystem::copy(std::filesystem::path(TESSEL_GAME_DIR) / "data/GUI", gui,
-                              std::filesystem::copy_options::recursive);
+        // The menus' layouts, the skins with their pieces' pictures and the splash pages' frame and Next button:
+        // without them the program would say that its screens cannot be shown.
+        const std::filesystem::path game = TESSEL_GAME_DIR;
+        const std::filesystem::path here = m_Game.Path();
+        std::filesystem::create_directories(here / "data/GUI");
+        std::filesystem::copy(game / "data/GUI", here / "data/GUI", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(here / "data/borders");
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(game / "data/borders")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("Phys_") || name.starts_with("Onl_") || name.starts_with("Balloon_"))
+                std::filesystem::copy_file(entry.path(), here / "data/borders" / name);
+        }
+        for (const char* picture : {"data/backgrounds/splash_frame.bmp", "data/buttons/PSok.chp"}) {
+            std::filesystem::create_directories((here / picture).parent_path());
+            std::filesystem::copy_file(game / picture, here / picture);
+        }
         m_Folder.emplace(m_Game.Path());
         SetIntroChoice(IntroChoice::EndAtOnce);
         if (const char* previous = std::getenv("XDG_RUNTIME_DIR"))

@@ -72,17 +72,38 @@ TEST_F(DataFolderTest, APathThatLeadsOutOfTheDataFolderIsNotReadAndItsFileIsName
         << log.Text();
 }
 
+// A .bmp header of an image larger than a texture can be, without its pixels.
+std::string OverLargeBitmap()
+{
+    std::string header(54, '\0');
+    const auto put32 = [&header](std::size_t at, std::uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte)
+            header[at + static_cast<std::size_t>(byte)] = static_cast<char>(value >> (8 * byte));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 9000);
+    put32(22, 9000);
+    header[26] = 1;
+    header[28] = 24;
+    return header;
+}
+
 // Each damaged file of the menu is named once, by its path from the install folder: a layout's path that climbs
-// out, a background that is no picture.
+// out, a background that is missing, no picture or larger than a texture can be.
 TEST_F(DataFolderTest, DamagedFilesOfTheMenuAreNamedOnceFromTheInstallFolder)
 {
     struct Case {
         const char* name;
-        const char* file;  // replaced by damage, or (with from) its text from replaced by to
+        const char* file;  // replaced by damage (removed when it is empty), or (with from) its text from replaced by to
         std::string damage;
         const char* said;
         std::u16string from = {};
         std::u16string to = {};
+        const char* once = nullptr;  // words the whole log holds once, when given
     };
     const std::vector<Case> cases = {
         {"a layout's path that climbs out", "data/GUI/Interfaces/PhysicalOnlyMain.GUI", "",
@@ -90,6 +111,12 @@ TEST_F(DataFolderTest, DamagedFilesOfTheMenuAreNamedOnceFromTheInstallFolder)
          u"backgrounds\\menu_back.bmp", u"..\\kgrounds\\menu_back.bmp"},
         {"a background that is no picture", "data/backgrounds/menu_back.bmp", "not a picture\n",
          "Tessel: data\\backgrounds\\menu_back.bmp cannot be decoded as"},
+        {"a missing background", "data/backgrounds/menu_back.bmp", "",
+         "Tessel: data\\backgrounds\\menu_back.bmp: this picture is missing or cannot be read"},
+        {"a background larger than a texture can be", "data/backgrounds/menu_back.bmp", OverLargeBitmap(),
+         "Tessel: data\\backgrounds\\menu_back.bmp cannot be decoded as a .bmp image (9000 x 9000 pixels, larger "
+         "than a texture can be)",
+         {}, {}, "larger than a texture"},
     };
     for (const Case& c : cases) {
         UseShippedData({});
@@ -101,6 +128,8 @@ TEST_F(DataFolderTest, DamagedFilesOfTheMenuAreNamedOnceFromTheInstallFolder)
             const std::string to(reinterpret_cast<const char*>(c.to.data()), c.to.size() * 2);
             Replace(bytes, from, to);
             m_Game.Write(c.file, bytes);
+        } else if (c.damage.empty()) {
+            std::filesystem::remove(m_Game.File(c.file));
         } else {
             m_Game.Write(c.file, c.damage);
         }
@@ -110,6 +139,9 @@ TEST_F(DataFolderTest, DamagedFilesOfTheMenuAreNamedOnceFromTheInstallFolder)
                 test::TickOnce();
         });
         EXPECT_EQ(log.Count(c.said), 1) << c.name << "\n" << log.Text();
+        if (c.once != nullptr) {
+            EXPECT_EQ(log.Count(c.once), 1) << c.name << "\n" << log.Text();
+        }
         EXPECT_EQ(log.Text().find(m_Game.Path()), std::string::npos) << c.name << ": a file named by its absolute path\n"
                                                                      << log.Text();
         // The next case starts from the shipped data.

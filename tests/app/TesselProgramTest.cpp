@@ -540,6 +540,10 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
     const std::string noWindows("GINTV1.1\x04\0\0\0\0\0\0\0", 16);
     const std::string toLesson = ClicksToTheDeal();
     const std::string toLearnMore = "31 move 400 296\n33 down left\n34 up left\n";
+    // The first page of the basic lesson, and of the online one through the online lessons' menu.
+    const std::string toBasicPage = "31 move 400 184\n33 down left\n34 up left\n";
+    const std::string toOnlinePage =
+        "31 move 400 352\n33 down left\n34 up left\n61 move 400 192\n63 down left\n64 up left\n";
     struct Case {
         const char* name;
         const char* file;  // in the install folder; the damage replaces it
@@ -549,6 +553,7 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         bool quits;
         const char* alsoFile = nullptr;  // a second file damaged with it
         std::string alsoDamage = {};
+        const char* said = nullptr;  // stderr's line after "Tessel: ", when it is not "<file>: <named>"
     };
     // The shipped level script and card file, as UTF-16LE bytes, with damage done to them.
     const auto shipped = [](const char* file) {
@@ -626,6 +631,16 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
          toLesson, "this card file defines no card", false},
         {"a card file without the cards the decks hold", "data_en/cards_phys_u.cfg", landlessCards, toLesson,
          "this card file defines no card CD_", false, "level01_u.cfg", landlessLevel},
+        // A picture a screen cannot work without: the splash pages' Next button and frame, the lesson boxes' panel.
+        {"no Next button on the basic lesson's first page", "data/buttons/PSok.chp", "", toBasicPage,
+         "this picture is missing or cannot be read", false},
+        {"a Next button that is no picture on the online lesson's first page", "data/buttons/PSok.chp",
+         "not a picture\n", toOnlinePage, "this file cannot be decoded as a .chp image", false, nullptr, {},
+         "data\\buttons\\PSok.chp cannot be decoded as a .chp image"},
+        {"no frame on the splash pages", "data/backgrounds/splash_frame.bmp", "", toBasicPage,
+         "this picture is missing or cannot be read", false},
+        {"no panel of the lesson boxes' skin", "data/borders/Phys_C.bmp", "", toLesson,
+         "this picture is missing or cannot be read", false},
     };
     Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
     for (const Case& c : cases) {
@@ -653,7 +668,7 @@ TEST_F(TesselProgramTest, ADamagedMenuLayoutLevelScriptOrSkinIsToldInABoxWhoseOk
         std::replace(file.begin(), file.end(), '/', '\\');
         // stderr names the file once, and so does the box (a headless box writes "caption: text" there); a file
         // of the data folder is named by its whole path from the install folder.
-        const std::string line = "Tessel: " + file + ": " + c.named;
+        const std::string line = "Tessel: " + (c.said != nullptr ? std::string(c.said) : file + ": " + c.named);
         std::size_t lines = 0;
         for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
             ++lines;
@@ -775,6 +790,74 @@ TEST_F(TesselProgramTest, AStringTableWithoutTheTextsOfTheScreensOrTheLessonOrCu
         EXPECT_EQ(lines, 1u) << c.name << ": " << said;
         EXPECT_EQ(said.find("String table:"), std::string::npos) << c.name << ": a line without the file: " << said;
     }
+}
+
+// Pictures the lesson can do without (the table's side tile and halves, the Next button's hover face) are each
+// named once on stderr with their file when the screen that draws them loads, and the lesson goes on without a box:
+// the learner reaches the deal (a run that does not save its frame there exits 1).
+TEST_F(TesselProgramTest, PicturesALessonCanDoWithoutAreNamedOnceWithTheirFilesAndTheLessonGoesOn)
+{
+    const std::vector<std::string> removed = {"data/table/gbottile.bmp", "data/table/bg_gold.bmp",
+                                              "data/table/bg_silver.bmp", "data/buttons/PSokMO.chp"};
+    const test::TempDir install;
+    CopyInstall(install);
+    for (const std::string& file : removed)
+        std::filesystem::remove(install.File(file));
+    Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
+    const std::string dealt = m_Work.File("dealt.bmp");
+    // At frame 62 the pointer rests on the first page's Next, which it clicks at 63.
+    const std::string over = m_Work.File("over.bmp");
+    m_Work.Write("run.txt", ClicksToTheDeal() + "62 save " + over + "\n700 save " + dealt + "\n701 quit\n");
+    const std::string errors = m_Work.File("errors.txt");
+    const pid_t pid = RunKeepingErrors(
+        {"--headless", "--install-dir", install.Path(), "--script", m_Work.File("run.txt")}, Env(), errors);
+    EXPECT_EQ(WaitProgramExit(pid, 2 * test::PROGRAM_WAIT_SECONDS), 0);
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(errors), text));
+    const std::string said(text.begin(), text.end());
+    for (std::string file : removed) {
+        std::replace(file.begin(), file.end(), '/', '\\');
+        const std::string line = "Tessel: " + file + ": this picture is missing or cannot be read";
+        std::size_t lines = 0;
+        for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << file << ": " << said;
+    }
+    EXPECT_EQ(said.find("You may need to re-install"), std::string::npos) << "a box came: " << said;
+    EXPECT_TRUE(plat::IsReadable(plat::FromUtf8(dealt)));
+    // Without its hover face the Next button keeps its own under the pointer: its white label shows.
+    std::vector<std::uint8_t> frame;
+    ASSERT_TRUE(plat::ReadFileBytes(plat::FromUtf8(over), frame));
+    int label = 0;
+    for (int y = 476; y < 506; ++y) {
+        for (int x = 342; x < 458; ++x) {
+            const std::array<int, 3> pixel = BmpPixel(frame, x, y);
+            label += pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(label, 50) << "no Next button under the pointer";
+}
+
+// Paths on the command line are the system's own, not data paths: a backslash in a folder's name is part of the
+// name, for the install folder, the script and the frames it saves.
+TEST_F(TesselProgramTest, CommandLinePathsWhoseFoldersHoldABackslashAreTakenAsTheyAre)
+{
+    const std::filesystem::path folder = std::filesystem::path(m_Work.Path()) / "a\\b";
+    const std::filesystem::path install = folder / "in\\stall";
+    std::filesystem::create_directories(install);
+    const std::filesystem::path game = TESSEL_GAME_DIR;
+    for (const char* entry : {"data", "data_en", "level01_u.cfg", "level02_u.cfg", "level03_u.cfg", "level04_u.cfg"})
+        std::filesystem::create_symlink(game / entry, install / entry);
+    const std::string menu = (folder / "menu.bmp").string();
+    m_Work.Write("a\\b/run.txt", "10 move 5 590\n30 save " + menu + "\n31 quit\n");
+    Settings({{u"launchmode", 1}, {u"winx1", 0}, {u"winy1", 0}, {u"winx2", 800}, {u"winy2", 600}});
+    const pid_t pid = Run({"--headless", "--install-dir", install.string(), "--script", (folder / "run.txt").string()},
+                          Env());
+    EXPECT_EQ(WaitProgramExit(pid, 2 * test::PROGRAM_WAIT_SECONDS), 0);
+    std::vector<std::uint8_t> frame;
+    ASSERT_TRUE(plat::ReadNativeFileBytes(menu, frame));
+    // The main menu shows: its layout was read from the install.
+    EXPECT_GT(LitShare(frame), 0.9);
 }
 
 // A font file that cannot be opened is named once, from the install folder, however many sizes and styles of its

@@ -9,6 +9,8 @@
 
 #include "app/Application.h"
 
+#include "engine/core/RegistrySettings.h"
+
 #include "cards/CardActor.h"
 #include "cards/CardWindows.h"
 #include "engine/scene/Actor.h"
@@ -41,6 +43,7 @@
 #include "screens/PhysicalIntro.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -490,6 +493,47 @@ TEST_F(BasicPhysicalLessonTest, TheScriptedLearnerPlaysTheGameToItsEnd)
         EXPECT_EQ(s_GamesCompleted, played + 1);
     });
     EXPECT_EQ(code, 0);
+}
+
+// A settings file edited by hand may hold any count the store can: a count at or past the largest int reads as
+// the largest int, and a won game leaves it there instead of wrapping. The learner wins at once (the intro skipped,
+// the CPU's life set to nothing at the console); the low counts show that the game was counted.
+TEST_F(BasicPhysicalLessonTest, AGameCountAtTheLargestIntStaysThereWhenTheLearnerWins)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t completed;  // as the file holds them
+        std::uint32_t won;
+        int countedCompleted;  // after the won game
+        int countedWon;
+    };
+    const Case cases[] = {
+        {"low counts", 5, 2, 6, 3},
+        {"counts past the largest int", 4294967295u, 2147483648u, INT_MAX, INT_MAX},
+        {"counts at the largest int", 2147483647u, 2147483647u, INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        plat::RegSetDword(plat::Hive::LocalMachine, REGISTRY_SETTINGS_KEY, u"gamescompleted", c.completed);
+        plat::RegSetDword(plat::Hive::LocalMachine, REGISTRY_SETTINGS_KEY, u"gameswon", c.won);
+        const int code = RunProgram(SEED, [] {
+            ASSERT_NO_FATAL_FAILURE(ChooseTheBasicLesson());
+            ASSERT_NO_FATAL_FAILURE(ChooseColours());
+            test::TypeConsoleCommand(u"skipintro");
+            ASSERT_TRUE(EndToEndTest::RunUntil("the intro's end", [] { return Intro() == nullptr; }, 200));
+            test::TypeConsoleCommand(u"skipintro");
+            test::TypeConsoleCommand(u"setcpulife 0");
+            ASSERT_TRUE(EndToEndTest::RunUntil(
+                "the end box", [] { return test::LessonBoxKind() == KIND_GAME_OVER; }, 600));
+            EXPECT_TRUE(test::BoxShowsKey(*GetLessonBox(), u"PHYSDLG_WonByDamage"));
+        });
+        EXPECT_EQ(code, 0) << c.name;
+        std::uint32_t completed = 0;
+        std::uint32_t won = 0;
+        plat::RegGetDword(plat::Hive::LocalMachine, REGISTRY_SETTINGS_KEY, u"gamescompleted", completed);
+        plat::RegGetDword(plat::Hive::LocalMachine, REGISTRY_SETTINGS_KEY, u"gameswon", won);
+        EXPECT_EQ(completed, static_cast<std::uint32_t>(c.countedCompleted)) << c.name;
+        EXPECT_EQ(won, static_cast<std::uint32_t>(c.countedWon)) << c.name;
+    }
 }
 
 } // namespace

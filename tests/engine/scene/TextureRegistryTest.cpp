@@ -85,11 +85,14 @@ TEST_F(TextureRegistryTest, UnreadableImagesGiveMinusOneWithoutABoxAndAreNamedOn
     EXPECT_EQ(Display().GetTextureCount(), 1);
     EXPECT_TRUE(plat::headless::MessageBoxes().empty());
     EXPECT_FALSE(IsQuitRequested());
-    // A file that was read but holds no image is named once, however often it is asked for; a missing one is not.
+    // A file that was read but holds no image is named once, however often it is asked for, and so is a missing one.
     for (const char* name : {"cut.bmp", "notbmp.bmp", "short.chp", "cut.chp"}) {
         EXPECT_EQ(log.Count(std::string(" ") + name + " cannot be decoded"), 1) << name << log.Text();
     }
-    EXPECT_EQ(log.Count("missing"), 0) << log.Text();
+    for (const char* name : {"missing.bmp", "missing.chp"}) {
+        EXPECT_EQ(log.Count(std::string(" ") + name + ": this picture is missing or cannot be read"), 1)
+            << name << log.Text();
+    }
 }
 
 TEST_F(TextureRegistryTest, ChpFramesShareOneTexture)
