@@ -2,19 +2,22 @@
 // chosen screen; from there on the program runs as the shipped one does, its loop paced and sleeping through still
 // frames, until it is closed. scripts/bench.sh measures the share of a core the process takes while it waits there.
 //
-//   bench_PromptWindow end-of-turn|block|casting|payment READY_FILE
+//   bench_PromptWindow end-of-turn|block|casting|payment|tour-2|tour-4|...|tour-20 READY_FILE
 //
 // end-of-turn: the opponent's end-of-turn prompt in the basic online lesson; block: the learner's block decision
 // when the opponent attacks there. casting: the opponent's casting box in the basic physical lesson ("Your opponent
 // is casting ... Click OK to let it happen.", its spell glowing); payment: the payment box there, the card being
-// paid for glowing and blinking. READY_FILE is written once the screen stands, the mouse resting on its words: the
-// target, the turn and the words. Should the screen then give way to another, READY_FILE.left is written with the
-// words shown instead. Until the screen stands the loop runs unpaced, so that the game gets there sooner. The
-// learner's clicks are real: the pointer is moved to each click's place and the press is given once the window has
-// seen the pointer there.
+// paid for glowing and blinking. tour-N: the basic online lesson's intro tour at its step N, a region framed by
+// its blinking frame, waiting for the learner's click inside it. Once the screen stands, the mouse resting on its
+// words, READY_FILE.reached is written; READY_FILE follows once the loop first comes to sleep there: the target,
+// the turn and the words. Should the screen then give way to another, READY_FILE.left is written with the words
+// shown instead. Until the screen stands the loop runs unpaced, so that the game gets there sooner. The learner's
+// clicks are real: the pointer is moved to each click's place and the press is given once the window has seen the
+// pointer there.
 #include "app/Application.h"
 #include "app/MainLoop.h"
 #include "app/ScriptedRun.h"
+#include "app/StillScreen.h"
 #include "cards/TableReset.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/FrameState.h"
@@ -24,10 +27,13 @@
 #include "gamestate/TurnFlags.h"
 #include "gui/Messagebox.h"
 #include "lessons/LessonBox.h"
+#include "lessons/OnlineTurnServices.h"
 #include "platform/Backend.h"
 #include "platform/Platform.h"
 #include "rules/Decks.h"
 #include "screens/IntroChoice.h"
+#include "screens/OnlineIntro.h"
+#include "tests/app/IntroLearner.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/app/WaitingBoxes.h"
@@ -36,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -52,19 +59,22 @@ constexpr int SEED = 3;
 constexpr int PHYSICAL_SEED = 2;
 // The frames a press waits for the window to see the pointer where the click goes.
 constexpr int POINTER_WAIT_FRAMES = 200;
+// The frame of the window's pacing: the loop sleeps when it may skip frames of this length.
+constexpr std::uint32_t PACING_FRAME_MS = 16;
 // How often the screen's words are looked at once the learner waits.
 constexpr std::uint32_t LOOK_MS = 1000;
 // From a box's corner to the point on its words where the pointer rests, clear of its buttons.
 constexpr int BOX_REST_INSET = 12;
 
-// The words of the online message field's prompt the opponent's turn asks with, when it is one of the keys'.
+// The words of the online message field's prompt the opponent's turn asks with, when it is one of the keys'. The
+// field shows a key's words as the lesson chooses them, as its prompts do.
 std::u16string FieldWords(std::initializer_list<std::u16string_view> keys)
 {
     if (s_HumanTurn || !s_CpuTurn)
         return {};
     for (const auto& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
         for (const std::u16string_view key : keys)
-            if (prompt.buttons != 0 && prompt.text == GetString(key))
+            if (prompt.buttons != 0 && prompt.text == KeyText(FieldPromptKey(key)))
                 return prompt.text;
     return {};
 }
@@ -79,7 +89,24 @@ std::u16string BlockWords()
     return FieldWords({u"ONL_DECL_BLOCK"});
 }
 
-// The online learner rests on the message field's words; the physical one on the box's.
+// The tour step a tour-N target waits at.
+int s_TourStep = 0;
+
+const Intro_Online* Tour()
+{
+    return dynamic_cast<const Intro_Online*>(s_pCurrentIntro);
+}
+
+// The tour box's words while the tour waits at its step.
+std::u16string TourWords()
+{
+    const Intro_Online* const tour = Tour();
+    if (tour == nullptr || tour->GetStep() != s_TourStep || tour->GetBox() == nullptr)
+        return {};
+    return tour->GetBox()->GetText();
+}
+
+// The online learner rests on the message field's words; the physical one on the box's, the tour's on its box's.
 void FieldRestPoint(int& x, int& y)
 {
     const RasterRect& field = GetGameDisplay()->GetZoneRectByIndex(FIELD_ZONE);
@@ -87,14 +114,23 @@ void FieldRestPoint(int& x, int& y)
     y = field.top + 10;
 }
 
-void LessonBoxRestPoint(int& x, int& y)
+void BoxRestPoint(const GUI_Window* box, int& x, int& y)
 {
-    const GUI_Window* const box = GetLessonBox();
     x = box != nullptr ? box->GetLeft() + BOX_REST_INSET : 0;
     y = box != nullptr ? box->GetTop() + BOX_REST_INSET : 0;
 }
 
-enum class Learner { OnlineLandsOnly, OnlineNeverFights, Physical };
+void LessonBoxRestPoint(int& x, int& y)
+{
+    BoxRestPoint(GetLessonBox(), x, y);
+}
+
+void TourBoxRestPoint(int& x, int& y)
+{
+    BoxRestPoint(Tour() != nullptr ? Tour()->GetBox() : nullptr, x, y);
+}
+
+enum class Learner { OnlineLandsOnly, OnlineNeverFights, Physical, Tour };
 
 struct Target {
     const char* name;
@@ -112,6 +148,9 @@ const Target TARGETS[] = {
     {"casting", 1, Learner::Physical, test::CastingBoxWords, LessonBoxRestPoint},
     {"payment", 1, Learner::Physical, test::PaymentBoxWords, LessonBoxRestPoint},
 };
+
+// Each tour-N target: the step is set from the name.
+const Target TOUR_TARGET = {"tour", 3, Learner::Tour, TourWords, TourBoxRestPoint};
 
 std::string Narrow(std::u16string_view text)
 {
@@ -141,14 +180,15 @@ void ToClient(int& x, int& y)
 
 class PromptVisit final : public MainLoopDriver {
 public:
-    PromptVisit(const Target& target, std::string readyFile)
-        : m_Target(target), m_ReadyFile(std::move(readyFile)), m_Clicks(plat::MakeHeadlessBackend())
+    PromptVisit(const Target& target, std::string name, std::string readyFile)
+        : m_Target(target), m_Name(std::move(name)), m_ReadyFile(std::move(readyFile)),
+          m_Clicks(plat::MakeHeadlessBackend())
     {
         if (target.learner == Learner::OnlineLandsOnly)
             m_Bot.SetLandsOnly(true);
         else if (target.learner == Learner::OnlineNeverFights)
             m_Bot.SetPolicy(test::LearnerPolicy::NeverFights, SEED);
-        else
+        else if (target.learner == Learner::Physical)
             m_Learner.emplace(test::LearnerPolicy::Sensible, PHYSICAL_SEED);
     }
 
@@ -174,12 +214,15 @@ public:
         m_LastFrame = s_FrameCounter;
         if (!PassOnClicks())
             return;
-        const bool idle = m_Learner ? m_Learner->Idle() : !m_Bot.ClickPending();
+        const bool tour = m_Target.learner == Learner::Tour;
+        const bool idle = tour ? !m_Tour.Busy() : m_Learner ? m_Learner->Idle() : !m_Bot.ClickPending();
         if (idle && !m_Target.words().empty()) {
             Rest();
             return;
         }
-        if (m_Learner)
+        if (tour)
+            m_Tour.Step();
+        else if (m_Learner)
             m_Learner->Step();
         else
             m_Bot.Step();
@@ -191,13 +234,24 @@ public:
         if (!m_Waiting)
             return;
         NoteScreenLeft();
+        // The screen is measured once its loop sleeps: a voice that reads it out, or what still settles, has ended.
+        if (!m_Ready && StillFramesAhead(PACING_FRAME_MS) != 0) {
+            m_Ready = true;
+            std::ofstream(m_ReadyFile) << m_Name << " " << Where() << ": " << Narrow(m_Words) << "\n";
+        }
         m_Pacing.AfterTick(frame);
     }
 
     bool Wait() override { return m_Pacing.Wait(); }
 
 private:
-    int Turn() const { return m_Target.learner == Learner::Physical ? s_HumanTurnCount : s_TurnNumber; }
+    // Where the game stands: its turn, or the tour's step.
+    std::string Where() const
+    {
+        if (m_Target.learner == Learner::Tour)
+            return "step " + std::to_string(Tour() != nullptr ? Tour()->GetStep() : ONLINE_INTRO_END);
+        return "turn " + std::to_string(m_Target.learner == Learner::Physical ? s_HumanTurnCount : s_TurnNumber);
+    }
 
     // The learner's queued mouse events, taken from where the scripted learner queues them.
     void TakeClicks()
@@ -247,7 +301,8 @@ private:
         m_Waiting = true;
         m_Words = m_Target.words();
         m_Since = plat::TimeGetTime();
-        std::ofstream(m_ReadyFile) << m_Target.name << " turn " << Turn() << ": " << Narrow(m_Words) << "\n";
+        std::ofstream(m_ReadyFile + ".reached") << m_Name << " " << Where() << ": " << Narrow(m_Words)
+                                                << "\n";
     }
 
     // Once, when the screen waited at gives way to another; looked at once a second at most, so that the look
@@ -262,16 +317,19 @@ private:
         if (words == m_Words)
             return;
         m_Left = true;
-        std::ofstream(m_ReadyFile + ".left") << "after " << (plat::TimeGetTime() - m_Since) / 1000 << " s, turn "
-                                             << Turn() << ": \"" << Narrow(words) << "\"\n";
+        std::ofstream(m_ReadyFile + ".left") << "after " << (plat::TimeGetTime() - m_Since) / 1000 << " s, "
+                                             << Where() << ": \"" << Narrow(words) << "\"\n";
     }
 
     const Target& m_Target;
+    // The target as named on the command line.
+    std::string m_Name;
     std::string m_ReadyFile;
     // A headless backend of its own reads back the events the scripted learner queues for the headless one.
     std::unique_ptr<plat::Backend> m_Clicks;
     test::OnlineBot m_Bot;
     std::optional<test::ScriptedLearner> m_Learner;
+    test::IntroLearner m_Tour;
     std::deque<plat::Event> m_Events;
     RealTimePacing m_Pacing;
     std::u16string m_Words;
@@ -279,6 +337,7 @@ private:
     std::uint32_t m_LastLook = 0;
     bool m_Started = false;
     bool m_Waiting = false;
+    bool m_Ready = false;
     bool m_Left = false;
     int m_LastFrame = -1;
     int m_PointerWait = 0;
@@ -289,11 +348,20 @@ private:
 int main(int argc, char** argv)
 {
     const Target* target = nullptr;
+    std::string name = argc == 3 ? argv[1] : "";
     for (const Target& t : TARGETS)
-        if (argc == 3 && std::string_view(argv[1]) == t.name)
+        if (name == t.name)
             target = &t;
+    if (name.starts_with("tour-")) {
+        const int step = std::atoi(name.c_str() + 5);
+        if (name == "tour-" + std::to_string(step) && step >= 2 && step <= 20 && step % 2 == 0) {
+            s_TourStep = step;
+            target = &TOUR_TARGET;
+        }
+    }
     if (target == nullptr) {
-        std::fprintf(stderr, "usage: bench_PromptWindow end-of-turn|block|casting|payment READY_FILE\n");
+        std::fprintf(stderr, "usage: bench_PromptWindow end-of-turn|block|casting|payment|tour-2|...|tour-20 "
+                             "READY_FILE\n");
         return 2;
     }
     const std::filesystem::path game = std::filesystem::path(plat::ExecutableFolder()) / ".." / "game";
@@ -305,8 +373,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_PromptWindow: no display could be opened\n");
         return 1;
     }
-    SetIntroChoice(IntroChoice::EndAtOnce);
-    PromptVisit visit(*target, argv[2]);
+    SetIntroChoice(target->learner == Learner::Tour ? IntroChoice::LessonIntros : IntroChoice::EndAtOnce);
+    PromptVisit visit(*target, name, argv[2]);
     ApplicationOptions app;
     app.driver = &visit;
     app.singleInstance = false;

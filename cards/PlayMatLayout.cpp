@@ -893,17 +893,12 @@ void GameDisplay::GetCardRect(const CardActor* card, RasterRect& rect, bool igno
 void GameDisplay::DrawHoverGlow(const RasterRect& rect, float depth, int red, int green, int blue,
                                 bool noInflate) const
 {
-    // The glow changes in two steps a second, dim then bright, so that a screen that waits for the learner sleeps
-    // between them.
-    constexpr std::uint32_t PULSE_MS = 1000;
-    constexpr std::uint32_t BRIGHT_FROM_MS = 500;
+    // The glow pulses in steps, dim then bright, so that a screen that waits for the learner sleeps between them.
     constexpr int DIM_LEVEL = 100;
     constexpr int BRIGHT_LEVEL = 299;
     const std::uint32_t now = plat::TimeGetTime();
-    const std::uint32_t t = now % PULSE_MS;
-    const bool bright = t >= BRIGHT_FROM_MS;
-    RequestStepAt(now - t + (bright ? PULSE_MS : BRIGHT_FROM_MS));
-    const int level = bright ? BRIGHT_LEVEL : DIM_LEVEL;
+    RequestNextPulseStep(now);
+    const int level = InPulseSecondStep(now) ? BRIGHT_LEVEL : DIM_LEVEL;
     RasterRect frame = rect;
     if (!noInflate) {
         frame.left -= 2;

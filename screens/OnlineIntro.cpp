@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t BLINK_PERIOD = 600;
+constexpr int BLINK_GREEN = 255;
 constexpr float LIFT_DEPTH = 150.0f;
 constexpr float FRAME_DEPTH = 100.0f;
 constexpr int FRAME_THICKNESS = 2;
@@ -84,12 +84,9 @@ RasterRect Union(const RasterRect& a, const RasterRect& b)
 
 int TourBlinkGreen(std::uint32_t now)
 {
-    const auto t = static_cast<int>(now % BLINK_PERIOD);
-    if (t < 200)
-        return t * 255 / 199;
-    if (t < 400)
-        return (399 - t) * 255 / 199;
-    return -1;
+    // Lit in the pulse's first step, dark in its second, as the table's glows pulse: the step that waits for the
+    // learner's click sleeps between them.
+    return InPulseSecondStep(now) ? -1 : BLINK_GREEN;
 }
 
 Intro_Online::Intro_Online() : m_Step(s_GameMode >= 4 ? ONLINE_INTRO_END : 0) {}
@@ -369,11 +366,7 @@ void Intro_Online::DrawStepHighlight()
     GameDisplay& display = Display();
     const std::uint32_t now = plat::TimeGetTime();
     const int green = TourBlinkGreen(now);
-    // The frame brightens and fades every frame, then stays off until the next period begins.
-    if (green >= 0)
-        RequestNextFrame();
-    else
-        RequestFrameAt(now - now % BLINK_PERIOD + BLINK_PERIOD);
+    RequestNextPulseStep(now);
     if (green >= 0)
         display.DrawFrameAroundRect(FrameRect(m_Highlight), FRAME_DEPTH, display.MakeColor(0, green, 0, 255), false,
                                     FRAME_THICKNESS);

@@ -9,8 +9,11 @@
 # - cold-start: times Tessel's start to its first shown frame as whole processes against an SDL2 program that only
 #   opens a window of the same size and shows one frame (see the section for how);
 # - still-screen: the CPU a still screen costs in a real window: two splash pages, the lesson table while the
-#   learner thinks, the online table at the opponent's end-of-turn prompt and the learner's block decision, and the
-#   physical table at the opponent's casting box and at a payment (--still-screen is the same).
+#   learner thinks, the online table at the opponent's end-of-turn prompt and the learner's block decision, the
+#   physical table at the opponent's casting box and at a payment, and the ten steps of the online lesson's intro
+#   tour (--still-screen is the same).
+# The cold start and the still screens run with a real sound path, named in their output. A section that cannot take
+# one of its figures says which and fails: the script then ends non-zero, after the other sections.
 # Build output goes to stderr.
 set -euo pipefail
 
@@ -90,6 +93,8 @@ free_display() {
 }
 
 sections=("$@")
+# The sections that could not take a figure; the bench then ends non-zero.
+failed_sections=()
 sections=("${sections[@]/#--still-screen/still-screen}")
 [[ ${#sections[@]} -gt 0 ]] || sections=(raster table cold-start still-screen)
 wants() {
@@ -106,69 +111,117 @@ if wants raster && [[ ! -x $bench ]]; then
     exit 1
 fi
 
+# The sound path of the sections that run the program in a window: a real one, as a learner has it. A sound device
+# where there is one (SDL's alsa driver), else SDL's disk driver, which takes the mix buffer by buffer at the
+# device's pace as a device's driver does and writes it to a scratch file ($1). SDL_AUDIODRIVER, when set, names
+# another driver. Sets audio_env (the program's environment) and audio_name (printed with the figures).
+choose_audio() {
+    local file=$1
+    if [[ -n ${SDL_AUDIODRIVER:-} ]]; then
+        audio_env=(SDL_AUDIODRIVER="$SDL_AUDIODRIVER")
+        audio_name="SDL's $SDL_AUDIODRIVER driver (named by SDL_AUDIODRIVER)"
+    elif compgen -G '/dev/snd/pcmC*p' >/dev/null; then
+        audio_env=(SDL_AUDIODRIVER=alsa)
+        audio_name="SDL's alsa driver, on this machine's sound device"
+    else
+        audio_env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$file")
+        audio_name="SDL's disk driver (no sound device here), written to a scratch file"
+    fi
+}
+
+# Whether the process $1 has its sound path open: the disk driver's file made ($2), the alsa driver's device open.
+# A driver named from outside is not checked.
+audio_open() {
+    local pid=$1 file=$2
+    case ${audio_env[0]} in
+        SDL_AUDIODRIVER=disk) [[ -e $file ]] ;;
+        SDL_AUDIODRIVER=alsa) ls -l "/proc/$pid/fd" 2>/dev/null | grep -q '/dev/snd/pcm' ;;
+        *) return 0 ;;
+    esac
+}
+
 # ---- A still screen: the shipped program in a real window on a private Xvfb, the process's CPU time over 30 s
 # while the screen does not change: the first splash page, the second once its voice has ended, and the lesson
 # table while the learner thinks (the opponent's first turn over, its "your turn" balloon waiting for OK). Then the
 # online lesson's table where it waits for the learner in the opponent's turn: its end-of-turn prompt, and the
-# learner's block decision when it attacks; and the physical lesson's table where the opponent's spell glows beside
-# its casting box, and where the card being paid for glows and blinks beside the payment box (bench_PromptWindow
-# plays there with the tests' scripted learners and then runs the program's own paced loop; the box's words are
-# printed under the figure, and a figure whose screen gave way to another meanwhile is not given). The goal: at
-# most 0.5 % of one core. Each measured screen is kept as the X server's frame buffer (xwd) in
-# build/still-screens/, to see what was measured.
+# learner's block decision when it attacks; the physical lesson's table where the opponent's spell glows beside
+# its casting box, and where the card being paid for glows and blinks beside the payment box; and each of the ten
+# steps of the online lesson's intro tour, where a region's frame blinks until the learner clicks inside it
+# (bench_PromptWindow plays there with the tests' scripted learners and then runs the program's own paced loop,
+# measured once it first sleeps; the screen's words are printed under the figure). The X server's share over the
+# same time is printed beside it. The goal: at most 0.5 % of one core, with the sound path open (see
+# choose_audio). Each measured screen is kept as the X server's frame buffer (xwd) in build/still-screens/, to see
+# what was measured. A screen that was not measured (not reached in time, given way to another meanwhile, its
+# program ended or its sound path not open) fails the section, named.
 still_screen() {
     local program="$root/build/game/Tessel"
     local prompts="$root/build/bin/bench_PromptWindow"
+    local missed=()
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-        echo "still screen: not measured (Xvfb and xdotool are needed)"
-        return
+        echo "still screen: FAILED, nothing measured (Xvfb and xdotool are needed)"
+        return 1
     fi
     local display=${TESSEL_BENCH_DISPLAY:-$(free_display 85)}
     local shots="$root/build/still-screens"
-    local work hz window measured servers=${#started[@]}
+    local work hz window measured xserver servers=${#started[@]}
     work=$(mktemp -d)
     scratch+=("$work")
     rm -rf "$shots"
     mkdir -p "$shots" "$work/fb"
     if ! start_xvfb "$display" "$work/fb"; then
-        echo "still screen: not measured (the X server did not come up)"
-        return
+        echo "still screen: FAILED, nothing measured (the X server did not come up)"
+        return 1
     fi
+    xserver=${started[${#started[@]} - 1]}
     display=":$display"
+    local sound="$work/sound.raw"
+    choose_audio "$sound"
     # A runtime folder of its own: the single-instance lock of another running copy would send this one away.
     mkdir -m 700 "$work/run"
     # A first start with the debug console on, so that the lesson's intro can be skipped as a tester does.
     printf 'TESSEL-REGISTRY 1\nkey\tSOFTWARE\\\\Quendral\\\\Varrow Tessel Edition Intl\\\\Config\n%s\nend\t00000000\n' \
         "$(printf 'dword\tconsoleenabled\t1')" >"$work/local-machine.reg"
-    local env=(env DISPLAY="$display" TESSEL_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy)
+    local env=(env DISPLAY="$display" TESSEL_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" "${audio_env[@]}")
     "${env[@]}" "$program" >/dev/null 2>&1 &
     measured=$!
     started+=("$measured")
     hz=$(getconf CLK_TCK)
-    # utime + stime of the measured process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
-    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$measured/stat" 2>/dev/null || echo -1; }
+    # utime + stime of a process in clock ticks (fields 14 and 15; its name in field 2 holds no space).
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo -1; }
+    # Not measured: the line says why, and the section fails naming the screen.
+    miss() {
+        printf "%-34s %s\n" "$1" "not measured ($2)"
+        missed+=("$1")
+    }
     # $3, when given, is the file the program writes should the screen give way to another meanwhile.
     measure() {
-        local name=$1 shot=$2 left=${3:-} before after
-        before=$(cpu_ticks)
+        local name=$1 shot=$2 left=${3:-} before after xbefore xafter
+        before=$(cpu_ticks "$measured")
+        xbefore=$(cpu_ticks "$xserver")
         sleep 30
-        after=$(cpu_ticks)
+        after=$(cpu_ticks "$measured")
+        xafter=$(cpu_ticks "$xserver")
         cp "$work/fb/Xvfb_screen0" "$shots/$shot.xwd" 2>/dev/null || true
         if [[ $before -lt 0 || $after -lt 0 ]]; then
-            printf "%-34s %s\n" "$name" "not measured (the program ended)"
+            miss "$name" "the program ended"
+            return
+        fi
+        if ! audio_open "$measured" "$sound"; then
+            miss "$name" "its sound path was not open"
             return
         fi
         if [[ -n $left && -e $left ]]; then
-            printf "%-34s %s\n" "$name" "not measured (the screen gave way $(tr -d '\n' <"$left"))"
+            miss "$name" "the screen gave way $(tr -d '\n' <"$left")"
             return
         fi
-        awk -v n="$name" -v t=$((after - before)) -v hz="$hz" \
-            'BEGIN { printf "%-34s %8.2f %%   (goal: at most 0.50 %%)\n", n, 100 * t / hz / 30 }'
+        awk -v n="$name" -v t=$((after - before)) -v x=$((xafter - xbefore)) -v hz="$hz" \
+            'BEGIN { printf "%-34s %8.2f %% %10.2f %%   (goal: at most 0.50 %%)\n", n, 100 * t / hz / 30, 100 * x / hz / 30 }'
     }
-    # Ends the measured program: it goes before the next one starts.
+    # Ends the measured program: it goes before the next one starts, and the next opens its sound path anew.
     end_measured() {
         kill "$measured" 2>/dev/null || true
         wait "$measured" 2>/dev/null || true
+        rm -f "$sound"
     }
     xdo() { DISPLAY=$display timeout 10 xdotool "$@"; }
     # The pointer goes there first, then presses: a move and a press in one event are not always taken.
@@ -178,7 +231,9 @@ still_screen() {
         xdo mousemove --window "$window" "$1" "$2" click 1
         sleep 0.3
     }
-    printf "%-34s %10s\n" "still screen (real window, 30 s)" "CPU of a core"
+    echo "still screen: real window, sound through $audio_name"
+    echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+    printf "%-34s %10s %12s\n" "still screen (30 s)" "CPU of a core" "X server"
     # The first splash page speaks its greeting first: the screen is still once the voice has ended.
     sleep 12
     measure "first splash page" first-splash-page
@@ -209,27 +264,35 @@ still_screen() {
         sleep 20
         measure "lesson table, learner thinking" lesson-table
     else
-        echo "still screen: the program's window was not found; the pages after the first were not measured"
+        miss "second splash page" "the program's window was not found"
+        miss "lesson table, learner thinking" "the program's window was not found"
     fi
     end_measured
-    # The online and the physical table, each wait from a fresh start; the game gets there within its deadline or
-    # is left out. The scripted learner's pointer follows its clicks only under a window manager.
-    local target label ready tries
+    # The online and the physical table and the tour's steps, each from a fresh start; the game gets there within
+    # its deadline or the screen is named as not measured. The scripted learner's pointer follows its clicks only
+    # under a window manager.
+    local target label shot ready tries step
+    local targets=(end-of-turn block casting payment)
+    for ((step = 2; step <= 20; step += 2)); do
+        targets+=("tour-$step")
+    done
     if ! start_openbox "${display#:}"; then
-        echo "still screen: the tables were not measured in play (their window manager did not come up)"
+        echo "still screen: the screens in play were measured without their window manager (it did not come up)"
     fi
-    for target in end-of-turn block casting payment; do
+    for target in "${targets[@]}"; do
+        shot="table-$target"
         case $target in
             end-of-turn | block) label="online table, $target" ;;
+            tour-*) label="online tour, step ${target#tour-}" shot=$target ;;
             *) label="physical table, $target" ;;
         esac
         if [[ ! -x $prompts ]]; then
-            printf "%-34s %s\n" "$label" "not measured ($prompts was not built)"
+            miss "$label" "$prompts was not built"
             continue
         fi
         ready="$work/ready-$target"
-        rm -rf "$work/online" "$ready" "$ready.left" && mkdir -p "$work/online"
-        env DISPLAY="$display" TESSEL_CONFIG_HOME="$work/online" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy \
+        rm -rf "$work/online" "$ready" "$ready.reached" "$ready.left" && mkdir -p "$work/online"
+        env DISPLAY="$display" TESSEL_CONFIG_HOME="$work/online" XDG_RUNTIME_DIR="$work/run" "${audio_env[@]}" \
             "$prompts" "$target" "$ready" >/dev/null 2>&1 &
         measured=$!
         started+=("$measured")
@@ -237,14 +300,19 @@ still_screen() {
             [[ -e $ready ]] || ! kill -0 "$measured" 2>/dev/null && break
             sleep 0.1
         done
-        if [[ ! -e $ready ]]; then
-            printf "%-34s %s\n" "$label" "not measured (the game did not get there in ${PROMPT_DEADLINE}s)"
-        else
+        if [[ -e $ready ]]; then
             # The pointer has come to rest; the last frames of the way there settle first.
             sleep 3
-            # The ready file: "<target> turn <n>: <the screen's words>".
-            measure "$label ($(cut -d: -f1 "$ready" | cut -d' ' -f2-))" "table-$target" "$ready.left"
+            # The ready file: "<target> <turn or step>: <the screen's words>"; a tour step is named by the latter.
+            measure "${label%, step *} ($(cut -d: -f1 "$ready" | cut -d' ' -f2-))" "$shot" "$ready.left"
             printf "    \"%s\"\n" "$(cut -d: -f2- "$ready" | sed 's/^ //' | tr -d '\n')"
+        elif [[ -e $ready.reached ]]; then
+            miss "$label" "its loop never came to sleep there within ${PROMPT_DEADLINE}s: $(cut -d: -f2- "$ready.reached" |
+                sed 's/^ //' | tr -d '\n')"
+        elif ! kill -0 "$measured" 2>/dev/null; then
+            miss "$label" "the program ended before the game got there"
+        else
+            miss "$label" "the game did not get there in ${PROMPT_DEADLINE}s"
         fi
         end_measured
     done
@@ -256,14 +324,18 @@ still_screen() {
     done
     started=("${started[@]:0:servers}")
     echo "screens measured: $shots/*.xwd (the X server's frame buffer)"
-    echo "load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+    echo "load after: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+    if [[ ${#missed[@]} -gt 0 ]]; then
+        echo "still screen: FAILED, not measured: $(printf '%s; ' "${missed[@]}" | sed 's/; $//')"
+        return 1
+    fi
 }
 
 # The repetitions of all benchmarks run interleaved in random order, so a drift in the machine's speed touches
 # both sides of a pair alike. Each pair's n-th runs are also set against each other: the worst of those ratios
 # shows whether one run lost where the median wins.
 if wants raster; then
-"$bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+{ "$bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
     --benchmark_format=csv 2>/dev/null |
 awk -F, '
     # Rows: "side/operation[_aggregate]",iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,
@@ -308,10 +380,12 @@ awk -F, '
             op = order[i]
             if (!(("raster", op) in time) && !(op in failed)) {
                 printf "%-22s %s\n", op, "not measured"
+                missing = missing " " op
                 continue
             }
             if (op in failed) {
                 printf "%-22s %s\n", op, "the raster and SDL2 drew different pixels"
+                missing = missing " " op
                 continue
             }
             r = time["raster", op]
@@ -335,20 +409,23 @@ awk -F, '
                time["raster", "copy"] / time["limit", "memcpy"]
         printf "%-22s %12.1f %12.1f %8.2f\n", "fill / memset", time["raster", "fill"], time["limit", "memset"],
                time["raster", "fill"] / time["limit", "memset"]
-    }'
+        if (missing != "") {
+            printf "raster: FAILED, not measured:%s\n", missing
+            exit 1
+        }
+    }'; } || failed_sections+=(raster)
 fi
 
 # ---- The table frame against its anchor ------------------------------------------------------------------------
 # bench_TableBench's table frame drawn whole (BM_Table_FrameRedrawn: the physical lesson, mode 1, and the online
 # one, mode 3), as after a resize or a screen switch, of this tree against the same benchmark built from an anchor
-# commit, by default the last one that copied tiled rectangles tile by tile and sampled card stretches every frame
-# (TESSEL_TABLE_ANCHOR names another). An anchor from before the raster kept frames has no Table_FrameRedrawn: its
+# commit, by default b7bb34c, the one the table frame's goals are set against (TESSEL_TABLE_ANCHOR names another). An anchor from before the raster kept frames has no Table_FrameRedrawn: its
 # Table_Frame drew every frame whole and stands for it. The anchor is exported and built once into
 # build/anchor-<commit>/ and plays on this build's data set. Both sides run as processes of their own, pinned to one
 # core (TESSEL_BENCH_CPU, by default the last), alternating which goes first, for TESSEL_TABLE_ROUNDS rounds (3) of
 # three runs each; the machine's load is printed before and after. This tree also times a frame where one card moves
 # (BM_Table_FrameCardMoves) and one where nothing changed (BM_Table_Frame), set against the anchor's whole frame.
-anchor=${TESSEL_TABLE_ANCHOR:-1ba0e13}
+anchor=${TESSEL_TABLE_ANCHOR:-b7bb34c}
 if wants table; then
 rounds=${TESSEL_TABLE_ROUNDS:-3}
 cpu=${TESSEL_BENCH_CPU:-$(($(nproc) - 1))}
@@ -379,12 +456,14 @@ for ((round = 1; round <= rounds; round++)); do
         program=$table_bench
         filter='BM_Table_Frame(Redrawn|CardMoves)?/[13]$'
         [[ $side == anchor ]] && program=$anchor_bench && filter='BM_Table_Frame(Redrawn)?/[13]$'
+        # A run that failed leaves its rows out: the summary names what it lacks.
         taskset -c "$cpu" "$program" --benchmark_filter="$filter" --benchmark_repetitions=3 \
-            --benchmark_out="$results/$side-$round.csv" --benchmark_out_format=csv >/dev/null 2>&1
+            --benchmark_out="$results/$side-$round.csv" --benchmark_out_format=csv >/dev/null 2>&1 || true
     done
 done
 echo "load after: $(uptime | sed 's/.*load average: //')"
-for file in "$results"/*.csv; do
+{ for file in "$results"/*.csv; do
+    [[ -e $file ]] || continue
     side_round=$(basename "$file" .csv)
     # Rows: "name",iterations,real_time,cpu_time,time_unit,...; one per run, then the aggregates.
     awk -F, -v key="$side_round" '$1 ~ /^"BM_Table_Frame(Redrawn|CardMoves)?\/[13]"$/ {
@@ -412,6 +491,11 @@ done | awk '
         if (count["anchor", anchorSeries] == 0) anchorSeries = "BM_Table_Frame/" mode
         anchorMedian = medianOf("anchor", anchorSeries)
         treeMedian = medianOf("tree", series)
+        if (anchorMedian <= 0 || treeMedian <= 0) {
+            printf "%-30s not measured (%s)\n", label, anchorMedian <= 0 ? "the anchor gave no " anchorSeries : "this tree gave no " series
+            missing = missing (missing == "" ? "" : "; ") label
+            return
+        }
         worst = 0
         for (r = 1; r <= rounds; r++) {
             ra = roundMedian("anchor", anchorSeries, r)
@@ -439,16 +523,21 @@ done | awk '
         printf "ratio: of the medians of all runs; worst round: the highest ratio of one round'"'"'s medians\n"
         printf "every row is set against the anchor'"'"'s frame drawn whole (its Table_FrameRedrawn, or its\n"
         printf "Table_Frame where it has none); a card moves: one card moved 3 pixels each frame\n"
-    }'
+        if (missing != "") {
+            printf "table: FAILED, not measured: %s\n", missing
+            exit 1
+        }
+    }'; } || failed_sections+=(table)
 fi
 
 # Cold start. Both programs run as whole processes in a real window on a private Xvfb screen of 1024 x 768 with
 # openbox as its window manager (a desktop as a learner has one: without a manager, showing a window waits for a
 # frame nobody draws), pinned to one core, interleaved (the order swapped every round) so a drift of the machine
 # touches both alike. Tessel runs with --frames 1: it starts, shows its first screen and closes. The peer opens a
-# window of Tessel's size and shows one frame through the same SDL2 renderer. Sound goes to SDL2's dummy driver for
-# both, standing in for a sound card (this machine may have none). One untimed run of each first settles the
-# settings store and the file cache. Prints the medians and the worst of the wall and CPU times and their ratios.
+# window of Tessel's size and shows one frame through the same SDL2 renderer. Tessel's sound takes a real path (see
+# choose_audio; the device opens once the first frame is shown); the peer opens none. One untimed run of each first
+# settles the settings store and the file cache. Prints the medians and the worst of the wall and CPU times and
+# their ratios. A start that cannot be timed fails the section.
 cold_start() {
     # COLD_START_TESSEL times another build of the program (one with its data set beside it) in its place.
     local tessel=${COLD_START_TESSEL:-$root/build/game/Tessel} empty="$root/build/bin/bench_empty_sdl"
@@ -458,8 +547,8 @@ cold_start() {
         return 1
     fi
     if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
-        echo "cold start: not measured (needs Xvfb and openbox)"
-        return 0
+        echo "cold start: FAILED, not measured (needs Xvfb and openbox)"
+        return 1
     fi
     local work display=${BENCH_DISPLAY:-}
     work=$(mktemp -d)
@@ -467,12 +556,13 @@ cold_start() {
     [[ -n $display ]] || display=$(free_display 90)
     local servers=${#started[@]}
     if ! start_xvfb "$display" || ! start_openbox "$display"; then
-        echo "cold start: not measured (the X server or its window manager did not come up)"
-        return 0
+        echo "cold start: FAILED, not measured (the X server or its window manager did not come up)"
+        return 1
     fi
     mkdir -p "$work/config" "$work/runtime"
     chmod 700 "$work/runtime"
-    local env=(env DISPLAY=":$display" SDL_AUDIODRIVER=dummy TESSEL_CONFIG_HOME="$work/config"
+    choose_audio "$work/sound.raw"
+    local env=(env DISPLAY=":$display" "${audio_env[@]}" TESSEL_CONFIG_HOME="$work/config"
                XDG_RUNTIME_DIR="$work/runtime")
     local deadline=(timeout -k 5 "$START_DEADLINE")
     # The first run writes the settings, so every timed run is a learner's second start; the peer's window takes
@@ -482,8 +572,8 @@ cold_start() {
     width=$(awk -F'\t' '$2 == "width" {print $3}' "$work/config/local-machine.reg" 2>/dev/null || true)
     height=$(awk -F'\t' '$2 == "height" {print $3}' "$work/config/local-machine.reg" 2>/dev/null || true)
     if [[ -z $width || -z $height ]]; then
-        echo "cold start: not measured (the first start wrote no window size within ${START_DEADLINE}s)"
-        return 0
+        echo "cold start: FAILED, not measured (the first start wrote no window size within ${START_DEADLINE}s)"
+        return 1
     fi
     "${deadline[@]}" "${env[@]}" "$empty" "$width" "$height" >/dev/null 2>&1 || true
     # Each start within its deadline: one that hangs (a window never mapped) is ended and its round left out.
@@ -505,7 +595,7 @@ cold_start() {
         wait "${started[i]}" 2>/dev/null || true
     done
     started=("${started[@]:0:servers}")
-    awk -v runs="$runs" -v core="$core" -v size="${width}x$height" '
+    awk -v runs="$runs" -v core="$core" -v size="${width}x$height" -v audio="$audio_name" '
         function median(list, n,    sorted, i, j, v) {
             for (i = 1; i <= n; i++) {
                 v = list[i]
@@ -539,10 +629,14 @@ cold_start() {
                 rc[m] = ec[m] > 0 ? tc[m] / ec[m] : 0
             }
             printf "\ncold start to the first shown frame (%d runs each, window %s, core %d)\n", m, size, core
+            printf "Tessel'"'"'s sound through %s\n", audio
             if (missed["tessel"] + missed["empty"] > 0)
                 printf "left out: %d rounds whose start failed or missed its deadline (Tessel %d, the empty program %d)\n",
                        runs - m, missed["tessel"], missed["empty"]
-            if (m == 0) exit
+            if (m == 0) {
+                printf "cold start: FAILED, not measured (no round whose two starts both ended by themselves)\n"
+                exit 1
+            }
             printf "%-22s %12s %12s %12s %12s\n", "", "median (ms)", "worst (ms)", "empty median", "empty worst"
             printf "%-22s %12.1f %12.1f %12.1f %12.1f\n", "wall", median(tw, m), worst(tw, m), median(ew, m), worst(ew, m)
             printf "%-22s %12.1f %12.1f %12.1f %12.1f\n", "CPU (user + sys)", median(tc, m), worst(tc, m),
@@ -554,10 +648,16 @@ cold_start() {
 }
 
 if wants cold-start; then
-    cold_start
+    cold_start || failed_sections+=(cold-start)
 fi
 
 if wants still-screen; then
     echo
-    still_screen
+    still_screen || failed_sections+=(still-screen)
+fi
+
+if [[ ${#failed_sections[@]} -gt 0 ]]; then
+    echo
+    echo "bench: FAILED sections (each names what it did not measure above): ${failed_sections[*]}"
+    exit 1
 fi

@@ -52,6 +52,16 @@ void RequestStepAt(std::uint32_t dueMs)
     KeepEarliest(s_Requests.stepped, s_Requests.earliestStepMs, dueMs);
 }
 
+bool InPulseSecondStep(std::uint32_t nowMs)
+{
+    return nowMs % (2 * PULSE_STEP_MS) >= PULSE_STEP_MS;
+}
+
+void RequestNextPulseStep(std::uint32_t nowMs)
+{
+    RequestStepAt(nowMs - nowMs % PULSE_STEP_MS + PULSE_STEP_MS);
+}
+
 void ClearFrameWakeRequests()
 {
     s_Requests = FrameWakeRequests{};

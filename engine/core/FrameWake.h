@@ -15,6 +15,14 @@ void RequestFrameAfter(std::uint32_t startMs, std::uint32_t delayMs);
 // falls due at dueMs. The frame that shows a step needs no frames after it.
 void RequestStepAt(std::uint32_t dueMs);
 
+// What pulses or blinks by itself on a screen that waits for the learner (a card's glow, the tour's frame) does so
+// in two steps of this length each, so that the loop wakes once a second there.
+constexpr std::uint32_t PULSE_STEP_MS = 1000;
+// Whether the clock stands in the second step of its pulse.
+bool InPulseSecondStep(std::uint32_t nowMs);
+// The frame that shows the pulse's next step after nowMs.
+void RequestNextPulseStep(std::uint32_t nowMs);
+
 struct FrameWakeRequests {
     bool nextFrame = false;
     bool timed = false;

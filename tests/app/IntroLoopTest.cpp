@@ -15,6 +15,7 @@
 
 #include "cards/CardActor.h"
 #include "cards/TableReset.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -49,6 +50,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,13 @@ void SaveFrame(const std::string& name)
     TickOnce();
     if (const char* const saveTo = std::getenv("TESSEL_SAVE_FRAMES"))
         plat::headless::SaveFrameBmp(plat::headless::LastFrame(), std::string(saveTo) + "/" + name + ".bmp");
+}
+
+// The clock moved so that the next frame falls 100 ms into the tour frame's lit step.
+void AdvanceIntoTheBlinksLitStep()
+{
+    const std::uint32_t next = plat::TimeGetTime() + 20;
+    plat::headless::AdvanceTime((2 * PULSE_STEP_MS + 100 - next % (2 * PULSE_STEP_MS)) % (2 * PULSE_STEP_MS));
 }
 
 std::uint16_t PixelAt(const plat::headless::Frame& frame, int x, int y)
@@ -620,9 +629,7 @@ TEST_F(IntroLoopTest, TheLifeTotalStepFramesThePortraitWithItsNumber)
         ASSERT_GT(portrait.Width(), 20);
         EXPECT_TRUE(highlight.left == portrait.left && highlight.top == portrait.top &&
                     highlight.right == portrait.right && highlight.bottom == portrait.bottom);
-        // The frame's bright phase: 100 ms into the blink's 600.
-        const std::uint32_t next = plat::TimeGetTime() + 20;
-        plat::headless::AdvanceTime((700 - next % 600) % 600);
+        AdvanceIntoTheBlinksLitStep();
         SaveFrame("intro3-life-total-lit");
         const plat::headless::Frame lit = plat::headless::LastFrame();
         for (int side = 0; side < 4; ++side) {
@@ -695,8 +702,7 @@ TEST_F(IntroLoopTest, ThePanelStepsFrameThePartsTheirTextsName)
             EXPECT_LE(std::abs(got.top - want.top), 2) << got.top << " for " << want.top;
             EXPECT_LE(std::abs(got.bottom - want.bottom), 2) << got.bottom << " for " << want.bottom;
             if (p.step == 8) {
-                const std::uint32_t next = plat::TimeGetTime() + 20;
-                plat::headless::AdvanceTime((700 - next % 600) % 600);
+                AdvanceIntoTheBlinksLitStep();
                 SaveFrame("intro3-mana-pool-lit");
             }
         }
@@ -1021,9 +1027,9 @@ TEST_F(IntroLoopTest, TheAdvancedIntrosMulligansEndAsTheWindowSleeps)
     });
 }
 
-// The tour's frame blinks while it waits for the click: the loop sleeps only through its dark part, never until
-// input, and the tour is clicked through to the coin toss.
-TEST_F(IntroLoopTest, TheTourSleepsOnlyThroughItsBlinksDarkPart)
+// The tour as the window's loop runs it, the learner clicking on as soon as each region is framed: the blink never
+// lets the loop sleep until input, and the tour is clicked through to the coin toss.
+TEST_F(IntroLoopTest, TheTourIsClickedThroughAsTheWindowSleepsThroughItsBlink)
 {
     RunInside([] {
         SetVoiceMuted(true);
@@ -1037,8 +1043,110 @@ TEST_F(IntroLoopTest, TheTourSleepsOnlyThroughItsBlinksDarkPart)
         });
         EXPECT_EQ(s_pCurrentIntro, nullptr);
         EXPECT_NE(FindActorByName(u"cointoss"), nullptr);
-        EXPECT_GT(run.skipped, 0) << "the blink's dark part was never slept through";
+        EXPECT_GT(run.skipped, 0) << "the blink was never slept through";
         EXPECT_TRUE(run.sleptUntilInput.empty()) << "the blink stopped at step " << *run.sleptUntilInput.begin();
+        SetVoiceMuted(false);
+    });
+}
+
+// Whether the tour's frame is lit around the region it frames: green along most of its sides.
+bool TourFrameLit(const plat::headless::Frame& frame, const RasterRect& region)
+{
+    int green = 0;
+    for (int side = 0; side < 4; ++side)
+        green += GreenAlongSide(frame, region, side);
+    return green > region.Width() + region.Height();
+}
+
+struct TourReading {
+    // The frames the loop ticked while the learner read, the frame's changes between lit and dark, and what went
+    // wrong (empty when nothing did).
+    int ticks = 0;
+    int blinks = 0;
+    std::string fault;
+};
+
+// Three seconds of a tour step, the mouse left where it is. Every frame is ticked and the loop's sleep followed
+// beside them: the frames it would sleep through must show nothing new.
+TourReading ReadTheTourStep(const Intro_Online& tour, int frames)
+{
+    constexpr std::uint32_t FRAME_MS = 20;
+    TourReading reading;
+    for (int settle = 0; settle < 100 && StillFramesAhead(FRAME_MS) == 0; ++settle)
+        Frames(1);
+    if (StillFramesAhead(FRAME_MS) == 0) {
+        reading.fault = "the loop never slept";
+        return reading;
+    }
+    int asleepFor = 0;
+    std::vector<std::uint16_t> picture = plat::headless::LastFrame().pixels;
+    bool lit = TourFrameLit(plat::headless::LastFrame(), tour.GetHighlight());
+    for (int frame = 0; frame < frames && reading.fault.empty(); ++frame) {
+        if (asleepFor == 0) {
+            asleepFor = StillFramesAhead(FRAME_MS);
+            if (asleepFor < 0)
+                reading.fault = "the loop slept until input: the blink stopped";
+        }
+        const bool asleep = asleepFor > 0;
+        Frames(1);
+        const plat::headless::Frame& shown = plat::headless::LastFrame();
+        if (asleep) {
+            --asleepFor;
+            if (shown.pixels != picture)
+                reading.fault = "the picture changed while the loop slept, " + std::to_string(frame) +
+                                " frames into the reading";
+        } else {
+            ++reading.ticks;
+        }
+        if (TourFrameLit(shown, tour.GetHighlight()) != lit) {
+            lit = !lit;
+            ++reading.blinks;
+        }
+        picture = shown.pixels;
+    }
+    return reading;
+}
+
+// Three seconds at 20 ms a frame; the loop may wake for the blink's steps and a few frames more.
+constexpr int TOUR_READ_FRAMES = 150;
+constexpr int TOUR_MOST_TICKS = TOUR_READ_FRAMES * 20 / static_cast<int>(PULSE_STEP_MS) + 4;
+
+// Each of the tour's ten regions waits for the learner's click inside its blinking frame. The learner reads each
+// for three seconds: the window's loop sleeps between the blink's steps, waking for them alone, and the frame goes
+// on blinking. Then the learner clicks on, and the game after the tour reaches its second turn.
+TEST_F(IntroLoopTest, TheTourSleepsBetweenItsBlinksStepsWhileTheLearnerReadsEachRegion)
+{
+    RunInside([] {
+        SetVoiceMuted(true);
+        ASSERT_NO_FATAL_FAILURE(BeginGame(3));
+        Frames(3);
+        test::IntroLearner learner;
+        std::set<int> read;
+        for (int i = 0; i < 4000 && s_pCurrentIntro != nullptr; ++i) {
+            const auto* const tour = dynamic_cast<const Intro_Online*>(s_pCurrentIntro);
+            const int step = tour != nullptr ? tour->GetStep() : -1;
+            if (step >= 2 && step <= 20 && step % 2 == 0 && !learner.Busy() && read.insert(step).second) {
+                const TourReading reading = ReadTheTourStep(*tour, TOUR_READ_FRAMES);
+                EXPECT_TRUE(reading.fault.empty()) << "step " << step << ": " << reading.fault;
+                EXPECT_LE(reading.ticks, TOUR_MOST_TICKS)
+                    << "step " << step << ": the loop ticked " << reading.ticks << " of " << TOUR_READ_FRAMES
+                    << " frames while the learner read";
+                EXPECT_GE(reading.blinks, 2) << "step " << step << ": the frame blinked " << reading.blinks
+                                             << " times in three seconds";
+                if (step == 10)
+                    SaveFrame("intro3-tour-read-step10");
+            }
+            learner.Step();
+            Frames(1);
+        }
+        EXPECT_EQ(read.size(), 10u);
+        ASSERT_EQ(s_pCurrentIntro, nullptr);
+        test::OnlineBot bot;
+        for (int i = 0; i < 6000 && s_TurnNumber < 2; ++i) {
+            bot.Step();
+            Frames(1);
+        }
+        EXPECT_GE(s_TurnNumber, 2) << "the game after the tour stood still";
         SetVoiceMuted(false);
     });
 }

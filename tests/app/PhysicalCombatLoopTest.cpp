@@ -14,6 +14,7 @@
 #include "cards/CardMarks.h"
 #include "cards/CardWindows.h"
 #include "cards/TableReset.h"
+#include "engine/core/FrameWake.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/core/StringTable.h"
 #include "engine/raster/Raster.h"
@@ -102,8 +103,10 @@ std::uint16_t PixelAt(const Frame& frame, int x, int y)
 int MarkPixels(const CardActor& card, bool dead, const std::string& moment = {})
 {
     constexpr int BRIGHT_ENOUGH = 40;
+    // A tick is 17 ms: the samples cover a whole pulse.
+    constexpr int SAMPLES = static_cast<int>(2 * PULSE_STEP_MS / 17) + 2;
     int most = 0;
-    for (int sample = 0; sample < 40 && most < BRIGHT_ENOUGH; ++sample) {
+    for (int sample = 0; sample < SAMPLES && most < BRIGHT_ENOUGH; ++sample) {
         const Frame frame = DrawFrame();
         RasterRect r;
         GetGameDisplay()->GetCardRect(&card, r, false);

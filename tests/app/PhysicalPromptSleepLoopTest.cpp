@@ -33,9 +33,9 @@ constexpr std::uint32_t FRAME_MS = 17;
 constexpr int SETTLE_FRAMES = 900;
 // How long the learner reads once the loop first slept: six seconds.
 constexpr int READ_FRAMES = 360;
-// The loop may wake for at most this many of the frames the learner reads: one for each of the glow's steps (two
+// The loop may wake for at most this many of the frames the learner reads: one for each of the glow's steps (one
 // a second) and a few more, where a loop that never sleeps ticks every frame.
-constexpr int MOST_TICKS = READ_FRAMES * static_cast<int>(FRAME_MS) / 500 + 4;
+constexpr int MOST_TICKS = READ_FRAMES * static_cast<int>(FRAME_MS) / static_cast<int>(PULSE_STEP_MS) + 4;
 constexpr int MAX_FRAMES = 40000;
 // The pointer resting on a card: the close-up comes after half a second, its text box after one; the loop may take
 // some frames more to sleep. The rest lasts a quarter of a minute.

@@ -16,13 +16,12 @@ namespace {
 
 using lessontest::LessonTest;
 
-TEST(TourBlink, RisesFallsThenRestsEvery600Milliseconds)
+TEST(TourBlink, LitForASecondThenDarkForASecond)
 {
     const struct {
         std::uint32_t now;
         int green;
-    } cases[] = {{0, 0},   {100, 128}, {199, 255}, {200, 255}, {300, 126}, {399, 0},
-                 {400, -1}, {599, -1}, {600, 0},  {1399, 255}, {1799, -1}};
+    } cases[] = {{0, 255}, {999, 255}, {1000, -1}, {1999, -1}, {2000, 255}, {2999, 255}, {3500, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(TourBlinkGreen(c.now), c.green) << c.now;
 }
