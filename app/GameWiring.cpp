@@ -7,6 +7,7 @@
 #include "cards/CardPicking.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
+#include "cards/WindowsApart.h"
 #include "engine/core/LanguageManager.h"
 #include "engine/raster/RasterFonts.h"
 #include "engine/scene/Actor.h"
@@ -130,6 +131,7 @@ void BindGameToEngine()
 
     GameWindowActions windows;
     windows.IsIntroFinished = IsIntroFinished;
+    windows.KeepWindowsApart = KeepWindowsApart;
     SetGameWindowActions(windows);
 
     OldDialogActions oldDialogs;

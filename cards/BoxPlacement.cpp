@@ -67,28 +67,29 @@ void CollectShownCardRects(const std::function<bool(const CardActor&)>& picks, s
 }
 
 bool MoveBoxClear(GUI_Window& box, const std::vector<RasterRect>& named, const std::vector<RasterRect>& others,
-                  const RasterRect& bounds)
+                  const RasterRect& bounds, const std::vector<RasterRect>& windows)
 {
     const RasterRect now{box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()};
-    const long long covered = CoveredArea(now, named);
-    if (covered == 0)
+    const std::pair<long long, long long> covered{CoveredArea(now, windows), CoveredArea(now, named)};
+    if (covered.first == 0 && covered.second == 0)
         return false;
     const int width = now.Width();
     const int height = now.Height();
     std::vector<RasterRect> around = named;
+    around.insert(around.end(), windows.begin(), windows.end());
     RasterRect all{};
-    for (const RasterRect& r : named)
+    for (const RasterRect& r : around)
         all = Union(all, r);
     around.push_back(all);
-    // Named area covered, other area covered, distance moved: the least of each in that order.
-    using Score = std::tuple<long long, long long, int>;
+    // Windows covered, named area covered, other area covered, distance moved: the least of each in that order.
+    using Score = std::tuple<long long, long long, long long, int>;
     Score best{};
     bool found = false;
     RasterRect chosen = now;
     const auto consider = [&](const RasterRect& place) {
-        const Score score{CoveredArea(place, named), CoveredArea(place, others),
+        const Score score{CoveredArea(place, windows), CoveredArea(place, named), CoveredArea(place, others),
                           std::abs(place.left - now.left) + std::abs(place.top - now.top)};
-        if (std::get<0>(score) < covered && (!found || score < best)) {
+        if (std::pair{std::get<0>(score), std::get<1>(score)} < covered && (!found || score < best)) {
             best = score;
             chosen = place;
             found = true;
@@ -102,7 +103,7 @@ bool MoveBoxClear(GUI_Window& box, const std::vector<RasterRect>& named, const s
     }
     // Moved one way only, the box still lies over something: a place beside one card and above or below another
     // (between the fighters and the mat, say) may cover nothing.
-    if (!found || std::get<0>(best) != 0 || std::get<1>(best) != 0) {
+    if (!found || std::get<0>(best) != 0 || std::get<1>(best) != 0 || std::get<2>(best) != 0) {
         std::vector<int> lefts{now.left};
         std::vector<int> tops{now.top};
         for (const std::vector<RasterRect>* rects : {&std::as_const(around), &others}) {

@@ -16,10 +16,10 @@ class GUI_Window;
 void CollectShownCardRects(const std::function<bool(const CardActor&)>& picks, std::vector<RasterRect>& named,
                            std::vector<RasterRect>& others);
 
-// A box that covers a named rectangle moves beside them: above, below, left or right of each, or of all of them
-// together, kept inside the bounds; where each of those still lies over something, also at every corner beside one
-// rectangle and above or below another. Of those places it takes one that covers none of them (else the least of
-// them) and the least of the others, the nearest first. A box that covers none of them, or finds no better place, stays.
-// True when it moved.
+// A box that covers a named rectangle or a window moves beside them: above, below, left or right of each, or of all
+// of them together, kept inside the bounds; where each of those still lies over something, also at every corner
+// beside one rectangle and above or below another. Of those places it takes one that covers no window (else the
+// least of them), then none of the named (else the least of them), then the least of the others, the nearest first.
+// A box that covers none of the windows and named, or finds no better place, stays. True when it moved.
 bool MoveBoxClear(GUI_Window& box, const std::vector<RasterRect>& named, const std::vector<RasterRect>& others,
-                  const RasterRect& bounds);
+                  const RasterRect& bounds, const std::vector<RasterRect>& windows = {});

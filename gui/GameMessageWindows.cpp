@@ -95,8 +95,10 @@ void GameDisplay::UpdateMessageDialogs()
         dialog->SetTextBlock(u"", true);
         dialog->SetLines(record.lines.empty() ? nullptr : &record.lines);
         dialog->SetMessageId(record.messageId);
-        dialog->Draw();
     }
+    KeepShownWindowsApart();
+    for (const auto& entry : m_MessageRecords)
+        GetMessageDialog(entry.first)->Draw();
     m_MessageRecords.clear();
     if (IsQuitPromptUp())
         return;

@@ -31,6 +31,12 @@ void SetGameWindowActions(const GameWindowActions& actions)
     s_Game = actions;
 }
 
+void KeepShownWindowsApart()
+{
+    if (s_Game.KeepWindowsApart != nullptr)
+        s_Game.KeepWindowsApart();
+}
+
 bool IsQuitPromptOpen()
 {
     return GetGameDisplay()->m_bQuitPromptOpen;

@@ -9,8 +9,12 @@ struct GameWindowActions {
     bool (*IsIntroFinished)() = nullptr;
     bool (*IsGraveyardDialogOpen)(int player) = nullptr;
     void (*CloseGraveyardDialog)(int player) = nullptr;
+    // Each window on the table stands clear of those shown before it.
+    void (*KeepWindowsApart)() = nullptr;
 };
 void SetGameWindowActions(const GameWindowActions& actions);
+// Once a frame, after the frame's windows are sized and before they are drawn.
+void KeepShownWindowsApart();
 
 // The quit warning is on screen; the player answered it with Yes.
 bool IsQuitPromptOpen();

@@ -8,6 +8,7 @@
 #include "cards/MessagePrompts.h"
 #include "cards/TableEffects.h"
 #include "cards/TableInput.h"
+#include "cards/WindowsApart.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
 #include "engine/scene/Actor.h"
@@ -144,7 +145,7 @@ void PlaceBoxClearOfHand()
     std::vector<RasterRect> hand;
     std::vector<RasterRect> others;
     CollectShownCardRects([](const CardActor& card) { return IsHumanHandCard(&card); }, hand, others);
-    MoveBoxClear(box, hand, others, RasterRect{0, 0, s_ClientWidth, s_ClientHeight});
+    MoveBoxClear(box, hand, others, RasterRect{0, 0, s_ClientWidth, s_ClientHeight}, WindowsShownBefore(box));
 }
 
 void Opening()

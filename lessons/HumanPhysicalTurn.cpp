@@ -23,7 +23,6 @@
 #include "lessons/HandDemos.h"
 #include "lessons/HumanTurnSteps.h"
 #include "lessons/LessonBox.h"
-#include "lessons/NamedCardBoxes.h"
 #include "lessons/PhysicalBlocks.h"
 #include "lessons/PhysicalLesson.h"
 #include "lessons/TableFlow.h"
@@ -255,11 +254,10 @@ void DrawTurnCard(Actor* actor)
     }
 }
 
-// A fight's result follows the burials whichever step is running, and every box stands clear of what it names.
+// A fight's result follows the burials whichever step is running.
 void KeepBoxesTrue()
 {
     KeepCombatResultClear();
-    KeepBoxesClearOfNamedCards();
 }
 
 } // namespace

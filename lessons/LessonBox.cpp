@@ -1,6 +1,6 @@
 #include "lessons/LessonBox.h"
 
-#include "cards/BoxPlacement.h"
+#include "cards/WindowsApart.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/FrameState.h"
 #include "engine/scene/GameDisplay.h"
@@ -12,7 +12,6 @@
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonQueries.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -26,8 +25,6 @@ constexpr int SIDE_PANEL_ZONE = 14;
 constexpr int OPPONENT_PANEL_ZONE = 2;
 constexpr int ANCHOR_OFFSET_X = 5;
 constexpr int ANCHOR_OFFSET_Y = 8;
-constexpr int OPPONENT_MAT_ZONE = 0;
-constexpr int PLAYER_MAT_ZONE = 1;
 
 bool s_bSpellPayment = false;
 std::uint32_t s_AdviceDelay = INITIAL_ADVICE_DELAY;
@@ -65,22 +62,7 @@ void AddContentButtons(Messagebox& box, const LessonBoxContent& content)
 void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards,
                           const std::vector<RasterRect>& places)
 {
-    if ((cards.empty() && places.empty()) || box.WasMovedByLearner())
-        return;
-    std::vector<RasterRect> named = places;
-    std::vector<RasterRect> others;
-    CollectShownCardRects(
-        [&cards](const CardActor& card) { return std::find(cards.begin(), cards.end(), &card) != cards.end(); },
-        named, others);
-    const GameDisplay* const display = GetGameDisplay();
-    if (display == nullptr)
-        return;
-    // The mats hold the libraries, graveyards and life tracks: the box keeps off them too where it can. It stays
-    // right of the side panel, which shows the card pointed at and the turn's steps.
-    for (const int zone : {OPPONENT_MAT_ZONE, PLAYER_MAT_ZONE})
-        others.push_back(display->GetZoneRectByIndex(zone));
-    const RasterRect bounds{display->GetZoneRectByIndex(SIDE_PANEL_ZONE).right, 0, s_ClientWidth, s_ClientHeight};
-    MoveBoxClear(box, named, others, bounds);
+    StandClear(box, cards, places);
 }
 
 Messagebox* ShowLessonBox(const LessonBoxContent& content)

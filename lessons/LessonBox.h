@@ -45,8 +45,8 @@ struct LessonBoxContent {
 // Fills and shows the lesson box: made when missing, reset, sized, kinded, texted, buttoned, auto-sized, placed as
 // the content says, moved off its card and registered. The voice cue is the raiser's. Returns the box.
 Messagebox* ShowLessonBox(const LessonBoxContent& content);
-// The box stands clear of the cards, and of the places it sends the learner to, where the client allows (a box the
-// learner has moved stays where it is).
+// The box stands clear of the windows shown before it, then of the cards and of the places it sends the learner to,
+// where the client allows (a box the learner has moved stays where it is).
 void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards,
                           const std::vector<RasterRect>& places = {});
 // The box a flow fills itself: a new one when there is none, else the current one taken off the display.

@@ -4,6 +4,7 @@
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
 #include "cards/LibraryDialog.h"
+#include "cards/WindowsApart.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/raster/Raster.h"
@@ -157,7 +158,7 @@ void KeepClearOfCards(Messagebox& box, bool payment)
     const RasterRect& hand = display.GetZoneRectByIndex(HAND_ROW_ZONE);
     const RasterRect bounds{left, display.GetZoneRectByIndex(CPU_HALF_ZONE).top, hand.right, hand.bottom};
     const MatPoint before{box.GetLeft(), box.GetTop()};
-    if (MoveBoxClear(box, named, others, bounds) && !s_PlaceBeforeLands)
+    if (MoveBoxClear(box, named, others, bounds, WindowsShownBefore(box)) && !s_PlaceBeforeLands)
         s_PlaceBeforeLands = before;
 }
 

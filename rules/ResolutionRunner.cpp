@@ -10,6 +10,7 @@
 #include "cards/LifeToken.h"
 #include "cards/MessagePrompts.h"
 #include "cards/TableScene.h"
+#include "cards/WindowsApart.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/Actor.h"
@@ -943,7 +944,7 @@ void KeepClearOfLearnersMat(Messagebox& window)
     std::vector<RasterRect> others;
     CollectShownCardRects([](const CardActor&) { return false; }, named, others);
     named.push_back(display.GetZoneRectByIndex(PLAYER_MAT_ZONE));
-    MoveBoxClear(window, named, others, RasterRect{0, 0, s_ClientWidth, s_ClientHeight});
+    MoveBoxClear(window, named, others, RasterRect{0, 0, s_ClientWidth, s_ClientHeight}, WindowsShownBefore(window));
 }
 
 void ApplyWindowRequest(SpellStack& stack, Messagebox& window)

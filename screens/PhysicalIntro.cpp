@@ -3,6 +3,7 @@
 #include "cards/BoxPlacement.h"
 #include "cards/CardActor.h"
 #include "cards/LifeToken.h"
+#include "cards/WindowsApart.h"
 #include "engine/core/FrameWake.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
@@ -818,7 +819,7 @@ void Intro_Physical::KeepBoxClearOf(std::vector<RasterRect> places)
     for (const int zone : {OPPONENT_MAT_ZONE, PLAYER_MAT_ZONE})
         others.push_back(display.GetZoneRectByIndex(zone));
     const RasterRect bounds{0, 0, ScreenWidth(), display.GetZoneRectByIndex(BOTTOM_STRIP_ZONE).top};
-    MoveBoxClear(*m_pBox, places, others, bounds);
+    MoveBoxClear(*m_pBox, places, others, bounds, WindowsShownBefore(*m_pBox));
 }
 
 void Intro_Physical::ShowBalloon(int width, int height, const char16_t* key, std::initializer_list<const char16_t*> buttons)

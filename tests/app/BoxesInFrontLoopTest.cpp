@@ -1,11 +1,12 @@
-// Boxes that wait for an answer stay in front. In the real frame loop with the shipped data, a learner whose card
-// dialog lies over the middle of its play area opens its graveyard's list there by a stray click: the dialog stays
-// in front of the list, its OK takes the press, and the game plays on to its next turn.
+// Boxes that wait for an answer stay where the learner sees them. In the real frame loop with the shipped data, a
+// learner whose card dialog lies over the middle of its play area opens its graveyard's list there by a stray click:
+// the dialog stays where the learner put it, the list stands clear of it, the OK takes the press, and the game plays
+// on to its next turn.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 
-#include "cards/GraveyardDialog.h"
 #include "cards/GraveyardLists.h"
 #include "cards/TableReset.h"
 #include "engine/scene/GameDisplay.h"
@@ -53,7 +54,7 @@ void PlayOnToTheNextTurn(test::ScriptedLearner& learner)
     EXPECT_TRUE(turned) << "the game never reached its next turn";
 }
 
-TEST_F(BoxesInFrontLoopTest, ACardDialogStaysInFrontOfAGraveyardListOpenedByAStrayClick)
+TEST_F(BoxesInFrontLoopTest, ACardDialogStaysClearOfAGraveyardListOpenedByAStrayClick)
 {
     RunInside([] {
         Tick();
@@ -78,6 +79,8 @@ TEST_F(BoxesInFrontLoopTest, ACardDialogStaysInFrontOfAGraveyardListOpenedByAStr
         const int fromY = dialog->GetTop() + std::max(2, dialog->GetInsetTop() / 2);
         test::DragPointer(fromX, fromY, (area.left + area.right) / 2,
                           (area.top + area.bottom) / 2 - dialog->GetHeight() / 2 + (fromY - dialog->GetTop()));
+        const int placedX = dialog->GetLeft();
+        const int placedY = dialog->GetTop();
         // Then a stray click on its graveyard pile.
         RasterRect pile;
         GetGameDisplay()->GetPlayerGraveyardRect(pile, true);
@@ -91,11 +94,9 @@ TEST_F(BoxesInFrontLoopTest, ACardDialogStaysInFrontOfAGraveyardListOpenedByAStr
         const GUI_Window* const ok = dialog->GetButton(0);
         const int okX = (ok->GetLeft() + ok->GetRight()) / 2;
         const int okY = (ok->GetTop() + ok->GetBottom()) / 2;
-        const GUI_Window* const list = GetOpenGraveyardDialog(PLAYER_HUMAN);
-        ASSERT_TRUE(okX >= list->GetLeft() && okX < list->GetRight() && okY >= list->GetTop() && okY < list->GetBottom())
-            << "the dialog's OK does not lie over the list";
-        test::DrawFrame("card-dialog-over-graveyard-list");
-        EXPECT_EQ(GetGameDisplay()->GetGameWindows().back(), dialog) << "the list is drawn over the dialog";
+        test::DrawFrame("card-dialog-beside-graveyard-list");
+        EXPECT_EQ(test::WindowUnderWindow(), "");
+        EXPECT_TRUE(dialog->GetLeft() == placedX && dialog->GetTop() == placedY) << "the dialog left its place";
         EXPECT_TRUE(Within(GetGUIManager()->GetWindowAt(okX, okY), dialog)) << "the list takes the press on the OK";
 
         // The learner answers the dialog where it shows, and the game goes on.

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -189,7 +190,26 @@ std::string OfferFalseWords(const std::string& words, bool mainPhaseWords, const
     return {};
 }
 
-// The boxes on screen in the order they are drawn, back to front: the message windows, then the game's boxes.
+const Messagebox* AsBox(const GUI_Window* window)
+{
+    return dynamic_cast<const Messagebox*>(window);
+}
+
+// What a window says: a box's words, a message window's text; a card list's title.
+std::u16string WindowWords(const GUI_Window* window)
+{
+    if (const Messagebox* const box = AsBox(window))
+        return box->GetText();
+    if (const OldDialog* const dialog = dynamic_cast<const OldDialog*>(window))
+        return dialog->GetText();
+    return {};
+}
+
+} // namespace
+
+// The windows on screen in the order they are drawn, back to front: the message windows (the online lesson's notes
+// and windows), then the game's windows (lesson boxes, card dialogs, the stack's prompts, the life token's box, card
+// lists, the opponent's balloon).
 std::vector<const GUI_Window*> ShownBoxes()
 {
     std::vector<const GUI_Window*> boxes;
@@ -205,6 +225,19 @@ std::vector<const GUI_Window*> ShownBoxes()
     return boxes;
 }
 
+std::string WindowUnderWindow()
+{
+    const std::vector<const GUI_Window*> windows = ShownBoxes();
+    for (std::size_t under = 0; under < windows.size(); ++under)
+        for (std::size_t over = under + 1; over < windows.size(); ++over)
+            if (Overlap(WindowRect(*windows[under]), WindowRect(*windows[over])))
+                return Quote(Lower(WindowWords(windows[under]))) + " lies under " +
+                       Quote(Lower(WindowWords(windows[over])));
+    return {};
+}
+
+namespace {
+
 // Whether the box hides a quarter of the place or more: a box that only touches a card's edge leaves it in sight.
 bool Hides(const RasterRect& box, const RasterRect& place)
 {
@@ -214,11 +247,6 @@ bool Hides(const RasterRect& box, const RasterRect& place)
         return false;
     const long area = static_cast<long>(place.right - place.left) * (place.bottom - place.top);
     return 4L * width * height >= area;
-}
-
-const Messagebox* AsBox(const GUI_Window* window)
-{
-    return dynamic_cast<const Messagebox*>(window);
 }
 
 // The card's face as the table drew it this frame; false when the table drew no such card.
@@ -352,7 +380,8 @@ std::string CarriedCardAtPointer(const CardActor& card, int px, int py, std::str
 
 const char* WatchFaultName(WatchFault kind)
 {
-    static constexpr const char* NAMES[] = {"unspoken", "false-words", "box-under-box", "carried-card", "box-covers"};
+    static constexpr const char* NAMES[] = {"unspoken",     "false-words", "box-under-box",
+                                            "carried-card", "box-covers",  "silent-refusal"};
     return NAMES[static_cast<std::size_t>(kind)];
 }
 
@@ -418,6 +447,52 @@ std::string HandAndManaFalseWords(const std::string& words)
     return {};
 }
 
+// Everything the learner reads on screen: the windows' words and the online message field's.
+std::set<std::string> WordsOnScreen()
+{
+    std::set<std::string> words;
+    for (const GUI_Window* const window : ShownBoxes())
+        words.insert(Lower(WindowWords(window)));
+    for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
+        words.insert(Lower(prompt.text));
+    return words;
+}
+
+std::string Flag(const void* pointer)
+{
+    return pointer != nullptr ? std::to_string(reinterpret_cast<std::uintptr_t>(pointer)) : "-";
+}
+
+// What a refused drop or click leaves as it was: the learner's cards (in the hand, tapped, fighting, on the stack),
+// the stack, what is chosen, cast, paid, parked or drawn, the lives, the learner's mana and step.
+std::string TableState()
+{
+    std::string state;
+    for (const CardActor* const card : GetCardActors())
+        if (card->GetOwner() == PLAYER_HUMAN && !card->IsInLibrary())
+            state += Flag(card) + ":" + std::to_string(card->IsHeld()) + std::to_string(card->GetTapState()) +
+                     std::to_string(card->IsAttacking()) + Flag(card->GetBlockedAttacker()) +
+                     std::to_string(card->IsOnStack()) + std::to_string(card->IsNotLeaving()) + " ";
+    const TableSelection& selection = GetTableSelection();
+    const Actor* const human = GetHumanPlayerActor();
+    state += std::to_string(GetSpellStack().GetCount()) + Flag(selection.selectedCard) +
+             Flag(selection.pendingAbility) + Flag(selection.pendingSpell) + std::to_string(selection.xCostCollecting) +
+             Flag(GetTableFlow().castingCard) + Flag(GetTableFlow().cardDrawnByHand) + Flag(GetCardBeingPaid()) +
+             Flag(GetUnaffordableCard()) + Flag(GetMistimedCard()) + std::to_string(GetPaymentState().paying) + " " +
+             std::to_string(GetPlayerState(PLAYER_HUMAN)->GetLife()) + "/" +
+             std::to_string(GetPlayerState(PLAYER_CPU)->GetLife()) + " " +
+             std::to_string(GetAvailableManaTotal(PLAYER_HUMAN)) + " " +
+             std::to_string(human != nullptr ? human->GetState() : -1);
+    return state;
+}
+
+// The learner's card whose own window takes a press at the point; null where a window or nothing lies.
+const CardActor* LearnersCardAt(int x, int y)
+{
+    const CardActor* const card = GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y));
+    return card != nullptr && card->GetOwner() == PLAYER_HUMAN && !card->IsInLibrary() ? card : nullptr;
+}
+
 } // namespace
 
 LearnerWatch::LearnerWatch(int mode, std::string name) : m_Mode(mode), m_Name(std::move(name)) {}
@@ -439,7 +514,13 @@ void LearnerWatch::Look()
             LookAtPending();
         LookAtWords();
         LookAtBoxes();
+        LookAtRefusals();
         LookAtCarriedCard();
+    } else {
+        // A gesture made into the quit warning or the menu is the learner's business with them.
+        m_Held = MouseState.leftHeld != 0;
+        m_PressedCard = nullptr;
+        m_Gestures.clear();
     }
     const std::uint32_t now = plat::TimeGetTime();
     for (auto it = m_Since.begin(); it != m_Since.end();) {
@@ -485,8 +566,7 @@ void LearnerWatch::LookAtPending()
 {
     std::vector<std::string> shown;
     for (const GUI_Window* const window : ShownBoxes())
-        if (const Messagebox* const box = AsBox(window))
-            shown.push_back(Lower(box->GetText()));
+        shown.push_back(Lower(WindowWords(window)));
     const auto spoken = [&shown](const std::string& phrase) {
         return std::any_of(shown.begin(), shown.end(),
                            [&phrase](const std::string& words) { return words.find(phrase) != std::string::npos; });
@@ -517,22 +597,17 @@ void LearnerWatch::LookAtWords()
 {
     m_LandFrames = IsLandPlayedThisTurn() ? m_LandFrames + 1 : 0;
     std::vector<CardActor*> cards = GetCardActors();
-    // The boxes' words, and the online message field's prompt (no box of its own).
+    // The windows' words, and the online message field's prompt and notes (no window of their own).
     std::vector<std::pair<const Messagebox*, std::string>> shown;
     for (const GUI_Window* const window : ShownBoxes())
-        if (const Messagebox* const box = AsBox(window))
-            shown.emplace_back(box, Lower(box->GetText()));
+        shown.emplace_back(AsBox(window), Lower(WindowWords(window)));
     if (m_Mode > 2 && !OnlinePromptOwner().empty())
         shown.emplace_back(nullptr, Lower(OnlinePromptOwner()));
     // The field's turn prompts, which offer what the learner may do at the step.
-    std::vector<std::string> field;
     if (m_Mode > 2)
         for (const GameDisplay::DrawnFieldPrompt& prompt : GetGameDisplay()->GetFieldPromptsDrawn())
-            field.push_back(Lower(prompt.text));
+            shown.emplace_back(nullptr, Lower(prompt.text));
     const Reach reach = LearnersReach();
-    for (const std::string& words : field)
-        if (std::string offer = OfferFalseWords(words, true, reach); !offer.empty())
-            Stand(WatchFault::FalseWords, "the field " + offer + ": " + Quote(words));
     for (const auto& [box, words] : shown) {
         const auto says = [&words](const std::string& phrase) { return words.find(phrase) != std::string::npos; };
         const bool firstMain = box != nullptr && box == GetShownLessonBox(4);
@@ -585,7 +660,7 @@ void LearnerWatch::LookAtWords()
                 Stand(WatchFault::FalseWords, "a box offers an ability that cannot be used now: " + Quote(words));
         }
     }
-    LookAtBlockStep(!shown.empty() || !field.empty());
+    LookAtBlockStep(!shown.empty());
 }
 
 // The learner's blocks begin with its OK on the window of the opponent's attack, or by themselves where no window
@@ -609,14 +684,12 @@ void LearnerWatch::LookAtBoxes()
 {
     const std::vector<const GUI_Window*> boxes = ShownBoxes();
     m_BoxFrames += boxes.empty() ? 0 : 1;
-    const auto words = [](const GUI_Window* window) {
-        const Messagebox* const box = AsBox(window);
-        return box != nullptr ? Quote(Lower(box->GetText())) : std::string("a message window");
-    };
+    const auto words = [](const GUI_Window* window) { return Quote(Lower(WindowWords(window))); };
+    // A window under another is seen at once, however quickly the learner then answers either.
     for (std::size_t under = 0; under < boxes.size(); ++under)
         for (std::size_t over = under + 1; over < boxes.size(); ++over)
             if (Overlap(WindowRect(*boxes[under]), WindowRect(*boxes[over])))
-                Stand(WatchFault::BoxUnderBox, words(boxes[under]) + " lies under " + words(boxes[over]));
+                Stand(WatchFault::BoxUnderBox, words(boxes[under]) + " lies under " + words(boxes[over]), 0);
     RasterRect graveyard;
     GetGameDisplay()->GetPlayerGraveyardRect(graveyard, false);
     for (const GUI_Window* const window : boxes) {
@@ -641,6 +714,57 @@ void LearnerWatch::LookAtBoxes()
             if (hidden)
                 Stand(WatchFault::BoxCovers, Quote(text) + " covers " + name + ", which it names");
     }
+}
+
+// A drop of a hand card off the hand, or a click on one of the learner's cards, that the game does not take must
+// say why: one that changed nothing with no new words on screen in its time is refused with no word.
+void LearnerWatch::LookAtRefusals()
+{
+    const std::uint32_t now = plat::TimeGetTime();
+    const std::set<std::string> words = WordsOnScreen();
+    for (auto it = m_Gestures.begin(); it != m_Gestures.end();) {
+        it->spoken = it->spoken || std::any_of(words.begin(), words.end(), [&it](const std::string& w) {
+                         return !it->wordsBefore.contains(w);
+                     });
+        if (now - it->at < REFUSAL_WORD_MS) {
+            ++it;
+            continue;
+        }
+        if (!it->spoken && TableState() == it->tableBefore)
+            Stand(WatchFault::SilentRefusal, it->what, 0);
+        it = m_Gestures.erase(it);
+    }
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPos(x, y);
+    const bool held = MouseState.leftHeld != 0;
+    const CardActor* const carried = GetDraggedCard();
+    if (held && !m_Held) {
+        m_PressX = x;
+        m_PressY = y;
+        m_WordsAtPress = words;
+        m_TableAtPress = TableState();
+        m_PressedCard = LearnersCardAt(x, y);
+        m_PressedName = m_PressedCard != nullptr ? NameOf(*m_PressedCard) : "";
+        m_CarriedFromHand = false;
+    }
+    if (held && carried != nullptr && carried == m_PressedCard && InHand(*carried))
+        m_CarriedFromHand = true;
+    if (!held && m_Held && m_PressedCard != nullptr) {
+        RasterRect hand;
+        GetGameDisplay()->GetHandAreaRect(hand);
+        const bool intoHand = hand.left <= x && x < hand.right && hand.top <= y && y < hand.bottom;
+        const bool still = std::abs(x - m_PressX) <= 4 && std::abs(y - m_PressY) <= 4;
+        const std::string& name = m_PressedName;
+        if (m_CarriedFromHand && !intoHand)
+            m_Gestures.push_back({"a drop of " + name + " refused with no word", now, m_WordsAtPress, m_TableAtPress,
+                                  false});
+        else if (!m_CarriedFromHand && still)
+            m_Gestures.push_back({"a click on " + name + " refused with no word", now, m_WordsAtPress, m_TableAtPress,
+                                  false});
+        m_PressedCard = nullptr;
+    }
+    m_Held = held;
 }
 
 void LearnerWatch::LookAtCarriedCard()

@@ -12,14 +12,17 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+class CardActor;
+class GUI_Window;
 class Messagebox;
 
 namespace test {
 
-enum class WatchFault { Unspoken, FalseWords, BoxUnderBox, CarriedCard, BoxCovers, Count };
+enum class WatchFault { Unspoken, FalseWords, BoxUnderBox, CarriedCard, BoxCovers, SilentRefusal, Count };
 const char* WatchFaultName(WatchFault kind);
 
 // How long a fault must stand, in milliseconds of game time, before the watch counts it.
@@ -27,6 +30,9 @@ constexpr std::uint32_t UNSPOKEN_GRACE_MS = 2000;
 constexpr std::uint32_t FALSE_WORDS_GRACE_MS = 1000;
 // The draw step's prompt comes after this delay once it has been shown in a game.
 constexpr std::uint32_t DRAW_PROMPT_DELAY_MS = 6000;
+// A drop or a click of the learner's that changed nothing is judged refused with no word when no new words came on
+// screen within this time.
+constexpr std::uint32_t REFUSAL_WORD_MS = 1000;
 
 // What the first main phase's box (kind 4 of the physical lesson) says of the land, the spells, Attack and its
 // greyed-out button that the table does not hold; empty when its words are true. landLanded: the turn's land has
@@ -67,7 +73,18 @@ private:
     void LookAtBlockStep(bool wordsUp);
     void LookAtBoxes();
     void LookAtCarriedCard();
+    void LookAtRefusals();
     void Report(WatchFault kind, const std::string& what);
+
+    // A drop or a click of the learner's waiting to be judged: what it was, when, the words on screen and the
+    // table's state before it, and whether new words have come since.
+    struct Gesture {
+        std::string what;
+        std::uint32_t at;
+        std::set<std::string> wordsBefore;
+        std::string tableBefore;
+        bool spoken;
+    };
 
     int m_Mode;
     std::string m_Name;
@@ -92,7 +109,23 @@ private:
     int m_BlockStep = 0;
     int m_FieldOkPresses = 0;
     bool m_BlocksPassedUnasked = false;
+    // The press under way: where, what the learner saw and the table held then, and the card it pressed.
+    bool m_Held = false;
+    int m_PressX = 0;
+    int m_PressY = 0;
+    std::set<std::string> m_WordsAtPress;
+    std::string m_TableAtPress;
+    const CardActor* m_PressedCard = nullptr;
+    std::string m_PressedName;
+    bool m_CarriedFromHand = false;
+    std::vector<Gesture> m_Gestures;
 };
+
+// The windows on screen in the order they are drawn, back to front: the message windows, then the game's windows.
+std::vector<const GUI_Window*> ShownBoxes();
+// The first window on screen that lies under another, told by their words ("'...' lies under '...'"); empty when
+// every window stands clear of the others.
+std::string WindowUnderWindow();
 
 // Each finding of the watch fails the test, with where it stood and its kept frame.
 void ExpectWatchedClean(const LearnerWatch& watch);

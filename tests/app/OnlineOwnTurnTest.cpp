@@ -1,6 +1,7 @@
 // The learner's own turn in the online game, in the real frame loop with the shipped data: what the learner does
 // with its instants and its creatures' abilities there, by clicking as a person would.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/OnlineBot.h"
 #include "tests/app/WakeWatch.h"
@@ -1691,37 +1692,51 @@ TEST_F(OnlineOwnTurnTest, AnOfferOfAnAbilityGoesWithTheLastLandItCouldTake)
 
 // The opponent attacks with Kavargast (fear: only black creatures and artifact creatures block it). The learner
 // chooses its green creature to block, then clicks Kavargast: the block is refused with why in the field, and the
-// creature stays chosen, so the learner's next click on the attacker it can block blocks. The game goes on.
+// creature stays chosen, so the learner's next click on the attacker it can block blocks. In the basic game the
+// advice on blocking stands meanwhile: the window saying why comes clear of it and of every window shown, and stays
+// clear while the learner reads it for seconds. The game goes on.
 TEST_F(OnlineOwnTurnTest, ABlockRefusedForFearKeepsItsBlockerAndSaysWhy)
 {
-    RunInside([] {
-        SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
-        ResetTable(4);
-        plat::SeedRand(3);
-        test::OnlineBot bot;
-        bot.SetLandsOnly(true);
-        ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
-        CardActor* const blocker = SettledOwnCreature(CD_KAVORVIN);
-        ASSERT_NE(blocker, nullptr);
-        CardActor* const attackers[] = {SettledCpuCreature(CD_KAVARGAST), SettledCpuCreature(CD_TAVEDRIK)};
-        ASSERT_TRUE(attackers[0] != nullptr && attackers[1] != nullptr);
-        for (int frame = 0; frame < 6000 && s_HumanBlockStep != 1; ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_EQ(s_HumanBlockStep, 1) << "the learner never came to choose blockers";
-        ASSERT_TRUE(attackers[0]->IsAttacking() && attackers[1]->IsAttacking()) << "the opponent did not attack with both";
-        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, blocker));
-        ASSERT_TRUE(FieldShows(u"ONL_BLOCK_ATTACKER")) << "the blocker was not chosen";
-        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attackers[0]));
-        SaveFrame("block-refused-fear");
-        EXPECT_TRUE(FieldShows(u"ONL_CantBlockFearText")) << "the refused block is not explained";
-        EXPECT_EQ(attackers[0]->GetBlockedAttacker(), nullptr);
-        EXPECT_EQ(blocker->GetBlockedAttacker(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attackers[1]));
-        EXPECT_EQ(blocker->GetBlockedAttacker(), attackers[1]) << "the blocker did not stay chosen";
-        PlayOnToTheNextTurn(bot);
-    });
+    for (const int mode : {4, 3}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        plat::headless::SetTime(0);
+        RunInside([mode] {
+            SetChosenColours(COLOUR_GREEN, COLOUR_GREEN, COLOUR_RED, COLOUR_RED, COLOUR_RED);
+            ResetTable(mode);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            CardActor* const blocker = SettledOwnCreature(CD_KAVORVIN);
+            ASSERT_NE(blocker, nullptr);
+            CardActor* const attackers[] = {SettledCpuCreature(CD_KAVARGAST), SettledCpuCreature(CD_TAVEDRIK)};
+            ASSERT_TRUE(attackers[0] != nullptr && attackers[1] != nullptr);
+            for (int frame = 0; frame < 6000 && s_HumanBlockStep != 1; ++frame) {
+                bot.Step();
+                Tick();
+            }
+            ASSERT_EQ(s_HumanBlockStep, 1) << "the learner never came to choose blockers";
+            ASSERT_TRUE(attackers[0]->IsAttacking() && attackers[1]->IsAttacking())
+                << "the opponent did not attack with both";
+            ASSERT_EQ(GetOnlineAdviceBox() != nullptr, mode == 3) << "the advice on blocking";
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, blocker));
+            ASSERT_TRUE(FieldShows(u"ONL_BLOCK_ATTACKER")) << "the blocker was not chosen";
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attackers[0]));
+            SaveFrame("block-refused-fear-" + std::to_string(mode));
+            EXPECT_TRUE(FieldShows(u"ONL_CantBlockFearText")) << "the refused block is not explained";
+            EXPECT_EQ(attackers[0]->GetBlockedAttacker(), nullptr);
+            EXPECT_EQ(blocker->GetBlockedAttacker(), nullptr);
+            std::string under;
+            for (int frame = 0; frame < 180 && under.empty(); ++frame) {
+                Tick();
+                under = test::WindowUnderWindow();
+            }
+            EXPECT_EQ(under, "");
+            ASSERT_NO_FATAL_FAILURE(ClickWhenStill(bot, attackers[1]));
+            EXPECT_EQ(blocker->GetBlockedAttacker(), attackers[1]) << "the blocker did not stay chosen";
+            PlayOnToTheNextTurn(bot);
+        });
+    }
 }
 
 // The mouse rests on a point where the card shows on the table, so that the close-up window shows it.

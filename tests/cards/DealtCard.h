@@ -63,15 +63,15 @@ inline CardActor* DealFromDeck(int owner, bool held, const std::function<bool(co
     return nullptr;
 }
 
-// Untapped basic lands on the learner's side, one for each symbol of the card's cost.
-inline std::vector<CardActor*> DealLandsToPay(const CardActor& card)
+// Untapped basic lands on the owner's side, one for each symbol of the card's cost.
+inline std::vector<CardActor*> DealLandsToPay(const CardActor& card, int owner = PLAYER_HUMAN)
 {
     constexpr int LAND_OF_COUNTER[6] = {CD_FOREST1, CD_MOUNTAIN1, CD_FOREST1, CD_ISLAND1, CD_SWAMP1, CD_PLAINS1};
     const ManaCost& cost = card.GetCost();
     std::vector<CardActor*> lands;
     for (int counter = 0; counter < 6; ++counter)
         for (int i = 0; i < cost.At(counter); ++i)
-            lands.push_back(DealCardOnTable(LAND_OF_COUNTER[counter], PLAYER_HUMAN));
+            lands.push_back(DealCardOnTable(LAND_OF_COUNTER[counter], owner));
     UpdateHumanAvailableMana();
     return lands;
 }
