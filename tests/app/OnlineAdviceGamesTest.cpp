@@ -616,7 +616,7 @@ TEST_F(OnlineAdviceGamesTest, MenusHeldOpenLongInOneTurnDoNotCountAsTheGamesTime
 {
     AdviceGame game;
     plat::headless::SetTime(0);
-    RunInside([&] { game = PlayGame(4, COLOUR_WHITE, COLOUR_RED, 9, false, test::LearnerPolicy::VisitsMenus); });
+    RunInside([&] { game = PlayGame(4, COLOUR_WHITE, COLOUR_RED, 8, false, test::LearnerPolicy::VisitsMenus); });
     EXPECT_TRUE(game.ended) << game.stillAt;
     EXPECT_GT(game.longestTurnWithMenus, TURN_FRAME_BOUND) << "no turn held the menus open that long";
     EXPECT_GE(game.menus, 1);
