@@ -1,13 +1,15 @@
 // The learner's mat stands below the right part of its play area. In the real frame loop with the shipped data, at
 // each window size the lesson is played in, the learner's table fills with creatures, each carrying a stack of
-// auras: while the learner looks for seconds, no card of the table (a creature, an aura riding it, a land) lies over
-// the life track, the library or the graveyard, and the game plays on to the learner's next turn.
+// auras, and with more lands than their area holds side by side: while the learner looks for seconds, no card of the
+// table (a creature, an aura riding it, a land) lies over the life track, the library or the graveyard, and the game
+// plays on to the learner's next turn.
 #include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
 #include "cards/CardActor.h"
+#include "cards/CardIds.h"
 #include "cards/LifeToken.h"
 #include "cards/TableReset.h"
 #include "engine/scene/GameDisplay.h"
@@ -67,14 +69,17 @@ std::vector<int> DeckIds(bool (*wanted)(const CARD&))
     return ids;
 }
 
+// A creature the lesson asks nothing of: one that must attack would hold the turn for the learner who never fights.
 bool IsCreature(const CARD& card)
 {
-    return card.GetCardType() == CT_CREATURE;
+    return card.GetCardType() == CT_CREATURE && !card.HasStaticAbility() && !card.HasActivatedAbility();
 }
 
+// An aura that leaves the game as it is: one that grows its creature with the lands would end the game at once.
 bool IsCreatureAura(const CARD& card)
 {
-    return card.GetCardType() == CT_ENCHANT && card.GetSubType() == ENCH_CREATURE && !card.IsEnchantOffensive();
+    return card.GetCardType() == CT_ENCHANT && card.GetSubType() == ENCH_CREATURE && !card.IsEnchantOffensive() &&
+           !card.HasStaticAbility();
 }
 
 // The places of the learner's mat the lessons send it to: the life track, the library and the graveyard.
@@ -140,6 +145,15 @@ TEST_P(CrowdedMatLoopTest, NoCardOfTheTableLiesOverTheMatsPlaces)
                 creature->AttachCard(aura);
             }
             creature->UpdatePowerToughness(false);
+        }
+        // Lands of three kinds, more than their area holds side by side even at the smallest size; tapped, so that
+        // their mana plays no part in the turn.
+        constexpr std::array<int, 3> KINDS = {CD_FOREST1, CD_MOUNTAIN1, CD_ISLAND1};
+        for (int i = 0; i < 24; ++i) {
+            CardActor* const land =
+                test::DealCardOnTable(KINDS[static_cast<std::size_t>(i) % KINDS.size()], PLAYER_HUMAN);
+            ASSERT_NE(land, nullptr);
+            land->SetTapState(TAP_TAPPED);
         }
         std::string over;
         for (int frame = 0; frame < 180 && over.empty(); ++frame) {
