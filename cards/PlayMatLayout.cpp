@@ -740,7 +740,11 @@ void GameDisplay::PlaceTableCards()
         slots.stackLimit = takeHalf ? half : limit;
         slots.landColumns = std::min(takeHalf ? halfColumns : fullColumns, TABLE_SLOT_COUNT);
         const int depth = takeHalf ? halfDepth : fullDepth;
-        const int pitch = slots.pileHeight + depth * slots.stepX + 2;
+        const int reach = slots.pileHeight + depth * slots.stepX + 2;
+        // At the smallest size the columns overlap rather than march on past the area, over the mat beside it.
+        const int pitch = slots.landColumns > 1 && slots.landColumns * reach > area.Width()
+                              ? std::max((area.Width() - reach) / (slots.landColumns - 1), 1)
+                              : reach;
         for (int i = 0; i < slots.landColumns; ++i)
             slots.landSlots[static_cast<std::size_t>(i)] =
                 MatSlot{static_cast<float>(area.left + i * pitch), static_cast<float>(area.top), SLOT_DEPTH_LANDS};

@@ -551,8 +551,17 @@ void PlaceOtherPhysical(MatSlot& out, const CardActor* card)
 {
     const int owner = OwnerIndex(card);
     OwnerCounts& counts = s_State.owners[static_cast<std::size_t>(owner)];
-    const PlayerTableSlots& slots = GetGameDisplay()->m_TableSlots[static_cast<std::size_t>(owner)];
+    const GameDisplay& display = *GetGameDisplay();
+    const PlayerTableSlots& slots = display.m_TableSlots[static_cast<std::size_t>(owner)];
     out = slots.permanentSlots[static_cast<std::size_t>(ClampToFilled(counts.nonLandPlaced++, slots.permanentCount))];
+    if (card->GetOwner() != PLAYER_HUMAN)
+        return;
+    // A card shows below its slot by half its auras' reach: in the bottom row, below the play area, it would lie over
+    // the life track, library or graveyard of the mat there. It rises by what its auras take past the area.
+    RasterRect area;
+    display.GetPlayAreaRect(area);
+    const int reach = slots.permanentHeight + AURA_OFFSET * card->CountAttachedAuras(false) / 2;
+    out.y = std::min(out.y, static_cast<float>(area.bottom - reach));
 }
 
 void PlaceCardOnline(MatSlot& out, const CardActor* card)

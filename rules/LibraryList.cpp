@@ -68,17 +68,26 @@ void TakeFromLibrary(SpellStack& stack, const CardActor& shown)
     stack.m_ResolvingTargetCard = card;
 }
 
-// The online list shows the whole library: a card the search may not take is refused in the message field with
-// why, for as long as the list stays open.
-void ExplainRefusedChoice(const SpellStack& stack, const CardActor& card)
+// The list shows the whole library: a card the search may not take is refused with why, for as long as the list
+// stays open, where the search asks for its card: the online message field, the physical stack window (whose words
+// tell the learner to drag a land).
+void ExplainRefusedChoice(SpellStack& stack, const CardActor& card)
 {
-    const char16_t* const format = GetString(u"ONL_Refuse_NotALand");
-    if (stack.m_Physical != 0 || stack.m_ResolvingTarget == nullptr || stack.m_ResolvingTarget->type != TT_LAND ||
-        format == nullptr)
+    if (stack.m_ResolvingTarget == nullptr || stack.m_ResolvingTarget->type != TT_LAND)
+        return;
+    const bool physical = stack.m_Physical != 0;
+    const char16_t* const format = GetString(physical ? u"PHYS_Refuse_NotALand" : u"ONL_Refuse_NotALand");
+    Messagebox* const window = stack.GetWindow();
+    if (format == nullptr || (physical && window == nullptr))
         return;
     const char16_t* const name = card.GetNameField();
     s_RefusalNote = FormatString(format, {name != nullptr ? name : u""});
-    ShowFieldNote(s_RefusalNote);
+    if (!physical) {
+        ShowFieldNote(s_RefusalNote);
+        return;
+    }
+    window->CopyText(s_RefusalNote);
+    stack.SetPromptMode(1);
 }
 
 bool ChooseFromList(CardActor* card, int /*index*/)

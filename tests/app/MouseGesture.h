@@ -6,6 +6,8 @@
 #include "tests/app/OnlineBot.h"
 
 #include "cards/CardActor.h"
+#include "cards/CardListDialog.h"
+#include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
 #include "cards/LifeToken.h"
 #include "engine/scene/GameDisplay.h"
@@ -140,6 +142,25 @@ inline bool VisiblePoint(const CardActor* card, int& x, int& y, int screenWidth 
         }
     }
     return false;
+}
+
+// A card of the list that is a land or not, and a point of its window the pointer takes; null when none shows.
+inline const CardWindow* ShowingListCard(const CardListDialog& list, bool land, int& x, int& y)
+{
+    for (int i = 0; i < list.GetCardCount(); ++i) {
+        const CardWindow* const window = list.GetCardWindow(i);
+        if (window == nullptr || window->IsHidden() || window->GetCardActor() == nullptr ||
+            window->GetCardActor()->IsLand() != land)
+            continue;
+        for (int py = window->GetTop() + 4; py < window->GetBottom() - 2; py += 4)
+            for (int px = window->GetLeft() + 4; px < window->GetRight() - 2; px += 4)
+                if (GetGUIManager()->GetWindowAt(px, py) == window) {
+                    x = px;
+                    y = py;
+                    return window;
+                }
+    }
+    return nullptr;
 }
 
 // A click at the point: move, press and release a frame apart, then the frames of rest.

@@ -250,25 +250,6 @@ bool AdviceSays(const char16_t* key, std::u16string_view name)
     return text != nullptr && AdviceShown() == FormatString(text, {name});
 }
 
-// A card of the list that passes the test, and a point of its window the pointer takes; null when none shows.
-const CardWindow* ListCard(const LibraryDialog& list, bool land, int& x, int& y)
-{
-    for (int i = 0; i < list.GetCardCount(); ++i) {
-        const CardWindow* const window = list.GetCardWindow(i);
-        if (window == nullptr || window->IsHidden() || window->GetCardActor() == nullptr ||
-            window->GetCardActor()->IsLand() != land)
-            continue;
-        for (int py = window->GetTop() + 4; py < window->GetBottom() - 2; py += 4)
-            for (int px = window->GetLeft() + 4; px < window->GetRight() - 2; px += 4)
-                if (GetGUIManager()->GetWindowAt(px, py) == window) {
-                    x = px;
-                    y = py;
-                    return window;
-                }
-    }
-    return nullptr;
-}
-
 // Rosotsk's search as the learner meets it, each moment read for a few seconds: once the list of the library opens
 // the advisor leaves the ability's waiting on the stack for the search at work, and the field asks for a land; a
 // card of the list that is no land, pressed, is refused in the field with its name while the list stays; the land
@@ -307,7 +288,7 @@ TEST_P(OnlineSearchLoopTest, TheSearchAsksForALandAndSaysWhyItRefusesAnotherCard
         const LibraryDialog& list = *stack.GetLibraryList();
         int x = 0;
         int y = 0;
-        const CardWindow* const other = ListCard(list, false, x, y);
+        const CardWindow* const other = test::ShowingListCard(list, false, x, y);
         ASSERT_NE(other, nullptr) << "the list shows no card but lands";
         const std::u16string otherName = other->GetCardActor()->GetNameField();
         // The learner rests on the card and reads its words before pressing it.
@@ -327,7 +308,7 @@ TEST_P(OnlineSearchLoopTest, TheSearchAsksForALandAndSaysWhyItRefusesAnotherCard
         EXPECT_EQ(stack.m_ResolvingTargetCard, nullptr) << "the refused card was taken";
 
         const int landsBefore = CountLandsInPlay(PLAYER_HUMAN);
-        ASSERT_NE(ListCard(list, true, x, y), nullptr) << "the list shows no land";
+        ASSERT_NE(test::ShowingListCard(list, true, x, y), nullptr) << "the list shows no land";
         test::Click(x, y, 1);
         ASSERT_TRUE(test::TickUntil([&stack] { return !stack.IsLibraryListOpen(); }, 120))
             << "the land pressed was not taken";

@@ -1,8 +1,9 @@
 // The learner's own search of its library in the basic physical lesson, in the real frame loop with the shipped data
 // at 800x600: Zolaksar cast from the hand opens the library list; the land dragged from it onto the learner's lands
 // comes onto the table tapped, a click on the library pile shuffles it, and the game goes on to the learner's next
-// turn. A land refused while the spell waits keeps its word in sight, in both lessons, and the search opens once it is
-// taken back. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
+// turn. A card of the list that is no land, dragged, is refused with its word in sight; a land refused while the spell
+// waits keeps its word in sight; in both lessons, and the search opens once it is taken back. The frames are saved
+// when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
@@ -14,6 +15,8 @@
 #include "cards/CardIds.h"
 #include "cards/LibraryDialog.h"
 #include "cards/TableReset.h"
+#include "engine/core/StringTable.h"
+#include "engine/core/TextHelpers.h"
 #include "engine/scene/GameDisplay.h"
 #include "gamestate/AdviceState.h"
 #include "gamestate/CardMoveState.h"
@@ -28,6 +31,7 @@
 #include "rules/SpellStack.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,19 +143,32 @@ int SilentFrames(int frames)
     return silent;
 }
 
+// In either lesson (the parameter), from the learner's quiet main phase with Zolaksar in hand and the Forests that
+// pay for it on the table, the body plays on.
+class SearchInHandLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<int> {
+protected:
+    using Body = std::function<void(int, test::ScriptedLearner&, CardActor*, std::vector<CardActor*>&)>;
+    void PlayFromSearchInHand(const Body& body)
+    {
+        const int mode = GetParam();
+        RunInside([mode, &body] {
+            test::ScriptedLearner learner;
+            CardActor* sorcery = nullptr;
+            std::vector<CardActor*> lands;
+            ASSERT_NO_FATAL_FAILURE(StartWithSearchInHand(mode, learner, sorcery, lands));
+            body(mode, learner, sorcery, lands);
+        });
+    }
+};
+
 // The learner casts Zolaksar, and while it waits on the stack drops a second land on the play area: the land is refused
 // and parked. While the learner reads for seconds the error stands in sight, the search's list over nothing of it;
 // taken back, the search opens with its prompt in sight, and the game goes on to the next turn.
-class ParkedBeforeSearchLoopTest : public test::PhysicalTableFixture, public ::testing::WithParamInterface<int> {};
+class ParkedBeforeSearchLoopTest : public SearchInHandLoopTest {};
 
 TEST_P(ParkedBeforeSearchLoopTest, ALandRefusedBeforeTheSearchKeepsItsWordAndTheSearchItsPrompt)
 {
-    const int mode = GetParam();
-    RunInside([mode] {
-        test::ScriptedLearner learner;
-        CardActor* sorcery = nullptr;
-        std::vector<CardActor*> lands;
-        ASSERT_NO_FATAL_FAILURE(StartWithSearchInHand(mode, learner, sorcery, lands));
+    PlayFromSearchInHand([](int mode, auto& learner, CardActor* sorcery, auto& lands) {
         if (!IsLandPlayedThisTurn()) {
             CardActor* const first = Deal(CD_FOREST1, true);
             ASSERT_NE(first, nullptr);
@@ -195,6 +212,87 @@ TEST_P(ParkedBeforeSearchLoopTest, ALandRefusedBeforeTheSearchKeepsItsWordAndThe
             << "the game stands still after the search";
     });
 }
+
+// The learner drags a card of the list that is no land towards its lands, after resting on it: the stack window says
+// for as long as the learner reads that the card is no land and a land is what to drag, in sight over nothing and
+// clear of the lands, the list still open; the learner then drags a land, the shuffle's words replace the refusal,
+// and the game goes on to the next turn.
+class NotALandLoopTest : public SearchInHandLoopTest {};
+
+TEST_P(NotALandLoopTest, ACardOfTheListThatIsNoLandIsRefusedWithItsWord)
+{
+    PlayFromSearchInHand([](int mode, auto& learner, CardActor* sorcery, auto& lands) {
+        ASSERT_NO_FATAL_FAILURE(test::CastFromHandAndPay(sorcery, lands));
+        ASSERT_TRUE(sorcery->IsOnStack()) << "Zolaksar is not cast";
+        SpellStack& stack = GetSpellStack();
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, [&stack] { return stack.IsLibraryListOpen(); }, 1200))
+            << "the library list never opened";
+        for (int i = 0; i < 60; ++i)
+            Tick();
+
+        int x = 0;
+        int y = 0;
+        const CardWindow* const other = test::ShowingListCard(*stack.GetLibraryList(), false, x, y);
+        ASSERT_NE(other, nullptr) << "the list shows no card but lands";
+        const std::u16string name = other->GetCardActor()->GetNameField();
+        const char16_t* const format = GetString(u"PHYS_Refuse_NotALand");
+        ASSERT_NE(format, nullptr);
+        const std::u16string refusal = FormatString(format, {name});
+        test::QueueLeftMouse(plat::EventType::MouseMove, x, y);
+        for (int i = 0; i < 90; ++i)
+            Tick();
+        RasterRect area{};
+        GetGameDisplay()->GetPlayerLandArea(area);
+        DragPointer(x, y, (area.left + area.right) / 2, (area.top + area.bottom) / 2, 1);
+        int said = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            Tick();
+            const Messagebox* const window = stack.GetWindow();
+            said += window != nullptr && GetGameDisplay()->IsWindowRegistered(window) && !window->IsHidden() &&
+                            window->GetText() == refusal && !OverlaidByAnother(*window) &&
+                            !test::Overlap(WindowRect(*window), area)
+                        ? 1
+                        : 0;
+        }
+        test::DrawFrame("physical-search-not-a-land-" + std::to_string(mode));
+        const Messagebox* const window = stack.GetWindow();
+        EXPECT_GT(said, 170) << "the refusal is in sight " << said << " frames of 180; the stack window says: "
+                             << (window != nullptr ? plat::ToUtf8(window->GetText()) : std::string("nothing"));
+        ASSERT_TRUE(stack.IsLibraryListOpen()) << "the refused card closed the search";
+        EXPECT_EQ(stack.m_ResolvingTargetCard, nullptr) << "the refused card was taken";
+
+        // The learner drags a land: the refusal gives way to the next step's words, which stay while read.
+        const int tapped = CountLands(true);
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, [&stack] { return !stack.IsLibraryListOpen(); }, 1200))
+            << "the land dragged was not taken";
+        const char16_t* const shuffle = GetString(u"PRE_PHYS_PROMPT_ZOLAKSAR_SHUFFLE");
+        ASSERT_NE(shuffle, nullptr);
+        int next = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            Tick();
+            const Messagebox* const shown = stack.GetWindow();
+            next += shown != nullptr && GetGameDisplay()->IsWindowRegistered(shown) && !shown->IsHidden() &&
+                            shown->GetText() == FormatString(shuffle, {}) && !OverlaidByAnother(*shown)
+                        ? 1
+                        : 0;
+        }
+        test::DrawFrame("physical-search-after-not-a-land-" + std::to_string(mode));
+        EXPECT_GT(next, 110) << "the next step's words are in sight " << next
+                             << " frames of 120; the stack window says: "
+                             << (window != nullptr ? plat::ToUtf8(window->GetText()) : std::string("nothing"));
+        ASSERT_TRUE(PlayUntilBetweenGestures(learner, [&stack] { return !stack.m_ResolutionPaused; }, 1200))
+            << "the search never ended";
+        EXPECT_EQ(CountLands(true), tapped + 1) << "the land found is not on the table, tapped";
+        const int turn = s_HumanTurnCount;
+        EXPECT_TRUE(PlayUntilBetweenGestures(learner, [turn] { return s_HumanTurn && s_HumanTurnCount > turn; }, 20000))
+            << "the game stands still after the search";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLessons, NotALandLoopTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? "Basic" : "Advanced";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothLessons, ParkedBeforeSearchLoopTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
