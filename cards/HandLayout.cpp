@@ -62,19 +62,6 @@ bool Meets(const RasterRect& a, const RasterRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The places of the learner's mat it is sent to: the life track, the library and the graveyard.
-std::array<RasterRect, 3> LearnersMatPlaces()
-{
-    const GameDisplay& display = *GetGameDisplay();
-    const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
-    const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
-    std::array<RasterRect, 3> places{};
-    places[0] = RasterRect{std::min(first.left, last.left), std::min(first.top, last.top),
-                           std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
-    display.GetPlayerLibraryRect(places[1], true);
-    display.GetPlayerGraveyardRect(places[2], true);
-    return places;
-}
 
 // Where a hand card between left and right rises to. The learner's mat stands above the hand's right part: a card
 // below its life track, library or graveyard rises only to their lower edge, so that a risen hand never hides the
@@ -249,6 +236,20 @@ void UpdatePhaseNumber()
 }
 
 } // namespace
+
+// The places of the learner's mat it is sent to: the life track, the library and the graveyard.
+std::array<RasterRect, 3> LearnersMatPlaces()
+{
+    const GameDisplay& display = *GetGameDisplay();
+    const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
+    const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
+    std::array<RasterRect, 3> places{};
+    places[0] = RasterRect{std::min(first.left, last.left), std::min(first.top, last.top),
+                           std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
+    display.GetPlayerLibraryRect(places[1], true);
+    display.GetPlayerGraveyardRect(places[2], true);
+    return places;
+}
 
 int GetAttachmentOffset()
 {

@@ -3,6 +3,10 @@
 // UpdateHandCards, UpdateLibraryDraw and FlushActorRemovals are declared with the frame tick's table steps.
 #pragma once
 
+#include "engine/raster/RasterTypes.h"
+
+#include <array>
+
 class CardActor;
 
 constexpr int RAISE_RIPPLE_MS = 100;
@@ -29,3 +33,7 @@ struct InsertionSlot {
 InsertionSlot FindInsertionSlot(int n, int i, int k);
 // The phase the active player's state shows; phase is the current one. -1 leaves it unchanged.
 int PhaseForState(int state, int phase, bool online);
+
+// The places of the learner's mat the lessons send it to: the life track, the library and the graveyard. No card of
+// the table or the risen hand lies over them.
+std::array<RasterRect, 3> LearnersMatPlaces();

@@ -3,13 +3,14 @@
 // auras, and with more lands than their area holds side by side: while the learner looks for seconds, no card of the
 // table (a creature, an aura riding it, a land) lies over the life track, the library or the graveyard, and the game
 // plays on to the learner's next turn.
-#include "tests/app/AppFixture.h"
 #include "tests/app/ScriptedLearner.h"
+#include "tests/app/WindowSizeFixture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
 #include "cards/CardActor.h"
 #include "cards/CardIds.h"
+#include "cards/HandLayout.h"
 #include "cards/LifeToken.h"
 #include "cards/TableReset.h"
 #include "engine/scene/GameDisplay.h"
@@ -30,31 +31,9 @@ namespace {
 
 using test::Tick;
 
-struct WindowCase {
-    int screenWidth;
-    int screenHeight;
-    // Maximised, or the window's default size on that screen.
-    bool maximised;
-    const char* name;
-};
+using test::WindowCase;
 
-void PrintTo(const WindowCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class CrowdedMatLoopTest : public test::AppFixture, public ::testing::WithParamInterface<WindowCase> {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        const WindowCase c = GetParam();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({c.screenWidth, c.screenHeight, c.screenWidth, c.screenHeight});
-        SetSetting(u"winmax", c.maximised ? 1 : 0);
-        ForgetLastGame();
-    }
-};
+class CrowdedMatLoopTest : public test::WindowSizeFixture {};
 
 // The first cards of the learner's deck that pass the test, one id for each card found.
 std::vector<int> DeckIds(bool (*wanted)(const CARD&))
@@ -82,24 +61,10 @@ bool IsCreatureAura(const CARD& card)
            !card.HasStaticAbility();
 }
 
-// The places of the learner's mat the lessons send it to: the life track, the library and the graveyard.
-std::array<RasterRect, 3> MatPlaces()
-{
-    const GameDisplay& display = *GetGameDisplay();
-    const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
-    const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
-    std::array<RasterRect, 3> places{};
-    places[0] = RasterRect{std::min(first.left, last.left), std::min(first.top, last.top),
-                           std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
-    display.GetPlayerLibraryRect(places[1], true);
-    display.GetPlayerGraveyardRect(places[2], true);
-    return places;
-}
-
 // The cards lying still on the table over one of the mat's places, each named once with where it lies.
 std::string CardsOverThePlaces()
 {
-    const std::array<RasterRect, 3> places = MatPlaces();
+    const std::array<RasterRect, 3> places = LearnersMatPlaces();
     constexpr const char* NAMES[3] = {"life track", "library", "graveyard"};
     std::ostringstream out;
     for (const CardActor* const card : GetCardActors()) {

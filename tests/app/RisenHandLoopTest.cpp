@@ -7,13 +7,14 @@
 // - at the end of the turn the box asks for discards; every card of the hand shows whole in the window, and the
 //   last one, dragged onto the graveyard, is discarded.
 // Each time the game plays on to the learner's next turn.
-#include "tests/app/AppFixture.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
+#include "tests/app/WindowSizeFixture.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/CardActor.h"
 #include "cards/CardWindows.h"
+#include "cards/HandLayout.h"
 #include "cards/LifeToken.h"
 #include "cards/TableInput.h"
 #include "cards/TableReset.h"
@@ -36,31 +37,9 @@ using test::Tick;
 
 constexpr int KIND_TOO_MANY_CARDS = 17;
 
-struct WindowCase {
-    int screenWidth;
-    int screenHeight;
-    // Maximised, or the window's default size on that screen.
-    bool maximised;
-    const char* name;
-};
+using test::WindowCase;
 
-void PrintTo(const WindowCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class RisenHandLoopTest : public test::AppFixture, public ::testing::WithParamInterface<WindowCase> {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        const WindowCase c = GetParam();
-        UseShippedData({"level01_u.cfg", "level02_u.cfg"});
-        plat::headless::SetScreenMetrics({c.screenWidth, c.screenHeight, c.screenWidth, c.screenHeight});
-        SetSetting(u"winmax", c.maximised ? 1 : 0);
-        ForgetLastGame();
-    }
-};
+class RisenHandLoopTest : public test::WindowSizeFixture {};
 
 bool Meets(const RasterRect& a, const RasterRect& b)
 {
@@ -179,13 +158,7 @@ TEST_P(RisenHandLoopTest, TheRisenHandLeavesTheTrackAndThePilesInSightAndTheToke
         test::Play(mouse);
         test::DrawFrame("risen-hand-" + std::string(c.name));
 
-        RasterRect library;
-        RasterRect graveyard;
-        GetGameDisplay()->GetPlayerLibraryRect(library, true);
-        GetGameDisplay()->GetPlayerGraveyardRect(graveyard, true);
-        const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
-        const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
-        const RasterRect track{first.left, first.top, last.right, last.bottom};
+        const auto [track, library, graveyard] = LearnersMatPlaces();
         for (const CardActor* const card : Hand()) {
             const RasterRect r = CardRect(*card);
             EXPECT_FALSE(Meets(r, track)) << "a hand card lies over the life track at " << r.left << "," << r.top;
