@@ -150,9 +150,6 @@ std::string Name(const CardActor* card)
     return card->GetNameField() != nullptr ? plat::ToUtf8(card->GetNameField()) : std::string("a card");
 }
 
-// The display's zone of the learner's mat (life track, library, graveyard).
-constexpr int LEARNERS_MAT_ZONE = 1;
-
 std::string Where(const CardActor* card)
 {
     return std::to_string(static_cast<int>(card->m_Position.x)) + "," +
@@ -212,14 +209,11 @@ void CheckHandAt(const WindowSize& size)
             // rises to the mat's lower edge, never over the token, the pile or the graveyard the learner is sent to.
             ASSERT_TRUE(HandAtRest());
             test::DrawFrame("hand-row-mode" + std::to_string(s_GameMode) + "-" + at + "-risen");
-            const RasterRect& mat = GetGameDisplay()->GetZoneRectByIndex(LEARNERS_MAT_ZONE);
             for (const CardActor* const risen : Hand()) {
-                const float top = risen->m_Position.y;
-                const bool belowMat = static_cast<int>(risen->m_Position.x) < mat.right &&
-                                      mat.left < static_cast<int>(risen->m_Position.x) + width &&
-                                      top <= static_cast<float>(mat.bottom);
-                EXPECT_TRUE(top >= 0 && (top + static_cast<float>(height) <= static_cast<float>(size.height) || belowMat))
-                    << Name(risen) << " rose to " << Where(risen);
+                const RasterRect r{static_cast<int>(risen->m_Position.x), static_cast<int>(risen->m_Position.y),
+                                   static_cast<int>(risen->m_Position.x) + width,
+                                   static_cast<int>(risen->m_Position.y) + height};
+                EXPECT_TRUE(test::RisenInSight(r, size.height)) << Name(risen) << " rose to " << Where(risen);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "cards/CardListDialog.h"
 #include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
+#include "cards/HandLayout.h"
 #include "cards/LifeToken.h"
 #include "engine/scene/GameDisplay.h"
 #include "gui/CardSpecificDialog.h"
@@ -123,6 +124,20 @@ inline void Play(MouseGesture& gesture)
 {
     while (gesture.Step())
         Tick();
+}
+
+// A risen card of the physical hand shows whole inside the window, but for one below the learner's mat: that one
+// rises to the lower edge of the mat's place above it (life track, library, graveyard), never over it.
+inline bool RisenInSight(const RasterRect& card, int windowHeight)
+{
+    if (card.top < 0)
+        return false;
+    if (card.bottom <= windowHeight)
+        return true;
+    for (const RasterRect& place : LearnersMatPlaces())
+        if (card.left < place.right && place.left < card.right && card.top <= place.bottom)
+            return true;
+    return false;
 }
 
 // A point of the card where its own window takes the press (a card partly under another shows only some of its

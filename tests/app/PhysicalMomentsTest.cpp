@@ -370,7 +370,7 @@ TEST_P(PhysicalMomentsTest, TheDealASpellACombatWithABlockerAndTheEndAreShown)
         const Frame raised = DrawFrame("hover");
         for (const CardActor* card : hand) {
             const RasterRect r = CardRect(*card);
-            EXPECT_LE(r.bottom, c.height) << "a raised card shows whole: " << r.left << "," << r.top;
+            EXPECT_TRUE(test::RisenInSight(r, c.height)) << "a raised card shows whole: " << r.left << "," << r.top;
             EXPECT_LT(r.top, restTop);
             EXPECT_GT(ChangedPixels(deal, raised, r), Area(r) / 2) << r.left << "," << r.top;
         }
