@@ -486,11 +486,23 @@ std::string TableState()
     return state;
 }
 
-// The learner's card whose own window takes a press at the point; null where a window or nothing lies.
+// The learner's card whose own window takes a press at the point; null where a window or nothing lies, and on a
+// card gone to the graveyard, which no click plays.
 const CardActor* LearnersCardAt(int x, int y)
 {
     const CardActor* const card = GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y));
-    return card != nullptr && card->GetOwner() == PLAYER_HUMAN && !card->IsInLibrary() ? card : nullptr;
+    if (card == nullptr || card->GetOwner() != PLAYER_HUMAN || card->IsInLibrary())
+        return nullptr;
+    const bool gone = !card->IsHeld() && card->GetTapState() == TAP_OFF_TABLE && !card->IsNotLeaving();
+    return gone ? nullptr : card;
+}
+
+// The online field's note names the card: a refusal of it standing since an earlier click, which the note stays
+// for only while it is still true, answers a click on it again.
+bool NoteNames(const std::string& card)
+{
+    const std::string note = Lower(std::u16string(FieldNoteUp()));
+    return !card.empty() && note.find(card) != std::string::npos;
 }
 
 } // namespace
@@ -521,6 +533,7 @@ void LearnerWatch::Look()
         m_Held = MouseState.leftHeld != 0;
         m_PressedCard = nullptr;
         m_Gestures.clear();
+        m_LookedBefore = false;
     }
     const std::uint32_t now = plat::TimeGetTime();
     for (auto it = m_Since.begin(); it != m_Since.end();) {
@@ -722,15 +735,16 @@ void LearnerWatch::LookAtRefusals()
 {
     const std::uint32_t now = plat::TimeGetTime();
     const std::set<std::string> words = WordsOnScreen();
+    std::string table = TableState();
     for (auto it = m_Gestures.begin(); it != m_Gestures.end();) {
-        it->spoken = it->spoken || std::any_of(words.begin(), words.end(), [&it](const std::string& w) {
-                         return !it->wordsBefore.contains(w);
-                     });
+        it->spoken = it->spoken || NoteNames(it->card) ||
+                     std::any_of(words.begin(), words.end(),
+                                 [&it](const std::string& w) { return !it->wordsBefore.contains(w); });
         if (now - it->at < REFUSAL_WORD_MS) {
             ++it;
             continue;
         }
-        if (!it->spoken && TableState() == it->tableBefore)
+        if (!it->spoken && table == it->tableBefore)
             Stand(WatchFault::SilentRefusal, it->what, 0);
         it = m_Gestures.erase(it);
     }
@@ -739,12 +753,15 @@ void LearnerWatch::LookAtRefusals()
     plat::GetCursorPos(x, y);
     const bool held = MouseState.leftHeld != 0;
     const CardActor* const carried = GetDraggedCard();
+    // The game takes a click as the button goes down, so the frame the press came in has already answered it: what
+    // the learner saw before the press is the last frame's. A press in the frame the quit warning or the menu went
+    // away was made into them and closed them; the table never had it.
     if (held && !m_Held) {
         m_PressX = x;
         m_PressY = y;
-        m_WordsAtPress = words;
-        m_TableAtPress = TableState();
-        m_PressedCard = LearnersCardAt(x, y);
+        m_WordsAtPress = m_WordsBefore;
+        m_TableAtPress = m_TableBefore;
+        m_PressedCard = m_LookedBefore ? LearnersCardAt(x, y) : nullptr;
         m_PressedName = m_PressedCard != nullptr ? NameOf(*m_PressedCard) : "";
         m_CarriedFromHand = false;
     }
@@ -757,14 +774,17 @@ void LearnerWatch::LookAtRefusals()
         const bool still = std::abs(x - m_PressX) <= 4 && std::abs(y - m_PressY) <= 4;
         const std::string& name = m_PressedName;
         if (m_CarriedFromHand && !intoHand)
-            m_Gestures.push_back({"a drop of " + name + " refused with no word", now, m_WordsAtPress, m_TableAtPress,
-                                  false});
+            m_Gestures.push_back({"a drop of " + name + " refused with no word", name, now, m_WordsAtPress,
+                                  m_TableAtPress, false});
         else if (!m_CarriedFromHand && still)
-            m_Gestures.push_back({"a click on " + name + " refused with no word", now, m_WordsAtPress, m_TableAtPress,
-                                  false});
+            m_Gestures.push_back({"a click on " + name + " refused with no word", name, now, m_WordsAtPress,
+                                  m_TableAtPress, false});
         m_PressedCard = nullptr;
     }
     m_Held = held;
+    m_WordsBefore = words;
+    m_TableBefore = std::move(table);
+    m_LookedBefore = true;
 }
 
 void LearnerWatch::LookAtCarriedCard()

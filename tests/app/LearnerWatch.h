@@ -80,6 +80,7 @@ private:
     // table's state before it, and whether new words have come since.
     struct Gesture {
         std::string what;
+        std::string card;
         std::uint32_t at;
         std::set<std::string> wordsBefore;
         std::string tableBefore;
@@ -119,6 +120,10 @@ private:
     std::string m_PressedName;
     bool m_CarriedFromHand = false;
     std::vector<Gesture> m_Gestures;
+    // What the learner saw and the table held in the last frame looked at; none while the learner was away.
+    bool m_LookedBefore = false;
+    std::set<std::string> m_WordsBefore;
+    std::string m_TableBefore;
 };
 
 // The windows on screen in the order they are drawn, back to front: the message windows, then the game's windows.

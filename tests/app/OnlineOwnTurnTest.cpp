@@ -1279,6 +1279,60 @@ TEST_F(OnlineOwnTurnTest, ARefusedClickSaysWhyInTheField)
     }
 }
 
+// The watch over the learner's clicks takes no answered click for a silent one: a creature clicked again in the
+// opponent's turn while the field still says why the first click was refused, and a creature whose press declares
+// it an attacker. The learner reads for a second and a half after the click; the game goes on to its next turn.
+TEST_F(OnlineOwnTurnTest, TheWatchTakesNoAnsweredClickForASilentOne)
+{
+    for (const bool attack : {false, true}) {
+        SCOPED_TRACE(attack ? "an attacker declared by its press" : "a creature clicked twice in the opponent's turn");
+        plat::headless::SetTime(0);
+        RunInside([attack] {
+            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
+            ResetTable(3);
+            plat::SeedRand(3);
+            test::OnlineBot bot;
+            bot.SetLandsOnly(true);
+            test::LearnerWatch watch(3, "answered-click");
+            CardActor* card = nullptr;
+            if (attack) {
+                ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+                card = OpenAttackStep(bot);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ReachRefusalMoment(RefusalMoment::OpponentsMain, bot));
+                card = OwnHandCardAs(CD_MERENWYN);
+            }
+            ASSERT_NE(card, nullptr);
+            const auto clickThenRead = [&bot, &watch, card](int readFrames) {
+                for (int frame = 0; frame < 300 && !bot.ClickCardNow(card); ++frame) {
+                    Tick();
+                    watch.Look();
+                }
+                ASSERT_TRUE(bot.ClickPending()) << "the card never showed to be clicked";
+                for (int frame = 0; frame < 10 && bot.ClickPending(); ++frame) {
+                    bot.Step();
+                    Tick();
+                    watch.Look();
+                }
+                for (int frame = 0; frame < readFrames; ++frame) {
+                    Tick();
+                    watch.Look();
+                }
+            };
+            if (!attack)
+                ASSERT_NO_FATAL_FAILURE(clickThenRead(30));
+            ASSERT_NO_FATAL_FAILURE(clickThenRead(90));
+            if (attack)
+                EXPECT_TRUE(card->IsAttacking()) << "the press declared no attacker";
+            else
+                EXPECT_TRUE(FieldShows(u"ONL_Refuse_MainPhaseOnly", card->GetNameField())) << "the field says no why";
+            EXPECT_EQ(watch.Count(test::WatchFault::SilentRefusal), 0)
+                << (watch.Findings().empty() ? std::string() : watch.Findings().front().what);
+            PlayOnToTheNextTurn(bot);
+        });
+    }
+}
+
 // The field shows a note that names the card, in this frame or the few after it.
 bool FieldNamesSoon(const CardActor* card, int frames)
 {
