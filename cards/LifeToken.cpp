@@ -1,5 +1,6 @@
 #include "cards/LifeToken.h"
 
+#include "cards/WindowsApart.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/scene/Actor.h"
@@ -48,27 +49,20 @@ bool MayShowBox()
            cpu->GetState() != ACTOR_STATE_13 && CountPendingCards(PLAYER_HUMAN) == 0;
 }
 
-// The box of the human's token asks for a drag on the track: a box the learner left over the track opens above it
-// (or else below it), never over the token and the cells it asks for.
-void KeepBoxOffTrack(LifeToken& token)
+// The human's track, on which its token lies and is dragged: the token's box sends the learner there.
+std::vector<RasterRect> HumanTrack()
 {
-    Messagebox* const box = token.box.get();
-    if (box == nullptr)
-        return;
     const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
     const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
-    const RasterRect track{std::min({first.left, last.left, token.rect.left}),
-                           std::min({first.top, last.top, token.rect.top}),
-                           std::max({first.right, last.right, token.rect.right}),
-                           std::max({first.bottom, last.bottom, token.rect.bottom})};
-    if (!(box->GetLeft() < track.right && track.left < box->GetRight() && box->GetTop() < track.bottom &&
-          track.top < box->GetBottom()))
-        return;
-    const int height = box->GetHeight();
-    if (track.top - 2 - height >= 0)
-        box->MoveTo(box->GetLeft(), track.top - 2 - height, true);
-    else
-        box->MoveTo(box->GetLeft(), track.bottom + 2, true);
+    return {RasterRect{std::min(first.left, last.left), std::min(first.top, last.top), std::max(first.right, last.right),
+                       std::max(first.bottom, last.bottom)}};
+}
+
+// A box the learner left over the track opens clear of it, never over the token and the cells it asks for.
+void KeepBoxOffTrack(LifeToken& token)
+{
+    if (token.box != nullptr)
+        StandClear(*token.box, {}, HumanTrack);
 }
 
 } // namespace

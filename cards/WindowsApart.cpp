@@ -36,6 +36,15 @@ struct ShownWindow {
 // The windows in the order they came, oldest first, with the words each showed then.
 std::vector<std::pair<const GUI_Window*, std::u16string>> s_Order;
 
+// The places each window sends the learner to, with the words it showed when it was sent there: new words send it
+// elsewhere, or nowhere.
+struct SentTo {
+    const GUI_Window* window;
+    std::u16string words;
+    LearnerPlaces places;
+};
+std::vector<SentTo> s_SentTo;
+
 RasterRect RectOf(const GUI_Window& window)
 {
     return RasterRect{window.GetLeft(), window.GetTop(), window.GetRight(), window.GetBottom()};
@@ -110,6 +119,43 @@ std::vector<const CardActor*> CardsNamedIn(std::u16string_view words)
     return named;
 }
 
+std::u16string WordsOf(const GUI_Window& window)
+{
+    if (const Messagebox* const box = dynamic_cast<const Messagebox*>(&window))
+        return box->GetText();
+    if (const OldDialog* const dialog = dynamic_cast<const OldDialog*>(&window))
+        return dialog->GetText();
+    return {};
+}
+
+std::vector<RasterRect> PlacesSentTo(const GUI_Window& window)
+{
+    const std::u16string words = WordsOf(window);
+    const auto sent = std::find_if(s_SentTo.begin(), s_SentTo.end(), [&](const SentTo& s) {
+        return s.window == &window && s.words == words;
+    });
+    return sent != s_SentTo.end() ? sent->places() : std::vector<RasterRect>();
+}
+
+bool StandClearOf(GUI_Window& window, const std::vector<const CardActor*>& cards, std::vector<RasterRect> named)
+{
+    const GameDisplay* const display = GetGameDisplay();
+    const Dialog* const dialog = dynamic_cast<const Dialog*>(&window);
+    if (display == nullptr || (dialog != nullptr && dialog->WasMovedByLearner()))
+        return false;
+    std::vector<RasterRect> others;
+    CollectShownCardRects(
+        [&cards](const CardActor& card) { return std::find(cards.begin(), cards.end(), &card) != cards.end(); },
+        named, others);
+    RasterRect bounds{0, 0, s_ClientWidth, s_ClientHeight};
+    if (IsPhysicalLesson()) {
+        for (const int zone : {OPPONENT_MAT_ZONE, PLAYER_MAT_ZONE})
+            others.push_back(display->GetZoneRectByIndex(zone));
+        bounds.left = display->GetZoneRectByIndex(SIDE_PANEL_ZONE).right;
+    }
+    return MoveBoxClear(window, named, others, bounds, WindowsShownBefore(window));
+}
+
 bool IsTableAway(const GameDisplay& display)
 {
     return !display.m_TableLaidOut || display.m_bQuitPromptOpen || GetQuitWarningBox() != nullptr ||
@@ -131,24 +177,12 @@ std::vector<RasterRect> WindowsShownBefore(const GUI_Window& window)
     return before;
 }
 
-bool StandClear(GUI_Window& window, const std::vector<const CardActor*>& cards, const std::vector<RasterRect>& places)
+bool StandClear(GUI_Window& window, const std::vector<const CardActor*>& cards, const LearnerPlaces& places)
 {
-    const GameDisplay* const display = GetGameDisplay();
-    const Dialog* const dialog = dynamic_cast<const Dialog*>(&window);
-    if (display == nullptr || (dialog != nullptr && dialog->WasMovedByLearner()))
-        return false;
-    std::vector<RasterRect> named = places;
-    std::vector<RasterRect> others;
-    CollectShownCardRects(
-        [&cards](const CardActor& card) { return std::find(cards.begin(), cards.end(), &card) != cards.end(); },
-        named, others);
-    RasterRect bounds{0, 0, s_ClientWidth, s_ClientHeight};
-    if (IsPhysicalLesson()) {
-        for (const int zone : {OPPONENT_MAT_ZONE, PLAYER_MAT_ZONE})
-            others.push_back(display->GetZoneRectByIndex(zone));
-        bounds.left = display->GetZoneRectByIndex(SIDE_PANEL_ZONE).right;
-    }
-    return MoveBoxClear(window, named, others, bounds, WindowsShownBefore(window));
+    std::erase_if(s_SentTo, [&window](const SentTo& s) { return s.window == &window; });
+    if (places)
+        s_SentTo.push_back({&window, WordsOf(window), places});
+    return StandClearOf(window, cards, places ? places() : std::vector<RasterRect>());
 }
 
 void KeepWindowsApart()
@@ -162,6 +196,10 @@ void KeepWindowsApart()
             return s.window == entry.first && s.words == entry.second;
         });
     });
+    std::erase_if(s_SentTo, [&shown](const SentTo& sent) {
+        return std::none_of(shown.begin(), shown.end(), [&sent](const ShownWindow& s) { return s.window == sent.window; }) ||
+               WordsOf(*sent.window) != sent.words;
+    });
     for (const ShownWindow& s : shown)
         if (!s.fixed && std::none_of(s_Order.begin(), s_Order.end(), [&s](const auto& entry) { return entry.first == s.window; }))
             s_Order.emplace_back(s.window, s.words);
@@ -173,7 +211,8 @@ void KeepWindowsApart()
             continue;
         const bool box = dynamic_cast<const Messagebox*>(s->window) != nullptr &&
                          dynamic_cast<const WordBalloon*>(s->window) == nullptr;
-        StandClear(*s->window, namesCards && box ? CardsNamedIn(s->words) : std::vector<const CardActor*>());
+        StandClearOf(*s->window, namesCards && box ? CardsNamedIn(s->words) : std::vector<const CardActor*>(),
+                     PlacesSentTo(*s->window));
         // A message window's title strip, by which the learner drags it, follows it.
         if (OldDialog* const dialog = dynamic_cast<OldDialog*>(s->window))
             dialog->SetSize(dialog->GetWidth(), dialog->GetHeight(), true, dialog->GetLeft(), dialog->GetTop());

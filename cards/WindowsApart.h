@@ -7,6 +7,7 @@
 
 #include "engine/raster/RasterTypes.h"
 
+#include <functional>
 #include <vector>
 
 class CardActor;
@@ -16,11 +17,15 @@ class GUI_Window;
 // off them first.
 std::vector<RasterRect> WindowsShownBefore(const GUI_Window& window);
 
-// The window stands clear of the windows shown before it (every window shown, for one not shown yet), then of the
-// named cards and places, then of as much of the table as it can; one the learner moved stays. True when it moved.
-bool StandClear(GUI_Window& window, const std::vector<const CardActor*>& cards,
-                const std::vector<RasterRect>& places = {});
+// The places a window sends the learner to (its life track, a graveyard, a library), worked out anew each time they
+// are asked for, so that they follow the table's layout.
+using LearnerPlaces = std::function<std::vector<RasterRect>()>;
 
-// Once a frame, before the windows are drawn, the oldest first: each window stands clear of those shown before it,
-// and a physical lesson's box of the cards its words name.
+// The window stands clear of the windows shown before it (every window shown, for one not shown yet), then of the
+// named cards and the places it sends the learner to, then of as much of the table as it can; one the learner moved
+// stays. It keeps off those places every frame while it shows the same words. True when it moved.
+bool StandClear(GUI_Window& window, const std::vector<const CardActor*>& cards, const LearnerPlaces& places = {});
+
+// Once a frame, before the windows are drawn, the oldest first: each window stands clear of those shown before it
+// and of the places it sends the learner to, and a physical lesson's box of the cards its words name.
 void KeepWindowsApart();

@@ -293,7 +293,7 @@ void ShowResultBox(int kind, const std::u16string& text, const CombatResultCard&
     }
     box->CopyText(text + ClosingLine(kind, record.card));
     box->AutoSize();
-    KeepLessonBoxClearOf(*box, NamedCards(), BurialPlaces());
+    KeepLessonBoxClearOf(*box, NamedCards(), BurialPlaces);
     if (display != nullptr)
         display->RegisterWindow(box);
 }
@@ -433,7 +433,7 @@ void KeepCombatResultClear()
             box->AutoSize();
         }
     }
-    KeepLessonBoxClearOf(*box, NamedCards(), BurialPlaces());
+    KeepLessonBoxClearOf(*box, NamedCards(), BurialPlaces);
 }
 
 CombatResultCard GetCombatResultCard()

@@ -59,8 +59,7 @@ void AddContentButtons(Messagebox& box, const LessonBoxContent& content)
 
 } // namespace
 
-void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards,
-                          const std::vector<RasterRect>& places)
+void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards, const LearnerPlaces& places)
 {
     StandClear(box, cards, places);
 }

@@ -3,6 +3,7 @@
 // cards themselves are kept in the advice state, which the table and the rules read.
 #pragma once
 
+#include "cards/WindowsApart.h"
 #include "engine/raster/RasterTypes.h"
 #include "gamestate/AdviceState.h"
 
@@ -48,7 +49,7 @@ Messagebox* ShowLessonBox(const LessonBoxContent& content);
 // The box stands clear of the windows shown before it, then of the cards and of the places it sends the learner to,
 // where the client allows (a box the learner has moved stays where it is).
 void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards,
-                          const std::vector<RasterRect>& places = {});
+                          const LearnerPlaces& places = {});
 // The box a flow fills itself: a new one when there is none, else the current one taken off the display.
 Messagebox* ReuseLessonBox();
 // Closes only a registered box: unregisters and deletes it and stops the voices.

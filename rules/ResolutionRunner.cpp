@@ -936,15 +936,10 @@ void RunPhysical(SpellStack& stack, Messagebox& window)
 }
 
 // A prompt may send the learner to its life token, graveyard or library: where the last box stood (the advice
-// position) it may lie over them, so it moves off the learner's mat, onto as few cards as it can.
+// position) it may lie over them, so it keeps off the learner's mat, onto as few cards as it can.
 void KeepClearOfLearnersMat(Messagebox& window)
 {
-    const GameDisplay& display = *GetGameDisplay();
-    std::vector<RasterRect> named;
-    std::vector<RasterRect> others;
-    CollectShownCardRects([](const CardActor&) { return false; }, named, others);
-    named.push_back(display.GetZoneRectByIndex(PLAYER_MAT_ZONE));
-    MoveBoxClear(window, named, others, RasterRect{0, 0, s_ClientWidth, s_ClientHeight}, WindowsShownBefore(window));
+    StandClear(window, {}, [] { return std::vector<RasterRect>{GetGameDisplay()->GetZoneRectByIndex(PLAYER_MAT_ZONE)}; });
 }
 
 void ApplyWindowRequest(SpellStack& stack, Messagebox& window)
