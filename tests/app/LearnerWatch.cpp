@@ -521,6 +521,7 @@ void LearnerWatch::Look()
         m_Held = MouseState.leftHeld != 0;
         m_PressedCard = nullptr;
         m_Gestures.clear();
+        m_BeforeKept = false;
     }
     const std::uint32_t now = plat::TimeGetTime();
     for (auto it = m_Since.begin(); it != m_Since.end();) {
@@ -742,8 +743,10 @@ void LearnerWatch::LookAtRefusals()
     if (held && !m_Held) {
         m_PressX = x;
         m_PressY = y;
-        m_WordsAtPress = words;
-        m_TableAtPress = TableState();
+        // The frame that read the press already shows what the press did (a land tapped for a payment, a card
+        // untapped): before it is the frame before.
+        m_WordsAtPress = m_BeforeKept ? m_WordsBefore : words;
+        m_TableAtPress = m_BeforeKept ? m_TableBefore : TableState();
         m_PressedCard = LearnersCardAt(x, y);
         m_PressedName = m_PressedCard != nullptr ? NameOf(*m_PressedCard) : "";
         m_CarriedFromHand = false;
@@ -765,6 +768,11 @@ void LearnerWatch::LookAtRefusals()
         m_PressedCard = nullptr;
     }
     m_Held = held;
+    m_BeforeKept = !held;
+    if (m_BeforeKept) {
+        m_WordsBefore = words;
+        m_TableBefore = TableState();
+    }
 }
 
 void LearnerWatch::LookAtCarriedCard()

@@ -119,6 +119,10 @@ private:
     std::string m_PressedName;
     bool m_CarriedFromHand = false;
     std::vector<Gesture> m_Gestures;
+    // The words and the table of the last frame with the button up, while the watch looked at the table.
+    bool m_BeforeKept = false;
+    std::set<std::string> m_WordsBefore;
+    std::string m_TableBefore;
 };
 
 // The windows on screen in the order they are drawn, back to front: the message windows, then the game's windows.
