@@ -118,6 +118,7 @@ private:
     const CardActor* m_PressedCard = nullptr;
     std::string m_PressedName;
     bool m_CarriedFromHand = false;
+    bool m_PressAsksNothing = false;
     std::vector<Gesture> m_Gestures;
     // The words and the table of the last frame with the button up, while the watch looked at the table.
     bool m_BeforeKept = false;
