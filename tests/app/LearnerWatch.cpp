@@ -486,6 +486,18 @@ std::string TableState()
     return state;
 }
 
+// In the physical lessons cards are dragged: a click on an untapped land of the learner's outside a payment and
+// outside the untap step asks the table for nothing (the land's close-up already answers the pointer), so it is
+// no refusal.
+bool AsksForNothing(int mode, const CardActor& card)
+{
+    constexpr int HUMAN_UNTAP = 1;
+    const Actor* const human = GetHumanPlayerActor();
+    const bool untapStep = s_HumanTurn && human != nullptr && human->GetState() == HUMAN_UNTAP;
+    const bool paying = GetPaymentState().paying || GetTableSelection().abilityStep == ABILITY_PAY;
+    return mode <= 2 && card.IsLand() && !card.IsHeld() && card.GetTapState() == TAP_READY && !paying && !untapStep;
+}
+
 // The learner's card whose own window takes a press at the point; null where a window or nothing lies, and on a
 // card gone to the graveyard, which no click plays.
 const CardActor* LearnersCardAt(int x, int y)
@@ -764,6 +776,7 @@ void LearnerWatch::LookAtRefusals()
         m_PressedCard = m_LookedBefore ? LearnersCardAt(x, y) : nullptr;
         m_PressedName = m_PressedCard != nullptr ? NameOf(*m_PressedCard) : "";
         m_CarriedFromHand = false;
+        m_PressAsksNothing = m_PressedCard != nullptr && AsksForNothing(m_Mode, *m_PressedCard);
     }
     if (held && carried != nullptr && carried == m_PressedCard && InHand(*carried))
         m_CarriedFromHand = true;
@@ -776,7 +789,7 @@ void LearnerWatch::LookAtRefusals()
         if (m_CarriedFromHand && !intoHand)
             m_Gestures.push_back({"a drop of " + name + " refused with no word", name, now, m_WordsAtPress,
                                   m_TableAtPress, false});
-        else if (!m_CarriedFromHand && still)
+        else if (!m_CarriedFromHand && still && !m_PressAsksNothing)
             m_Gestures.push_back({"a click on " + name + " refused with no word", name, now, m_WordsAtPress,
                                   m_TableAtPress, false});
         m_PressedCard = nullptr;

@@ -119,6 +119,7 @@ private:
     const CardActor* m_PressedCard = nullptr;
     std::string m_PressedName;
     bool m_CarriedFromHand = false;
+    bool m_PressAsksNothing = false;
     std::vector<Gesture> m_Gestures;
     // What the learner saw and the table held in the last frame looked at; none while the learner was away.
     bool m_LookedBefore = false;
