@@ -252,7 +252,7 @@ protected:
         const int words = WhiteCount(screen, 15, 28, 190, 48);
         return CountOf(screen, 30, 16, 190, 22, violet) > 400 && CountOf(screen, 30, 85, 190, 91, violet) > 400 &&
                words > 150 && words < 600 && CountOf(screen, 135, 60, 195, 76, red) > 600 &&
-               CyanCount(screen, 10, 648, 100, 664) > 60;
+               CyanCount(screen, 10, 631, 100, 647) > 60;
     }
 
     // The main menu, without the language choice over it: its second button is blue.
@@ -556,7 +556,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     // The learner's draw step: the phase list lights the draw, and the box asking for it stands right of the
     // table. The list tells it from the balloon's moment, when a white card of the CPU's may stand there.
     const auto drawStep = [this](const Screen& s, int left) {
-        return CyanCount(s, 20, 580, 100, 596) > 40 && WhiteCount(s, left, 140, 990, 210) > 300;
+        return CyanCount(s, 20, 563, 100, 579) > 40 && WhiteCount(s, left, 140, 990, 210) > 300;
     };
     ASSERT_TRUE(ClickUntil(
         "11-draw-prompt", BALLOON_OK_X, BALLOON_OK_Y, [&](const Screen& s) { return drawStep(s, 760); }, balloon))
@@ -565,7 +565,7 @@ TEST_F(WholeProgramWindowTest, ALearnerInstallsPlaysTheBasicLessonAndQuitsThroug
     // The learner's first turn: the card waiting on the library pile dragged down into the hand; the phase list
     // then lights a main phase instead of the draw.
     const auto mainPhase = [this](const Screen& s) {
-        return CyanCount(s, 20, 580, 100, 596) == 0 && CyanCount(s, 20, 597, 100, 647) > 40;
+        return CyanCount(s, 20, 563, 100, 579) == 0 && CyanCount(s, 20, 580, 100, 630) > 40;
     };
     // A box's button right of the table, found by its blue (the box's height follows its text), with its width
     // along its top edge: End Turn is half as wide again as OK.
