@@ -1,5 +1,6 @@
 #include "lessons/LessonBox.h"
 
+#include "cards/CardActor.h"
 #include "cards/WindowsApart.h"
 #include "engine/core/StringTable.h"
 #include "engine/scene/FrameState.h"
@@ -11,6 +12,9 @@
 #include "gui/WordBalloon.h"
 #include "lessons/CpuPhysicalTurn.h"
 #include "lessons/LessonQueries.h"
+#include "lessons/UntapDrawPrompts.h"
+#include "rules/BoardQueries.h"
+#include "rules/PlayerState.h"
 
 
 namespace {
@@ -57,6 +61,24 @@ void AddContentButtons(Messagebox& box, const LessonBoxContent& content)
         box.SetButtonDisabled(index, true);
 }
 
+// Where the learner's tapped cards lie on the table.
+std::vector<RasterRect> LearnersTappedCards()
+{
+    std::vector<RasterRect> places;
+    const GameDisplay* const display = GetGameDisplay();
+    if (display == nullptr)
+        return places;
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || card->IsHeld() || card->IsInLibrary() ||
+            card->GetTapState() != TAP_TAPPED)
+            continue;
+        RasterRect rect;
+        display->GetCardRect(card, rect, false);
+        places.push_back(rect);
+    }
+    return places;
+}
+
 } // namespace
 
 void KeepLessonBoxClearOf(Messagebox& box, const std::vector<const CardActor*>& cards, const LearnerPlaces& places)
@@ -90,7 +112,9 @@ Messagebox* ShowLessonBox(const LessonBoxContent& content)
         display->PlaceAdviceWindow(box);
     if (content.avoidCard != nullptr)
         display->CardsOverlap(box, content.avoidCard);
-    KeepLessonBoxClearOf(*box, content.namedCards);
+    // An untap box sends the learner to its tapped cards: it keeps clear of them every frame it stands.
+    KeepLessonBoxClearOf(*box, content.namedCards,
+                         IsUntapKind(content.kind) ? LearnerPlaces(LearnersTappedCards) : LearnerPlaces());
     display->RegisterWindow(box);
     return box;
 }
