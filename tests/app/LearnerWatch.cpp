@@ -488,14 +488,19 @@ std::string TableState()
 
 // In the physical lessons cards are dragged: a click on an untapped land of the learner's outside a payment and
 // outside the untap step asks the table for nothing (the land's close-up already answers the pointer), so it is
-// no refusal.
+// no refusal. Online, neither is a click on an untapped land where the table takes no mana from it.
 bool AsksForNothing(int mode, const CardActor& card)
 {
     constexpr int HUMAN_UNTAP = 1;
     const Actor* const human = GetHumanPlayerActor();
     const bool untapStep = s_HumanTurn && human != nullptr && human->GetState() == HUMAN_UNTAP;
     const bool paying = GetPaymentState().paying || GetTableSelection().abilityStep == ABILITY_PAY;
-    return mode <= 2 && card.IsLand() && !card.IsHeld() && card.GetTapState() == TAP_READY && !paying && !untapStep;
+    if (!card.IsLand() || card.IsHeld() || card.GetTapState() != TAP_READY || paying)
+        return false;
+    // Online, a land taps only to pay, and in the full game also for mana in the learner's own turn.
+    if (mode > 2)
+        return mode == 3 || !s_HumanTurn;
+    return !untapStep;
 }
 
 // The learner's card whose own window takes a press at the point; null where a window or nothing lies, and on a
