@@ -1319,13 +1319,15 @@ TEST_F(OnlineOwnTurnTest, TheWatchTakesNoAnsweredClickForASilentOne)
                     watch.Look();
                 }
             };
-            if (!attack)
+            if (!attack) {
                 ASSERT_NO_FATAL_FAILURE(clickThenRead(30));
+            }
             ASSERT_NO_FATAL_FAILURE(clickThenRead(90));
-            if (attack)
+            if (attack) {
                 EXPECT_TRUE(card->IsAttacking()) << "the press declared no attacker";
-            else
+            } else {
                 EXPECT_TRUE(FieldShows(u"ONL_Refuse_MainPhaseOnly", card->GetNameField())) << "the field says no why";
+            }
             EXPECT_EQ(watch.Count(test::WatchFault::SilentRefusal), 0)
                 << (watch.Findings().empty() ? std::string() : watch.Findings().front().what);
             PlayOnToTheNextTurn(bot);
