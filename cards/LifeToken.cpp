@@ -1,5 +1,6 @@
 #include "cards/LifeToken.h"
 
+#include "cards/HandLayout.h"
 #include "cards/WindowsApart.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/TextHelpers.h"
@@ -52,10 +53,7 @@ bool MayShowBox()
 // The human's track, on which its token lies and is dragged: the token's box sends the learner there.
 std::vector<RasterRect> HumanTrack()
 {
-    const RasterRect first = GetLifeTrackCell(PLAYER_HUMAN, LIFE_TRACK_CELLS);
-    const RasterRect last = GetLifeTrackCell(PLAYER_HUMAN, 1);
-    return {RasterRect{std::min(first.left, last.left), std::min(first.top, last.top), std::max(first.right, last.right),
-                       std::max(first.bottom, last.bottom)}};
+    return {LearnersMatPlaces()[0]};
 }
 
 // A box the learner left over the track opens clear of it, never over the token and the cells it asks for.

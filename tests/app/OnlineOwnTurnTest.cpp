@@ -188,12 +188,8 @@ TEST_F(OnlineOwnTurnTest, TheLearnerCastsInstantsAndUsesAbilitiesInItsOwnMainPha
         SCOPED_TRACE(c.name);
         plat::headless::SetTime(0);
         RunInside([&c] {
-            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-            ResetTable(c.mode);
-            plat::SeedRand(3);
             test::OnlineBot bot;
-            bot.SetLandsOnly(true);
-            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, c.mode));
             PlayerState& human = *GetPlayerState(PLAYER_HUMAN);
             const int cpuLife = GetPlayerState(PLAYER_CPU)->GetLife();
             const int learnerLife = human.GetLife();
@@ -261,12 +257,8 @@ TEST_F(OnlineOwnTurnTest, TheAttackStepOffersItsOkAtOnceAndOnePressDeclares)
         SCOPED_TRACE(attack ? "one quick press on the creature" : "the field's OK");
         plat::headless::SetTime(0);
         RunInside([attack] {
-            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-            ResetTable(3);
-            plat::SeedRand(3);
             test::OnlineBot bot;
-            bot.SetLandsOnly(true);
-            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, 3));
             CardActor* const creature = OpenAttackStep(bot);
             ASSERT_NE(creature, nullptr);
             ASSERT_EQ(HumanState(), 7) << "the main phase's OK did not end it";
@@ -382,11 +374,7 @@ struct XSpellTable {
 
 void SetUpXSpell(int mode, test::OnlineBot& bot, XSpellTable& table)
 {
-    SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-    ResetTable(mode);
-    plat::SeedRand(3);
-    bot.SetLandsOnly(true);
-    ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+    ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, mode));
     for (CardActor*& forest : table.forests) {
         forest = SettledOwnCreature(CD_FOREST1);
         ASSERT_NE(forest, nullptr);
@@ -653,12 +641,8 @@ TEST_F(OnlineOwnTurnTest, TheGenericCostsPromptShowsItsSymbolAndThePaymentGoesOn
         SCOPED_TRACE(c.name);
         plat::headless::SetTime(0);
         RunInside([&c] {
-            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-            ResetTable(4);
-            plat::SeedRand(3);
             test::OnlineBot bot;
-            bot.SetLandsOnly(true);
-            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, 4));
             std::vector<CardActor*> mountains;
             for (int i = 0; i < c.generic + (c.red ? 1 : 0); ++i) {
                 mountains.push_back(SettledOwnCreature(CD_MOUNTAIN1));
@@ -974,12 +958,8 @@ TEST_F(OnlineOwnTurnTest, TheNoteOnARefusedCastGivesWayWhileTheMouseRests)
 {
     plat::headless::SetTime(0);
     RunInside([] {
-        SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-        ResetTable(4);
-        plat::SeedRand(3);
         test::OnlineBot bot;
-        bot.SetLandsOnly(true);
-        ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+        ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, 4));
         CardActor* const user = SettledOwnCreature(CD_SELOTRIC);
         ASSERT_NE(user, nullptr);
         CardActor* const creature = OwnHandCard();
@@ -1465,12 +1445,8 @@ TEST_F(OnlineOwnTurnTest, ACardPressedAsAMainPhaseBeginsIsTakenOrSaysWhy)
         SCOPED_TRACE(c.name);
         plat::headless::SetTime(0);
         RunInside([&c] {
-            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-            ResetTable(c.mode);
-            plat::SeedRand(3);
             test::OnlineBot bot;
-            bot.SetLandsOnly(true);
-            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, c.mode));
             // The learner's next turn (or this one's end of the main phase), up to the frame before the moment; the
             // learner's own events of the coming frame are queued.
             const int turn = s_TurnNumber;
@@ -1577,12 +1553,8 @@ TEST_F(OnlineOwnTurnTest, ARefusalNoteStandsOnlyWhileItHolds)
         SCOPED_TRACE(c.name);
         plat::headless::SetTime(0);
         RunInside([&c] {
-            SetChosenColours(COLOUR_RED, COLOUR_RED, COLOUR_GREEN, COLOUR_GREEN, COLOUR_GREEN);
-            ResetTable(c.mode);
-            plat::SeedRand(3);
             test::OnlineBot bot;
-            bot.SetLandsOnly(true);
-            ASSERT_NO_FATAL_FAILURE(ReachOwnMain(bot));
+            ASSERT_NO_FATAL_FAILURE(StartAtOwnMain(bot, c.mode));
             CardActor* const card = c.click(bot);
             ASSERT_NE(card, nullptr) << "the moment was not staged";
             ASSERT_TRUE(FieldShows(c.key, card->GetNameField())) << "the refused click is not explained";
