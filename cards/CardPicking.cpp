@@ -176,11 +176,12 @@ CardActor* CardUnderMouse(const TableInputState& input)
     return IsEmptyPreviewCopy(card) ? nullptr : card;
 }
 
-// The online close-up window only shows a copy of the card last pointed at, and the copy becomes whatever card is
-// pointed at next: a press on it would act on the copy (start its ability, tap it for mana), so it does nothing.
+// The close-up window only shows a copy of the card last pointed at, and the copy becomes whatever card is pointed
+// at next: a press on it would act on the copy (start its ability, tap it for mana, carry it as a blocker that the
+// next copy lets go of without a drop), so it does nothing.
 void IgnorePressOnCloseUp(const TableInputState& input)
 {
-    if (!IsOnlineLesson() || MouseState.leftClicked == 0 || input.windowUnderMouse != GetCloseUpWindow())
+    if (MouseState.leftClicked == 0 || input.windowUnderMouse != GetCloseUpWindow())
         return;
     MouseState.leftClicked = 0;
     MouseState.clickConsumed = 1;

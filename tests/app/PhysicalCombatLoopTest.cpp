@@ -12,7 +12,9 @@
 #include "cards/CardBehaviour.h"
 #include "cards/CardIds.h"
 #include "cards/CardMarks.h"
+#include "cards/CardPicking.h"
 #include "cards/CardWindows.h"
+#include "cards/TableInput.h"
 #include "cards/TableReset.h"
 #include "engine/core/FrameWake.h"
 #include "engine/core/LanguageManager.h"
@@ -25,6 +27,7 @@
 #include "gamestate/PhysicalAdviceState.h"
 #include "gamestate/PhysicalTurnState.h"
 #include "gamestate/PlayerActors.h"
+#include "gamestate/TableFlowState.h"
 #include "gamestate/TurnFlags.h"
 #include "gui/CardSpecificDialog.h"
 #include "gui/DialogManager.h"
@@ -1215,13 +1218,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BurialCase>& info) { return std::string(info.param.name); });
 
 // A block the learner drags: its blocker carries the CPU's Selevmar or not, it blocks one of the four attackers
-// first or none, and it is let go over another.
+// first or none, and it is let go over another; or the learner first drags the blocker's close-up, which is only
+// its picture.
 struct DragBlockCase {
     const char* name;
     bool selevmar;
     int first;  // -1: the blocker blocks nothing yet
     int target;
+    bool closeUpFirst = false;
 };
+
+// The pointer rests on the card until the close-up shows it, then the close-up is dragged onto the attacker.
+void DragCloseUpToBlock(const CardActor* blocker, const CardActor* attacker)
+{
+    int x = 0;
+    int y = 0;
+    int toX = 0;
+    int toY = 0;
+    ASSERT_TRUE(VisiblePoint(blocker, x, y));
+    ASSERT_TRUE(VisiblePoint(attacker, toX, toY));
+    test::MouseGesture mouse(6, 6);
+    mouse.Point(x, y, static_cast<int>(ZOOM_DELAY_MS / 17) + 10);
+    while (mouse.Step())
+        Tick();
+    ASSERT_EQ(GetTableInput().focusedCard, blocker) << "the close-up does not show the blocker";
+    const RasterRect& closeUp = GetGameDisplay()->m_PreviewRect;
+    mouse.Drag((closeUp.left + closeUp.right) / 2, (closeUp.top + closeUp.bottom) / 2, toX, toY);
+    while (mouse.Step())
+        Tick();
+}
 
 class DragBlockTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<DragBlockCase> {};
 
@@ -1271,6 +1296,11 @@ TEST_P(DragBlockTest, ALegalBlockIsTakenAndARefusedOneSaysWhy)
                 Tick();
         }
         CardActor* const target = attackers[static_cast<std::size_t>(c.target)];
+        if (c.closeUpFirst) {
+            DragCloseUpToBlock(blocker, target);
+            EXPECT_EQ(GetDraggedCard(), nullptr) << "a card is still carried after the close-up was let go";
+            EXPECT_EQ(blocker->GetBlockedAttacker(), nullptr) << "the close-up's drag made a block";
+        }
         DragToBlock(blocker, target);
         for (int i = 0; i < 6; ++i)
             Tick();
@@ -1288,8 +1318,15 @@ TEST_P(DragBlockTest, ALegalBlockIsTakenAndARefusedOneSaysWhy)
                                        << (at == attackers.end() ? std::string("nothing")
                                                                  : "attacker " + std::to_string(at - attackers.begin()));
         }
+        // The learner's next turn draws its card and comes to its main phase.
         test::ScriptedLearner player;
-        EXPECT_TRUE(PlayUntil(player, [] { return s_HumanTurn; }, 12000)) << "the game stands still after the block";
+        EXPECT_TRUE(PlayUntil(player,
+                              [] {
+                                  return s_HumanTurn && GetHumanPlayerActor()->GetState() == HUMAN_STEP_MAIN &&
+                                         GetTableFlow().cardDrawnByHand == nullptr;
+                              },
+                              12000))
+            << "the game stands still after the block";
     });
 }
 
@@ -1298,7 +1335,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DragBlockCase{"SelevmarOnTheBlocker", true, -1, 1},
                       DragBlockCase{"FirstBlock", false, -1, 3},
                       DragBlockCase{"ReblockOntoTheNext", false, 2, 3},
-                      DragBlockCase{"ReblockOntoTheOneBefore", false, 2, 1}),
+                      DragBlockCase{"ReblockOntoTheOneBefore", false, 2, 1},
+                      DragBlockCase{"CloseUpDraggedFirst", false, -1, 3, true}),
     [](const ::testing::TestParamInfo<DragBlockCase>& info) { return std::string(info.param.name); });
 
 
