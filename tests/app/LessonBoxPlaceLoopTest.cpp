@@ -26,7 +26,9 @@
 #include "gui/GUI_Manager.h"
 #include "gui/Messagebox.h"
 #include "lessons/CpuPhysicalTurn.h"
+#include "lessons/HumanTurnSteps.h"
 #include "lessons/LessonBox.h"
+#include "lessons/UntapDrawPrompts.h"
 #include "rules/BoardQueries.h"
 #include "rules/Decks.h"
 #include "rules/ManaPool.h"
@@ -244,6 +246,84 @@ TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLef
         EXPECT_EQ(token.actor->GetState(), TOKEN_SETTLED);
         EXPECT_EQ(GetLifeAtTokenRect(PLAYER_HUMAN, token.rect),
                   WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife()));
+    });
+}
+
+// The learner's tapped card the window lies over, or null.
+const CardActor* TappedCardUnder(const GUI_Window& window)
+{
+    for (const CardActor* const card : GetCardActors()) {
+        if (card->GetOwner() != PLAYER_HUMAN || card->IsHeld() || card->IsInLibrary() ||
+            card->GetTapState() != TAP_TAPPED)
+            continue;
+        RasterRect rect;
+        GetGameDisplay()->GetCardRect(card, rect, false);
+        if (Overlap(WindowRect(window), rect))
+            return card;
+    }
+    return nullptr;
+}
+
+// The learner leaves a box over its own lands; they lie tapped when its next turn begins. The box that asks it to
+// untap them opens clear of every tapped card, from its first frame until the last card is untapped, and the learner
+// clicks them upright and plays on to the CPU's next turn.
+TEST_F(LessonBoxPlaceLoopTest, TheUntapBoxOpensClearOfTheTappedLandsTheLearnerLeftABoxOver)
+{
+    RunInside([] {
+        BeginBasicGame();
+        test::ScriptedLearner learner;
+        PlayToMainPhaseBox(learner);
+        const CardActor* land = nullptr;
+        for (const CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+                land = card;
+        ASSERT_NE(land, nullptr) << "the learner has no land on the table";
+        RasterRect lands;
+        GetGameDisplay()->GetCardRect(land, lands, false);
+        const Messagebox& box = *ShownBox();
+        const RasterRect& strip = box.GetDragArea();
+        const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
+        const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
+        Drag(grabX, grabY, grabX + lands.left - box.GetLeft(), grabY + lands.top - box.GetTop());
+        ASSERT_TRUE(Overlap(WindowRect(box), lands)) << "the box was not dragged over the lands";
+        SaveFrame("box-over-lands");
+
+        test::ScriptedLearner bystander(test::LearnerPolicy::NeverFights);
+        ASSERT_TRUE(PlayUntil(bystander, [&] {
+            const Actor* const cpu = GetCpuPlayerActor();
+            return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN && bystander.Idle();
+        })) << "the CPU's turn never came";
+        // The learner's lands lie tapped, as if their mana had been spent in the CPU's turn.
+        for (CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
+                card->SetTapState(TAP_TAPPED);
+
+        const auto inUntapStep = [] {
+            const Actor* const human = GetHumanPlayerActor();
+            return s_HumanTurn && human != nullptr && human->GetState() == HUMAN_STEP_UNTAP;
+        };
+        bool asked = false;
+        bool stepCame = false;
+        std::string over;
+        const bool untapped = PlayUntil(bystander, [&] {
+            stepCame = stepCame || inUntapStep();
+            const Messagebox* const shown = ShownBox();
+            if (inUntapStep() && shown != nullptr && !shown->IsHidden() && IsUntapKind(shown->GetKindNumber())) {
+                asked = true;
+                const CardActor* const under = TappedCardUnder(*shown);
+                if (under != nullptr && over.empty()) {
+                    over = plat::ToUtf8(under->GetName());
+                    SaveFrame("untap-box-over-lands");
+                }
+            }
+            return stepCame && !inUntapStep();
+        });
+        EXPECT_TRUE(asked) << "no box asked for the untap";
+        EXPECT_EQ(over, "") << "the untap box lies over the tapped " << over;
+        ASSERT_TRUE(untapped) << "the untap step never ended";
+        const int turn = s_HumanTurnCount;
+        EXPECT_TRUE(PlayUntil(bystander, [turn] { return s_CpuTurn && !s_HumanTurn && s_HumanTurnCount == turn; }))
+            << "the game stands still in the learner's turn " << turn;
     });
 }
 
