@@ -486,8 +486,8 @@ void PrintCoverage()
 // When set, each frame's sum of its pixels is added to it.
 std::vector<std::uint64_t>* s_FrameSums = nullptr;
 
-// With a turn bound the game is played until it ends or that many turns have begun ("turns"). With a watch, the watch
-// looks at every frame.
+// With a turn bound the game is played until it ends or that many turns have begun ("turns"), as is a long game that
+// reaches the frame limit with its turns going on. With a watch, the watch looks at every frame.
 GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver* saver = nullptr,
                     test::LearnerPolicy policy = test::LearnerPolicy::Sensible, int turnBound = 0,
                     test::LearnerWatch* watch = nullptr)
@@ -659,7 +659,8 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
         }
     }
     if (result.end.empty()) {
-        result.end = "still";
+        // No turn lasted past TURN_FRAMES: a game at the frame limit with no fault is a long one whose turns go on.
+        result.end = result.faults.empty() ? "turns" : "still";
         result.stillAt = StillAt() + (result.faults.empty() ? " (frame limit)" : " (" + result.faults.front() + ")");
     }
     for (const std::string& fault : buttons.Faults())
