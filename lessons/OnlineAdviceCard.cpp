@@ -6,6 +6,7 @@
 #include "lessons/OnlineAdviceFamilies.h"
 #include "lessons/PaymentTexts.h"
 #include "rules/GameQueries.h"
+#include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 
 #include <array>
@@ -158,20 +159,33 @@ AdviceChoice AdvisePayment(const AdviceSituation& s, OnlineAdvisorState& m)
     if (!CardWantsAdvice(s) || WaitsForTarget(*s.advisedCard))
         return std::nullopt;
     const CardActor& card = *s.advisedCard;
-    const int colored = card.GetColoredAmount(false);
-    if (colored <= 0)
+    if (card.GetColoredAmount(false) <= 0)
         return std::nullopt;
-    const int generic = card.GetCost().generic;
+    // Once lands are tapped for the card, the box asks only for what is still owed, as the message field does.
+    const PaymentState& payment = GetPaymentState();
+    const ManaCost owed = payment.paying ? payment.outstanding : card.GetCost();
+    if (payment.paying && owed.Total() == 0)
+        return std::nullopt;
+    const int generic = owed.generic;
+    const int colored = owed.Total() - owed.generic;
     const int colour = card.GetColorIndex();
     const PaymentPattern& p = PATTERNS[generic >= 2 ? 2 : generic][colored >= 2 ? 1 : 0];
     int& budget = m.paymentBudgets[static_cast<std::size_t>(p.budget)];
     const bool isNew = IsNewAdvice(m, p.number);
-    if (!isNew && m.shown.number == p.number)
+    static ManaCost s_ShownOwed;
+    if (!isNew && m.shown.number == p.number && owed == s_ShownOwed)
         return KeepShown(m);
+    s_ShownOwed = owed;
     Advice a;
     a.number = p.number;
     a.ok = false;
     a.cancel = true;
+    if (colored <= 0) {
+        // What is left is any mana: no land of the card's colour is asked for any more.
+        a.key = u"ONL_Generic_PayForSpell";
+        a.height = 160;
+        return a;
+    }
     if (budget >= 4) {
         if (isNew) {
             --budget;

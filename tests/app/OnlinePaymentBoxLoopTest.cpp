@@ -6,6 +6,7 @@
 #include "tests/app/MouseGesture.h"
 #include "tests/app/NamedButtons.h"
 #include "tests/app/OnlineBot.h"
+#include "tests/app/WaitingBoxes.h"
 #include "tests/cards/DealtCard.h"
 
 #include "cards/Card.h"
@@ -595,6 +596,62 @@ TEST_P(OnlinePaymentBoxLoopTest, WhatTheTableShowsStandsInsideItsBoundsAndClearO
             EXPECT_TRUE(PlayTo(bot, [turn] { return s_TurnNumber != turn; })) << "the game stands still";
         });
     }
+}
+
+// The learner pays for a red creature costing one red and one more: once it has tapped its Mountain, the box no
+// longer asks for a Mountain but, as the message field, for what is still owed; then it taps the Forest, the
+// creature is cast and the game goes on to its next turn.
+TEST_P(OnlinePaymentBoxLoopTest, ThePaymentAdviceAsksOnlyForWhatIsStillOwed)
+{
+    RunInside([] {
+        test::OnlineBot bot;
+        ASSERT_NO_FATAL_FAILURE(ReachOwnMainPhaseOfGreenAndRed(bot));
+        CardActor* const mountain = test::DealCard(CD_MOUNTAIN1, PLAYER_HUMAN, false);
+        CardActor* const forest = test::DealCard(CD_FOREST1, PLAYER_HUMAN, false);
+        ASSERT_TRUE(mountain != nullptr && forest != nullptr);
+        CardActor* const spell = OwnHandCard();
+        ASSERT_NE(spell, nullptr);
+        spell->SetCard(&g_CardDefs[CD_ISTUMRIC]);
+        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+            Tick();
+        ASSERT_TRUE(bot.ClickCardNow(spell));
+        const auto words = [] {
+            const Messagebox* const box = GetOnlineAdviceBox();
+            return box != nullptr ? test::LowerWords(test::BoxWords(*box)) : std::string();
+        };
+        for (int frame = 0; frame < 60 && !(GetPaymentState().paying && !words().empty()); ++frame) {
+            bot.Step();
+            Tick();
+        }
+        ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began: " << words();
+        EXPECT_NE(words().find("mountain"), std::string::npos) << "the payment's advice: " << words();
+
+        const auto clickLand = [](const CardActor& land) {
+            int width = 0;
+            int height = 0;
+            GetGameDisplay()->GetCardDrawSize(&land, width, height, false);
+            ClickAt(static_cast<int>(land.m_Position.x) + width / 2, static_cast<int>(land.m_Position.y) + height / 2);
+        };
+        clickLand(*mountain);
+        ASSERT_EQ(mountain->GetTapState(), TAP_TAPPED) << "the click did not tap the Mountain";
+        ASSERT_TRUE(GetPaymentState().paying);
+        // The learner reads for a while before it taps the next land.
+        for (int i = 0; i < 120; ++i)
+            Tick();
+        EXPECT_EQ(words().find("mountain"), std::string::npos) << "the box still asks for a Mountain: " << words();
+        EXPECT_EQ(words(), test::LowerWords(GetString(u"ONL_Generic_PayForSpell")));
+
+        clickLand(*forest);
+        for (int i = 0; i < 60 && GetPaymentState().paying; ++i)
+            Tick();
+        EXPECT_FALSE(GetPaymentState().paying) << "the creature was not cast";
+        const int turn = s_TurnNumber;
+        for (int i = 0; i < 3000 && s_TurnNumber == turn; ++i) {
+            bot.Step();
+            Tick();
+        }
+        EXPECT_NE(s_TurnNumber, turn) << "the game stands still after the payment";
+    });
 }
 
 // The payment's advice is a formatted text in the box that showed the main phase's plain advice: it reads back as
