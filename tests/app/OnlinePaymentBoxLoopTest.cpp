@@ -114,6 +114,24 @@ int TappedCount(const std::vector<CardActor*>& lands)
     return tapped;
 }
 
+// The learner's hand card becomes the spell, and once the dealt cards have landed the learner clicks it: its
+// payment begins, with the advice on it.
+void ClickToPay(test::OnlineBot& bot, int spellId)
+{
+    CardActor* const spell = OwnHandCard();
+    ASSERT_NE(spell, nullptr);
+    spell->SetCard(&g_CardDefs[spellId]);
+    for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
+        Tick();
+    ASSERT_TRUE(bot.ClickCardNow(spell));
+    for (int frame = 0; frame < 60 && !(GetPaymentState().paying && GetOnlineAdviceBox() != nullptr); ++frame) {
+        bot.Step();
+        Tick();
+    }
+    ASSERT_TRUE(GetPaymentState().paying) << "the payment never began";
+    ASSERT_NE(GetOnlineAdviceBox(), nullptr) << "no advice on the payment";
+}
+
 TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
 {
     RunInside([] {
@@ -126,18 +144,7 @@ TEST_P(OnlinePaymentBoxLoopTest, TheAdviceBoxLeavesTheLandsItAsksForClickable)
         std::vector<CardActor*> forests;
         for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
             forests.push_back(test::DealCard(forest, PLAYER_HUMAN, false));
-        CardActor* const spell = OwnHandCard();
-        ASSERT_NE(spell, nullptr);
-        spell->SetCard(&g_CardDefs[CD_ORBUNSAR]);
-        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
-            Tick();
-        ASSERT_TRUE(bot.ClickCardNow(spell));
-        for (int frame = 0; frame < 60 && !(GetPaymentState().paying && GetOnlineAdviceBox() != nullptr); ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began";
-        ASSERT_NE(GetOnlineAdviceBox(), nullptr) << "no advice on the payment";
+        ASSERT_NO_FATAL_FAILURE(ClickToPay(bot, CD_ORBUNSAR));
         for (int i = 0; i < 10; ++i)
             Tick();
         Tick(true);
@@ -261,17 +268,7 @@ TEST_P(OnlinePaymentBoxLoopTest, ATappedLandLeavesTheNextOfItsPileWholeToClick)
         std::vector<CardActor*> forests;
         for (const int forest : {CD_FOREST1, CD_FOREST2, CD_FOREST3})
             forests.push_back(test::DealCard(forest, PLAYER_HUMAN, false));
-        CardActor* const spell = OwnHandCard();
-        ASSERT_NE(spell, nullptr);
-        spell->SetCard(&g_CardDefs[CD_ORBUNSAR]);
-        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
-            Tick();
-        ASSERT_TRUE(bot.ClickCardNow(spell));
-        for (int frame = 0; frame < 60 && !GetPaymentState().paying; ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began";
+        ASSERT_NO_FATAL_FAILURE(ClickToPay(bot, CD_ORBUNSAR));
         int width = 0;
         int height = 0;
         for (int tapped = 0; tapped < 3; ++tapped) {
@@ -609,21 +606,11 @@ TEST_P(OnlinePaymentBoxLoopTest, ThePaymentAdviceAsksOnlyForWhatIsStillOwed)
         CardActor* const mountain = test::DealCard(CD_MOUNTAIN1, PLAYER_HUMAN, false);
         CardActor* const forest = test::DealCard(CD_FOREST1, PLAYER_HUMAN, false);
         ASSERT_TRUE(mountain != nullptr && forest != nullptr);
-        CardActor* const spell = OwnHandCard();
-        ASSERT_NE(spell, nullptr);
-        spell->SetCard(&g_CardDefs[CD_ISTUMRIC]);
-        for (int i = 0; i < 90 || IsAnyCardMoving(); ++i)
-            Tick();
-        ASSERT_TRUE(bot.ClickCardNow(spell));
+        ASSERT_NO_FATAL_FAILURE(ClickToPay(bot, CD_ISTUMRIC));
         const auto words = [] {
             const Messagebox* const box = GetOnlineAdviceBox();
             return box != nullptr ? test::LowerWords(test::BoxWords(*box)) : std::string();
         };
-        for (int frame = 0; frame < 60 && !(GetPaymentState().paying && !words().empty()); ++frame) {
-            bot.Step();
-            Tick();
-        }
-        ASSERT_TRUE(GetPaymentState().paying) << "the creature's payment never began: " << words();
         EXPECT_NE(words().find("mountain"), std::string::npos) << "the payment's advice: " << words();
 
         const auto clickLand = [](const CardActor& land) {
