@@ -3,6 +3,8 @@
 // families only choose; the advisor shows.
 #pragma once
 
+#include "rules/ManaCost.h"
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ struct Advice {
     int costGeneric = -1;
     int costColored = 0;
     int costColour = 0;
+    // A payment's advice: the mana still owed when it was chosen.
+    ManaCost owed;
     // What showing the advice does besides the box: burn the learner's pool (an amount not stored), count the
     // attack as explained.
     bool burnsPool = false;

@@ -172,12 +172,11 @@ AdviceChoice AdvisePayment(const AdviceSituation& s, OnlineAdvisorState& m)
     const PaymentPattern& p = PATTERNS[generic >= 2 ? 2 : generic][colored >= 2 ? 1 : 0];
     int& budget = m.paymentBudgets[static_cast<std::size_t>(p.budget)];
     const bool isNew = IsNewAdvice(m, p.number);
-    static ManaCost s_ShownOwed;
-    if (!isNew && m.shown.number == p.number && owed == s_ShownOwed)
+    if (!isNew && m.shown.number == p.number && m.shown.owed == owed)
         return KeepShown(m);
-    s_ShownOwed = owed;
     Advice a;
     a.number = p.number;
+    a.owed = owed;
     a.ok = false;
     a.cancel = true;
     if (colored <= 0) {
