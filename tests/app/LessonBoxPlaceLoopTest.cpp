@@ -78,6 +78,15 @@ void Drag(int fromX, int fromY, int toX, int toY)
         Tick();
 }
 
+// The learner drags the box by its top strip, this far each way.
+void DragBoxBy(const Messagebox& box, int dx, int dy)
+{
+    const RasterRect& strip = box.GetDragArea();
+    const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
+    const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
+    Drag(grabX, grabY, grabX + dx, grabY + dy);
+}
+
 const Messagebox* ShownBox()
 {
     return IsLessonBoxShowing() ? GetLessonBox() : nullptr;
@@ -160,10 +169,7 @@ TEST_F(LessonBoxPlaceLoopTest, ABoxTheProgramMovedOffACardLeavesTheAdvicesPlaceA
         // open where the learner left it (the next, on the CPU's attack, would stand clear of the attacker).
         const Messagebox& box = *ShownBox();
         const int kind = box.GetKindNumber();
-        const RasterRect& strip = box.GetDragArea();
-        const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
-        const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
-        Drag(grabX, grabY, grabX - 140, grabY + 60);
+        DragBoxBy(box, -140, 60);
         const int chosenX = box.GetLeft();
         const int chosenY = box.GetTop();
         ASSERT_TRUE(chosenX != adviceX || chosenY != adviceY) << "the box did not move";
@@ -221,10 +227,7 @@ TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLef
         PlayToMainPhaseBox(learner);
         const Messagebox& box = *ShownBox();
         const RasterRect track = HumanLifeTrack();
-        const RasterRect& strip = box.GetDragArea();
-        const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
-        const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
-        Drag(grabX, grabY, grabX + track.left - 40 - box.GetLeft(), grabY + track.top + 5 - box.GetTop());
+        DragBoxBy(box, track.left - 40 - box.GetLeft(), track.top + 5 - box.GetTop());
         ASSERT_TRUE(Overlap(WindowRect(box), track)) << "the box was not dragged over the life track";
         SaveFrame("box-over-track");
 
@@ -281,10 +284,7 @@ TEST_F(LessonBoxPlaceLoopTest, TheUntapBoxOpensClearOfTheTappedLandsTheLearnerLe
         RasterRect lands;
         GetGameDisplay()->GetCardRect(land, lands, false);
         const Messagebox& box = *ShownBox();
-        const RasterRect& strip = box.GetDragArea();
-        const int grabX = box.GetLeft() + (strip.left + strip.right) / 2;
-        const int grabY = box.GetTop() + (strip.top + strip.bottom) / 2;
-        Drag(grabX, grabY, grabX + lands.left - box.GetLeft(), grabY + lands.top - box.GetTop());
+        DragBoxBy(box, lands.left - box.GetLeft(), lands.top - box.GetTop());
         ASSERT_TRUE(Overlap(WindowRect(box), lands)) << "the box was not dragged over the lands";
         SaveFrame("box-over-lands");
 

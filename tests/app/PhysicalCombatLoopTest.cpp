@@ -220,19 +220,24 @@ CardActor* DealCpuSpellWithLands(int id)
     return spell;
 }
 
+// The learner drags from the point onto the attacker.
+void DragOnto(int fromX, int fromY, const CardActor* attacker)
+{
+    int toX = 0;
+    int toY = 0;
+    ASSERT_TRUE(VisiblePoint(attacker, toX, toY));
+    test::MouseGesture mouse(6, 6);
+    mouse.Drag(fromX, fromY, toX, toY);
+    test::Play(mouse);
+}
+
 // The learner drags its creature onto the attacker: it blocks it.
 void DragToBlock(const CardActor* blocker, const CardActor* attacker)
 {
     int fromX = 0;
     int fromY = 0;
-    int toX = 0;
-    int toY = 0;
     ASSERT_TRUE(VisiblePoint(blocker, fromX, fromY));
-    ASSERT_TRUE(VisiblePoint(attacker, toX, toY));
-    test::MouseGesture mouse(6, 6);
-    mouse.Drag(fromX, fromY, toX, toY);
-    while (mouse.Step())
-        Tick();
+    DragOnto(fromX, fromY, attacker);
 }
 
 // The CPU's own turn has come to its main phase with the table at rest: a creature dealt now attacks this turn.
@@ -1233,19 +1238,13 @@ void DragCloseUpToBlock(const CardActor* blocker, const CardActor* attacker)
 {
     int x = 0;
     int y = 0;
-    int toX = 0;
-    int toY = 0;
     ASSERT_TRUE(VisiblePoint(blocker, x, y));
-    ASSERT_TRUE(VisiblePoint(attacker, toX, toY));
     test::MouseGesture mouse(6, 6);
     mouse.Point(x, y, static_cast<int>(ZOOM_DELAY_MS / 17) + 10);
-    while (mouse.Step())
-        Tick();
+    test::Play(mouse);
     ASSERT_EQ(GetTableInput().focusedCard, blocker) << "the close-up does not show the blocker";
     const RasterRect& closeUp = GetGameDisplay()->m_PreviewRect;
-    mouse.Drag((closeUp.left + closeUp.right) / 2, (closeUp.top + closeUp.bottom) / 2, toX, toY);
-    while (mouse.Step())
-        Tick();
+    DragOnto((closeUp.left + closeUp.right) / 2, (closeUp.top + closeUp.bottom) / 2, attacker);
 }
 
 class DragBlockTest : public PhysicalCombatLoopTest, public ::testing::WithParamInterface<DragBlockCase> {};
