@@ -216,6 +216,15 @@ CardActor* DealCpuAttacker()
     return nullptr;
 }
 
+// The learner plays on until the CPU's main phase, the table at rest.
+bool PlayToCpuMainPhase(test::ScriptedLearner& learner)
+{
+    return PlayUntil(learner, [&learner] {
+        const Actor* const cpu = GetCpuPlayerActor();
+        return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN && learner.Idle();
+    });
+}
+
 // The learner leaves a box over its own life track; later the CPU's attack costs it life. The box that asks it to
 // move its life token opens clear of the token and the track, so the token can be dragged, and the game goes on to
 // the learner's next turn.
@@ -232,10 +241,7 @@ TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLef
         SaveFrame("box-over-track");
 
         test::ScriptedLearner bystander(test::LearnerPolicy::NeverFights);
-        ASSERT_TRUE(PlayUntil(bystander, [&] {
-            const Actor* const cpu = GetCpuPlayerActor();
-            return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN && bystander.Idle();
-        })) << "the CPU's turn never came";
+        ASSERT_TRUE(PlayToCpuMainPhase(bystander)) << "the CPU's turn never came";
         ASSERT_NE(DealCpuAttacker(), nullptr);
         const LifeToken& token = *GetLifeToken(PLAYER_HUMAN);
         ASSERT_TRUE(PlayUntil(bystander, [&] { return token.IsBoxShown() || s_HumanTurn; })) << "no damage came";
@@ -289,10 +295,7 @@ TEST_F(LessonBoxPlaceLoopTest, TheUntapBoxOpensClearOfTheTappedLandsTheLearnerLe
         SaveFrame("box-over-lands");
 
         test::ScriptedLearner bystander(test::LearnerPolicy::NeverFights);
-        ASSERT_TRUE(PlayUntil(bystander, [&] {
-            const Actor* const cpu = GetCpuPlayerActor();
-            return s_CpuTurn && !s_HumanTurn && cpu != nullptr && cpu->GetState() == CPU_STEP_MAIN && bystander.Idle();
-        })) << "the CPU's turn never came";
+        ASSERT_TRUE(PlayToCpuMainPhase(bystander)) << "the CPU's turn never came";
         // The learner's lands lie tapped, as if their mana had been spent in the CPU's turn.
         for (CardActor* const card : GetCardActors())
             if (card->GetOwner() == PLAYER_HUMAN && card->IsLand() && !card->IsHeld() && !card->IsInLibrary())
