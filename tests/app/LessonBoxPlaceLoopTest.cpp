@@ -3,6 +3,7 @@
 // left the last one it moved, never where the program moved one aside. The frames are saved when
 // TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/cards/DealtCard.h"
@@ -254,6 +255,59 @@ TEST_F(LessonBoxPlaceLoopTest, TheLifeTokensBoxOpensClearOfTheTrackTheLearnerLef
         EXPECT_TRUE(PlayUntil(bystander, [] { return s_HumanTurn; })) << "the life token could not be moved";
         EXPECT_EQ(token.actor->GetState(), TOKEN_SETTLED);
         EXPECT_EQ(GetLifeAtTokenRect(PLAYER_HUMAN, token.rect),
+                  WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife()));
+    });
+}
+
+// The learner leaves a box over its own life track in its first main phase; in the CPU's turn the CPU casts a spell
+// that drains the learner's life. The stack's prompt that tells of the loss, which sends the learner to its token,
+// stands clear of the track in every frame, and the game goes on to the learner's next turn.
+TEST_F(LessonBoxPlaceLoopTest, TheDrainsPromptStandsClearOfTheTrackTheLearnerLeftABoxOver)
+{
+    RunInside([] {
+        BeginBasicGame();
+        test::ScriptedLearner learner(test::LearnerPolicy::PlaysNothing);
+        ASSERT_TRUE(PlayUntil(learner, [&learner] {
+            const Actor* const human = GetHumanPlayerActor();
+            return s_HumanTurn && human != nullptr && human->GetState() == HUMAN_MAIN && ShownBox() != nullptr &&
+                   learner.Idle();
+        })) << "the learner's main phase never came";
+        const Messagebox& box = *ShownBox();
+        const RasterRect track = HumanLifeTrack();
+        DragBoxBy(box, track.left - 40 - box.GetLeft(), track.top + 5 - box.GetTop());
+        ASSERT_TRUE(Overlap(WindowRect(box), track)) << "the box was not dragged over the life track";
+
+        ASSERT_TRUE(PlayToCpuMainPhase(learner)) << "the CPU's turn never came";
+        // As later in a game: the CPU has lost life and has a creature to attack with. It drains life after its
+        // attack, once its lands have paid for the creatures of its hand.
+        PlayerState::SetLife(PLAYER_CPU, 12, 0);
+        ASSERT_NE(test::DealCardOnTable(CD_KAVORVIN, PLAYER_CPU), nullptr);
+        CardActor* const drain = test::DealCard(CD_VEKINDAL, PLAYER_CPU, true);
+        ASSERT_NE(drain, nullptr);
+        for (CardActor* const card : GetCardActors())
+            if (card->GetOwner() == PLAYER_CPU && card->IsHeld() && !card->IsInLibrary() && !card->IsLand())
+                test::DealLandsToPay(*card, PLAYER_CPU);
+        const std::u16string name = drain->GetNameField();
+        bool told = false;
+        std::string over;
+        ASSERT_TRUE(PlayUntil(learner, [&] {
+            for (const GUI_Window* const window : test::ShownBoxes()) {
+                const auto* const prompt = dynamic_cast<const Messagebox*>(window);
+                if (prompt == nullptr || prompt->GetText().find(name) == std::u16string::npos ||
+                    prompt->GetText().find(u"life") == std::u16string::npos)
+                    continue;
+                told = true;
+                if (Overlap(WindowRect(*prompt), track) && over.empty()) {
+                    over = plat::ToUtf8(prompt->GetText());
+                    SaveFrame("drain-prompt-over-track");
+                }
+            }
+            return s_HumanTurn;
+        })) << "the game stands still after the drain";
+        EXPECT_TRUE(told) << "no prompt told of the drain";
+        EXPECT_EQ(GetPlayerState(PLAYER_CPU)->GetLife(), 14) << "the drain gave the CPU no life";
+        EXPECT_EQ(over, "") << "the prompt lies over the life track: " << over;
+        EXPECT_EQ(GetLifeAtTokenRect(PLAYER_HUMAN, GetLifeToken(PLAYER_HUMAN)->rect),
                   WrapLifeToTrack(GetPlayerState(PLAYER_HUMAN)->GetLife()));
     });
 }
