@@ -164,7 +164,13 @@ Refusal TableCardRefusal(CardActor& c, const Moment& now)
     // A mana creature taps for mana where the game lets a click tap lands: in the full game, and to pay.
     if (IsCreature(c) && c.IsSummoningSick() && IsManaSource(c, false) && (s_GameMode == 4 || now.paying))
         return {u"ONL_Refuse_SummoningSick", &c};
-    if (!HasStartableAbility(c) || &c == GetTableSelection().pendingAbility)
+    const TableSelection& selection = GetTableSelection();
+    // A tapped card with nothing to start does nothing until it untaps: said, unless the click went to a card
+    // being cast or paid for.
+    if (c.GetTapState() == TAP_TAPPED && !HasStartableAbility(c) && !now.paying && GetHumanCastingCard() == nullptr &&
+        selection.pendingSpell == nullptr && selection.pendingAbility == nullptr)
+        return {u"ONL_Refuse_Tapped", &c};
+    if (!HasStartableAbility(c) || &c == selection.pendingAbility)
         return {};
     if (now.declaring)
         return {u"ONL_Refuse_DeclaringAttackers", &c};
