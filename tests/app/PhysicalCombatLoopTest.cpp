@@ -630,7 +630,15 @@ TEST_P(CpuSpellReadTest, TheBoxesNamingTheCpusSpellsStandClearOfThemWhileTheLear
         // position.
         for (int i = 0; i < 3; ++i)
             ASSERT_NE(DealCreature(CD_KAVORVIN, PLAYER_CPU), nullptr);
-        ASSERT_NE(DealCpuSpellWithLands(id), nullptr);
+        // The CPU has lost life, as later in a game (it drains only then), and its lands pay for the rest of its
+        // hand too: the creatures it casts first leave the spell its mana.
+        PlayerState::SetLife(PLAYER_CPU, 12, 0);
+        const CardActor* const spell = DealCpuSpellWithLands(id);
+        ASSERT_NE(spell, nullptr);
+        for (CardActor* const card : GetCardActors())
+            if (card != spell && card->GetOwner() == PLAYER_CPU && card->IsHeld() && !card->IsInLibrary() &&
+                !card->IsLand())
+                test::DealLandsToPay(*card, PLAYER_CPU);
         test::LearnerWatch watch(mode, std::string("read-") + GetParam().name);
         std::set<std::u16string> read;
         ASSERT_TRUE(PlayUntil(learner, [&] {
@@ -652,7 +660,10 @@ TEST_P(CpuSpellReadTest, TheBoxesNamingTheCpusSpellsStandClearOfThemWhileTheLear
             }
             return s_HumanTurn;
         })) << "the game stands still";
-        EXPECT_GE(read.size(), 1u) << "no box named a card";
+        const std::u16string name = g_CardDefs[static_cast<std::size_t>(id)].GetNameField();
+        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&name](const std::u16string& words) {
+            return words.find(name) != std::u16string::npos;
+        })) << "no box named the CPU's spell";
         EXPECT_EQ(watch.Count(test::WatchFault::BoxCovers), 0);
         for (const test::LearnerWatch::Finding& finding : watch.Findings())
             if (finding.kind == test::WatchFault::BoxCovers)
