@@ -5,6 +5,7 @@
 
 #include "cards/CardActor.h"
 #include "cards/CardEnums.h"
+#include "cards/CardWindow.h"
 #include "cards/CardWindows.h"
 #include "cards/MessagePrompts.h"
 #include "cards/TableDrawing.h"
@@ -488,13 +489,18 @@ std::string TableState()
 
 // In the physical lessons cards are dragged: a click on an untapped land of the learner's outside a payment and
 // outside the untap step asks the table for nothing (the land's close-up already answers the pointer), so it is
-// no refusal. Online, neither is a click on an untapped land where the table takes no mana from it.
+// no refusal. Online, neither is a click on an untapped land where the table takes no mana from it, nor one in the
+// opponent's turn on a creature with no ability while no blocker is being chosen.
 bool AsksForNothing(int mode, const CardActor& card)
 {
     constexpr int HUMAN_UNTAP = 1;
+    constexpr int BLOCKERS_CHOSEN = 1;
     const Actor* const human = GetHumanPlayerActor();
     const bool untapStep = s_HumanTurn && human != nullptr && human->GetState() == HUMAN_UNTAP;
     const bool paying = GetPaymentState().paying || GetTableSelection().abilityStep == ABILITY_PAY;
+    if (mode > 2 && !s_HumanTurn && card.GetCardType() == CT_CREATURE && !card.IsHeld() &&
+        !card.HasActivatedAbility() && s_HumanBlockStep != BLOCKERS_CHOSEN && !paying)
+        return true;
     if (!card.IsLand() || card.IsHeld() || card.GetTapState() != TAP_READY || paying)
         return false;
     // Online, a land taps only to pay, and in the full game also for mana in the learner's own turn.
@@ -503,11 +509,15 @@ bool AsksForNothing(int mode, const CardActor& card)
     return !untapStep;
 }
 
-// The learner's card whose own window takes a press at the point; null where a window or nothing lies, and on a
-// card gone to the graveyard, which no click plays.
+// The learner's card whose own window takes a press at the point; null where a window or nothing lies, on a card
+// gone to the graveyard, which no click plays, and on the close-up, a picture of the card last pointed at that no
+// press acts on.
 const CardActor* LearnersCardAt(int x, int y)
 {
-    const CardActor* const card = GetCardWindowActor(GetGUIManager()->GetWindowAt(x, y));
+    const GUI_Window* const window = GetGUIManager()->GetWindowAt(x, y);
+    if (window == nullptr || window == GetCloseUpWindow())
+        return nullptr;
+    const CardActor* const card = GetCardWindowActor(window);
     if (card == nullptr || card->GetOwner() != PLAYER_HUMAN || card->IsInLibrary())
         return nullptr;
     const bool gone = !card->IsHeld() && card->GetTapState() == TAP_OFF_TABLE && !card->IsNotLeaving();
