@@ -24,6 +24,8 @@
 #include "rules/TableSelection.h"
 #include "rules/Usability.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -148,6 +150,13 @@ Refusal HandCardRefusal(CardActor& c, const Moment& now)
     return WhyCastRefused(c);
 }
 
+// A land tapped for the pool in this payment or turn: a click on it may give its mana back.
+bool TappedForThePool(const CardActor& c)
+{
+    const auto& lands = GetPaymentState().tappedLands;
+    return std::find(std::begin(lands), std::end(lands), &c) != std::end(lands);
+}
+
 Refusal TableCardRefusal(CardActor& c, const Moment& now)
 {
     if (now.declaring && IsCreature(c)) {
@@ -166,9 +175,9 @@ Refusal TableCardRefusal(CardActor& c, const Moment& now)
         return {u"ONL_Refuse_SummoningSick", &c};
     const TableSelection& selection = GetTableSelection();
     // A tapped card with nothing to start does nothing until it untaps: said, unless the click went to a card
-    // being cast or paid for.
+    // being cast or paid for, or may give back the mana the card was tapped for.
     if (c.GetTapState() == TAP_TAPPED && !HasStartableAbility(c) && !now.paying && GetHumanCastingCard() == nullptr &&
-        selection.pendingSpell == nullptr && selection.pendingAbility == nullptr)
+        selection.pendingSpell == nullptr && selection.pendingAbility == nullptr && !TappedForThePool(c))
         return {u"ONL_Refuse_Tapped", &c};
     if (!HasStartableAbility(c) || &c == selection.pendingAbility)
         return {};
