@@ -17,6 +17,7 @@
 #include "lessons/OnlineTurnServices.h"
 #include "rules/BoardQueries.h"
 #include "rules/GameQueries.h"
+#include "rules/HumanPayment.h"
 #include "rules/ManaPool.h"
 #include "rules/PlayerState.h"
 #include "rules/SelectedCard.h"
@@ -24,8 +25,6 @@
 #include "rules/TableSelection.h"
 #include "rules/Usability.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -150,11 +149,10 @@ Refusal HandCardRefusal(CardActor& c, const Moment& now)
     return WhyCastRefused(c);
 }
 
-// A land tapped for the pool in this payment or turn: a click on it may give its mana back.
-bool TappedForThePool(const CardActor& c)
+// The land a click gives the mana back from: the last tapped for the pool, while the pool still holds its mana.
+bool GivesManaBack(const CardActor& c)
 {
-    const auto& lands = GetPaymentState().tappedLands;
-    return std::find(std::begin(lands), std::end(lands), &c) != std::end(lands);
+    return IsLastTappedLand(&c) && HumanPoolCovers(GetManaProduction(c));
 }
 
 Refusal TableCardRefusal(CardActor& c, const Moment& now)
@@ -177,7 +175,7 @@ Refusal TableCardRefusal(CardActor& c, const Moment& now)
     // A tapped card with nothing to start does nothing until it untaps: said, unless the click went to a card
     // being cast or paid for, or may give back the mana the card was tapped for.
     if (c.GetTapState() == TAP_TAPPED && !HasStartableAbility(c) && !now.paying && GetHumanCastingCard() == nullptr &&
-        selection.pendingSpell == nullptr && selection.pendingAbility == nullptr && !TappedForThePool(c))
+        selection.pendingSpell == nullptr && selection.pendingAbility == nullptr && !GivesManaBack(c))
         return {u"ONL_Refuse_Tapped", &c};
     if (!HasStartableAbility(c) || &c == selection.pendingAbility)
         return {};

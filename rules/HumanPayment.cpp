@@ -126,15 +126,6 @@ bool TapReadySource(CardActor& card, ManaCost& out)
     return false;
 }
 
-bool IsLastTappedLand(const CardActor* card)
-{
-    const PaymentState& payment = GetPaymentState();
-    int last = -1;
-    while (last + 1 < TAPPED_LAND_CAPACITY && payment.tappedLands[last + 1] != nullptr)
-        ++last;
-    return last >= 0 && payment.tappedLands[last] == card;
-}
-
 // A source tapped for X and clicked again takes its mana back out of X and stands ready. Any other tapped
 // source is left alone while X is collected: its mana went to the cost or into the pool, not into X.
 bool UntapXSource(CardActor& card, ManaCost& out)
@@ -206,6 +197,15 @@ void EndCancel()
 }
 
 } // namespace
+
+bool IsLastTappedLand(const CardActor* card)
+{
+    const PaymentState& payment = GetPaymentState();
+    int last = -1;
+    while (last + 1 < TAPPED_LAND_CAPACITY && payment.tappedLands[last + 1] != nullptr)
+        ++last;
+    return last >= 0 && payment.tappedLands[last] == card;
+}
 
 bool IsSpellStackBusy()
 {

@@ -7,6 +7,8 @@ struct ManaCost;
 // Per frame. True when a tap produced mana into out instead of the pool (X-cost collection), or out holds the
 // negated production of an X source clicked to take it back.
 bool HandleManaClick(ManaCost& out);
+// Online: the land tapped last for the pool, whose mana a click on it gives back while the pool still holds it.
+bool IsLastTappedLand(const CardActor* card);
 bool CanPayNow(int humanState);
 bool CanTapForManaNow();
 // A spell's payment given up: the card goes back to the hand. Null only clears the table's payment slots.
