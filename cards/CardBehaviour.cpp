@@ -263,7 +263,9 @@ void CardBehaviour(Actor* actor)
         LayOutUnheld(*card);
     PassTapClick(*card);
     Move(*card);
-    if (card->IsHeld() && card->m_DrawnBefore)
+    // A held card waits a frame for its place in the hand; one carried from its first frame (the card back lifted
+    // off the library) goes with the pointer at once.
+    if (card->IsHeld() && (card->m_DrawnBefore || card->m_BeingDragged))
         DrawHeldCard(*card);
     card->m_DrawnBefore = true;
 }

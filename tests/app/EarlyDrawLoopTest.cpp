@@ -6,6 +6,7 @@
 // step comes: from then on the box may not say it can't draw, and something must ask for the draw. Either way the
 // learner then plays on to the opponent's next turn. The frames are saved when TESSEL_SAVE_FRAMES names a folder.
 #include "tests/app/AppFixture.h"
+#include "tests/app/LearnerWatch.h"
 #include "tests/app/MouseGesture.h"
 #include "tests/app/ScriptedLearner.h"
 #include "tests/app/WaitingBoxes.h"
@@ -114,14 +115,22 @@ TEST_P(EarlyDrawLoopTest, TheRefusedDrawGivesWayToTheStepsPrompt)
         GetGameDisplay()->GetPlayerLibraryRect(pile, false);
         const int fromX = (pile.left + pile.right) / 2;
         const int fromY = (pile.top + pile.bottom) / 2;
+        // The card back it lifts goes with the pointer from the first frame of the carry.
+        test::LearnerWatch watch(c.mode, std::string("early-draw-carry-") + c.name);
         test::Mouse(plat::EventType::MouseMove, fromX, fromY);
+        watch.Look();
         test::Mouse(plat::EventType::ButtonDown, fromX, fromY);
+        watch.Look();
         const CardActor* const back = GetTableFlow().cardDrawnByHand;
         ASSERT_TRUE(back != nullptr && back->GetId() == 0 && back->IsDragging()) << "no card was lifted";
         const int toX = 400;
         const int toY = 570;
-        for (int step = 1; step <= 6; ++step)
+        for (int step = 1; step <= 6; ++step) {
             test::Mouse(plat::EventType::MouseMove, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6);
+            watch.Look();
+        }
+        EXPECT_EQ(watch.Count(test::WatchFault::CarriedCard), 0)
+            << (watch.Findings().empty() ? std::string() : watch.Findings().front().what);
         test::Mouse(plat::EventType::ButtonUp, toX, toY);
         const Messagebox* const refusal = GetShownLessonBox(KIND_BAD_DRAW);
         ASSERT_NE(refusal, nullptr) << "nothing refuses the early draw";
