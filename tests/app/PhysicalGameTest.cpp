@@ -600,8 +600,10 @@ GameResult PlayGame(int mode, int first, int second, unsigned seed, MomentSaver*
             result.end = "turns";
             break;
         }
-        // The player who begins skips the first turn's draw.
-        if (s_bCpuStarted == 0 && s_HumanTurn && s_HumanTurnCount == 1 && GetTableFlow().cardDrawnByHand != nullptr)
+        // The player who begins skips the first turn's draw; a card a resolving spell or ability draws is no
+        // turn's draw.
+        if (s_bCpuStarted == 0 && s_HumanTurn && s_HumanTurnCount == 1 && GetTableFlow().cardDrawnByHand != nullptr &&
+            GetSpellStack().GetCount() == 0)
             result.faults.push_back(where + ": the learner began and draws on the first turn");
         if (s_bCpuStarted == 1 && s_HumanTurn && IsLessonBoxShowing() &&
             GetLessonBox()->GetKindNumber() == KIND_DRAW_STEP && result.drawPrompts.count(s_HumanTurnCount) == 0)
